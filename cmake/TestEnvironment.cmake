@@ -1,0 +1,34 @@
+# Every test runs in French, without a display, with its user folders inside the
+# build tree, so no test can read or change the user's own data or settings.
+set(ORVALIE_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+file(MAKE_DIRECTORY ${ORVALIE_TEST_HOME}/config ${ORVALIE_TEST_HOME}/data
+     ${ORVALIE_TEST_HOME}/runtime ${ORVALIE_TEST_HOME}/tmp)
+file(CHMOD ${ORVALIE_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+set(ORVALIE_TEST_ENVIRONMENT
+  "QT_QPA_PLATFORM=set:offscreen"
+  "LANG=set:fr_FR.UTF-8"
+  "LANGUAGE=unset:"
+  "LC_ALL=unset:"
+  "LC_MESSAGES=unset:"
+  "LC_NUMERIC=unset:"
+  "LC_TIME=unset:"
+  "LC_MONETARY=unset:"
+  "XDG_CONFIG_HOME=set:${ORVALIE_TEST_HOME}/config"
+  "XDG_DATA_HOME=set:${ORVALIE_TEST_HOME}/data"
+  "XDG_RUNTIME_DIR=set:${ORVALIE_TEST_HOME}/runtime"
+  "TMPDIR=set:${ORVALIE_TEST_HOME}/tmp"
+  "ORVALIE_DB=set:${ORVALIE_TEST_HOME}/data/Orvalie/orvalie-test.sqlite"
+  "QT_LOGGING_RULES=set:*.info=false")
+
+function(orvalie_test_environment)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} PROPERTY ENVIRONMENT_MODIFICATION ${ORVALIE_TEST_ENVIRONMENT})
+  endforeach()
+endfunction()
+
+# A self-check option of the program, run as a test of its own.
+function(orvalie_selfcheck name option)
+  add_test(NAME ${name} COMMAND orvalie ${option} ${ARGN})
+  orvalie_test_environment(${name})
+endfunction()

@@ -1,0 +1,5 @@
+#include "focus/Holidays.h"
+
+namespace Holidays {
+bool builtInOnly = false;
+}

@@ -1,0 +1,7 @@
+#include "import/Backups.h"
+
+namespace Backups {
+
+RestoreOutcome applyPendingRestore(const QString&, double) { return {}; }
+
+}

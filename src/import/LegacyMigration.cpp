@@ -1,0 +1,7 @@
+#include "import/LegacyMigration.h"
+
+namespace LegacyMigration {
+
+void runIfNeeded() {}
+
+}

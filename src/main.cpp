@@ -1,0 +1,36 @@
+#include "app/OrvalieApp.h"
+#include "import/LegacyMigration.h"
+#include "selfcheck/CoreTools.h"
+#include "selfcheck/InterfaceTools.h"
+#include "storage/CommandLineTools.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    CoreTools::registerAll();
+    InterfaceTools::registerAll();
+
+    const auto decision = CommandLineTools::decide(arguments);
+    if (decision.action != CommandLineTools::Decision::Action::startApplication) {
+        // Tools run before any window exists; the ones that draw get an offscreen
+        // application of their own, so they need no display.
+        std::unique_ptr<QCoreApplication> app;
+        if (InterfaceTools::needsGui(decision.option)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        if (auto status = CommandLineTools::handle(arguments))
+            return *status;
+    }
+
+    LegacyMigration::runIfNeeded();
+    return OrvalieApp::main(argc, argv);
+}

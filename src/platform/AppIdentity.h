@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+
+// Who the running program is. The installed program runs under its own identity
+// and keeps the user's real data; a build started from its build tree is the
+// development identity and never touches them.
+namespace AppIdentity {
+
+// The program's own identifier: its desktop-entry id, its desktop file's name
+// and the WM_CLASS of its windows.
+inline constexpr const char* ownId = "orvalie";
+// The former product's identifier, replaced in stored rules.
+inline constexpr const char* legacyId = "palmeo";
+// The development identity.
+inline constexpr const char* developmentId = "orvalie-dev";
+
+// The identity this process runs under: ownId for the installed program,
+// developmentId for a binary started from the build tree.
+QString running();
+bool isOwn();
+// Forces an identity (tests, and the self-checks that need the installed form).
+void overrideRunning(const QString& id);
+
+}

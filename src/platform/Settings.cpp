@@ -1,0 +1,131 @@
+#include "platform/Settings.h"
+
+#include "platform/AppIdentity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+namespace {
+Settings* replaced = nullptr;
+}
+
+Settings::Settings()
+    : store_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("Orvalie"), AppIdentity::running())) {}
+
+Settings::Settings(const QString& filePath)
+    : store_(std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {}
+
+bool Settings::contains(const QString& key) const { return store_->contains(key); }
+
+QVariant Settings::value(const QString& key, const QVariant& fallback) const {
+    return store_->value(key, fallback);
+}
+
+void Settings::setValue(const QString& key, const QVariant& value) { store_->setValue(key, value); }
+
+void Settings::remove(const QString& key) { store_->remove(key); }
+
+bool Settings::boolValue(const QString& key, bool fallback) const {
+    const QVariant v = store_->value(key);
+    if (!v.isValid())
+        return fallback;
+    const QString text = v.toString().trimmed().toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    return v.toBool();
+}
+
+double Settings::doubleValue(const QString& key, double fallback) const {
+    bool ok = false;
+    const double d = store_->value(key).toDouble(&ok);
+    return ok ? d : fallback;
+}
+
+qint64 Settings::intValue(const QString& key, qint64 fallback) const {
+    bool ok = false;
+    const QVariant v = store_->value(key);
+    const qint64 i = v.toLongLong(&ok);
+    if (ok)
+        return i;
+    const double d = v.toDouble(&ok);
+    return ok ? static_cast<qint64>(d) : fallback;
+}
+
+QString Settings::stringValue(const QString& key, const QString& fallback) const {
+    const QVariant v = store_->value(key);
+    return v.isValid() ? v.toString() : fallback;
+}
+
+QStringList Settings::stringList(const QString& key) const {
+    const QVariant v = store_->value(key);
+    if (!v.isValid())
+        return {};
+    // The INI format gives a single-element list back as a plain string.
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        return s.isEmpty() ? QStringList{} : QStringList{s};
+    }
+    return v.toStringList();
+}
+
+QList<int> Settings::intList(const QString& key, const QList<int>& fallback) const {
+    const QVariant v = store_->value(key);
+    if (!v.isValid())
+        return fallback;
+    QList<int> out;
+    const QStringList items = v.typeId() == QMetaType::QString ? QStringList{v.toString()} : v.toStringList();
+    for (const QString& s : items) {
+        bool ok = false;
+        const int n = s.trimmed().toInt(&ok);
+        if (ok)
+            out.append(n);
+    }
+    return out;
+}
+
+std::optional<QDateTime> Settings::date(const QString& key) const {
+    const QVariant v = store_->value(key);
+    if (!v.isValid())
+        return std::nullopt;
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODateWithMs);
+    if (!d.isValid())
+        return std::nullopt;
+    return d;
+}
+
+void Settings::setDate(const QString& key, const QDateTime& when) {
+    store_->setValue(key, when.toUTC().toString(Qt::ISODateWithMs));
+}
+
+void Settings::sync() { store_->sync(); }
+
+QString Settings::fileName() const { return store_->fileName(); }
+
+Settings& Settings::standard() {
+    if (replaced)
+        return *replaced;
+    static Settings user;
+    return user;
+}
+
+void Settings::setStandard(Settings* settings) { replaced = settings; }
+
+TemporarySettings::TemporarySettings()
+    : path_(QDir::temp().filePath(QStringLiteral("orvalie-test-%1.conf")
+                                      .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()))),
+      settings_(std::make_unique<Settings>(path_)),
+      previous_(replaced) {
+    Settings::setStandard(settings_.get());
+}
+
+TemporarySettings::~TemporarySettings() {
+    Settings::setStandard(previous_);
+    settings_.reset();
+    QFile::remove(path_);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Registers the command-line tools that need no view.
+namespace CoreTools {
+void registerAll();
+}

@@ -1,0 +1,34 @@
+#include "selfcheck/SelfCheck.h"
+
+#include "storage/Console.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QUuid>
+
+bool SelfCheck::check(const QString& label, bool passed) {
+    if (!passed)
+        ++failures_;
+    Console::out((passed ? QStringLiteral("OK    ") : QStringLiteral("ÉCHEC ")) + QLatin1Char(' ') + prefix_ + label);
+    return passed;
+}
+
+int SelfCheck::setupFailure(const QString& description) {
+    Console::out(QStringLiteral("ÉCHEC : ") + description);
+    return 1;
+}
+
+QString SelfCheck::privateFolder() {
+    // QTemporaryDir makes the folder with mode 0700 and a name nobody can guess.
+    static QTemporaryDir* folder = [] {
+        auto* dir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("orvalie-selfcheck-XXXXXX")));
+        dir->setAutoRemove(false);
+        return dir;
+    }();
+    return folder->path();
+}
+
+QString SelfCheck::temporaryPath(const QString& area, const QString& extension) {
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return QDir(privateFolder()).filePath(QStringLiteral("orvalie-") + area + QLatin1Char('-') + uuid + extension);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "storage/DatabaseError.h"
+#include "storage/SQLValue.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A view of the current result row, valid only inside a decoder.
+class Row {
+public:
+    explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    std::int64_t int64(int column) const;
+    double real(int column) const;
+    std::optional<QString> text(int column) const;
+    QString text(int column, const QString& fallback) const;
+    std::optional<std::int64_t> optionalInt64(int column) const;
+    std::optional<double> optionalReal(int column) const;
+    bool isNull(int column) const;
+    // SQLite's storage class of the column (SQLITE_INTEGER … SQLITE_NULL).
+    int type(int column) const;
+    int columnCount() const;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+// One row of a table dump, in the table's column order; NULL and BLOB read as
+// an invalid QVariant.
+using DumpRow = std::vector<std::pair<QString, QVariant>>;
+
+// The program's one SQLite connection. No cache, no queue, no lock: it belongs
+// to the main thread and every store shares it.
+class Database {
+public:
+    static constexpr std::int64_t schemaVersion = 9;
+
+    // The database file: $ORVALIE_DB, else ~/.local/share/Orvalie/orvalie.sqlite
+    // (orvalie-dev.sqlite for a development build).
+    static QString defaultURL();
+
+    // Opens, creates and migrates. Throws DatabaseError or NewerDatabaseError.
+    explicit Database(const QString& path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+
+    // One or several statements without results.
+    void execute(const QString& sql);
+
+    // The one reading operation: every row goes through `decode`, in order.
+    template <class F>
+    auto query(const QString& sql, const std::vector<SQLValue>& params, F decode)
+        -> std::vector<decltype(decode(std::declval<const Row&>()))> {
+        using T = decltype(decode(std::declval<const Row&>()));
+        std::vector<T> out;
+        forEachRow(sql, params, [&](const Row& row) { out.push_back(decode(row)); });
+        return out;
+    }
+    void forEachRow(const QString& sql, const std::vector<SQLValue>& params,
+                    const std::function<void(const Row&)>& visit);
+
+    // One statement that must run to completion; returns the last inserted row id.
+    std::int64_t run(const QString& sql, const std::vector<SQLValue>& params = {});
+
+    // Number of rows the last statement changed.
+    int changes() const;
+
+    // Every row of one of the program's own tables, in column order.
+    std::vector<DumpRow> dump(const QString& table);
+    static const QStringList& tableNames();
+
+    // BEGIN, the work, COMMIT; ROLLBACK and rethrow on the first error. A failed
+    // BEGIN is thrown without a rollback. Never nested.
+    void transaction(const std::function<void()>& work);
+
+    std::int64_t userVersion();
+
+private:
+    struct Statement;
+    Statement prepare(const QString& sql, const std::vector<SQLValue>& params);
+    DatabaseError lastError() const;
+    void migrate();
+
+    QString path_;
+    sqlite3* db_ = nullptr;
+};

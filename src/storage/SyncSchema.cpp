@@ -1,0 +1,127 @@
+#include "storage/SyncSchema.h"
+
+#include "storage/Database.h"
+
+#include <QSet>
+#include <QUuid>
+
+namespace {
+const QString nowSQL = QStringLiteral("((julianday('now') - 2440587.5) * 86400.0)");
+const QString randomUID = QStringLiteral("lower(hex(randomblob(16)))");
+const QString gate = QStringLiteral(
+    "(SELECT value FROM sync_meta WHERE key = 'enabled') = '1' AND "
+    "COALESCE((SELECT value FROM sync_meta WHERE key = 'applying'), '0') != '1'");
+const QString notApplying =
+    QStringLiteral("COALESCE((SELECT value FROM sync_meta WHERE key = 'applying'), '0') != '1'");
+
+QString newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); }
+}  // namespace
+
+namespace SyncSchema {
+
+QString uidSQL(const SyncEntity& e, const QString& alias) {
+    switch (e.key) {
+    case SyncEntity::Key::uid:
+        return alias + QStringLiteral(".uid");
+    case SyncEntity::Key::textID:
+        return alias + QStringLiteral(".id");
+    case SyncEntity::Key::activity:
+        return QStringLiteral("(SELECT uid FROM activity WHERE id = ") + alias + QStringLiteral(".activity_id)");
+    }
+    return {};
+}
+
+QString triggers(const SyncEntity& e) {
+    const QString& t = e.name;
+    const QString rowMatch =
+        e.key == SyncEntity::Key::activity ? QStringLiteral("activity_id = NEW.activity_id") : QStringLiteral("id = NEW.id");
+    QString uidPart;
+    if (e.key == SyncEntity::Key::uid) {
+        QString x = randomUID;
+        if (e.naturalUID)
+            x = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM ") + t + QStringLiteral(" WHERE uid = ") + *e.naturalUID +
+                QStringLiteral(") THEN ") + randomUID + QStringLiteral(" ELSE ") + *e.naturalUID + QStringLiteral(" END");
+        uidPart = QStringLiteral("uid = COALESCE(NEW.uid, ") + x + QStringLiteral("), ");
+    }
+    const QString devicePart =
+        t == QLatin1String("activity")
+            ? QStringLiteral(", device = COALESCE(NEW.device, (SELECT value FROM sync_meta WHERE key = 'device'))")
+            : QString();
+    const QString uNew = uidSQL(e, QStringLiteral("NEW"));
+    const QString uOld = uidSQL(e, QStringLiteral("OLD"));
+
+    QString sql;
+    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_insert AFTER INSERT ON ") + t +
+           QStringLiteral(" BEGIN\n    UPDATE ") + t + QStringLiteral(" SET ") + uidPart +
+           QStringLiteral("modified = COALESCE(NEW.modified, ") + nowSQL + QStringLiteral(")") + devicePart +
+           QStringLiteral(" WHERE ") + rowMatch +
+           QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") + t +
+           QStringLiteral("', ") + uNew + QStringLiteral(", 0 WHERE ") + gate + QStringLiteral(" AND ") + uNew +
+           QStringLiteral(" IS NOT NULL;\nEND;\n");
+    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_update AFTER UPDATE ON ") + t +
+           QStringLiteral(" WHEN ") + notApplying + QStringLiteral(" BEGIN\n    UPDATE ") + t +
+           QStringLiteral(" SET modified = ") + nowSQL + QStringLiteral(" WHERE ") + rowMatch +
+           QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") + t +
+           QStringLiteral("', ") + uNew + QStringLiteral(", 0 WHERE ") + gate + QStringLiteral(" AND ") + uNew +
+           QStringLiteral(" IS NOT NULL;\nEND;\n");
+    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_delete AFTER DELETE ON ") + t +
+           QStringLiteral(" BEGIN\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") +
+           t + QStringLiteral("', ") + uOld + QStringLiteral(", 1 WHERE ") + gate + QStringLiteral(" AND ") + uOld +
+           QStringLiteral(" IS NOT NULL;\nEND;");
+    return sql;
+}
+
+void backfill(const SyncEntity& e, Database& db) {
+    const QString& t = e.name;
+    struct Item {
+        std::int64_t id;
+        std::optional<QString> natural;
+    };
+    std::vector<Item> items;
+    if (e.naturalUID) {
+        QString expr = *e.naturalUID;
+        expr.replace(QStringLiteral("NEW."), QStringLiteral("t."));
+        items = db.query(QStringLiteral("SELECT t.id, ") + expr + QStringLiteral(" FROM ") + t +
+                             QStringLiteral(" t ORDER BY t.id"),
+                         {}, [](const Row& r) { return Item{r.int64(0), r.text(1)}; });
+    } else {
+        items = db.query(QStringLiteral("SELECT id FROM ") + t + QStringLiteral(" ORDER BY id"), {},
+                         [](const Row& r) { return Item{r.int64(0), std::nullopt}; });
+    }
+    QSet<QString> given;
+    for (const Item& item : items) {
+        QString uid;
+        if (item.natural && !given.contains(*item.natural))
+            uid = *item.natural;
+        else
+            uid = newUUID();
+        given.insert(uid);
+        db.run(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET uid = ? WHERE id = ?"), {uid, item.id});
+    }
+}
+
+void migrate(Database& db) {
+    db.execute(QStringLiteral(
+        "CREATE TABLE sync_meta (key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE sync_outbox (entity TEXT NOT NULL, uid TEXT NOT NULL, deleted INTEGER NOT NULL DEFAULT 0, "
+        "PRIMARY KEY (entity, uid));"
+        "CREATE TABLE sync_record (name TEXT PRIMARY KEY, entity TEXT NOT NULL, uid TEXT NOT NULL, system TEXT);"
+        "ALTER TABLE activity ADD COLUMN device TEXT;"));
+    db.run(QStringLiteral("INSERT INTO sync_meta (key, value) VALUES ('device', ?)"), {newUUID()});
+    db.run(QStringLiteral("UPDATE activity SET device = (SELECT value FROM sync_meta WHERE key = 'device')"));
+    for (const SyncEntity& e : SyncEntity::all()) {
+        const QString& t = e.name;
+        if (e.key == SyncEntity::Key::uid)
+            db.execute(QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN uid TEXT"));
+        db.execute(QStringLiteral("ALTER TABLE ") + t + QStringLiteral(" ADD COLUMN modified REAL"));
+        db.execute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET modified = ") + nowSQL);
+        if (e.key == SyncEntity::Key::uid) {
+            backfill(e, db);
+            db.execute(QStringLiteral("CREATE UNIQUE INDEX ") + t + QStringLiteral("_uid ON ") + t +
+                       QStringLiteral("(uid)"));
+        }
+        db.execute(triggers(e));
+    }
+}
+
+}  // namespace SyncSchema
