@@ -1,0 +1,19 @@
+#pragma once
+#include "classification/Category.h"
+#include "storage/Activity.h"
+#include "storage/Project.h"
+
+#include <optional>
+
+// One activity with its category, project, manual flag and note: the unit every
+// page, report, reminder and agent tool consumes.
+struct Classified {
+    Activity activity;
+    std::optional<Category> category;  // absent for idle and unclassified time
+    std::optional<Project> project;
+    bool manual = false;  // a "manual" assignment decided the project
+    std::optional<QString> note;
+
+    std::int64_t id() const { return activity.id; }
+    bool operator==(const Classified&) const = default;
+};
