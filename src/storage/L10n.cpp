@@ -1,0 +1,83 @@
+#include "storage/L10n.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMutex>
+#include <QTranslator>
+#include <algorithm>
+#include <atomic>
+
+namespace {
+const QString englishTable = QStringLiteral(":/i18n/orvalie_en.qm");
+
+enum : int { undecided = 0, french = 1, english = 2 };
+std::atomic<int> state{undecided};
+QMutex decideMutex;
+
+int current() {
+    const int known = state.load(std::memory_order_acquire);
+    if (known != undecided)
+        return known;
+    QMutexLocker lock(&decideMutex);
+    if (state.load(std::memory_order_relaxed) == undecided) {
+        const QString decided = L10n::decide(L10n::offeredLanguages(), QLocale::system().uiLanguages());
+        state.store(decided == QLatin1String("en") ? english : french, std::memory_order_release);
+    }
+    return state.load(std::memory_order_relaxed);
+}
+
+QString languageCode(const QString& tag) {
+    return tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+}
+
+QTranslator* installed = nullptr;
+}
+
+namespace L10n {
+QString decide(const QStringList& offered, const QStringList& preferred) {
+    const bool offersEnglish = std::any_of(offered.begin(), offered.end(),
+                                           [](const QString& l) { return languageCode(l) == QLatin1String("en"); });
+    // English only when it is the user's very first choice: German then English stays French.
+    if (offersEnglish && !preferred.isEmpty() && languageCode(preferred.first()) == QLatin1String("en"))
+        return QStringLiteral("en");
+    return QStringLiteral("fr");
+}
+
+QStringList offeredLanguages() {
+    QStringList offered{QStringLiteral("fr")};
+    if (QFile::exists(englishTable))
+        offered << QStringLiteral("en");
+    return offered;
+}
+
+QString language() { return current() == english ? QStringLiteral("en") : QStringLiteral("fr"); }
+
+bool isEnglish() { return current() == english; }
+
+void setLanguage(const QString& language) {
+    QMutexLocker lock(&decideMutex);
+    state.store(language == QLatin1String("en") ? english : french, std::memory_order_release);
+}
+
+bool installTranslator() {
+    if (!isEnglish() || installed)
+        return installed != nullptr;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(englishTable)) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
+}
+
+void removeTranslator() {
+    if (!installed)
+        return;
+    QCoreApplication::removeTranslator(installed);
+    delete installed;
+    installed = nullptr;
+}
+}
