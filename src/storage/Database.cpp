@@ -115,7 +115,7 @@ QString Database::defaultURL() {
     return QDir(base).filePath(QStringLiteral("Orvalie/") + file);
 }
 
-Database::Database(const QString& path) : path_(path) {
+Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
     // The folder first: a failure there is the file system's, and nothing else happened.
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
@@ -145,7 +145,7 @@ Database::Database(const QString& path) : path_(path) {
             throw NewerDatabaseError(version);
         }
         execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"));
-        migrate();
+        migrate(migrateTo);
     } catch (...) {
         if (db_) {
             sqlite3_close(db_);
@@ -167,7 +167,7 @@ std::int64_t Database::userVersion() {
     return version;
 }
 
-void Database::migrate() { Schema::migrate(*this); }
+void Database::migrate(std::int64_t target) { Schema::migrate(*this, target); }
 
 // ---- Operations ---------------------------------------------------------------
 

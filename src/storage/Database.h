@@ -47,7 +47,8 @@ public:
     static QString defaultURL();
 
     // Opens, creates and migrates. Throws DatabaseError or NewerDatabaseError.
-    explicit Database(const QString& path);
+    // `migrateTo` stops the ladder early, to make files of older versions.
+    explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -89,7 +90,7 @@ private:
     struct Statement;
     Statement prepare(const QString& sql, const std::vector<SQLValue>& params);
     DatabaseError lastError() const;
-    void migrate();
+    void migrate(std::int64_t target);
 
     QString path_;
     sqlite3* db_ = nullptr;

@@ -165,11 +165,11 @@ void runStep(Database& db, int step) {
     db.execute(QStringLiteral("PRAGMA user_version = %1").arg(step));
 }
 
-void migrate(Database& db) {
+void migrate(Database& db, long long target) {
     std::int64_t version = db.userVersion();
     if (version < 0)
         version = 0;
-    for (int step = static_cast<int>(version) + 1; step <= Database::schemaVersion; ++step)
+    for (int step = static_cast<int>(version) + 1; step <= target && step <= Database::schemaVersion; ++step)
         db.transaction([&] { runStep(db, step); });
 }
 

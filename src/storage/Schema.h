@@ -6,7 +6,7 @@ class Database;
 // transaction per step, each step recording its version inside its own
 // transaction so a failed step leaves the file at the version before it.
 namespace Schema {
-void migrate(Database& db);
+void migrate(Database& db, long long target);
 // Runs one step (1 … 9) inside the caller's transaction.
 void runStep(Database& db, int step);
 }

@@ -1,0 +1,70 @@
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FakeClock, firesTimersAsTimePasses) {
+    FakeClock clock(1000);
+    auto tick = clock.makeTimer();
+    auto once = clock.makeTimer();
+    std::vector<double> ticks;
+    int onceFired = 0;
+    tick->start(5, 1, true, [&] { ticks.push_back(clock.now()); });
+    once->start(12, 0, false, [&] { ++onceFired; });
+    clock.advance(16);
+    EXPECT_EQ(ticks, (std::vector<double>{1005, 1010, 1015}));
+    EXPECT_EQ(onceFired, 1);
+    EXPECT_FALSE(once->isActive());
+    EXPECT_DOUBLE_EQ(clock.now(), 1016);
+    tick->stop();
+    clock.advance(100);
+    EXPECT_EQ(ticks.size(), 3u);
+}
+
+TEST(FakeClock, timerMayStopItselfWhileFiring) {
+    FakeClock clock;
+    auto timer = clock.makeTimer();
+    int fired = 0;
+    timer->start(1, 0, true, [&] {
+        if (++fired == 2)
+            timer->stop();
+    });
+    clock.advance(10);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(Settings, temporaryFileReplacesStandardAndIsRemoved) {
+    QString path;
+    {
+        TemporarySettings temp;
+        path = temp.path();
+        Settings& s = Settings::standard();
+        EXPECT_EQ(&s, &temp.settings());
+        EXPECT_FALSE(s.contains(QStringLiteral("idleSeconds")));
+        EXPECT_EQ(s.intValue(QStringLiteral("idleSeconds"), 300), 300);
+        s.setValue(QStringLiteral("idleSeconds"), 600);
+        s.setValue(QStringLiteral("callPrompt"), false);
+        s.setValue(QStringLiteral("excludedApps"), QStringList{QStringLiteral("org.keepassxc.KeePassXC")});
+        s.setValue(QStringLiteral("workDays"), QVariantList{2, 3, 4});
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(1790000000, Qt::UTC);
+        s.setDate(QStringLiteral("pausedUntil"), when);
+        s.sync();
+
+        Settings reread(path);
+        EXPECT_EQ(reread.intValue(QStringLiteral("idleSeconds"), 300), 600);
+        EXPECT_FALSE(reread.boolValue(QStringLiteral("callPrompt"), true));
+        EXPECT_TRUE(reread.boolValue(QStringLiteral("absentFlag"), true));
+        EXPECT_EQ(reread.stringList(QStringLiteral("excludedApps")), QStringList{QStringLiteral("org.keepassxc.KeePassXC")});
+        EXPECT_EQ(reread.intList(QStringLiteral("workDays"), {}), (QList<int>{2, 3, 4}));
+        EXPECT_EQ(reread.intList(QStringLiteral("absentList"), {2, 6}), (QList<int>{2, 6}));
+        ASSERT_TRUE(reread.date(QStringLiteral("pausedUntil")));
+        EXPECT_EQ(reread.date(QStringLiteral("pausedUntil"))->toSecsSinceEpoch(), 1790000000);
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_NE(Settings::standard().fileName(), path);
+}
+
+}  // namespace

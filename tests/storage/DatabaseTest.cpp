@@ -1,0 +1,154 @@
+#include "TempDatabase.h"
+#include "storage/Database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray digest(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST(Database, createsFolderChainAndMigrates) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a/b/c/orvalie.sqlite"));
+    Database db(path);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(db.userVersion(), 9);
+    auto journal = db.query(QStringLiteral("PRAGMA journal_mode"), {}, [](const Row& r) { return r.text(0, {}); });
+    EXPECT_EQ(journal.at(0), QStringLiteral("wal"));
+    auto fk = db.query(QStringLiteral("PRAGMA foreign_keys"), {}, [](const Row& r) { return r.int64(0); });
+    EXPECT_EQ(fk.at(0), 1);
+}
+
+TEST(Database, folderThatCannotBeCreatedIsAnError) {
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_THROW(Database(dir.filePath(QStringLiteral("file/sub/o.sqlite"))), DatabaseError);
+}
+
+TEST(Database, newerFileIsRefusedAndLeftUntouched) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("newer.sqlite"));
+    {
+        TempDatabase seed;  // a real file, then marked as written by a newer program
+        seed.db().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;"));
+        seed.db().execute(QStringLiteral("PRAGMA user_version = 10"));
+        ASSERT_TRUE(QFile::copy(seed.path(), path));
+    }
+    const QByteArray before = digest(path);
+    try {
+        Database db(path);
+        FAIL() << "opened a newer file";
+    } catch (const NewerDatabaseError& e) {
+        EXPECT_EQ(e.version(), 10);
+        EXPECT_EQ(e.description(), QStringLiteral("schema 10 > 9"));
+    }
+    EXPECT_EQ(digest(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")) && QFile(path + QStringLiteral("-wal")).size() > 0);
+}
+
+TEST(Database, currentFileIsOpenedWithoutWrites) {
+    TempDatabase t;
+    t.db().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    const auto changesBefore = t.db().query(QStringLiteral("SELECT total_changes()"), {}, [](const Row& r) { return r.int64(0); });
+    Database& again = t.reopen();
+    const auto changes = again.query(QStringLiteral("SELECT total_changes()"), {}, [](const Row& r) { return r.int64(0); });
+    EXPECT_EQ(changes.at(0), 0);
+    EXPECT_EQ(again.userVersion(), 9);
+    (void)changesBefore;
+}
+
+TEST(Database, operations) {
+    TempDatabase t;
+    Database& db = t.db();
+    const std::int64_t id = db.run(QStringLiteral("INSERT INTO client (name, color) VALUES (?, ?)"),
+                                   {QStringLiteral("Nord"), QStringLiteral("teal")});
+    EXPECT_GT(id, 0);
+
+    // A statement that yields a row is not a write.
+    EXPECT_THROW(db.run(QStringLiteral("SELECT 1")), DatabaseError);
+
+    // Unbound placeholders read as NULL; surplus parameters are refused.
+    auto nulls = db.query(QStringLiteral("SELECT ? IS NULL, ? IS NULL"), {SQLValue(1)},
+                          [](const Row& r) { return std::pair(r.int64(0), r.int64(1)); });
+    EXPECT_EQ(nulls.at(0).first, 0);
+    EXPECT_EQ(nulls.at(0).second, 1);
+    EXPECT_THROW(db.query(QStringLiteral("SELECT ?"), {SQLValue(1), SQLValue(2)}, [](const Row&) { return 0; }),
+                 DatabaseError);
+
+    // Texts travel unchanged, quotes and accents included.
+    const QString odd = QStringLiteral("l'été \"chaud\"; DROP TABLE client; --");
+    db.run(QStringLiteral("INSERT INTO client (name) VALUES (?)"), {odd});
+    auto names = db.query(QStringLiteral("SELECT name FROM client WHERE name = ?"), {odd},
+                          [](const Row& r) { return r.text(0, {}); });
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], odd);
+
+    EXPECT_THROW(db.execute(QStringLiteral("SELEKT")), DatabaseError);
+    db.execute(QStringLiteral("BEGIN"));
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("within a transaction"))) << e.what();
+    }
+    db.execute(QStringLiteral("ROLLBACK"));
+}
+
+TEST(Database, transactionRollsBackOnFirstError) {
+    TempDatabase t;
+    Database& db = t.db();
+    EXPECT_THROW(db.transaction([&] {
+        db.run(QStringLiteral("INSERT INTO client (name) VALUES ('A')"));
+        db.run(QStringLiteral("INSERT INTO nowhere VALUES (1)"));
+    }),
+                 DatabaseError);
+    auto count = db.query(QStringLiteral("SELECT COUNT(*) FROM client"), {}, [](const Row& r) { return r.int64(0); });
+    EXPECT_EQ(count.at(0), 0);
+}
+
+TEST(Database, dumpKeepsColumnOrderAndTypes) {
+    TempDatabase t;
+    Database& db = t.db();
+    EXPECT_TRUE(db.dump(QStringLiteral("client")).empty());
+    db.run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', NULL)"));
+    db.run(QStringLiteral("INSERT INTO sync_record (name, entity, uid, system) VALUES ('n', 'client', 'u', x'00ff')"));
+    const auto rows = db.dump(QStringLiteral("client"));
+    ASSERT_EQ(rows.size(), 1u);
+    QStringList columns;
+    for (const auto& [name, value] : rows[0])
+        columns << name;
+    EXPECT_EQ(columns, (QStringList{"id", "name", "color", "uid", "modified"}));
+    EXPECT_EQ(rows[0][1].second.toString(), QStringLiteral("Nord"));
+    EXPECT_FALSE(rows[0][2].second.isValid());
+    EXPECT_EQ(rows[0][4].second.typeId(), QMetaType::Double);
+    const auto blob = db.dump(QStringLiteral("sync_record"));
+    EXPECT_FALSE(blob.at(0).at(3).second.isValid());
+}
+
+TEST(Database, dumpRefusesUnknownTables) {
+    TempDatabase t;
+    EXPECT_THROW(t.db().dump(QStringLiteral("client; DROP TABLE activity")), DatabaseError);
+    EXPECT_THROW(t.db().dump(QStringLiteral("sqlite_master")), DatabaseError);
+}
+
+TEST(Database, defaultLocationFollowsEnvironment) {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("ORVALIE_DB");
+    qputenv("ORVALIE_DB", dir.filePath(QStringLiteral("elsewhere/o.sqlite")).toLocal8Bit());
+    EXPECT_EQ(Database::defaultURL(), dir.filePath(QStringLiteral("elsewhere/o.sqlite")));
+    qunsetenv("ORVALIE_DB");
+    EXPECT_TRUE(Database::defaultURL().endsWith(QStringLiteral("/Orvalie/orvalie-dev.sqlite")) ||
+                Database::defaultURL().endsWith(QStringLiteral("/Orvalie/orvalie.sqlite")));
+    qputenv("ORVALIE_DB", saved);
+}
+
+}  // namespace
