@@ -1,0 +1,198 @@
+#include "storage/ActivityStore.h"
+
+#include "storage/DeviceMerge.h"
+
+#include <QHash>
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+const QString columns = QStringLiteral("id, start, end, bundle_id, app_name, title, domain, kind, path, url, device");
+
+Activity decode(const Row& r) {
+    Activity a;
+    a.id = r.int64(0);
+    a.start = r.real(1);
+    a.end = r.real(2);
+    a.bundleID = r.text(3);
+    a.appName = r.text(4, QStringLiteral("?"));
+    a.title = r.text(5);
+    a.domain = r.text(6);
+    a.kind = Activity::kindFromRaw(r.text(7, QString())).value_or(Activity::Kind::app);
+    a.path = r.text(8);
+    a.url = r.text(9);
+    a.device = r.text(10);
+    return a;
+}
+
+double clipped(const Activity& a, double from, double to) {
+    return std::max(0.0, std::min(a.end, to) - std::max(a.start, from));
+}
+
+}
+
+ActivityStore::ActivityStore(Database& db) : db_(db) {}
+
+std::vector<SQLValue> ActivityStore::span(double from, double to) const {
+    return {SQLValue(from), SQLValue(to), SQLValue(from - longest_ - 1)};
+}
+
+void ActivityStore::widen(double seconds) {
+    if (seconds > longest_)
+        longest_ = seconds;
+}
+
+void ActivityStore::refresh() {
+    try {
+        double value = 0;
+        db_.forEachRow(QStringLiteral("SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
+                       [&](const Row& r) { value = r.real(0); });
+        longest_ = value;
+    } catch (const DatabaseError&) {
+        longest_ = 0;
+    }
+    try {
+        std::int64_t devices = 0;
+        db_.forEachRow(QStringLiteral("SELECT COUNT(DISTINCT device) FROM activity"), {},
+                       [&](const Row& r) { devices = r.int64(0); });
+        severalDevices_ = devices > 1;
+    } catch (const DatabaseError&) {
+        severalDevices_ = false;
+    }
+}
+
+std::int64_t ActivityStore::insert(const Activity& a) {
+    // Widened before the write: a span too wide costs a little speed, one too
+    // narrow would lose rows.
+    widen(a.end - a.start);
+    return db_.run(QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind, path, url)\n"
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {SQLValue(a.start), SQLValue(a.end), SQLValue::optional(a.bundleID), SQLValue(a.appName),
+                    SQLValue::optional(a.title), SQLValue::optional(a.domain), SQLValue(Activity::rawValue(a.kind)),
+                    SQLValue::optional(a.path), SQLValue::optional(a.url)});
+}
+
+void ActivityStore::updateEnd(std::int64_t id, double end) {
+    db_.run(QStringLiteral("UPDATE activity SET end = ? WHERE id = ?"), {SQLValue(end), SQLValue(id)});
+    db_.forEachRow(QStringLiteral("SELECT start FROM activity WHERE id = ?"), {SQLValue(id)},
+                   [&](const Row& r) { widen(end - r.real(0)); });
+}
+
+void ActivityStore::updateDetails(const Activity& a) {
+    db_.run(QStringLiteral("UPDATE activity SET app_name = ?, title = ?, domain = ?, kind = ?, path = ?, url = ? WHERE id = ?"),
+            {SQLValue(a.appName), SQLValue::optional(a.title), SQLValue::optional(a.domain),
+             SQLValue(Activity::rawValue(a.kind)), SQLValue::optional(a.path), SQLValue::optional(a.url), SQLValue(a.id)});
+}
+
+void ActivityStore::remove(std::int64_t id) {
+    db_.run(QStringLiteral("DELETE FROM activity WHERE id = ?"), {SQLValue(id)});
+}
+
+std::vector<Activity> ActivityStore::recent(int limit) {
+    return db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral("\nFROM activity ORDER BY start DESC LIMIT ?"),
+                     {SQLValue(limit)}, decode);
+}
+
+QString ActivityStore::escapeLike(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return escaped;
+}
+
+std::vector<Activity> ActivityStore::search(const QString& text, double from, double to, int limit) {
+    const SQLValue pattern(QLatin1Char('%') + escapeLike(text) + QLatin1Char('%'));
+    std::vector<SQLValue> params = span(from, to);
+    for (int i = 0; i < 5; ++i)
+        params.push_back(pattern);
+    params.push_back(SQLValue(limit));
+    return db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(R"SQL( FROM activity
+WHERE end > ? AND start < ? AND start >= ? AND kind != 'idle'
+  AND (app_name LIKE ? ESCAPE '\' OR title LIKE ? ESCAPE '\' OR domain LIKE ? ESCAPE '\'
+       OR path LIKE ? ESCAPE '\' OR url LIKE ? ESCAPE '\')
+ORDER BY start DESC LIMIT ?)SQL"),
+                     params, decode);
+}
+
+QString ActivityStore::fingerprint(double from, double to) {
+    QString key;
+    db_.forEachRow(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(end), 0), "
+                                  "COALESCE(SUM(LENGTH(app_name) + LENGTH(COALESCE(title, '')) + LENGTH(kind)), 0)\n"
+                                  "FROM activity WHERE end > ? AND start < ? AND start >= ?"),
+                   span(from, to), [&](const Row& r) {
+                       // Shortest round-trip form; a whole number keeps ".0".
+                       QString ends = QString::number(r.real(1), 'f', QLocale::FloatingPointShortest);
+                       if (!ends.contains(QLatin1Char('.')) && !ends.contains(QLatin1Char('n')))
+                           ends += QStringLiteral(".0");
+                       key = QString::number(r.int64(0)) + QLatin1Char('-') + ends + QLatin1Char('-') +
+                             QString::number(r.int64(2));
+                   });
+    return key;
+}
+
+std::optional<double> ActivityStore::firstStart() {
+    std::optional<double> first;
+    db_.forEachRow(QStringLiteral("SELECT MIN(start) FROM activity"), {}, [&](const Row& r) { first = r.optionalReal(0); });
+    return first;
+}
+
+std::optional<Activity> ActivityStore::activitiesByID(std::int64_t id) {
+    auto rows = db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM activity WHERE id = ?"),
+                          {SQLValue(id)}, decode);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
+std::vector<Activity> ActivityStore::activities(double from, double to) {
+    return db_.query(QStringLiteral("SELECT ") + columns +
+                         QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
+                     span(from, to), decode);
+}
+
+double ActivityStore::activeSeconds(double from, double to) {
+    if (severalDevices_) {
+        double total = 0;
+        for (const Activity& a : DeviceMerge::resolve(activities(from, to))) {
+            if (a.kind != Activity::Kind::idle)
+                total += clipped(a, from, to);
+        }
+        return total;
+    }
+    double total = 0;
+    db_.forEachRow(QStringLiteral("SELECT COALESCE(SUM(MIN(end, ?) - MAX(start, ?)), 0)\n"
+                                  "FROM activity WHERE kind != 'idle' AND end > ? AND start < ? AND start >= ?"),
+                   {SQLValue(to), SQLValue(from), SQLValue(from), SQLValue(to), SQLValue(from - longest_ - 1)},
+                   [&](const Row& r) { total = r.real(0); });
+    return total;
+}
+
+std::vector<AppTotal> ActivityStore::appTotals(double from, double to) {
+    if (!severalDevices_) {
+        return db_.query(
+            QStringLiteral("SELECT app_name, MAX(bundle_id), SUM(MIN(end, ?) - MAX(start, ?)) AS seconds\n"
+                           "FROM activity WHERE kind = 'app' AND end > ? AND start < ? AND start >= ?\n"
+                           "GROUP BY app_name ORDER BY seconds DESC"),
+            {SQLValue(to), SQLValue(from), SQLValue(from), SQLValue(to), SQLValue(from - longest_ - 1)},
+            [](const Row& r) { return AppTotal{r.text(0, QStringLiteral("?")), r.text(1), r.real(2)}; });
+    }
+    std::vector<AppTotal> totals;
+    QHash<QString, std::size_t> index;
+    for (const Activity& a : DeviceMerge::resolve(activities(from, to))) {
+        if (a.kind != Activity::Kind::app)
+            continue;
+        auto found = index.find(a.appName);
+        if (found == index.end()) {
+            found = index.insert(a.appName, totals.size());
+            totals.push_back(AppTotal{a.appName, std::nullopt, 0});
+        }
+        AppTotal& total = totals[*found];
+        total.seconds += clipped(a, from, to);
+        if (!total.bundleID && a.bundleID)
+            total.bundleID = a.bundleID;
+    }
+    std::stable_sort(totals.begin(), totals.end(), [](const AppTotal& x, const AppTotal& y) { return x.seconds > y.seconds; });
+    return totals;
+}

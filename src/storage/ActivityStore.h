@@ -1,0 +1,64 @@
+#pragma once
+#include "storage/Activity.h"
+#include "storage/Database.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The shared queries of the activity table. It publishes and logs nothing:
+// every failure is a DatabaseError thrown to the caller, except in refresh().
+//
+// Span convention: an activity belongs to [from, to) when
+// "end > from AND start < to AND start >= from - longest - 1", the last bound
+// letting SQLite walk the index on start instead of the whole table.
+class ActivityStore {
+public:
+    // The creator calls refresh() at once.
+    explicit ActivityStore(Database& db);
+
+    Database& db() { return db_; }
+    // At least the duration of every stored activity: the widening of every span query.
+    double longest() const { return longest_; }
+    // More than one machine wrote into the table.
+    bool severalDevices() const { return severalDevices_; }
+
+    // Recomputes longest and severalDevices; never throws (0 and false on failure).
+    void refresh();
+
+    // Returns the new row id; the device and sync columns are the triggers' business.
+    std::int64_t insert(const Activity& activity);
+    void updateEnd(std::int64_t id, double end);
+    // Rewrites the application name, title, domain, kind, path and url.
+    void updateDetails(const Activity& activity);
+    // The row goes with its assignment and billing mark.
+    void remove(std::int64_t id);
+
+    // The latest activities of every device, newest first.
+    std::vector<Activity> recent(int limit);
+    // Non-idle activities of the span whose name, title, domain, path or url holds
+    // the text literally (SQLite's LIKE: ASCII letters without case), newest first.
+    std::vector<Activity> search(const QString& text, double from, double to, int limit);
+    // A key that changes with the number, the ends or the texts of the span's rows.
+    QString fingerprint(double from, double to);
+    std::optional<double> firstStart();
+    std::optional<Activity> activitiesByID(std::int64_t id);
+    // Every overlapping row, unclipped, by ascending start; not merged.
+    std::vector<Activity> activities(double from, double to);
+    // Seconds of non-idle time inside the span.
+    double activeSeconds(double from, double to);
+    // Time of each application (kind app only), largest first.
+    std::vector<AppTotal> appTotals(double from, double to);
+
+    // The text as a LIKE pattern body with '\' as escape character.
+    static QString escapeLike(const QString& text);
+
+private:
+    std::vector<SQLValue> span(double from, double to) const;
+    void widen(double seconds);
+
+    Database& db_;
+    double longest_ = 0;
+    bool severalDevices_ = false;
+};

@@ -1,0 +1,255 @@
+#include "../support/TempDatabase.h"
+#include "storage/ActivityStore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double h = 3600;
+constexpr double day = 1'800'000'000;  // a fixed origin, far from 0
+
+Activity make(double start, double end, const QString& app, Activity::Kind kind = Activity::Kind::app) {
+    Activity a;
+    a.start = start;
+    a.end = end;
+    a.appName = app;
+    a.kind = kind;
+    return a;
+}
+
+class ActivityStoreTest : public ::testing::Test {
+protected:
+    TempDatabase temp;
+    ActivityStore store{temp.db()};
+
+    void SetUp() override { store.refresh(); }
+
+    std::int64_t add(Activity a) { return store.insert(a); }
+
+    std::vector<std::int64_t> ids(const std::vector<Activity>& list) {
+        std::vector<std::int64_t> out;
+        for (const Activity& a : list)
+            out.push_back(a.id);
+        return out;
+    }
+
+    void setDevice(std::int64_t id, const QString& device) {
+        temp.db().run(QStringLiteral("UPDATE activity SET device = ? WHERE id = ?"), {SQLValue(device), SQLValue(id)});
+    }
+};
+
+TEST_F(ActivityStoreTest, InsertAndReadBackEveryField) {
+    Activity a = make(day, day + 60, QStringLiteral("Firefox"));
+    a.bundleID = QStringLiteral("org.mozilla.firefox");
+    a.title = QStringLiteral("Devis « été »");
+    a.domain = QStringLiteral("exemple.fr");
+    a.path = QStringLiteral("/home/moi/devis.odt");
+    a.url = QStringLiteral("https://exemple.fr/a?b=1");
+    a.id = add(a);
+    const auto back = store.activitiesByID(a.id);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->device);  // filled by this machine's trigger
+    a.device = back->device;
+    EXPECT_EQ(*back, a);
+    EXPECT_FALSE(store.activitiesByID(a.id + 100));
+}
+
+TEST_F(ActivityStoreTest, DecodesNullAndUnknownColumns) {
+    temp.db().run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (?, ?, ?, ?)"),
+                  {SQLValue(day), SQLValue(day + 5), SQLValue(QStringLiteral("X")), SQLValue(QStringLiteral("autre"))});
+    const auto list = store.recent(10);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, Activity::Kind::app);
+    EXPECT_FALSE(list[0].title);
+    EXPECT_FALSE(list[0].bundleID);
+}
+
+TEST_F(ActivityStoreTest, LongestGrowsWithInsertAndUpdateEnd) {
+    const std::int64_t id = add(make(day, day + 10 * h, QStringLiteral("Long")));
+    EXPECT_EQ(store.longest(), 10 * h);
+    // A one-minute span inside a ten-hour activity still finds it.
+    EXPECT_EQ(store.activities(day + 8 * h, day + 8 * h + 60).size(), 1u);
+
+    store.updateEnd(id, day + 12 * h);
+    EXPECT_EQ(store.longest(), 12 * h);
+    store.updateEnd(id + 50, day + 100 * h);  // no such row: nothing widens
+    EXPECT_EQ(store.longest(), 12 * h);
+}
+
+TEST_F(ActivityStoreTest, RowsLengthenedBehindTheStoreCountAfterRefresh) {
+    const std::int64_t id = add(make(day, day + 60, QStringLiteral("Court")));
+    temp.db().run(QStringLiteral("UPDATE activity SET end = ? WHERE id = ?"), {SQLValue(day + 5 * h), SQLValue(id)});
+    EXPECT_TRUE(store.activities(day + 3 * h, day + 4 * h).empty());
+    store.refresh();
+    EXPECT_EQ(store.activities(day + 3 * h, day + 4 * h).size(), 1u);
+}
+
+TEST_F(ActivityStoreTest, SpanEdges) {
+    const std::int64_t before = add(make(day - h, day, QStringLiteral("Finit au début")));
+    const std::int64_t straddling = add(make(day - h, day + 60, QStringLiteral("Chevauche")));
+    const std::int64_t inside = add(make(day + 60, day + 120, QStringLiteral("Dedans")));
+    const std::int64_t after = add(make(day + h, day + 2 * h, QStringLiteral("Commence à la fin")));
+    const auto list = store.activities(day, day + h);
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{straddling, inside}));
+    // Rows come back unclipped.
+    EXPECT_EQ(list[0].start, day - h);
+    (void)before;
+    (void)after;
+}
+
+TEST_F(ActivityStoreTest, SearchEscapesLikeWildcards) {
+    struct Case {
+        QString title;
+        bool matches50Percent, matchesAUnderscoreB, matchesBackslash;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Remise de 50% ce mois"), true, false, false},
+        {QStringLiteral("Facture 500"), false, false, false},
+        {QStringLiteral("fichier a_b.txt"), false, true, false},
+        {QStringLiteral("fichier axb.txt"), false, false, false},
+        {QStringLiteral("C:\\dossier"), false, false, true},
+        {QStringLiteral("C:dossier"), false, false, false},
+    };
+    std::vector<std::int64_t> rowIDs;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Activity a = make(day + 60.0 * i, day + 60.0 * i + 30, QStringLiteral("Éditeur"));
+        a.title = cases[i].title;
+        rowIDs.push_back(add(a));
+    }
+    auto found = [&](const QString& text) {
+        std::vector<bool> hit;
+        const auto list = ids(store.search(text, day, day + h, 100));
+        for (std::int64_t id : rowIDs)
+            hit.push_back(std::find(list.begin(), list.end(), id) != list.end());
+        return hit;
+    };
+    const auto percent = found(QStringLiteral("50%"));
+    const auto underscore = found(QStringLiteral("a_b"));
+    const auto backslash = found(QStringLiteral(":\\d"));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(percent[i], cases[i].matches50Percent) << qPrintable(cases[i].title);
+        EXPECT_EQ(underscore[i], cases[i].matchesAUnderscoreB) << qPrintable(cases[i].title);
+        EXPECT_EQ(backslash[i], cases[i].matchesBackslash) << qPrintable(cases[i].title);
+    }
+}
+
+TEST_F(ActivityStoreTest, SearchLooksInEveryTextColumnAndSkipsIdleTime) {
+    Activity byDomain = make(day, day + 10, QStringLiteral("Firefox"));
+    byDomain.domain = QStringLiteral("karvel.fr");
+    Activity byPath = make(day + 20, day + 30, QStringLiteral("Écrit"));
+    byPath.path = QStringLiteral("/docs/KARVEL/plan.odt");
+    Activity byURL = make(day + 40, day + 50, QStringLiteral("Chromium"));
+    byURL.url = QStringLiteral("https://x.fr/?client=karvel");
+    const std::int64_t d = add(byDomain), p = add(byPath), u = add(byURL);
+    add(make(day + 60, day + 70, QStringLiteral("Karvel"), Activity::Kind::idle));
+    EXPECT_EQ(ids(store.search(QStringLiteral("karvel"), day, day + h, 10)), (std::vector<std::int64_t>{u, p, d}));
+    EXPECT_EQ(ids(store.search(QStringLiteral("karvel"), day, day + h, 2)), (std::vector<std::int64_t>{u, p}));
+    // recent() shows idle time; search never does.
+    EXPECT_EQ(store.recent(1).front().kind, Activity::Kind::idle);
+}
+
+TEST_F(ActivityStoreTest, FingerprintAndFirstStart) {
+    EXPECT_EQ(store.fingerprint(day, day + h), QStringLiteral("0-0.0-0"));
+    EXPECT_FALSE(store.firstStart());
+
+    Activity a = make(day + 10, day + 20, QStringLiteral("Mail"));  // 4 + 0 + 3
+    a.title = QStringLiteral("Été");                                 // + 3
+    const std::int64_t id = add(a);
+    add(make(day - 100, day - 50, QStringLiteral("Avant")));
+    const QString first = store.fingerprint(day, day + h);
+    EXPECT_EQ(first, QStringLiteral("1-%1.0-10").arg(static_cast<qint64>(day + 20)));
+    EXPECT_EQ(store.firstStart(), day - 100);
+
+    store.updateEnd(id, day + 20.5);
+    EXPECT_EQ(store.fingerprint(day, day + h), QStringLiteral("1-%1.5-10").arg(static_cast<qint64>(day + 20)));
+}
+
+TEST_F(ActivityStoreTest, ActiveSecondsAndAppTotalsOnOneMachine) {
+    add(make(day - 600, day + 600, QStringLiteral("Xcode")));  // only 600 s inside
+    Activity xcode = make(day + 1000, day + 2000, QStringLiteral("Xcode"));
+    xcode.bundleID = QStringLiteral("com.a");
+    add(xcode);
+    xcode = make(day + 3000, day + 3500, QStringLiteral("Xcode"));
+    xcode.bundleID = QStringLiteral("com.b");
+    add(xcode);
+    add(make(day + 4000, day + 4100, QStringLiteral("Saisie"), Activity::Kind::manual));
+    add(make(day + 5000, day + 5200, QStringLiteral("Privé"), Activity::Kind::privateTime));
+    add(make(day + 6000, day + 9000, QStringLiteral("Inactif"), Activity::Kind::idle));
+    add(make(day + 9000, day + 9300, QStringLiteral("Mail")));
+
+    EXPECT_DOUBLE_EQ(store.activeSeconds(day, day + h * 3), 600 + 1000 + 500 + 100 + 200 + 300);
+    const auto totals = store.appTotals(day, day + 3 * h);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0], (AppTotal{QStringLiteral("Xcode"), QStringLiteral("com.b"), 2100}));
+    EXPECT_EQ(totals[1], (AppTotal{QStringLiteral("Mail"), std::nullopt, 300}));
+}
+
+TEST_F(ActivityStoreTest, SeveralMachinesAreMergedForTotals) {
+    // Machine A works 0–3 h; machine B works 1–2 h and sits idle 2–4 h.
+    Activity a = make(day, day + 3 * h, QStringLiteral("Xcode"));
+    a.bundleID = QStringLiteral("com.x");
+    const std::int64_t onA = add(a);
+    const std::int64_t onB = add(make(day + h, day + 2 * h, QStringLiteral("Mail")));
+    const std::int64_t idleB = add(make(day + 2 * h, day + 4 * h, QStringLiteral("Inactif"), Activity::Kind::idle));
+    setDevice(onA, QStringLiteral("A"));
+    setDevice(onB, QStringLiteral("B"));
+    setDevice(idleB, QStringLiteral("B"));
+    store.refresh();
+    ASSERT_TRUE(store.severalDevices());
+
+    EXPECT_DOUBLE_EQ(store.activeSeconds(day, day + 5 * h), 3 * h);
+    const auto totals = store.appTotals(day, day + 5 * h);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(totals[0], (AppTotal{QStringLiteral("Xcode"), QStringLiteral("com.x"), 2 * h}));
+    EXPECT_EQ(totals[1], (AppTotal{QStringLiteral("Mail"), std::nullopt, h}));
+    // Clipped to the span on the merged path too.
+    EXPECT_DOUBLE_EQ(store.activeSeconds(day + 30 * 60, day + h), 30 * 60);
+}
+
+TEST_F(ActivityStoreTest, UpdateDetailsKeepsTimesAndBundle) {
+    Activity a = make(day, day + 60, QStringLiteral("Firefox"));
+    a.bundleID = QStringLiteral("org.mozilla.firefox");
+    a.id = add(a);
+    Activity changed = a;
+    changed.start = 0;  // ignored
+    changed.bundleID = QStringLiteral("autre");
+    changed.appName = QStringLiteral("Navigateur");
+    changed.title = QStringLiteral("Privé");
+    changed.kind = Activity::Kind::privateTime;
+    changed.domain = QStringLiteral("exemple.fr");
+    store.updateDetails(changed);
+    const auto back = store.activitiesByID(a.id);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->start, day);
+    EXPECT_EQ(back->bundleID, a.bundleID);
+    EXPECT_EQ(back->appName, QStringLiteral("Navigateur"));
+    EXPECT_EQ(back->kind, Activity::Kind::privateTime);
+    EXPECT_EQ(back->domain, QStringLiteral("exemple.fr"));
+}
+
+TEST_F(ActivityStoreTest, RemoveTakesTheAssignmentAndBillingMarkAlong) {
+    const std::int64_t id = add(make(day, day + 60, QStringLiteral("Mail")));
+    temp.db().run(QStringLiteral("INSERT INTO assignment (activity_id, source) VALUES (?, 'manual')"), {SQLValue(id)});
+    temp.db().run(QStringLiteral("INSERT INTO billing (activity_id, status) VALUES (?, 'billed')"), {SQLValue(id)});
+    store.remove(id);
+    std::int64_t left = -1;
+    temp.db().forEachRow(QStringLiteral("SELECT (SELECT COUNT(*) FROM assignment) + (SELECT COUNT(*) FROM billing)"), {},
+                         [&](const Row& r) { left = r.int64(0); });
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(store.activitiesByID(id));
+}
+
+TEST_F(ActivityStoreTest, FailuresAreThrownToTheCaller) {
+    temp.db().execute(QStringLiteral("DROP TABLE activity"));
+    EXPECT_THROW(store.activities(day, day + h), DatabaseError);
+    EXPECT_THROW(store.insert(make(day, day + 5 * h, QStringLiteral("X"))), DatabaseError);
+    // The failed insert still widened the span.
+    EXPECT_EQ(store.longest(), 5 * h);
+    store.refresh();  // swallows its failures
+    EXPECT_EQ(store.longest(), 0);
+    EXPECT_FALSE(store.severalDevices());
+}
+
+}
