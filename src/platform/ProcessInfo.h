@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One process as the kernel describes it.
+struct ProcessStat {
+    qint64 pid = 0;
+    qint64 ppid = 0;
+    qint64 pgrp = 0;
+    qint64 session = 0;
+    quint64 ttyDevice = 0;      // device number of the controlling terminal; 0: none
+    bool pseudoTerminal = false;  // that terminal is a pts
+    qint64 tpgid = -1;          // foreground process group of that terminal; -1: none
+    QString command;
+
+    bool operator==(const ProcessStat&) const = default;
+};
+
+// Processes, their terminals and working directories. The primitives are
+// virtual; the terminal folder look-ups are built on them once, here.
+class ProcessInfo {
+public:
+    virtual ~ProcessInfo() = default;
+
+    // Every process this user can see, by ascending process id.
+    virtual std::vector<ProcessStat> processes() = 0;
+    // The working directory of a process; none when it does not exist or may
+    // not be inspected.
+    virtual std::optional<QString> currentDirectory(qint64 pid) = 0;
+    // The device number of a character device; none for anything else
+    // (a regular file would name no terminal at all).
+    virtual std::optional<quint64> characterDevice(const QString& path) = 0;
+
+    // The processes whose controlling terminal is that device, by ascending pid.
+    std::vector<ProcessStat> processesOnTty(quint64 device);
+    // The working directory of the program the user sees in that terminal: the
+    // foreground group's leader, then its members, then any process on it.
+    std::optional<QString> foregroundDirectory(quint64 device);
+    // The same from a terminal's name ("ttys003", "/dev/pts/4"); names that are
+    // not terminal names or not character devices give none.
+    std::optional<QString> foregroundDirectory(const QString& ttyName);
+    // The folder of the terminal emulator process shown in the front window:
+    // its children holding a pts, then that terminal's foreground folder. An
+    // emulator serving several terminals gives none: which one is in front is
+    // not known, and a guess would record the wrong folder.
+    std::optional<QString> terminalDirectory(qint64 emulatorPid);
+
+    // "/dev/" + name for a tty or pts name (with or without "/dev/"); none for
+    // anything else, ".." included.
+    static std::optional<QString> terminalDevicePath(const QString& name);
+};

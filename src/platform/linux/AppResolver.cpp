@@ -1,0 +1,124 @@
+#include "platform/linux/AppResolver.h"
+
+#include "platform/linux/KnownApps.h"
+
+#include <QFileInfo>
+
+namespace {
+// A missing application is looked for again at most this often.
+constexpr qint64 rescanAfterMs = 60 * 1000;
+}
+
+AppResolver::AppResolver(LinuxProcessInfo& processes, Scanner scanner)
+    : processes_(processes), scanner_(std::move(scanner)) {}
+
+const DesktopEntries& AppResolver::entries() {
+    if (!entries_) {
+        entries_ = scanner_();
+        age_.start();
+    }
+    return *entries_;
+}
+
+void AppResolver::invalidate() { entries_.reset(); }
+
+bool AppResolver::refreshAfterMiss() {
+    if (entries_ && age_.isValid() && age_.elapsed() < rescanAfterMs)
+        return false;
+    invalidate();
+    entries();
+    return true;
+}
+
+ResolvedApp AppResolver::fromEntry(const DesktopEntry& entry) const {
+    ResolvedApp app;
+    app.appId = KnownApps::canonical(entry.id);
+    app.displayName = entry.name.isEmpty() ? *app.appId : entry.name;
+    return app;
+}
+
+const DesktopEntry* AppResolver::launchedEntry(qint64 pid) {
+    // A launched program passes these on to its own children; only the process
+    // that was launched itself may claim the entry.
+    const auto launchedPid = processes_.environmentValue(pid, "GIO_LAUNCHED_DESKTOP_FILE_PID");
+    if (!launchedPid || launchedPid->toLongLong() != pid)
+        return nullptr;
+    const auto file = processes_.environmentValue(pid, "GIO_LAUNCHED_DESKTOP_FILE");
+    if (!file || !file->endsWith(QLatin1String(".desktop")))
+        return nullptr;
+    if (const DesktopEntry* e = entries().byFilePath(*file))
+        return e;
+    QString id = QFileInfo(*file).fileName();
+    id.chop(8);
+    launched_ = DesktopEntries::read(*file, id, QLocale());
+    return launched_ ? &*launched_ : nullptr;
+}
+
+ResolvedApp AppResolver::resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid) {
+    auto lookUp = [&]() -> const DesktopEntry* {
+        if (wmClass) {
+            const DesktopEntries& all = entries();
+            for (const QString& name : {wmClass->className, wmClass->instance})
+                if (!name.isEmpty())
+                    if (const DesktopEntry* e = all.byStartupWMClass(name))
+                        return e;
+            for (const QString& name : {wmClass->className, wmClass->instance})
+                if (!name.isEmpty())
+                    if (const DesktopEntry* e = all.byId(name))
+                        return e;
+        }
+        return launchedEntry(pid);
+    };
+    const DesktopEntry* entry = lookUp();
+    if (!entry && refreshAfterMiss())
+        entry = lookUp();
+    if (entry)
+        return fromEntry(*entry);
+    if (wmClass) {
+        const QString name = wmClass->className.isEmpty() ? wmClass->instance : wmClass->className;
+        if (!name.isEmpty())
+            return {KnownApps::canonical(name), name};
+    }
+    return {};
+}
+
+const DesktopEntry* AppResolver::entryForName(const QString& name) {
+    const DesktopEntries& all = entries();
+    if (const DesktopEntry* e = all.byId(name))
+        return e;
+    return all.byStartupWMClass(name);
+}
+
+ResolvedApp AppResolver::resolveName(const QString& given, qint64 pid) {
+    QString name = given.trimmed();
+    if (name.endsWith(QLatin1String(".desktop")))
+        name.chop(8);
+    if (name.contains(QLatin1Char('/')))
+        name = QFileInfo(name).fileName();
+    if (!name.isEmpty()) {
+        if (const DesktopEntry* e = entryForName(name))
+            return fromEntry(*e);
+        if (const auto known = KnownApps::knownId(name))
+            return {*known, name};
+    }
+    if (pid > 0) {
+        const ResolvedApp byProcess = resolveProcess(pid);
+        if (byProcess.appId)
+            return byProcess;
+    }
+    if (name.isEmpty())
+        return {};
+    return {name, name};
+}
+
+ResolvedApp AppResolver::resolveProcess(qint64 pid) {
+    if (const auto exe = processes_.executableName(pid)) {
+        if (const DesktopEntry* e = entryForName(*exe))
+            return fromEntry(*e);
+        if (const auto known = KnownApps::knownId(*exe))
+            return {*known, *exe};
+    }
+    if (const DesktopEntry* e = launchedEntry(pid))
+        return fromEntry(*e);
+    return {};
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/linux/DesktopEntries.h"
+#include "platform/linux/LinuxProcessInfo.h"
+
+#include <QElapsedTimer>
+#include <functional>
+
+// The two halves of a window's WM_CLASS.
+struct WindowClass {
+    QString instance;
+    QString className;
+    bool operator==(const WindowClass&) const = default;
+};
+
+// An application as the rest of the program names it.
+struct ResolvedApp {
+    std::optional<QString> appId;
+    std::optional<QString> displayName;
+    bool operator==(const ResolvedApp&) const = default;
+};
+
+// X11 gives a window no application id: this finds the desktop entry behind a
+// window or a process and gives its id (or the known identifier of the
+// built-in lists) and its name.
+class AppResolver {
+public:
+    using Scanner = std::function<DesktopEntries()>;
+    explicit AppResolver(LinuxProcessInfo& processes, Scanner scanner = [] { return DesktopEntries::scan(); });
+
+    // The window's class against the entries' StartupWMClass, then against
+    // their ids (without case), then the desktop file its process was launched
+    // from; otherwise the class itself is the id and the name.
+    ResolvedApp resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid);
+    // A name given by another program (a desktop id, an executable name or path),
+    // falling back to the process behind it.
+    ResolvedApp resolveName(const QString& name, qint64 pid);
+    ResolvedApp resolveProcess(qint64 pid);
+
+    const DesktopEntries& entries();
+    // The entries are read again at the next look-up (a new install).
+    void invalidate();
+
+private:
+    ResolvedApp fromEntry(const DesktopEntry& entry) const;
+    const DesktopEntry* launchedEntry(qint64 pid);
+    const DesktopEntry* entryForName(const QString& name);
+    // Reads the entries again when a look-up failed and they are not recent.
+    bool refreshAfterMiss();
+
+    LinuxProcessInfo& processes_;
+    Scanner scanner_;
+    std::optional<DesktopEntries> entries_;
+    QElapsedTimer age_;
+    std::optional<DesktopEntry> launched_;  // an entry file outside the data folders
+};

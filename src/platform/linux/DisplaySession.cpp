@@ -1,0 +1,30 @@
+#include "platform/linux/DisplaySession.h"
+
+#include <QCoreApplication>
+
+DisplaySession DisplaySession::detect(const QProcessEnvironment& env) {
+    DisplaySession s;
+    const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
+        || env.value(QStringLiteral("XDG_SESSION_TYPE")).compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+    if (wayland) {
+        s.kind = Kind::wayland;
+    } else if (!env.value(QStringLiteral("DISPLAY")).isEmpty()) {
+        s.kind = Kind::x11;
+        s.display = env.value(QStringLiteral("DISPLAY"));
+    }
+    return s;
+}
+
+Availability DisplaySession::availability() const {
+    switch (kind) {
+    case Kind::x11:
+        return Availability::yes();
+    case Kind::wayland:
+        return Availability::no(QCoreApplication::translate(
+            "Platform", "Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues."));
+    case Kind::none:
+        break;
+    }
+    return Availability::no(QCoreApplication::translate(
+        "Platform", "Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue."));
+}

@@ -1,0 +1,165 @@
+#include "platform/fake/FakeServices.h"
+#include "platform/linux/LinuxProcessInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+ProcessStat proc(qint64 pid, qint64 ppid, qint64 pgrp, quint64 tty, qint64 tpgid, bool pts = true) {
+    ProcessStat p;
+    p.pid = pid;
+    p.ppid = ppid;
+    p.pgrp = pgrp;
+    p.ttyDevice = tty;
+    p.pseudoTerminal = pts && tty != 0;
+    p.tpgid = tpgid;
+    return p;
+}
+
+const quint64 pts3 = makedev(136, 3);
+const quint64 pts4 = makedev(136, 4);
+
+}
+
+TEST(ProcStat, ParsesCommandsWithSpacesAndParentheses) {
+    // tty_nr 34819 = major 136, minor 3: /dev/pts/3.
+    const auto p = LinuxProcessInfo::parseStat("4242 (my (odd) prog) S 100 4242 100 34819 4300 4194304 0 0");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->pid, 4242);
+    EXPECT_EQ(p->command, QStringLiteral("my (odd) prog"));
+    EXPECT_EQ(p->ppid, 100);
+    EXPECT_EQ(p->pgrp, 4242);
+    EXPECT_EQ(p->session, 100);
+    EXPECT_EQ(p->ttyDevice, pts3);
+    EXPECT_TRUE(p->pseudoTerminal);
+    EXPECT_EQ(p->tpgid, 4300);
+}
+
+TEST(ProcStat, ProcessWithoutTerminal) {
+    const auto p = LinuxProcessInfo::parseStat("1 (systemd) S 0 1 1 0 -1 4194560 0 0");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ttyDevice, 0u);
+    EXPECT_FALSE(p->pseudoTerminal);
+    EXPECT_EQ(p->tpgid, -1);
+}
+
+TEST(ProcStat, RejectsMalformedLines) {
+    for (const char* text : {"", "garbage", "12 (x", "12 (x) S 1 2", "x (y) S 1 2 3 4 5", "12 (x) S a b c d e"})
+        EXPECT_FALSE(LinuxProcessInfo::parseStat(text)) << text;
+}
+
+TEST(ProcStat, DecodesHighMinorNumbers) {
+    // Minor 300 spills into bits 20-31 of tty_nr.
+    const qint64 ttyNr = (136 << 8) | (300 & 0xff) | ((300 & ~0xff) << 12);
+    EXPECT_EQ(LinuxProcessInfo::deviceFromTtyNr(ttyNr), makedev(136, 300));
+    EXPECT_FALSE(LinuxProcessInfo::isPseudoTerminal(makedev(4, 1)));  // a virtual console
+}
+
+TEST(ProcStat, ReadsTheOwnProcess) {
+    LinuxProcessInfo info;
+    const auto self = info.process(getpid());
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->ppid, getppid());
+    EXPECT_EQ(info.currentDirectory(getpid()), QDir::currentPath());
+    EXPECT_FALSE(info.currentDirectory(0));
+    EXPECT_FALSE(info.currentDirectory(999999999));
+}
+
+TEST(ProcStat, EnvironmentValues) {
+    const char raw[] = "A=1\0GIO_LAUNCHED_DESKTOP_FILE=/x/y.desktop\0B=\0";
+    const QByteArray env(raw, sizeof raw - 1);
+    EXPECT_EQ(LinuxProcessInfo::environmentValue(env, "GIO_LAUNCHED_DESKTOP_FILE"), QByteArray("/x/y.desktop"));
+    EXPECT_EQ(LinuxProcessInfo::environmentValue(env, "B"), QByteArray(""));
+    EXPECT_FALSE(LinuxProcessInfo::environmentValue(env, "GIO"));
+}
+
+TEST(TerminalNames, OnlyTtyAndPtsNamesAreAccepted) {
+    struct Case {
+        const char* name;
+        const char* path;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"ttys003", "/dev/ttys003"},   {"/dev/ttys012", "/dev/ttys012"}, {"pts/4", "/dev/pts/4"},
+        {"/dev/pts/17", "/dev/pts/17"}, {"  tty2\n", "/dev/tty2"},       {"", nullptr},
+        {"../home/x", nullptr},         {"/dev/../etc/passwd", nullptr}, {"pts/../../etc", nullptr},
+        {"tty", nullptr},               {"ttys 003", nullptr},           {"/etc/tty1", nullptr},
+        {"pts/x", nullptr},             {"/dev/sda", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto path = ProcessInfo::terminalDevicePath(QString::fromUtf8(c.name));
+        if (c.path)
+            EXPECT_EQ(path, QString::fromUtf8(c.path)) << c.name;
+        else
+            EXPECT_FALSE(path) << c.name;
+    }
+}
+
+TEST(TerminalNames, ARegularFileIsNoTerminal) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tty1"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    LinuxProcessInfo info;
+    EXPECT_FALSE(info.characterDevice(file));
+    EXPECT_TRUE(info.characterDevice(QStringLiteral("/dev/null")));
+}
+
+TEST(ForegroundDirectory, LeaderThenGroupThenAnyProcess) {
+    FakeProcessInfo info;
+    // Shell 200 on pts/3 runs the foreground job led by 300 (with 301).
+    info.table = {proc(200, 100, 200, pts3, 300), proc(300, 200, 300, pts3, 300), proc(301, 300, 300, pts3, 300),
+                  proc(400, 100, 400, pts4, 400)};
+    info.directories = {{200, QStringLiteral("/home/u")}, {300, QStringLiteral("/home/u/projet")},
+                        {301, QStringLiteral("/tmp")}, {400, QStringLiteral("/srv")}};
+    EXPECT_EQ(info.foregroundDirectory(pts3), QStringLiteral("/home/u/projet"));
+
+    info.directories.erase(300);  // the leader cannot be inspected: the next member of its group
+    EXPECT_EQ(info.foregroundDirectory(pts3), QStringLiteral("/tmp"));
+
+    info.directories.erase(301);  // nobody of the group: any process on the terminal, lowest pid first
+    EXPECT_EQ(info.foregroundDirectory(pts3), QStringLiteral("/home/u"));
+
+    EXPECT_FALSE(info.foregroundDirectory(makedev(136, 9)));
+    EXPECT_FALSE(info.foregroundDirectory(quint64{0}));
+}
+
+TEST(ForegroundDirectory, ByNameNeedsACharacterDevice) {
+    FakeProcessInfo info;
+    info.table = {proc(200, 100, 200, pts3, 200)};
+    info.directories = {{200, QStringLiteral("/home/u")}};
+    EXPECT_FALSE(info.foregroundDirectory(QStringLiteral("pts/3")));  // not a device
+    info.devices = {{QStringLiteral("/dev/pts/3"), pts3}};
+    EXPECT_EQ(info.foregroundDirectory(QStringLiteral("pts/3")), QStringLiteral("/home/u"));
+    EXPECT_FALSE(info.foregroundDirectory(QStringLiteral("../pts/3")));
+}
+
+TEST(TerminalDirectory, OneTerminalGivesItsFolder) {
+    FakeProcessInfo info;
+    // Emulator 100 (no terminal of its own) with one shell.
+    info.table = {proc(100, 1, 100, 0, -1), proc(200, 100, 200, pts3, 250), proc(250, 200, 250, pts3, 250)};
+    info.directories = {{200, QStringLiteral("/home/u")}, {250, QStringLiteral("/home/u/src")}};
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/home/u/src"));
+}
+
+TEST(TerminalDirectory, SeveralTerminalsGiveNoGuess) {
+    FakeProcessInfo info;
+    info.table = {proc(100, 1, 100, 0, -1), proc(200, 100, 200, pts3, 200), proc(210, 100, 210, pts4, 210)};
+    info.directories = {{200, QStringLiteral("/a")}, {210, QStringLiteral("/b")}};
+    EXPECT_FALSE(info.terminalDirectory(100));
+}
+
+TEST(TerminalDirectory, ChildrenWithoutPtsDoNotCount) {
+    FakeProcessInfo info;
+    info.table = {proc(100, 1, 100, 0, -1), proc(150, 100, 150, makedev(4, 1), 150, false),
+                  proc(200, 100, 200, pts3, 200)};
+    info.directories = {{150, QStringLiteral("/console")}, {200, QStringLiteral("/a")}};
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/a"));
+    EXPECT_FALSE(info.terminalDirectory(0));
+    EXPECT_FALSE(info.terminalDirectory(999));
+}
