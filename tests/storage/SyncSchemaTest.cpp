@@ -131,7 +131,11 @@ TEST_P(OutboxTriggers, queueOnlyWhenEnabledAndNotApplying) {
 
 INSTANTIATE_TEST_SUITE_P(EnabledApplying, OutboxTriggers,
                          ::testing::Values(OutboxCase{false, false}, OutboxCase{false, true}, OutboxCase{true, false},
-                                           OutboxCase{true, true}));
+                                           OutboxCase{true, true}),
+                         [](const ::testing::TestParamInfo<OutboxCase>& info) {
+                             return std::string(info.param.enabled ? "enabled" : "disabled") +
+                                    (info.param.applying ? "Applying" : "Local");
+                         });
 
 TEST(SyncSchema, insertWithoutIdentityFillsUidAndModified) {
     TempDatabase t;
