@@ -1,5 +1,7 @@
 #include "storage/Project.h"
 
+#include "storage/Format.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -66,6 +68,15 @@ std::int64_t Project::amountCentsForDaySeconds(double seconds) const {
             q = hours / dayHours;
     }
     return toCents(q * static_cast<double>(rateCents));
+}
+
+QString Project::rateLabel() const {
+    if (rateCents < 1)
+        return QCoreApplication::translate("Orvalie", "Sans taux");
+    const QString amount = Format::euros(rateCents);
+    if (rateKind == RateKind::day)
+        return QCoreApplication::translate("Orvalie", "TJM %1").arg(amount);
+    return QCoreApplication::translate("Orvalie", "%1 / h").arg(amount);
 }
 
 QString Project::rawValue(RateKind kind) {

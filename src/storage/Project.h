@@ -28,6 +28,8 @@ struct Project {
 
     // The one pricing rule: the amount of one day's seconds on this project.
     std::int64_t amountCentsForDaySeconds(double seconds) const;
+    // "Sans taux", "TJM 550 €" or "70 € / h".
+    QString rateLabel() const;
 
     static QString rawValue(RateKind kind);
     static std::optional<RateKind> rateKindFromRaw(const QString& raw);

@@ -1,0 +1,66 @@
+#pragma once
+#include "storage/Project.h"
+#include "storage/SQLValue.h"
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The user's clients and projects, and the project being worked on with its
+// note. The choice of project holds only on the day it was made; it is kept in
+// the preferences `activeProject`, `activeProjectSince` and `activeProjectNote`.
+class ProjectStore : public QObject {
+    Q_OBJECT
+public:
+    // Without a database nothing is read or written; the lists show what the
+    // owner assigns.
+    explicit ProjectStore(Database* db, QObject* parent = nullptr);
+
+    const std::vector<Client>& clients() const { return clients_; }
+    const std::vector<Project>& projects() const { return projects_; }
+    void setClients(std::vector<Client> clients);
+    void setProjects(std::vector<Project> projects);
+
+    std::optional<std::int64_t> activeProjectID() const { return activeProjectID_; }
+    std::optional<double> activeSince() const { return activeSince_; }
+    std::optional<QString> activeNote() const { return activeNote_; }
+
+    // Called after each change of the active project or of its note.
+    std::function<void()> didChangeActive;
+
+    void reload();
+    // Each write says whether it reached the database, so an editor can stay
+    // open; a failure is also logged. Without a database nothing is written.
+    bool save(const Client& client);
+    // The new row id after an insert, the project's id after an update, 0 when
+    // the write failed; without a database, the id it was given.
+    std::int64_t save(const Project& project);
+    bool remove(const Client& client);
+    bool remove(const Project& project);
+
+    std::optional<Client> client(std::optional<std::int64_t> id) const;
+    // The chosen project, when it was chosen today, still exists and is not archived.
+    std::optional<Project> activeProject() const;
+    void setActive(const std::optional<Project>& project);
+    void setActiveNote(const std::optional<QString>& note);
+
+Q_SIGNALS:
+    void clientsChanged();
+    void projectsChanged();
+    void activeChanged();
+
+private:
+    bool write(const QString& sql, const std::vector<SQLValue>& params, std::int64_t* rowID = nullptr);
+    static bool isToday(double time);
+
+    Database* db_;
+    std::vector<Client> clients_;
+    std::vector<Project> projects_;
+    std::optional<std::int64_t> activeProjectID_;
+    std::optional<double> activeSince_;
+    std::optional<QString> activeNote_;
+};
