@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <optional>
+
+// The billing status of a piece of project time. Only billed and paid are
+// stored; to bill and not billable follow from the project.
+enum class BillingStatus { toBill, billed, paid, nonBillable };
+
+// The status filter of the reports page. Its raw value "toBill" differs from
+// the status's "tobill".
+enum class StatusFilter { all, toBill, billed, paid };
+
+namespace Billing {
+const std::array<BillingStatus, 4>& statuses();
+QString rawValue(BillingStatus status);
+std::optional<BillingStatus> statusFromRaw(const QString& raw);
+// "À facturer", "Facturé", "Payé", "Non facturable".
+QString label(BillingStatus status);
+
+const std::array<StatusFilter, 4>& filters();
+QString rawValue(StatusFilter filter);
+std::optional<StatusFilter> filterFromRaw(const QString& raw);
+}
+
+#include <cstdint>
+#include <map>
+
+// Statuses keyed by activity id.
+using BillingStatuses = std::map<std::int64_t, BillingStatus>;
+
+// A stored mark: billed or paid, with an optional invoice number.
+struct BillingMark {
+    BillingStatus status = BillingStatus::billed;
+    std::optional<QString> invoice;
+    bool operator==(const BillingMark&) const = default;
+};
+using BillingMarks = std::map<std::int64_t, BillingMark>;
