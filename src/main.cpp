@@ -3,10 +3,18 @@
 #include "selfcheck/CoreTools.h"
 #include "selfcheck/InterfaceTools.h"
 #include "storage/CommandLineTools.h"
+#include "storage/L10n.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
+
+namespace {
+// Runs inside the constructor of whichever application object the process makes
+// (a tool's or the application's own), so every text after it is translated.
+void installTranslations() { L10n::installTranslator(); }
+}
+Q_COREAPP_STARTUP_FUNCTION(installTranslations)
 
 int main(int argc, char** argv) {
     QStringList arguments;

@@ -86,9 +86,11 @@ QLocale french() { return QLocale(QLocale::French, QLocale::France); }
 
 QLocale english() { return currentEnglish().locale; }
 
-void setEnglish(const QLocale& locale) {
+QLocale::Territory englishRegion() { return currentEnglish().region; }
+
+void setEnglish(const QLocale& locale, QLocale::Territory region) {
     QMutexLocker lock(&englishMutex);
-    englishSetting = EnglishSetting{locale, locale.territory()};
+    englishSetting = EnglishSetting{locale, region == QLocale::AnyTerritory ? locale.territory() : region};
 }
 
 QLocale locale() { return L10n::isEnglish() ? english() : french(); }

@@ -20,8 +20,12 @@ namespace Format {
 QLocale french();
 // The user's locale with its language set to English (its region kept).
 QLocale english();
-// Replaces the English locale (self-checks set it and write the former value back).
-void setEnglish(const QLocale& locale);
+// The user's region, whose week rules the English calendar follows; it differs
+// from english().territory() where Qt has no English data for the region.
+QLocale::Territory englishRegion();
+// Replaces the English locale and region (self-checks set them and write the
+// former values back); no region means the locale's own.
+void setEnglish(const QLocale& locale, QLocale::Territory region = QLocale::AnyTerritory);
 QLocale locale();
 
 // The program's calendar, made afresh at each call: French rules (Monday first,

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
+#include <QPointer>
 #include <QTranslator>
 #include <algorithm>
 #include <atomic>
@@ -31,7 +32,9 @@ QString languageCode(const QString& tag) {
     return tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
 }
 
-QTranslator* installed = nullptr;
+// Cleared by Qt when that application object goes away.
+QPointer<QCoreApplication> installedIn;
+QTranslator* installedTable = nullptr;
 }
 
 namespace L10n {
@@ -61,23 +64,32 @@ void setLanguage(const QString& language) {
 }
 
 bool installTranslator() {
-    if (!isEnglish() || installed)
-        return installed != nullptr;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(englishTable)) {
-        delete translator;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!isEnglish() || !app)
         return false;
+    // One table for the process; a later application object (a tool's, then the
+    // program's own) gets it installed again.
+    static QTranslator* table = [] {
+        auto* t = new QTranslator;
+        if (!t->load(englishTable)) {
+            delete t;
+            return static_cast<QTranslator*>(nullptr);
+        }
+        return t;
+    }();
+    if (!table)
+        return false;
+    if (installedIn != app) {
+        QCoreApplication::installTranslator(table);
+        installedIn = app;
+        installedTable = table;
     }
-    QCoreApplication::installTranslator(translator);
-    installed = translator;
     return true;
 }
 
 void removeTranslator() {
-    if (!installed)
-        return;
-    QCoreApplication::removeTranslator(installed);
-    delete installed;
-    installed = nullptr;
+    if (installedTable && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(installedTable);
+    installedIn = nullptr;
 }
 }

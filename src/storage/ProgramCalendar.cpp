@@ -129,14 +129,15 @@ double ProgramCalendar::date(int year, int month, int day, int hour, int minute,
     if (local.isValid() && local.date() == d && local.time() == t)
         return sanitized(time(local));
     // The wall-clock time falls in a gap (clocks moved forward): the first instant
-    // after the gap, which is the transition itself.
+    // after the gap, which is the transition itself. Read with the offset in force
+    // before the gap, the wall-clock time lies at or after that transition.
     const qint64 asUtc = QDateTime(d, t, QTimeZone::utc()).toMSecsSinceEpoch();
     const QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(asUtc - 2 * 86400000LL, QTimeZone::utc());
     const int offsetBefore = zone_.offsetFromUtc(dayBefore);
-    const QDateTime guess = QDateTime::fromMSecsSinceEpoch(asUtc - offsetBefore * 1000LL - 1, QTimeZone::utc());
-    const QTimeZone::OffsetData next = zone_.nextTransition(guess);
-    if (next.atUtc.isValid())
-        return sanitized(static_cast<double>(next.atUtc.toMSecsSinceEpoch()) / 1000.0);
+    const QDateTime probe = QDateTime::fromMSecsSinceEpoch(asUtc - offsetBefore * 1000LL + 1, QTimeZone::utc());
+    const QTimeZone::OffsetData previous = zone_.previousTransition(probe);
+    if (previous.atUtc.isValid() && previous.atUtc.msecsTo(probe) <= 86400000LL)
+        return sanitized(static_cast<double>(previous.atUtc.toMSecsSinceEpoch()) / 1000.0);
     return sanitized(local.isValid() ? time(local) : static_cast<double>(asUtc) / 1000.0);
 }
 
