@@ -1,5 +1,7 @@
 #include "selfcheck/CoreTools.h"
 
+#include "selfcheck/PricingCheck.h"
+#include "selfcheck/StoreCheck.h"
 #include "storage/CommandLineTools.h"
 
 namespace CoreTools {
@@ -7,6 +9,8 @@ namespace CoreTools {
 void registerAll() {
     using namespace CommandLineTools;
     registerTool(QStringLiteral("--migrate"), [](const QStringList&) { return migrateReport(); });
+    registerTool(QStringLiteral("--test-billing"), [](const QStringList&) { return testBilling(); });
+    registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
 }
 
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace CommandLineTools {
+// "--test-billing": the pricing rule on eight fixed cases.
+int testBilling();
+}

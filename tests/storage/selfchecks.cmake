@@ -1,0 +1,2 @@
+orvalie_selfcheck(selfcheck_billing --test-billing)
+orvalie_selfcheck(selfcheck_store --test-store)
