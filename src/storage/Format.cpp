@@ -82,7 +82,10 @@ QString capitalised(QString text) {
 }
 
 namespace Format {
-QLocale french() { return QLocale(QLocale::French, QLocale::France); }
+QLocale french() {
+    static const QLocale locale(QLocale::French, QLocale::France);
+    return locale;
+}
 
 QLocale english() { return currentEnglish().locale; }
 

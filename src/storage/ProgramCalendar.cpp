@@ -56,7 +56,8 @@ ProgramCalendar::ProgramCalendar(QTimeZone zone, int firstWeekday, int minimumDa
       locale_(std::move(locale)) {}
 
 ProgramCalendar ProgramCalendar::french() {
-    return ProgramCalendar(currentZone(), 2, 4, QLocale(QLocale::French, QLocale::France));
+    static const QLocale french(QLocale::French, QLocale::France);
+    return ProgramCalendar(currentZone(), 2, 4, french);
 }
 
 ProgramCalendar ProgramCalendar::forLocale(const QLocale& locale, QLocale::Territory region) {
@@ -140,6 +141,13 @@ double ProgramCalendar::date(int year, int month, int day, int hour, int minute,
         return sanitized(static_cast<double>(previous.atUtc.toMSecsSinceEpoch()) / 1000.0);
     return sanitized(local.isValid() ? time(local) : static_cast<double>(asUtc) / 1000.0);
 }
+
+double ProgramCalendar::atTime(double day, int hour, int minute, int second) const {
+    const QDate d = this->day(day);
+    return date(d.year(), d.month(), d.day(), hour, minute, second);
+}
+
+int ProgramCalendar::daysInMonth(double time) const { return day(time).daysInMonth(); }
 
 double ProgramCalendar::startOfDay(const QDate& day) const {
     return sanitized(time(day.startOfDay(zone_)));

@@ -62,6 +62,11 @@ public:
     // (month 13 is January of the next year, day 0 the last day of the month before).
     double date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
+    // The instant at a wall-clock time of the local day of `day` (a time in a gap
+    // gives the first instant after it), as used for working hours and reminders.
+    double atTime(double day, int hour, int minute, int second = 0) const;
+    int daysInMonth(double time) const;
+
     // The first instant of a local day (midnight, or the first instant after a gap).
     double startOfDay(double time) const;
     double startOfDay(const QDate& day) const;

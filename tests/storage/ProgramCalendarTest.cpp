@@ -135,6 +135,9 @@ TEST(ProgramCalendarTest, DatesFromPartsRollOverAndSkipGaps) {
     EXPECT_EQ(cal.date(2026, 10, 5, 25, 0), at(2026, 10, 6, 1));
     // 02:30 does not exist on 29 March 2026 in Paris: the first instant after the gap.
     EXPECT_EQ(cal.date(2026, 3, 29, 2, 30), at(2026, 3, 29, 3, 0));
+    EXPECT_EQ(cal.atTime(at(2026, 3, 29, 18), 2, 30), at(2026, 3, 29, 3, 0));
+    EXPECT_EQ(cal.atTime(at(2026, 10, 25, 0, 10), 17, 0), at(2026, 10, 25, 17, 0));
+    EXPECT_EQ(cal.daysInMonth(at(2028, 2, 10)), 29);
     EXPECT_EQ(cal.date(1899, 12, 30), at(1899, 12, 30));
     EXPECT_EQ(cal.daysBetween(cal.date(1899, 12, 30), cal.date(2026, 10, 31)), 46326);
 }
