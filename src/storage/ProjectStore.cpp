@@ -73,11 +73,13 @@ bool ProjectStore::isToday(double time) { return Format::calendar().isSameDay(ti
 void ProjectStore::setClients(std::vector<Client> clients) {
     clients_ = std::move(clients);
     Q_EMIT clientsChanged();
+    Q_EMIT changed();
 }
 
 void ProjectStore::setProjects(std::vector<Project> projects) {
     projects_ = std::move(projects);
     Q_EMIT projectsChanged();
+    Q_EMIT changed();
 }
 
 void ProjectStore::reload() {
@@ -203,6 +205,7 @@ void ProjectStore::setActive(const std::optional<Project>& project) {
     }
     qCInfo(logProjects, "Projet actif : %lld", static_cast<long long>(activeProjectID_.value_or(0)));
     Q_EMIT activeChanged();
+    Q_EMIT changed();
     if (didChangeActive)
         didChangeActive();
 }
@@ -225,6 +228,7 @@ void ProjectStore::setActiveNote(const std::optional<QString>& note) {
     else
         settings.remove(keyNote);
     Q_EMIT activeChanged();
+    Q_EMIT changed();
     if (didChangeActive)
         didChangeActive();
 }

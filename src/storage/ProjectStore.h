@@ -52,6 +52,8 @@ Q_SIGNALS:
     void clientsChanged();
     void projectsChanged();
     void activeChanged();
+    // Any of the three above, for readers that only need to read again.
+    void changed();
 
 private:
     bool write(const QString& sql, const std::vector<SQLValue>& params, std::int64_t* rowID = nullptr);

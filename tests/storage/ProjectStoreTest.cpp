@@ -115,6 +115,17 @@ TEST_F(ProjectStoreTest, FailedWritesAreReported) {
     EXPECT_EQ(store.projects()[0].name, QStringLiteral("Refonte"));
 }
 
+TEST_F(ProjectStoreTest, EveryWritePublishesAChange) {
+    ProjectStore store(&temp.db());
+    int projectsPublished = 0, anyPublished = 0;
+    QObject::connect(&store, &ProjectStore::projectsChanged, [&] { ++projectsPublished; });
+    QObject::connect(&store, &ProjectStore::changed, [&] { ++anyPublished; });
+    const std::int64_t id = store.save(project(QStringLiteral("Refonte")));
+    EXPECT_EQ(projectsPublished, 1);
+    store.setActive(stored(store, id));
+    EXPECT_EQ(anyPublished, 3);  // clients and projects read again, then the active project
+}
+
 TEST_F(ProjectStoreTest, WithoutDatabaseNothingIsWritten) {
     ProjectStore store(nullptr);
     Project p = project(QStringLiteral("Démo"));
