@@ -1,0 +1,46 @@
+#include "platform/fake/FakeLanguageModel.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+class FakeLanguageModelSession final : public LanguageModelSession {
+public:
+    FakeLanguageModelSession(FakeLanguageModel& model, int number, QString instructions)
+        : model_(model), number_(number), instructions_(std::move(instructions)) {}
+
+    void respond(const QString& prompt, int maximumTokens, Completion done) override {
+        FakeLanguageModel::Request request{number_, instructions_, prompt, maximumTokens, history_};
+        history_.append(prompt);
+        model_.requests.push_back(request);
+        const LanguageModelAnswer answer = model_.next(request);
+        // Like a real model, the answer comes back on a later turn of the main loop.
+        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), answer] { done(answer); });
+    }
+
+private:
+    FakeLanguageModel& model_;
+    int number_;
+    QString instructions_;
+    QStringList history_;
+};
+
+std::unique_ptr<LanguageModelSession> FakeLanguageModel::makeSession(const QString& instructions) {
+    return std::make_unique<FakeLanguageModelSession>(*this, ++sessionsMade, instructions);
+}
+
+QStringList FakeLanguageModel::prompts() const {
+    QStringList list;
+    for (const Request& r : requests)
+        list.append(r.prompt);
+    return list;
+}
+
+LanguageModelAnswer FakeLanguageModel::next(const Request& request) {
+    if (responder)
+        return responder(request);
+    if (script.empty())
+        return LanguageModelAnswer::failure(QStringLiteral("aucune réponse prévue"));
+    LanguageModelAnswer answer = script.front();
+    script.pop_front();
+    return answer;
+}
