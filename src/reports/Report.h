@@ -1,0 +1,44 @@
+#pragma once
+#include "classification/Classified.h"
+#include "storage/Project.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The time of one project on one day, as a report line bills it.
+struct ReportLine {
+    double day = 0;  // start of the day (program calendar) the line's items start on
+    Project project;
+    std::optional<Client> client;  // absent without client or when it is not in the list
+    double seconds = 0;
+    double days = 0;  // billed days
+    std::int64_t amountCents = 0;
+    QStringList notes;                      // distinct notes, in the order first met
+    std::vector<std::int64_t> activityIDs;  // in item order, one per item
+
+    // The day in its shortest exact decimal form with a fractional part, "-", the project id.
+    QString id() const;
+    bool operator==(const ReportLine&) const = default;
+};
+
+// The summary of one period for one client or for all: one line per day and project.
+struct Report {
+    double from = 0;
+    double to = 0;  // exclusive
+    std::optional<Client> client;
+    std::vector<ReportLine> lines;
+    std::vector<Classified> items;  // the kept items, in the caller's order
+    double active = 0;
+    double billable = 0;
+    double billedDays = 0;
+    std::int64_t amountCents = 0;
+
+    // Sums the items the caller read for [from, to); filters nothing by date.
+    // With a client, only the items of that client's projects are kept. Idle
+    // items and items without project make no line.
+    static Report build(const std::vector<Classified>& items, double from, double to,
+                        const std::optional<Client>& client, const std::vector<Client>& clients);
+};
