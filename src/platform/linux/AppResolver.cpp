@@ -20,7 +20,10 @@ const DesktopEntries& AppResolver::entries() {
     return *entries_;
 }
 
-void AppResolver::invalidate() { entries_.reset(); }
+void AppResolver::invalidate() {
+    entries_.reset();
+    windows_.clear();
+}
 
 bool AppResolver::refreshAfterMiss() {
     if (entries_ && age_.isValid() && age_.elapsed() < rescanAfterMs)
@@ -55,6 +58,21 @@ const DesktopEntry* AppResolver::launchedEntry(qint64 pid) {
 }
 
 ResolvedApp AppResolver::resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid) {
+    const QString key = wmClass ? wmClass->instance + QChar(0x1f) + wmClass->className + QChar(0x1f) + QString::number(pid)
+                                : QStringLiteral("\x1f\x1f") + QString::number(pid);
+    // Misses are remembered too, but only until the entries may be read again.
+    if (age_.isValid() && age_.elapsed() >= rescanAfterMs)
+        windows_.clear();
+    if (const auto it = windows_.constFind(key); it != windows_.constEnd() && entries_)
+        return *it;
+    const ResolvedApp app = resolveWindowUncached(wmClass, pid);
+    if (windows_.size() > 512)
+        windows_.clear();
+    windows_.insert(key, app);
+    return app;
+}
+
+ResolvedApp AppResolver::resolveWindowUncached(const std::optional<WindowClass>& wmClass, qint64 pid) {
     auto lookUp = [&]() -> const DesktopEntry* {
         if (wmClass) {
             const DesktopEntries& all = entries();

@@ -42,6 +42,7 @@ public:
 
 private:
     ResolvedApp fromEntry(const DesktopEntry& entry) const;
+    ResolvedApp resolveWindowUncached(const std::optional<WindowClass>& wmClass, qint64 pid);
     const DesktopEntry* launchedEntry(qint64 pid);
     const DesktopEntry* entryForName(const QString& name);
     // Reads the entries again when a look-up failed and they are not recent.
@@ -52,4 +53,6 @@ private:
     std::optional<DesktopEntries> entries_;
     QElapsedTimer age_;
     std::optional<DesktopEntry> launched_;  // an entry file outside the data folders
+    // Windows already resolved, by class and process, until the entries are read again.
+    QHash<QString, ResolvedApp> windows_;
 };

@@ -1,11 +1,9 @@
 #pragma once
 // The services of a session whose window system cannot be read (Wayland, no
-// display): they answer nothing and say why.
-#include "platform/DisplaySleepHolders.h"
+// display): they answer nothing and say why; and the scripts Linux lacks.
 #include "platform/FrontWindow.h"
 #include "platform/IdleTime.h"
 #include "platform/ScriptRunner.h"
-#include "platform/SystemEvents.h"
 
 class UnavailableFrontWindow final : public FrontWindow {
     Q_OBJECT
@@ -25,27 +23,6 @@ class UnavailableIdleTime final : public IdleTime {
 public:
     explicit UnavailableIdleTime(Availability why) : why_(std::move(why)) {}
     double secondsSinceLastInput() override { return 0; }
-    Availability availability() const override { return why_; }
-
-private:
-    Availability why_;
-};
-
-class NoDisplaySleepHolders final : public DisplaySleepHolders {
-public:
-    explicit NoDisplaySleepHolders(Availability why) : why_(std::move(why)) {}
-    QSet<QString> appsKeepingDisplayAwake() override { return {}; }
-    Availability availability() const override { return why_; }
-
-private:
-    Availability why_;
-};
-
-class QuietSystemEvents final : public SystemEvents {
-    Q_OBJECT
-public:
-    explicit QuietSystemEvents(Availability why, QObject* parent = nullptr)
-        : SystemEvents(parent), why_(std::move(why)) {}
     Availability availability() const override { return why_; }
 
 private:

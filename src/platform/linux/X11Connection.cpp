@@ -1,0 +1,184 @@
+#include "platform/linux/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include <mutex>
+#include <set>
+
+namespace {
+
+// Xlib has one error handler per process: ours ignores errors on our own
+// connections and hands every other one to the handler installed before it.
+std::set<Display*>& ourDisplays() {
+    static std::set<Display*> displays;
+    return displays;
+}
+XErrorHandler previousHandler = nullptr;
+
+int absorbErrors(Display* display, XErrorEvent* event) {
+    if (ourDisplays().count(display))
+        return 0;
+    return previousHandler ? previousHandler(display, event) : 0;
+}
+
+void installHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] { previousHandler = XSetErrorHandler(absorbErrors); });
+}
+
+}
+
+std::unique_ptr<X11Connection> X11Connection::open(const QString& displayName) {
+    installHandler();
+    const QByteArray name = displayName.toLocal8Bit();
+    Display* display = XOpenDisplay(name.isEmpty() ? nullptr : name.constData());
+    if (!display)
+        return nullptr;
+    std::unique_ptr<X11Connection> c(new X11Connection);
+    c->display_ = display;
+    c->root_ = DefaultRootWindow(display);
+    ourDisplays().insert(display);
+    int eventBase = 0, errorBase = 0;
+    c->screenSaverExtension_ = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
+    if (c->screenSaverExtension_)
+        c->screenSaverInfo_ = XScreenSaverAllocInfo();
+    return c;
+}
+
+X11Connection::~X11Connection() {
+    if (screenSaverInfo_)
+        XFree(screenSaverInfo_);
+    if (display_) {
+        ourDisplays().erase(display_);
+        XCloseDisplay(display_);
+    }
+}
+
+int X11Connection::fileDescriptor() const { return ConnectionNumber(display_); }
+
+unsigned long X11Connection::atom(const char* name) {
+    const QByteArray key(name);
+    const auto it = atoms_.constFind(key);
+    if (it != atoms_.constEnd())
+        return *it;
+    const unsigned long a = XInternAtom(display_, name, False);
+    atoms_.insert(key, a);
+    return a;
+}
+
+std::optional<X11Connection::Property> X11Connection::property(unsigned long window, unsigned long atom,
+                                                                unsigned long type, long maxLongs) {
+    if (!window || !atom)
+        return std::nullopt;
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display_, window, atom, 0, maxLongs, False, type, &actualType, &format, &items, &after, &data);
+    if (status != Success || actualType == 0 || !data) {
+        if (data)
+            XFree(data);
+        return std::nullopt;
+    }
+    Property p;
+    p.type = actualType;
+    p.format = format;
+    p.items = items;
+    // Xlib hands format-32 items as longs, whatever the size of a long.
+    const qsizetype bytes = format == 32 ? qsizetype(items * sizeof(long)) : qsizetype(items * (format / 8));
+    p.data = QByteArray(reinterpret_cast<const char*>(data), bytes);
+    XFree(data);
+    return p;
+}
+
+std::optional<unsigned long> X11Connection::cardinal(unsigned long window, const char* name, unsigned long type) {
+    const auto p = property(window, atom(name), type, 1);
+    if (!p || p->format != 32 || p->items < 1)
+        return std::nullopt;
+    return static_cast<unsigned long>(*reinterpret_cast<const long*>(p->data.constData()));
+}
+
+std::optional<unsigned long> X11Connection::windowPid(unsigned long window) {
+    return cardinal(window, "_NET_WM_PID", XA_CARDINAL);
+}
+
+std::optional<QString> X11Connection::title(unsigned long window) {
+    if (const auto p = property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")); p && p->format == 8)
+        return QString::fromUtf8(p->data);
+    XTextProperty text{};
+    if (!XGetTextProperty(display_, window, &text, XA_WM_NAME) || !text.value)
+        return std::nullopt;
+    std::optional<QString> result;
+    if (text.encoding == XA_STRING && text.format == 8) {
+        result = QString::fromLatin1(reinterpret_cast<const char*>(text.value), int(text.nitems));
+    } else if (text.encoding == atom("UTF8_STRING") && text.format == 8) {
+        result = QString::fromUtf8(reinterpret_cast<const char*>(text.value), int(text.nitems));
+    } else {
+        char** list = nullptr;
+        int count = 0;
+        if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) >= Success && list) {
+            if (count > 0 && list[0])
+                result = QString::fromUtf8(list[0]);
+            XFreeStringList(list);
+        }
+    }
+    XFree(text.value);
+    return result;
+}
+
+std::optional<std::pair<QString, QString>> X11Connection::windowClass(unsigned long window) {
+    XClassHint hint{};
+    if (!XGetClassHint(display_, window, &hint))
+        return std::nullopt;
+    std::pair<QString, QString> out{QString::fromUtf8(hint.res_name ? hint.res_name : ""),
+                                    QString::fromUtf8(hint.res_class ? hint.res_class : "")};
+    if (hint.res_name)
+        XFree(hint.res_name);
+    if (hint.res_class)
+        XFree(hint.res_class);
+    if (out.first.isEmpty() && out.second.isEmpty())
+        return std::nullopt;
+    return out;
+}
+
+unsigned long X11Connection::activeWindow() {
+    const auto active = cardinal(root_, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active || *active == 0)
+        return 0;
+    const auto check = cardinal(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check && *check == *active)
+        return 0;
+    return *active;
+}
+
+void X11Connection::watchRoot() {
+    XSelectInput(display_, root_, PropertyChangeMask);
+    XFlush(display_);
+}
+
+bool X11Connection::drainEvents() {
+    const Atom active = atom("_NET_ACTIVE_WINDOW");
+    bool changed = false;
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == active)
+            changed = true;
+    }
+    return changed;
+}
+
+bool X11Connection::hasQueuedEvents() const { return XQLength(display_) > 0; }
+
+std::optional<unsigned long> X11Connection::idleMilliseconds() {
+    if (!screenSaverExtension_ || !screenSaverInfo_)
+        return std::nullopt;
+    auto* info = static_cast<XScreenSaverInfo*>(screenSaverInfo_);
+    if (!XScreenSaverQueryInfo(display_, root_, info))
+        return std::nullopt;
+    return info->idle;
+}

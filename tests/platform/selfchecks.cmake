@@ -1,0 +1,16 @@
+# The X11 backend against a real X server: a private Xvfb with an EWMH window
+# manager, started by the script itself.
+add_executable(x11_backend_probe ${CMAKE_CURRENT_LIST_DIR}/probe/X11BackendProbe.cpp)
+target_link_libraries(x11_backend_probe PRIVATE orvalie_platform ${X11_LIBRARIES})
+target_include_directories(x11_backend_probe PRIVATE ${X11_INCLUDE_DIR})
+add_test(NAME platform_x11_backend
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/x11_backend.sh $<TARGET_FILE:x11_backend_probe>)
+orvalie_test_environment(platform_x11_backend)
+
+# Benchmark of one front-window read (not a test): bench_platform under an X display.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_platform ${CMAKE_CURRENT_LIST_DIR}/bench/BenchPlatform.cpp)
+  target_link_libraries(bench_platform PRIVATE orvalie_platform benchmark::benchmark ${X11_LIBRARIES})
+  target_include_directories(bench_platform PRIVATE ${X11_INCLUDE_DIR})
+endif()

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs the X11 backend probe on a private X server with an EWMH window manager.
+# Usage: x11_backend.sh <probe executable> [arguments...]
+# (bench_platform runs the same way: x11_backend.sh build/tests/bench_platform)
+set -euo pipefail
+for tool in Xvfb matchbox-window-manager xdotool xprop; do
+  command -v "$tool" >/dev/null || { echo "outil manquant : $tool (voir tools/deps.sh)"; exit 1; }
+done
+
+work="$(mktemp -d)"
+xvfb_pid=""
+wm_pid=""
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display number itself and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || { echo "Xvfb n'a pas démarré"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export XDG_SESSION_TYPE=x11
+
+matchbox-window-manager -use_titlebar no 2>"$work/wm.log" &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+
+"$@"
