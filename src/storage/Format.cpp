@@ -32,8 +32,6 @@ EnglishSetting currentEnglish() {
     return *englishSetting;
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("Format", text); }
-
 // A finite count within ±kLargestCount; not-a-number reads as 0.
 double tamed(double value) {
     if (std::isnan(value))
@@ -175,12 +173,12 @@ QString duration(double seconds) {
     const double s = tamed(seconds);
     const auto m = static_cast<qint64>(std::floor(s / 60.0));
     if (m == 0 && s >= 1)
-        return tr("< 1 min");
+        return QCoreApplication::translate("Format", "< 1 min");
     if (m > 59)
-        return tr("%1 h %2").arg(QString::number(m / 60), twoDigits(m % 60));
+        return QCoreApplication::translate("Format", "%1 h %2").arg(QString::number(m / 60), twoDigits(m % 60));
     if (L10n::isEnglish())
         return QString::number(m) + QLatin1Char('m');
-    return tr("%1 min").arg(m);
+    return QCoreApplication::translate("Format", "%1 min").arg(m);
 }
 
 QString hours(double seconds) {
@@ -192,7 +190,7 @@ QString hours(double seconds) {
         number.chop(zeroFraction.size());
     if (number == loc.negativeSign() + loc.zeroDigit())
         number = loc.zeroDigit();
-    return tr("%1 h").arg(number);
+    return QCoreApplication::translate("Format", "%1 h").arg(number);
 }
 
 QString clock(double seconds) {
@@ -272,6 +270,6 @@ QString week(double start) {
         interval = QString::number(first.day()) + QLatin1Char(' ') + en.monthName(first.month()) + dash +
                    QString::number(last.day()) + QLatin1Char(' ') + en.monthName(last.month());
     }
-    return tr("Semaine du %1").arg(interval);
+    return QCoreApplication::translate("Format", "Semaine du %1").arg(interval);
 }
 }
