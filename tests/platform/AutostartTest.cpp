@@ -42,6 +42,18 @@ TEST_F(AutostartFolder, WritesAndRemovesTheEntry) {
     EXPECT_EQ(login.setOpensAtLogin(false), std::nullopt);  // already off
 }
 
+TEST_F(AutostartFolder, AnEntrySwitchedOffByTheDesktopDoesNotOpen) {
+    XdgAutostart login(QStringLiteral("/usr/bin/orvalie"));
+    ASSERT_EQ(login.setOpensAtLogin(true), std::nullopt);
+    QFile file(login.filePath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("X-GNOME-Autostart-enabled=false\n");
+    file.close();
+    EXPECT_FALSE(login.opensAtLogin());
+    ASSERT_EQ(login.setOpensAtLogin(true), std::nullopt);  // switching it on again rewrites the entry
+    EXPECT_TRUE(login.opensAtLogin());
+}
+
 TEST_F(AutostartFolder, ARefusalComesBackAsAMessage) {
     // A file where the folder should be: nothing can be written there.
     QFile blocker(dir.path() + QStringLiteral("/autostart"));

@@ -55,7 +55,18 @@ QString XdgAutostart::entryText(const QString& program) {
         .arg(quoteExec(program));
 }
 
-bool XdgAutostart::opensAtLogin() { return QFile::exists(filePath()); }
+bool XdgAutostart::opensAtLogin() {
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    // The desktop's own settings switch an entry off without removing it.
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(4096).trimmed().toLower();
+        if (line == "hidden=true" || line == "x-gnome-autostart-enabled=false")
+            return false;
+    }
+    return true;
+}
 
 std::optional<QString> XdgAutostart::setOpensAtLogin(bool enabled) {
     const QString path = filePath();
