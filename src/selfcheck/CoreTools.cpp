@@ -2,6 +2,7 @@
 
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/StoreCheck.h"
+#include "selfcheck/SummaryCheck.h"
 #include "storage/CommandLineTools.h"
 
 namespace CoreTools {
@@ -11,6 +12,7 @@ void registerAll() {
     registerTool(QStringLiteral("--migrate"), [](const QStringList&) { return migrateReport(); });
     registerTool(QStringLiteral("--test-billing"), [](const QStringList&) { return testBilling(); });
     registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
+    registerTool(QStringLiteral("--test-summary"), [](const QStringList&) { return testSummary(); });
 }
 
 }

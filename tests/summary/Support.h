@@ -1,0 +1,64 @@
+#pragma once
+#include "classification/Classified.h"
+#include "platform/fake/FakeLanguageModel.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <functional>
+
+// Installs a scripted language model for the length of a test.
+class ScriptedModel {
+public:
+    ScriptedModel() { LanguageModel::setShared(&model); }
+    ~ScriptedModel() { LanguageModel::setShared(nullptr); }
+    FakeLanguageModel model;
+};
+
+// Turns the event loop until `done` holds (at most a few seconds).
+inline bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Collects the critical messages of one logging category while it lives.
+class CriticalLog {
+public:
+    explicit CriticalLog(const char* category);
+    ~CriticalLog();
+    QStringList messages;
+
+private:
+    QtMessageHandler previous_;
+};
+
+inline Classified item(std::int64_t id, const QString& app, double start, double end,
+                       std::optional<QString> title = std::nullopt, std::optional<Category> category = std::nullopt,
+                       std::optional<Project> project = std::nullopt, Activity::Kind kind = Activity::Kind::app) {
+    Classified c;
+    c.activity.id = id;
+    c.activity.appName = app;
+    c.activity.bundleID = QStringLiteral("org.example.") + app.toLower();
+    c.activity.start = start;
+    c.activity.end = end;
+    c.activity.title = std::move(title);
+    c.activity.kind = kind;
+    c.category = std::move(category);
+    c.project = std::move(project);
+    return c;
+}
+
+inline Category category(std::int64_t id, const QString& name, bool distraction = false) {
+    return Category{id, name, QStringLiteral("teal"), QStringLiteral("circle"), distraction};
+}
+
+inline Project project(std::int64_t id, const QString& name, std::optional<std::int64_t> client = std::nullopt) {
+    Project p;
+    p.id = id;
+    p.name = name;
+    p.clientID = client;
+    return p;
+}
