@@ -121,24 +121,35 @@ double ProgramCalendar::date(int year, int month, int day, int hour, int minute,
     const qint64 extraDays = floorDiv(secondsOfDay, 86400);
     const int rest = static_cast<int>(secondsOfDay - extraDays * 86400);
     const qint64 clampedYear = std::clamp<qint64>(y, 1, 9999);
-    const QDate d = QDate(static_cast<int>(clampedYear), m, 1).addDays(static_cast<qint64>(day) - 1 + extraDays);
+    const qint64 dayOffset = static_cast<qint64>(day) - 1 + extraDays;
+    const QDate d = QDate(static_cast<int>(clampedYear), m, 1).addDays(dayOffset);
     const QTime t = QTime::fromMSecsSinceStartOfDay(rest * 1000);
-    if (!d.isValid())
-        return sanitized(d < QDate(1, 1, 1) ? kEarliest : kLatest);
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return dayOffset < 0 ? kEarliest : kLatest;
 
-    const QDateTime local(d, t, zone_);
-    if (local.isValid() && local.date() == d && local.time() == t)
-        return sanitized(time(local));
+    // The wall-clock time read with each offset in force around it: the earliest
+    // reading that gives it back wins (the first of the two at the autumn change).
+    const qint64 asUtc = QDateTime(d, t, QTimeZone::utc()).toMSecsSinceEpoch();
+    std::optional<qint64> found;
+    for (const qint64 around : {-2 * 86400000LL, 0LL, 2 * 86400000LL}) {
+        const int offset = zone_.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(asUtc + around, QTimeZone::utc()));
+        const qint64 candidate = asUtc - offset * 1000LL;
+        const QDateTime back = QDateTime::fromMSecsSinceEpoch(candidate, zone_);
+        if (back.date() == d && back.time() == t && (!found || candidate < *found))
+            found = candidate;
+    }
+    if (found)
+        return sanitized(static_cast<double>(*found) / 1000.0);
     // The wall-clock time falls in a gap (clocks moved forward): the first instant
     // after the gap, which is the transition itself. Read with the offset in force
     // before the gap, the wall-clock time lies at or after that transition.
-    const qint64 asUtc = QDateTime(d, t, QTimeZone::utc()).toMSecsSinceEpoch();
-    const QDateTime dayBefore = QDateTime::fromMSecsSinceEpoch(asUtc - 2 * 86400000LL, QTimeZone::utc());
-    const int offsetBefore = zone_.offsetFromUtc(dayBefore);
+    const int offsetBefore =
+        zone_.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(asUtc - 2 * 86400000LL, QTimeZone::utc()));
     const QDateTime probe = QDateTime::fromMSecsSinceEpoch(asUtc - offsetBefore * 1000LL + 1, QTimeZone::utc());
     const QTimeZone::OffsetData previous = zone_.previousTransition(probe);
     if (previous.atUtc.isValid() && previous.atUtc.msecsTo(probe) <= 86400000LL)
         return sanitized(static_cast<double>(previous.atUtc.toMSecsSinceEpoch()) / 1000.0);
+    const QDateTime local(d, t, zone_);
     return sanitized(local.isValid() ? time(local) : static_cast<double>(asUtc) / 1000.0);
 }
 

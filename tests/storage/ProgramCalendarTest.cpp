@@ -136,6 +136,9 @@ TEST(ProgramCalendarTest, DatesFromPartsRollOverAndSkipGaps) {
     // 02:30 does not exist on 29 March 2026 in Paris: the first instant after the gap.
     EXPECT_EQ(cal.date(2026, 3, 29, 2, 30), at(2026, 3, 29, 3, 0));
     EXPECT_EQ(cal.atTime(at(2026, 3, 29, 18), 2, 30), at(2026, 3, 29, 3, 0));
+    // 02:30 happens twice on 25 October 2026: the first one, still in summer time.
+    EXPECT_EQ(cal.date(2026, 10, 25, 2, 30),
+              QDateTime(QDate(2026, 10, 25), QTime(0, 30), QTimeZone::utc()).toSecsSinceEpoch());
     EXPECT_EQ(cal.atTime(at(2026, 10, 25, 0, 10), 17, 0), at(2026, 10, 25, 17, 0));
     EXPECT_EQ(cal.daysInMonth(at(2028, 2, 10)), 29);
     EXPECT_EQ(cal.date(1899, 12, 30), at(1899, 12, 30));
@@ -173,6 +176,9 @@ TEST(ProgramCalendarTest, UnusableTimesNeverBreakTheCalendar) {
         EXPECT_GE(cal.weekOfYear(t), 1);
     }
     EXPECT_EQ(cal.day(nan), QDate(1970, 1, 1));
+    EXPECT_EQ(cal.year(cal.date(2026, 1, std::numeric_limits<int>::max())), 9999);
+    EXPECT_EQ(cal.year(cal.date(2026, 1, std::numeric_limits<int>::min())), 1);
+    EXPECT_EQ(cal.year(cal.date(std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 1)), 9999);
     EXPECT_EQ(cal.year(inf), 9999);
     EXPECT_EQ(cal.year(-inf), 1);
 }
