@@ -1,0 +1,127 @@
+#include "capture/BrowserInspector.h"
+
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+
+#include <QUrl>
+#include <algorithm>
+
+namespace BrowserInspector {
+
+const QList<Browser>& supported() {
+    static const QList<Browser> list = {
+        {QStringLiteral("com.apple.Safari"), QStringLiteral("Safari"), false},
+        {QStringLiteral("com.google.Chrome"), QStringLiteral("Google Chrome"), true},
+        {QStringLiteral("company.thebrowser.Browser"), QStringLiteral("Arc"), true},
+        {QStringLiteral("com.brave.Browser"), QStringLiteral("Brave"), true},
+        {QStringLiteral("com.microsoft.edgemac"), QStringLiteral("Microsoft Edge"), true},
+        {QStringLiteral("com.vivaldi.Vivaldi"), QStringLiteral("Vivaldi"), true},
+        {QStringLiteral("com.operasoftware.Opera"), QStringLiteral("Opera"), true},
+        // The usual browsers of a Linux desktop.
+        {QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), false},
+        {QStringLiteral("org.chromium.Chromium"), QStringLiteral("Chromium"), true},
+    };
+    return list;
+}
+
+std::optional<Browser> browser(const std::optional<QString>& bundleID) {
+    if (!bundleID)
+        return std::nullopt;
+    for (const Browser& b : supported())
+        if (b.bundleID == *bundleID)
+            return b;
+    return std::nullopt;
+}
+
+std::optional<QString> host(const QString& address) {
+    const QUrl url(address);
+    if (!url.isValid())
+        return std::nullopt;
+    QString h = url.host().toLower();
+    if (h.isEmpty())
+        return std::nullopt;
+    if (h.startsWith(QLatin1String("www.")))
+        h.remove(0, 4);
+    return h;
+}
+
+QList<Browser> installed(AppLocator& locator) {
+    QList<Browser> out;
+    for (const Browser& b : supported())
+        if (locator.isInstalled(b.bundleID))
+            out.append(b);
+    return out;
+}
+
+QList<Browser> installed() { return installed(Platform::shared().appLocator()); }
+
+void setEnabled(const QString& bundleID, bool enabled) {
+    Settings& defaults = Settings::standard();
+    QStringList list = defaults.stringList(QStringLiteral("enabledBrowsers"));
+    list.removeAll(bundleID);
+    if (enabled)
+        list.append(bundleID);
+    list.removeDuplicates();
+    std::sort(list.begin(), list.end());
+    defaults.setValue(QStringLiteral("enabledBrowsers"), list);
+}
+
+QString tabScript(const Browser& browser) {
+    QStringList lines{QStringLiteral("tell application id \"") + browser.bundleID + QStringLiteral("\""),
+                      QStringLiteral("  if (count of windows) is 0 then return \"\"")};
+    if (browser.chromium) {
+        lines << QStringLiteral("  set m to \"normal\"") << QStringLiteral("  try")
+              << QStringLiteral("    set m to mode of front window") << QStringLiteral("  end try")
+              << QStringLiteral("  if m is \"incognito\" then return \"PRIVATE\"")
+              << QStringLiteral("  return URL of active tab of front window");
+    } else {
+        lines << QStringLiteral("  return URL of current tab of front window");
+    }
+    lines << QStringLiteral("end tell");
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<Tab> tabFromAnswer(const ScriptResult& result, bool recordFullURL) {
+    if (!result.text) {
+        if (result.error && !result.refused)
+            return std::nullopt;
+        return Tab{std::nullopt, true, std::nullopt};
+    }
+    if (*result.text == QLatin1String("PRIVATE"))
+        return Tab{std::nullopt, true, std::nullopt};
+    Tab tab;
+    tab.host = host(*result.text);
+    if (recordFullURL)
+        tab.url = result.text->left(500);
+    return tab;
+}
+
+void activeTab(const QString& bundleID, TabCompletion completion) {
+    activeTab(Platform::shared().scriptRunner(), bundleID, std::move(completion));
+}
+
+void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion completion) {
+    const std::optional<Browser> known = browser(bundleID);
+    if (!known || !runner.isAvailable()
+        || !Settings::standard().stringList(QStringLiteral("enabledBrowsers")).contains(bundleID)) {
+        completion(std::nullopt);
+        return;
+    }
+    runner.run(tabScript(*known), [bundleID, completion](const ScriptResult& result) {
+        if (result.error)
+            qCInfo(logBrowser, "AppleScript %s : %s", qUtf8Printable(bundleID), qUtf8Printable(*result.error));
+        completion(tabFromAnswer(result, Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
+    });
+}
+
+bool isPrivateWindow(const std::optional<QString>& bundleID, const std::optional<QString>& title) {
+    if (!title || !browser(bundleID))
+        return false;
+    static const QStringList markers = {QStringLiteral("navigation privée"), QStringLiteral("private browsing"),
+                                        QStringLiteral("incognito"), QStringLiteral("inprivate")};
+    const QString lower = title->toLower();
+    return std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return lower.contains(m); });
+}
+
+}

@@ -1,0 +1,452 @@
+#include "classification/Catalog.h"
+
+#include "capture/BrowserInspector.h"
+#include "platform/Log.h"
+#include "storage/Database.h"
+
+#include <QCoreApplication>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace {
+
+const QString assignmentUpsert = QStringLiteral(
+    "INSERT INTO assignment (activity_id, project_id, category_id, source) VALUES (?, ?, ?, ?)\n"
+    "ON CONFLICT(activity_id) DO UPDATE SET project_id = excluded.project_id,\n"
+    "category_id = excluded.category_id, source = excluded.source, note = assignment.note");
+
+std::optional<int> decimal(const QString& text) {
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// The first `limit` user-perceived characters.
+QString firstCharacters(const QString& text, int limit) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype position = 0;
+    while (count < limit) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            return text;
+        position = next;
+        ++count;
+    }
+    return text.left(position);
+}
+
+Rule decodeRule(const Row& r) {
+    Rule rule;
+    rule.id = r.int64(0);
+    rule.field = Rule::fieldFromRaw(r.text(1, QString())).value_or(Rule::Field::app);
+    rule.pattern = r.text(2, QString());
+    rule.categoryID = r.optionalInt64(3);
+    rule.projectID = r.optionalInt64(4);
+    if (const auto op = r.text(5))
+        rule.op = Rule::operatorFromRaw(*op);
+    if (const auto conditions = r.text(6))
+        rule.conditions = Rule::decodeConditions(conditions->toUtf8()).value_or(std::vector<Rule::Condition>{});
+    if (const auto hours = r.text(7)) {
+        std::vector<int> minutes;
+        for (const QString& piece : hours->split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            if (const auto v = decimal(piece))
+                minutes.push_back(*v);
+        if (minutes.size() == 2) {
+            rule.startMinute = minutes[0];
+            rule.endMinute = minutes[1];
+        }
+    }
+    for (const QString& piece : r.text(8, QString()).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const auto v = decimal(piece))
+            rule.weekdays.insert(*v);
+    return rule;
+}
+
+// The highest-scoring rule with the given target; among equal scores the first
+// in list order (the oldest) wins.
+const Rule* bestRule(const std::vector<Rule>& rules, const Activity& activity,
+                     std::optional<std::int64_t> Rule::*target) {
+    const Rule* best = nullptr;
+    std::int64_t bestScore = 0;
+    for (const Rule& rule : rules) {
+        if (!(rule.*target))
+            continue;
+        const auto score = rule.specificity(activity);
+        if (score && (!best || *score > bestScore)) {
+            best = &rule;
+            bestScore = *score;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Catalog::Catalog(Database* db, QObject* parent) : QObject(parent), db_(db) {
+    if (!db_)
+        return;
+    try {
+        seedIfNeeded(*db_);
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Catalogue par défaut non écrit : %s", qUtf8Printable(e.description()));
+    }
+    reload();
+}
+
+void Catalog::setCategories(std::vector<Category> categories) {
+    categories_ = std::move(categories);
+    Q_EMIT changed();
+}
+
+void Catalog::setRules(std::vector<Rule> rules) {
+    rules_ = std::move(rules);
+    Q_EMIT changed();
+}
+
+void Catalog::reload() {
+    if (!db_)
+        return;
+    std::vector<Category> categories;
+    try {
+        categories = db_->query(
+            QStringLiteral("SELECT id, name, color, symbol, is_distraction FROM category ORDER BY id"), {},
+            [](const Row& r) {
+                return Category{r.int64(0), r.text(1, QString()), r.text(2, QStringLiteral("lavender")),
+                                r.text(3, QStringLiteral("circle")), r.int64(4) != 0};
+            });
+    } catch (const DatabaseError&) {
+        categories.clear();
+    }
+    setCategories(std::move(categories));
+
+    std::vector<Rule> rules;
+    try {
+        rules = db_->query(QStringLiteral("SELECT id, field, pattern, category_id, project_id, operator, "
+                                          "conditions, hours, weekdays FROM rule ORDER BY id"),
+                           {}, decodeRule);
+    } catch (const DatabaseError&) {
+        rules.clear();
+    }
+    setRules(std::move(rules));
+}
+
+void Catalog::write(const QString& sql, const std::vector<SQLValue>& values) {
+    if (!db_)
+        return;
+    try {
+        db_->run(sql, values);
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Écriture impossible : %s", qUtf8Printable(e.description()));
+    }
+    reload();
+}
+
+void Catalog::save(const Rule& rule) {
+    const Rule n = rule.normalized();
+    SQLValue conditions;
+    if (!n.conditions.empty())
+        conditions = Rule::encodeConditions(n.conditions);
+    SQLValue hours;
+    if (n.startMinute && n.endMinute)
+        hours = QStringLiteral("%1-%2").arg(*n.startMinute).arg(*n.endMinute);
+    SQLValue weekdays;
+    if (!n.weekdays.empty()) {
+        QStringList days;
+        for (int d : n.weekdays)  // std::set keeps them ascending
+            days.append(QString::number(d));
+        weekdays = days.join(QLatin1Char(','));
+    }
+    std::vector<SQLValue> values = {Rule::rawValue(n.field),
+                                    n.pattern,
+                                    SQLValue::optional(n.categoryID),
+                                    SQLValue::optional(n.projectID),
+                                    n.op ? SQLValue(Rule::rawValue(*n.op)) : SQLValue(),
+                                    conditions,
+                                    hours,
+                                    weekdays};
+    if (n.id == 0) {
+        write(QStringLiteral("INSERT INTO rule (field, pattern, category_id, project_id, operator, conditions, "
+                             "hours, weekdays)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+              values);
+    } else {
+        values.push_back(n.id);
+        write(QStringLiteral("UPDATE rule SET field = ?, pattern = ?, category_id = ?, project_id = ?, operator = ?, "
+                             "conditions = ?, hours = ?, weekdays = ? WHERE id = ?"),
+              values);
+    }
+}
+
+void Catalog::save(const Category& category) {
+    std::vector<SQLValue> values = {category.name, category.color, category.symbol,
+                                    std::int64_t(category.isDistraction ? 1 : 0)};
+    if (category.id == 0) {
+        write(QStringLiteral("INSERT INTO category (name, color, symbol, is_distraction) VALUES (?, ?, ?, ?)"), values);
+    } else {
+        values.push_back(category.id);
+        write(QStringLiteral("UPDATE category SET name = ?, color = ?, symbol = ?, is_distraction = ? WHERE id = ?"),
+              values);
+    }
+}
+
+void Catalog::remove(const Rule& rule) { write(QStringLiteral("DELETE FROM rule WHERE id = ?"), {rule.id}); }
+
+void Catalog::remove(const Category& category) {
+    write(QStringLiteral("DELETE FROM category WHERE id = ?"), {category.id});
+}
+
+std::optional<Category> Catalog::category(std::optional<std::int64_t> id) const {
+    if (!id)
+        return std::nullopt;
+    for (const Category& c : categories_)
+        if (c.id == *id)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<Category> Catalog::navigation() const {
+    for (const Category& c : categories_)
+        if (defaultKey(c.name) == QLatin1String("Navigation"))
+            return c;
+    return std::nullopt;
+}
+
+QString Catalog::translatedName(const QString& key) {
+    return QCoreApplication::translate("Categories", key.toUtf8().constData());
+}
+
+QString Catalog::defaultKey(const QString& name) {
+    for (const DefaultCategory& c : defaultCategories())
+        if (name == c.key || name == translatedName(c.key))
+            return c.key;
+    return name;
+}
+
+void Catalog::seedIfNeeded(Database& db) {
+    std::int64_t count = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM category"), {}, [&](const Row& r) { count = r.int64(0); });
+    if (count != 0)
+        return;
+    db.transaction([&] {
+        db.run(QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES ('applying', '1')"));
+        // The default catalog is never queued for the user's other machines.
+        const auto clearFlag = [&] {
+            try {
+                db.run(QStringLiteral("DELETE FROM sync_meta WHERE key = 'applying'"));
+            } catch (const DatabaseError&) {
+            }
+        };
+        try {
+            QHash<QString, std::int64_t> ids;
+            for (const DefaultCategory& c : defaultCategories())
+                ids.insert(c.key, db.run(QStringLiteral("INSERT INTO category (name, color, symbol, is_distraction, "
+                                                        "modified) VALUES (?, ?, ?, ?, 0)"),
+                                         {translatedName(c.key), c.color, c.symbol,
+                                          std::int64_t(c.isDistraction ? 1 : 0)}));
+            for (const DefaultRule& r : defaultRules()) {
+                const auto it = ids.constFind(r.categoryKey);
+                db.run(QStringLiteral("INSERT INTO rule (field, pattern, category_id, modified) VALUES (?, ?, ?, 0)"),
+                       {Rule::rawValue(r.field), r.pattern, it == ids.constEnd() ? SQLValue() : SQLValue(*it)});
+            }
+        } catch (...) {
+            clearFlag();
+            throw;
+        }
+        clearFlag();
+    });
+}
+
+QHash<std::int64_t, Catalog::Override> Catalog::loadOverrides(const std::vector<std::int64_t>& ids) const {
+    QHash<std::int64_t, Override> map;
+    if (!db_ || ids.empty())
+        return map;
+    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+    db_->forEachRow(QStringLiteral("SELECT activity_id, project_id, category_id, source, note FROM assignment "
+                                   "WHERE activity_id BETWEEN ? AND ?"),
+                    {*lo, *hi}, [&](const Row& r) {
+                        map.insert(r.int64(0), Override{r.optionalInt64(1), r.optionalInt64(2),
+                                                        r.text(3, QStringLiteral("manual")), r.text(4)});
+                    });
+    return map;
+}
+
+std::optional<Category> Catalog::ruleCategory(const Activity& activity) const {
+    if (activity.kind == Activity::Kind::privateTime)
+        return std::nullopt;
+    if (const Rule* best = bestRule(rules_, activity, &Rule::categoryID))
+        return category(best->categoryID);
+    if (BrowserInspector::browser(activity.bundleID))
+        return navigation();
+    return std::nullopt;
+}
+
+std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activities,
+                                              const std::vector<Project>& projects,
+                                              const QHash<std::int64_t, Override>& overrides) const {
+    QHash<std::int64_t, const Project*> byID;
+    byID.reserve(qsizetype(projects.size()));
+    for (const Project& p : projects)
+        byID.insert(p.id, &p);
+    const auto project = [&](std::optional<std::int64_t> id) -> std::optional<Project> {
+        if (!id)
+            return std::nullopt;
+        const Project* p = byID.value(*id, nullptr);
+        return p ? std::optional<Project>(*p) : std::nullopt;
+    };
+
+    std::vector<Classified> out;
+    out.reserve(activities.size());
+    for (const Activity& a : activities) {
+        Classified item;
+        item.activity = a;
+        if (a.kind == Activity::Kind::idle) {
+            out.push_back(std::move(item));
+            continue;
+        }
+        const Rule* best = bestRule(rules_, a, &Rule::projectID);
+        const std::optional<Project> ruleProject = best ? project(best->projectID) : std::nullopt;
+
+        const auto row = overrides.constFind(a.id);
+        if (row == overrides.constEnd()) {
+            item.category = ruleCategory(a);
+            item.project = ruleProject;
+        } else {
+            if (row->source == QLatin1String("manual") || row->source == QLatin1String("active")) {
+                item.project = project(row->project);
+                item.manual = row->source == QLatin1String("manual");
+            } else {
+                item.project = ruleProject;
+            }
+            const auto named = category(row->category);
+            item.category = named ? named : ruleCategory(a);
+            item.note = row->note;
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+std::vector<Classified> Catalog::classifyOrThrow(const std::vector<Activity>& activities,
+                                                 const std::vector<Project>& projects) const {
+    if (activities.empty())
+        return {};
+    std::vector<std::int64_t> ids;
+    ids.reserve(activities.size());
+    for (const Activity& a : activities)
+        ids.push_back(a.id);
+    return classifyWith(activities, projects, loadOverrides(ids));
+}
+
+std::vector<Classified> Catalog::classify(const std::vector<Activity>& activities,
+                                          const std::vector<Project>& projects) const {
+    try {
+        return classifyOrThrow(activities, projects);
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Lecture des affectations impossible : %s", qUtf8Printable(e.description()));
+        return classifyWith(activities, projects, {});
+    }
+}
+
+void Catalog::writeAssignments(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
+                               std::optional<std::int64_t> category, const QString& source) {
+    if (!db_)
+        return;
+    for (std::int64_t id : ids)
+        db_->run(assignmentUpsert, {id, SQLValue::optional(project), SQLValue::optional(category), source});
+}
+
+bool Catalog::assign(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
+                     std::optional<std::int64_t> category, const QString& source) {
+    if (!db_)
+        return false;
+    bool ok = true;
+    try {
+        db_->transaction([&] { writeAssignments(ids, project, category, source); });
+    } catch (const DatabaseError& e) {
+        ok = false;
+        qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+    }
+    publishChange();
+    return ok;
+}
+
+bool Catalog::setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
+    if (!db_)
+        return false;
+    SQLValue text;
+    if (note) {
+        const QString trimmed = note->trimmed();
+        if (!trimmed.isEmpty())
+            text = firstCharacters(trimmed, 300);
+    }
+    bool ok = true;
+    try {
+        db_->transaction([&] {
+            for (std::int64_t id : ids)
+                db_->run(QStringLiteral("INSERT INTO assignment (activity_id, source, note) VALUES (?, 'note', ?)\n"
+                                        "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note"),
+                         {id, text});
+        });
+    } catch (const DatabaseError& e) {
+        ok = false;
+        qCCritical(logCatalog, "Note impossible : %s", qUtf8Printable(e.description()));
+    }
+    publishChange();
+    return ok;
+}
+
+bool Catalog::clearAssignments(const std::vector<std::int64_t>& ids) {
+    if (!db_)
+        return false;
+    bool ok = true;
+    try {
+        db_->transaction([&] {
+            for (std::int64_t id : ids) {
+                db_->run(QStringLiteral("UPDATE assignment SET project_id = NULL, category_id = NULL, source = 'note' "
+                                        "WHERE activity_id = ? AND note IS NOT NULL"),
+                         {id});
+                db_->run(QStringLiteral("DELETE FROM assignment WHERE activity_id = ? AND note IS NULL"), {id});
+            }
+        });
+    } catch (const DatabaseError& e) {
+        ok = false;
+        qCCritical(logCatalog, "Retour aux règles impossible : %s", qUtf8Printable(e.description()));
+    }
+    publishChange();
+    return ok;
+}
+
+void Catalog::applyActiveProject(std::optional<std::int64_t> activeProject, const std::optional<QString>& note,
+                                 const Activity& activity, const std::vector<Project>& projects) {
+    if (!db_ || activity.id == 0 ||
+        (activity.kind != Activity::Kind::app && activity.kind != Activity::Kind::privateTime))
+        return;
+    std::optional<QString> existing;
+    bool distraction = false;
+    try {
+        const auto sources = db_->query(QStringLiteral("SELECT source FROM assignment WHERE activity_id = ?"),
+                                        {activity.id}, [](const Row& r) { return r.text(0); });
+        if (!sources.empty())
+            existing = sources.front();
+        if (existing == QLatin1String("manual"))
+            return;
+        const auto items = classifyOrThrow({activity}, projects);
+        distraction = !items.empty() && items.front().category && items.front().category->isDistraction;
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+        return;
+    }
+    if (!activeProject || distraction) {
+        if (existing == QLatin1String("active"))
+            clearAssignments({activity.id});
+        return;
+    }
+    try {
+        db_->transaction([&] { writeAssignments({activity.id}, activeProject, std::nullopt, QStringLiteral("active")); });
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+    }
+    publishChange();
+    if (note)
+        setNote({activity.id}, note);
+}

@@ -1,0 +1,122 @@
+#pragma once
+#include "classification/Category.h"
+#include "classification/Classified.h"
+#include "classification/Rule.h"
+#include "storage/Activity.h"
+#include "storage/Project.h"
+#include "storage/SQLValue.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Database;
+
+// The user's classification vocabulary (categories and rules), the matching that
+// turns activities into classified items, and the writers of assignments and notes.
+// Lives on the main thread; every change is published with `changed()`.
+class Catalog : public QObject {
+    Q_OBJECT
+public:
+    // One default category: the key is its French name and its translation key.
+    struct DefaultCategory {
+        QString key;
+        QString color;
+        QString symbol;
+        bool isDistraction = false;
+    };
+    // One default rule: an application or a site sent to a default category.
+    struct DefaultRule {
+        Rule::Field field;
+        QString pattern;
+        QString categoryKey;
+    };
+    static const std::vector<DefaultCategory>& defaultCategories();
+    static const std::vector<DefaultRule>& defaultRules();
+    // The default rules' sites used by the self-checks and the demonstration data.
+    static QString codeHostingDomain();  // a code-hosting site ("Code")
+    static QString videoDomain();        // a video site ("Divertissement")
+    static QString designToolDomain();   // an online design tool ("Design")
+
+    // One assignment row as classification reads it.
+    struct Override {
+        std::optional<std::int64_t> project;
+        std::optional<std::int64_t> category;
+        QString source = QStringLiteral("manual");
+        std::optional<QString> note;
+    };
+
+    // With a database: seeds an empty catalog (a seeding error is dropped), then loads it.
+    explicit Catalog(Database* db, QObject* parent = nullptr);
+
+    const std::vector<Category>& categories() const { return categories_; }
+    const std::vector<Rule>& rules() const { return rules_; }
+    // Replaces the lists in memory (catalogs without database, demonstration data).
+    void setCategories(std::vector<Category> categories);
+    void setRules(std::vector<Rule> rules);
+    Database* database() const { return db_; }
+
+    void reload();
+    void save(const Rule& rule);
+    void save(const Category& category);
+    void remove(const Rule& rule);
+    void remove(const Category& category);
+
+    std::optional<Category> category(std::optional<std::int64_t> id) const;
+    // The browsing category (the default key "Navigation"), whatever its language.
+    std::optional<Category> navigation() const;
+    static QString defaultKey(const QString& name);
+    // The translated name a default category is stored under.
+    static QString translatedName(const QString& key);
+
+    // Writes the default catalog into an empty category table. Throws DatabaseError.
+    static void seedIfNeeded(Database& db);
+
+    // One classified item per activity, in the same order. A failed read of the
+    // assignments is logged and the items keep the rules' classification; callers
+    // that must not show such items use classifyOrThrow().
+    std::vector<Classified> classify(const std::vector<Activity>& activities,
+                                     const std::vector<Project>& projects) const;
+    // The same; a failed read of the assignments throws DatabaseError.
+    std::vector<Classified> classifyOrThrow(const std::vector<Activity>& activities,
+                                            const std::vector<Project>& projects) const;
+    std::optional<Category> ruleCategory(const Activity& activity) const;
+    // Assignment rows of the ids' range; throws DatabaseError.
+    QHash<std::int64_t, Override> loadOverrides(const std::vector<std::int64_t>& ids) const;
+
+    // Upserts one assignment row per id, keeping notes. No transaction of its own;
+    // throws DatabaseError on the first failure.
+    void writeAssignments(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
+                          std::optional<std::int64_t> category, const QString& source);
+    // writeAssignments in one transaction; logs a failure; always publishes a change.
+    bool assign(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
+                std::optional<std::int64_t> category, const QString& source);
+    // Sets (or, with a blank note, removes) the note of each activity, in one
+    // transaction; logs a failure; publishes a change. True when stored.
+    bool setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
+    // Returns each activity to the rules, keeping its note, in one transaction; logs
+    // a failure; publishes a change. True when stored.
+    bool clearAssignments(const std::vector<std::int64_t>& ids);
+    // Gives a newly recorded activity the project being worked on, or takes an
+    // "active" assignment away again.
+    void applyActiveProject(std::optional<std::int64_t> activeProject, const std::optional<QString>& note,
+                            const Activity& activity, const std::vector<Project>& projects);
+
+    // Sends the change publication (the workspace empties its day cache on it).
+    void publishChange() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void write(const QString& sql, const std::vector<SQLValue>& values);
+    std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
+                                         const std::vector<Project>& projects,
+                                         const QHash<std::int64_t, Override>& overrides) const;
+
+    Database* db_ = nullptr;
+    std::vector<Category> categories_;
+    std::vector<Rule> rules_;
+};

@@ -1,0 +1,456 @@
+#include "Fixtures.h"
+#include "TempDatabase.h"
+#include "classification/Catalog.h"
+
+#include <gtest/gtest.h>
+
+using F = Rule::Field;
+using Op = Rule::Operator;
+
+namespace {
+
+// Counts the change publications of an object.
+struct ChangeCount {
+    int n = 0;
+    template <class T>
+    explicit ChangeCount(T* object) {
+        QObject::connect(object, &T::changed, [this] { ++n; });
+    }
+    int count() const { return n; }
+};
+
+std::int64_t count(Database& db, const QString& sql) {
+    std::int64_t n = -1;
+    db.forEachRow(sql, {}, [&](const Row& r) { n = r.int64(0); });
+    return n;
+}
+
+std::optional<QString> text(Database& db, const QString& sql) {
+    std::optional<QString> out;
+    db.forEachRow(sql, {}, [&](const Row& r) { out = r.text(0); });
+    return out;
+}
+
+TEST(CatalogSeed, emptyDatabaseGetsTheDefaultCatalogOnceAndQueuesNothing) {
+    TempDatabase t;
+    t.db().run(QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES ('enabled', '1')"));
+    Catalog catalog(&t.db());
+    ASSERT_EQ(catalog.categories().size(), 10u);
+    ASSERT_EQ(catalog.rules().size(), 75u);
+    EXPECT_EQ(catalog.categories().front().name, QStringLiteral("Code"));
+    EXPECT_EQ(catalog.categories().back().name, QStringLiteral("Orvalie"));
+    EXPECT_TRUE(catalog.categories()[7].isDistraction);
+    EXPECT_TRUE(catalog.categories()[8].isDistraction);
+    for (std::size_t i = 1; i < catalog.categories().size(); ++i)
+        EXPECT_LT(catalog.categories()[i - 1].id, catalog.categories()[i].id);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM sync_outbox")), 0);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM sync_meta WHERE key = 'applying'")), 0);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM rule WHERE modified != 0")), 0);
+
+    int apps = 0, domains = 0;
+    for (const Rule& r : catalog.rules()) {
+        (r.field == F::app ? apps : domains) += 1;
+        EXPECT_EQ(r.pattern, r.pattern.toLower());
+        EXPECT_FALSE(r.op);
+        EXPECT_TRUE(r.categoryID);
+    }
+    EXPECT_EQ(apps, 39);
+    EXPECT_EQ(domains, 36);
+    EXPECT_EQ(catalog.category(catalog.rules().front().categoryID)->name, QStringLiteral("Orvalie"));
+
+    Catalog again(&t.reopen());
+    EXPECT_EQ(again.categories().size(), 10u);
+    EXPECT_EQ(again.rules().size(), 75u);
+}
+
+TEST(CatalogSeed, oneCategoryWithoutRulesIsNotToppedUp) {
+    TempDatabase t;
+    t.db().run(QStringLiteral("INSERT INTO category (name, is_distraction) VALUES ('Perso', 0)"));
+    Catalog catalog(&t.db());
+    ASSERT_EQ(catalog.categories().size(), 1u);
+    EXPECT_TRUE(catalog.rules().empty());
+    EXPECT_EQ(catalog.categories().front().color, QStringLiteral("lavender"));
+    EXPECT_EQ(catalog.categories().front().symbol, QStringLiteral("circle"));
+}
+
+TEST(CatalogSeed, aFailedSeedingLeavesNothingBehind) {
+    TempDatabase t;
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON rule "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    Catalog catalog(&t.db());
+    EXPECT_TRUE(catalog.categories().empty());
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM sync_meta WHERE key = 'applying'")), 0);
+    t.db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    catalog.reload();
+    EXPECT_TRUE(catalog.categories().empty());
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* hours;
+    const char* weekdays;
+    const char* conditions;
+    const char* op;
+    const char* field;
+    std::optional<int> start, end;
+    std::set<int> days;
+    std::size_t conditionCount;
+    std::optional<Op> expectedOp;
+    F expectedField;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogDecode : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(CatalogDecode, storedTextsFallBackInsteadOfFailing) {
+    const DecodeCase& c = GetParam();
+    TempDatabase t;
+    t.db().run(QStringLiteral("INSERT INTO category (name, is_distraction) VALUES ('Perso', 0)"));
+    const auto opt = [](const char* s) { return s ? SQLValue(QString::fromUtf8(s)) : SQLValue(); };
+    t.db().run(QStringLiteral("INSERT INTO rule (field, pattern, category_id, operator, conditions, hours, weekdays) "
+                              "VALUES (?, 'x', 1, ?, ?, ?, ?)"),
+               {opt(c.field), opt(c.op), opt(c.conditions), opt(c.hours), opt(c.weekdays)});
+    Catalog catalog(&t.db());
+    ASSERT_EQ(catalog.rules().size(), 1u) << c.name;
+    const Rule& r = catalog.rules().front();
+    EXPECT_EQ(r.startMinute, c.start) << c.name;
+    EXPECT_EQ(r.endMinute, c.end) << c.name;
+    EXPECT_EQ(r.weekdays, c.days) << c.name;
+    EXPECT_EQ(r.conditions.size(), c.conditionCount) << c.name;
+    EXPECT_EQ(r.op, c.expectedOp) << c.name;
+    EXPECT_EQ(r.field, c.expectedField) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CatalogDecode,
+    ::testing::Values(
+        DecodeCase{"window", "480-1080", "2,3,4,5,6", nullptr, "regex", "title", 480, 1080, {2, 3, 4, 5, 6}, 0,
+                   Op::regex, F::title},
+        DecodeCase{"overnight", "1320-360", nullptr, nullptr, nullptr, "domain", 1320, 360, {}, 0, std::nullopt,
+                   F::domain},
+        DecodeCase{"one number", "480", "2,x,,3", nullptr, "like", "app", std::nullopt, std::nullopt, {2, 3}, 0,
+                   std::nullopt, F::app},
+        DecodeCase{"three numbers", "1-2-3", nullptr, nullptr, nullptr, "window", std::nullopt, std::nullopt, {}, 0,
+                   std::nullopt, F::app},
+        DecodeCase{"good conditions",
+                   nullptr,
+                   nullptr,
+                   "[{\"field\":\"title\",\"op\":\"contains\",\"pattern\":\"a\"},"
+                   "{\"field\":\"url\",\"op\":\"is\",\"pattern\":\"b\"}]",
+                   nullptr,
+                   "url",
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   2,
+                   std::nullopt,
+                   F::url},
+        DecodeCase{"one bad condition drops them all",
+                   nullptr,
+                   nullptr,
+                   "[{\"field\":\"title\",\"op\":\"contains\",\"pattern\":\"a\"},"
+                   "{\"field\":\"url\",\"op\":\"near\",\"pattern\":\"b\"}]",
+                   nullptr,
+                   "path",
+                   std::nullopt,
+                   std::nullopt,
+                   {},
+                   0,
+                   std::nullopt,
+                   F::path}));
+
+TEST(CatalogSave, ruleIsNormalizedAndStoredInItsTextForms) {
+    TempDatabase t;
+    Catalog catalog(&t.db());
+    const std::size_t before = catalog.rules().size();
+    Rule r = rule(F::title, QStringLiteral("  Karvel "), Op::startsWith);
+    r.conditions = {{F::domain, Op::is, QStringLiteral("GitHub.com")}, {F::url, Op::contains, QStringLiteral(" ")}};
+    r.startMinute = 540;
+    r.endMinute = 720;
+    r.weekdays = {6, 2, 4};
+    ChangeCount spy(&catalog);
+    catalog.save(r);
+    EXPECT_GE(spy.count(), 1);
+    ASSERT_EQ(catalog.rules().size(), before + 1);
+    const Rule& stored = catalog.rules().back();
+    EXPECT_EQ(stored.pattern, QStringLiteral("karvel"));
+    EXPECT_EQ(stored.op, Op::startsWith);
+    ASSERT_EQ(stored.conditions.size(), 1u);
+    EXPECT_EQ(stored.conditions[0].pattern, QStringLiteral("github.com"));
+    EXPECT_EQ(stored.startMinute, 540);
+    EXPECT_EQ(stored.weekdays, (std::set<int>{2, 4, 6}));
+    const QString where = QStringLiteral(" FROM rule WHERE id = %1").arg(stored.id);
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT hours") + where), QStringLiteral("540-720"));
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT weekdays") + where), QStringLiteral("2,4,6"));
+
+    Rule edited = stored;
+    edited.conditions = {{F::url, Op::contains, QStringLiteral("  ")}};
+    edited.endMinute = 540;
+    catalog.save(edited);
+    EXPECT_FALSE(text(t.db(), QStringLiteral("SELECT conditions") + where));
+    EXPECT_FALSE(text(t.db(), QStringLiteral("SELECT hours") + where));
+    EXPECT_EQ(catalog.rules().size(), before + 1);
+
+    catalog.remove(catalog.rules().back());
+    EXPECT_EQ(catalog.rules().size(), before);
+}
+
+TEST(CatalogSave, refusedWriteChangesNothing) {
+    TempDatabase t;
+    Catalog catalog(&t.db());
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON rule "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const auto before = catalog.rules();
+    catalog.save(rule(F::title, QStringLiteral("x")));
+    EXPECT_EQ(catalog.rules(), before);
+}
+
+TEST(CatalogKeys, defaultKeyAndNavigation) {
+    EXPECT_EQ(Catalog::defaultKey(QStringLiteral("Navigation")), QStringLiteral("Navigation"));
+    EXPECT_EQ(Catalog::defaultKey(QStringLiteral("Mes sites")), QStringLiteral("Mes sites"));
+    TempDatabase t;
+    Catalog catalog(&t.db());
+    ASSERT_TRUE(catalog.navigation());
+    Category renamed = *catalog.navigation();
+    renamed.name = QStringLiteral("Mes sites");
+    catalog.save(renamed);
+    EXPECT_FALSE(catalog.navigation());
+}
+
+// Classification against the seeded catalog, with assignment rows.
+class CatalogClassify : public ::testing::Test {
+protected:
+    PinnedZone zone;
+    TempDatabase t;
+    Catalog catalog{&t.db()};
+    std::vector<Project> projects;
+
+    void SetUp() override {
+        for (const char* name : {"Refonte", "Lostec"}) {
+            Project p;
+            p.name = QString::fromUtf8(name);
+            p.id = t.db().run(QStringLiteral("INSERT INTO project (name) VALUES (?)"), {p.name});
+            projects.push_back(p);
+        }
+        Rule r = rule(F::title, QStringLiteral("karvel"));
+        r.projectID = projects[0].id;
+        catalog.save(r);
+    }
+
+    std::int64_t insert(const Activity& a) {
+        return t.db().run(QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {a.start, a.end, SQLValue::optional(a.bundleID), a.appName, SQLValue::optional(a.title),
+                           SQLValue::optional(a.domain), Activity::rawValue(a.kind)});
+    }
+    Classified classifyOne(Activity a) {
+        a.id = insert(a);
+        return catalog.classify({a}, projects).front();
+    }
+    std::int64_t categoryNamed(const QString& name) {
+        for (const Category& c : catalog.categories())
+            if (c.name == name)
+                return c.id;
+        return 0;
+    }
+};
+
+TEST_F(CatalogClassify, defaultsAndBrowserFallback) {
+    const auto xcode = classifyOne(app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tuesday(9),
+                                       tuesday(10), QStringLiteral("Karvel — Home")));
+    EXPECT_EQ(xcode.category->name, QStringLiteral("Code"));
+    EXPECT_EQ(xcode.project->id, projects[0].id);
+    EXPECT_FALSE(xcode.manual);
+
+    const auto video = classifyOne(app(QStringLiteral("company.thebrowser.Browser"), QStringLiteral("Arc"), tuesday(10),
+                                       tuesday(11), std::nullopt, QStringLiteral("www.youtube.com")));
+    EXPECT_EQ(video.category->name, QStringLiteral("Divertissement"));
+    const auto bare = classifyOne(
+        app(QStringLiteral("company.thebrowser.Browser"), QStringLiteral("Arc"), tuesday(11), tuesday(12)));
+    EXPECT_EQ(bare.category->name, QStringLiteral("Navigation"));
+    Activity privateTime = app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), 0, 1);
+    privateTime.kind = Activity::Kind::privateTime;
+    EXPECT_FALSE(classifyOne(privateTime).category);
+
+    EXPECT_TRUE(catalog.classify({}, projects).empty());
+}
+
+TEST_F(CatalogClassify, overridesBySource) {
+    const Activity karvel = app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tuesday(9), tuesday(10),
+                                QStringLiteral("Karvel — Home"));
+    const std::int64_t code = categoryNamed(QStringLiteral("Code"));
+    const std::int64_t design = categoryNamed(QStringLiteral("Design"));
+    // Rows naming a project and a category that the given lists do not hold.
+    const std::int64_t gone = t.db().run(QStringLiteral("INSERT INTO project (name) VALUES ('Ancien')"));
+    const std::int64_t goneCategory =
+        t.db().run(QStringLiteral("INSERT INTO category (name, is_distraction) VALUES ('Ancienne', 0)"));
+    struct Case {
+        const char* source;
+        std::optional<std::int64_t> project;
+        std::optional<std::int64_t> category;
+        std::optional<std::int64_t> expectedProject;
+        std::int64_t expectedCategory;
+        bool manual;
+    };
+    const Case cases[] = {
+        {"manual", std::nullopt, std::nullopt, std::nullopt, code, true},
+        {"manual", projects[1].id, design, projects[1].id, design, true},
+        {"active", projects[1].id, std::nullopt, projects[1].id, code, false},
+        {"note", std::nullopt, std::nullopt, projects[0].id, code, false},
+        {"ai", std::nullopt, design, projects[0].id, design, false},
+        {"manual", gone, goneCategory, std::nullopt, code, true},
+    };
+    for (const Case& c : cases) {
+        Activity a = karvel;
+        a.id = insert(a);
+        t.db().run(QStringLiteral("INSERT INTO assignment (activity_id, project_id, category_id, source, note) "
+                                  "VALUES (?, ?, ?, ?, 'n')"),
+                   {a.id, SQLValue::optional(c.project), SQLValue::optional(c.category), QString::fromUtf8(c.source)});
+        const Classified item = catalog.classify({a}, projects).front();
+        EXPECT_EQ(item.project ? std::optional<std::int64_t>(item.project->id) : std::nullopt, c.expectedProject)
+            << c.source;
+        ASSERT_TRUE(item.category) << c.source;
+        EXPECT_EQ(item.category->id, c.expectedCategory) << c.source;
+        EXPECT_EQ(item.manual, c.manual) << c.source;
+        EXPECT_EQ(item.note, QStringLiteral("n")) << c.source;
+    }
+}
+
+TEST_F(CatalogClassify, idleTimeIsNeverClassified) {
+    Activity a = idle(tuesday(12), tuesday(13));
+    a.id = insert(a);
+    catalog.setNote({a.id}, QStringLiteral("pause"));
+    const Classified item = catalog.classify({a}, projects).front();
+    EXPECT_FALSE(item.category);
+    EXPECT_FALSE(item.project);
+    EXPECT_FALSE(item.note);
+}
+
+TEST_F(CatalogClassify, tieGoesToTheOlderRuleAndAHigherScoreWins) {
+    Catalog memory(nullptr);
+    Rule a = rule(F::app, QStringLiteral("com.apple.dt.xcode"));
+    a.id = 1;
+    a.projectID = projects[0].id;
+    Rule b = a;
+    b.id = 2;
+    b.projectID = projects[1].id;
+    memory.setRules({a, b});
+    const Activity x = app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tuesday(10), tuesday(11),
+                           QStringLiteral("Karvel"));
+    EXPECT_EQ(memory.classify({x}, projects).front().project->id, projects[0].id);
+    b.conditions = {{F::title, Op::contains, QStringLiteral("k")}};
+    memory.setRules({a, b});
+    EXPECT_EQ(memory.classify({x}, projects).front().project->id, projects[1].id);
+}
+
+TEST_F(CatalogClassify, aFailedAssignmentReadIsThrownToCallersThatAskForIt) {
+    Activity a = app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tuesday(9), tuesday(10));
+    a.id = insert(a);
+    t.db().execute(QStringLiteral("ALTER TABLE assignment RENAME TO assignment_gone"));
+    EXPECT_THROW(catalog.classifyOrThrow({a}, projects), DatabaseError);
+    EXPECT_EQ(catalog.classify({a}, projects).size(), 1u);
+}
+
+TEST_F(CatalogClassify, assignReplacesProjectsAndKeepsNotes) {
+    const std::int64_t a = insert(idle(0, 1)), b = insert(idle(1, 2));
+    ChangeCount spy(&catalog);
+    EXPECT_TRUE(catalog.assign({a, b}, projects[0].id, std::nullopt, QStringLiteral("manual")));
+    EXPECT_TRUE(catalog.setNote({a}, QStringLiteral("  garder\n")));
+    EXPECT_TRUE(catalog.assign({a, b}, projects[1].id, std::nullopt, QStringLiteral("manual")));
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment WHERE project_id = %1").arg(projects[1].id)),
+              2);
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT note FROM assignment WHERE activity_id = %1").arg(a)),
+              QStringLiteral("garder"));
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_TRUE(catalog.assign({}, projects[1].id, std::nullopt, QStringLiteral("manual")));
+    EXPECT_EQ(spy.count(), 4);
+}
+
+TEST_F(CatalogClassify, refusedAssignmentLeavesNoRow) {
+    const std::int64_t a = insert(idle(0, 1)), b = insert(idle(1, 2));
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.activity_id = %1"
+                                  " BEGIN SELECT RAISE(ABORT, 'disque plein'); END").arg(b));
+    EXPECT_FALSE(catalog.assign({a, b}, projects[0].id, std::nullopt, QStringLiteral("manual")));
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+    EXPECT_FALSE(catalog.setNote({a, b}, QStringLiteral("x")));
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+}
+
+TEST_F(CatalogClassify, notesAreTrimmedCutAndKeepTheAssignment) {
+    const std::int64_t a = insert(idle(0, 1));
+    catalog.assign({a}, projects[0].id, std::nullopt, QStringLiteral("manual"));
+    EXPECT_TRUE(catalog.setNote({a}, QString(400, QLatin1Char('e'))));
+    const QString where = QStringLiteral(" FROM assignment WHERE activity_id = %1").arg(a);
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT note") + where)->size(), 300);
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT source") + where), QStringLiteral("manual"));
+    EXPECT_TRUE(catalog.setNote({a}, QStringLiteral(" \n\t ")));
+    EXPECT_FALSE(text(t.db(), QStringLiteral("SELECT note") + where));
+
+    const std::int64_t fresh = insert(idle(1, 2));
+    catalog.setNote({fresh}, QStringLiteral("Intégration"));
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT source FROM assignment WHERE activity_id = %1").arg(fresh)),
+              QStringLiteral("note"));
+}
+
+TEST_F(CatalogClassify, clearAssignmentsKeepsNotesAsBareRows) {
+    const std::int64_t noted = insert(idle(0, 1)), plain = insert(idle(1, 2)), none = insert(idle(2, 3));
+    catalog.assign({noted, plain}, projects[0].id, categoryNamed(QStringLiteral("Code")), QStringLiteral("manual"));
+    catalog.setNote({noted}, QStringLiteral("à garder"));
+    EXPECT_TRUE(catalog.clearAssignments({noted, plain, none}));
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 1);
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT source || '|' || COALESCE(project_id, '-') || '|' || note FROM "
+                                          "assignment")),
+              QStringLiteral("note|-|à garder"));
+}
+
+TEST_F(CatalogClassify, clearAssignmentsIsAllOrNothing) {
+    const std::int64_t a = insert(idle(0, 1)), b = insert(idle(1, 2));
+    catalog.assign({a, b}, projects[0].id, std::nullopt, QStringLiteral("manual"));
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON assignment WHEN OLD.activity_id = %1"
+                                  " BEGIN SELECT RAISE(ABORT, 'disque plein'); END").arg(b));
+    EXPECT_FALSE(catalog.clearAssignments({a, b}));
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 2);
+}
+
+TEST_F(CatalogClassify, activeProjectHook) {
+    Activity work = app(QStringLiteral("com.apple.dt.Xcode"), QStringLiteral("Xcode"), tuesday(9), tuesday(10),
+                        QStringLiteral("Karvel"));
+    work.id = insert(work);
+    const QString source = QStringLiteral("SELECT source FROM assignment WHERE activity_id = %1");
+
+    catalog.applyActiveProject(projects[1].id, std::nullopt, work, projects);
+    auto item = catalog.classify({work}, projects).front();
+    EXPECT_EQ(item.project->id, projects[1].id);
+    EXPECT_FALSE(item.manual);
+    EXPECT_EQ(item.category->name, QStringLiteral("Code"));
+
+    catalog.applyActiveProject(projects[1].id, QStringLiteral("Audit"), work, projects);
+    EXPECT_EQ(catalog.classify({work}, projects).front().note, QStringLiteral("Audit"));
+    catalog.applyActiveProject(projects[1].id, std::nullopt, work, projects);
+    EXPECT_EQ(catalog.classify({work}, projects).front().note, QStringLiteral("Audit"));
+
+    catalog.applyActiveProject(std::nullopt, std::nullopt, work, projects);
+    EXPECT_EQ(text(t.db(), source.arg(work.id)), QStringLiteral("note"));
+    EXPECT_EQ(catalog.classify({work}, projects).front().project->id, projects[0].id);
+
+    // A manual assignment is never overwritten; idle time never gets the project.
+    catalog.assign({work.id}, projects[0].id, std::nullopt, QStringLiteral("manual"));
+    catalog.applyActiveProject(projects[1].id, std::nullopt, work, projects);
+    EXPECT_EQ(text(t.db(), source.arg(work.id)), QStringLiteral("manual"));
+    Activity pause = idle(tuesday(12), tuesday(13));
+    pause.id = insert(pause);
+    catalog.applyActiveProject(projects[1].id, std::nullopt, pause, projects);
+    EXPECT_FALSE(text(t.db(), source.arg(pause.id)));
+
+    // A distraction loses the "active" row it had.
+    Activity video = app(QStringLiteral("company.thebrowser.Browser"), QStringLiteral("Arc"), tuesday(14), tuesday(15));
+    video.id = insert(video);
+    catalog.applyActiveProject(projects[1].id, std::nullopt, video, projects);
+    EXPECT_EQ(text(t.db(), source.arg(video.id)), QStringLiteral("active"));
+    video.domain = QStringLiteral("youtube.com");
+    catalog.applyActiveProject(projects[1].id, std::nullopt, video, projects);
+    EXPECT_FALSE(text(t.db(), source.arg(video.id)));
+}
+
+}  // namespace
