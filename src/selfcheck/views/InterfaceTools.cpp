@@ -1,8 +1,14 @@
 #include "selfcheck/InterfaceTools.h"
 
+#include "selfcheck/views/IconRenderer.h"
+#include "storage/CommandLineTools.h"
+
 namespace InterfaceTools {
 
-void registerAll() {}
+void registerAll() {
+    using namespace CommandLineTools;
+    registerTool(QStringLiteral("--render-icon"), [](const QStringList& a) { return IconRenderer::run(a.value(0)); });
+}
 
 bool needsGui(const QString& option) {
     return option == QLatin1String("--render-icon") || option == QLatin1String("--render-page");

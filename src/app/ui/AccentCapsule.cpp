@@ -1,0 +1,27 @@
+#include "app/ui/AccentCapsule.h"
+
+#include "app/ui/Fonts.h"
+#include "app/ui/Shapes.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace AccentCapsule {
+
+QSizeF size(const QString& text, double fontSize, double paddingX, double paddingY) {
+    const QFontMetricsF m(Fonts::ui(fontSize, QFont::DemiBold));
+    return QSizeF(m.horizontalAdvance(text) + 2 * paddingX, m.height() + 2 * paddingY);
+}
+
+void paint(QPainter& p, const QRectF& rect, const QRectF& textRect, const QString& text, const Accent& accent,
+           double fontSize, bool centred) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(Shapes::capsule(rect), accent.soft.color());
+    p.setFont(Fonts::ui(fontSize, QFont::DemiBold));
+    p.setPen(accent.strong.color());
+    p.drawText(textRect, (centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+}

@@ -1,0 +1,34 @@
+#include "app/ui/SettingsSection.h"
+
+#include "app/ui/IconBadge.h"
+#include "app/ui/KitLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+SettingsSection::SettingsSection(const QString& symbol, const Accent& accent, const QString& title,
+                                 const std::optional<QString>& subtitle, QWidget* parent)
+    : Card(22, false, parent) {
+    QVBoxLayout* column = contentLayout();
+    column->setSpacing(16);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(new IconBadge(symbol, accent, 34), 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    lines->addWidget(new KitLabel(title, 15, QFont::DemiBold));
+    if (subtitle) {
+        subtitle_ = new KitLabel(*subtitle, 12.5, QFont::Normal, KitLabel::Tone::secondary);
+        subtitle_->setWordWrap(true);
+        subtitle_->setMaximumWidth(640);
+        subtitle_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        lines->addWidget(subtitle_);
+    }
+    header->addLayout(lines, 1);
+    column->addLayout(header);
+
+    controls_ = new QVBoxLayout;
+    controls_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(controls_);
+}

@@ -1,0 +1,53 @@
+#include "app/ui/SoftButton.h"
+
+#include "app/ui/Appearance.h"
+#include "app/ui/Fonts.h"
+#include "app/ui/Shapes.h"
+#include "app/ui/Theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+QSizeF SoftButtonStyle::sizeFor(const QString& label) const {
+    const QFontMetricsF m(Fonts::ui(fontSize, QFont::DemiBold));
+    return QSizeF(m.horizontalAdvance(label) + 2 * paddingX, m.height() + 2 * paddingY);
+}
+
+void SoftButtonStyle::paint(QPainter& p, const QRectF& rect, const QString& label, bool pressed) const {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(p.opacity() * (pressed ? pressedOpacity : 1.0));
+    const QPainterPath shape = Shapes::continuousRect(rect, radius);
+    if (prominent)
+        p.fillPath(shape, Theme::vospelGradient(rect));
+    else
+        p.fillPath(shape, Theme::subtle.color());
+    p.setFont(Fonts::ui(fontSize, QFont::DemiBold));
+    p.setPen(prominent ? QColor(Qt::white) : Theme::primaryText());
+    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+    p.restore();
+}
+
+SoftButton::SoftButton(const QString& label, bool prominent, QWidget* parent) : QAbstractButton(parent) {
+    style_.prominent = prominent;
+    setText(label);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+void SoftButton::setProminent(bool prominent) {
+    style_.prominent = prominent;
+    update();
+}
+
+QSize SoftButton::sizeHint() const {
+    const QSizeF s = style_.sizeFor(text());
+    return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+void SoftButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    style_.paint(p, QRectF(rect()), text(), isDown());
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QAbstractButton>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+// The shared button look: 13-point semibold label, padded 14 by 8, on a rounded
+// rectangle of radius 10; the main action of a card, sheet or window (prominent)
+// is white on the brand gradient, every other button primary text on the quiet
+// fill. Drawn at 70 % opacity while pressed; no hover or disabled look of its own.
+struct SoftButtonStyle {
+    bool prominent = false;
+
+    static constexpr double fontSize = 13;
+    static constexpr double paddingX = 14;
+    static constexpr double paddingY = 8;
+    static constexpr double radius = 10;
+    static constexpr double pressedOpacity = 0.7;
+
+    QSizeF sizeFor(const QString& label) const;
+    void paint(QPainter& painter, const QRectF& rect, const QString& label, bool pressed) const;
+};
+
+class SoftButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SoftButton(const QString& label, bool prominent = false, QWidget* parent = nullptr);
+    bool isProminent() const { return style_.prominent; }
+    void setProminent(bool prominent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    SoftButtonStyle style_;
+};
