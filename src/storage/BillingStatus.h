@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 
 // The billing status of a piece of project time. Only billed and paid are
@@ -22,9 +24,6 @@ const std::array<StatusFilter, 4>& filters();
 QString rawValue(StatusFilter filter);
 std::optional<StatusFilter> filterFromRaw(const QString& raw);
 }
-
-#include <cstdint>
-#include <map>
 
 // Statuses keyed by activity id.
 using BillingStatuses = std::map<std::int64_t, BillingStatus>;
