@@ -1,7 +1,10 @@
 #include "app/OrvalieApp.h"
 
+#include "capture/ActivityTracker.h"
 #include "platform/AppIdentity.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
+#include "storage/ActivityStore.h"
 #include "storage/Database.h"
 
 #include <QApplication>
@@ -23,6 +26,20 @@ int main(int& argc, char** argv) {
     } catch (const DatabaseError& e) {
         qCCritical(logDatabase, "Ouverture impossible : %s", qUtf8Printable(e.description()));
     }
+
+    // Start-up order: the database, the activity store, then the recorder.
+    std::unique_ptr<ActivityStore> activities;
+    if (db) {
+        activities = std::make_unique<ActivityStore>(*db);
+        activities->refresh();
+    }
+    ActivityTracker tracker(activities.get());
+    tracker.start();
+    // The open activity ends at quit, with its true end.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&tracker] {
+        tracker.close(Clock::shared().now());
+        tracker.stopTimer();
+    });
 
     QMainWindow window;
     if (!QApplication::arguments().contains(QStringLiteral("--no-window"))) {

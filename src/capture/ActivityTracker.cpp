@@ -1,0 +1,660 @@
+#include "capture/ActivityTracker.h"
+
+#include "capture/BrowserInspector.h"
+#include "capture/PowerAssertions.h"
+#include "capture/Privacy.h"
+#include "capture/WindowInspector.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "storage/ActivityStore.h"
+#include "storage/Format.h"
+#include "storage/ProgramCalendar.h"
+
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString loginWindowID = QStringLiteral("com.apple.loginwindow");
+constexpr double tickInterval = 5.0;
+constexpr double tickTolerance = 1.0;
+constexpr double returnThreshold = 5.0;
+constexpr double defaultIdleSeconds = 300;
+constexpr double minimumLength = 1.0;
+constexpr int recentLimit = 40;
+
+// An integer preference; anything else (a fraction, a word, a flag) gives the default.
+int integerOr(const QVariant& value, int fallback) {
+    if (!value.isValid())
+        return fallback;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toInt();
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        bool ok = false;
+        const int n = value.toString().trimmed().toInt(&ok);
+        return ok ? n : fallback;
+    }
+    default:
+        return fallback;
+    }
+}
+
+// A list of integers; a list holding anything else gives the default.
+QList<int> integersOr(const QVariant& value, const QList<int>& fallback) {
+    if (!value.isValid())
+        return fallback;
+    QVariantList items;
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
+        items = {value};
+    else if (value.canConvert<QVariantList>())
+        items = value.toList();
+    else
+        return fallback;
+    QList<int> out;
+    for (const QVariant& item : items) {
+        const int n = integerOr(item, INT_MIN);
+        if (n == INT_MIN)
+            return fallback;
+        out.append(n);
+    }
+    return out;
+}
+
+bool sameText(const std::optional<QString>& a, const std::optional<QString>& b) { return a == b; }
+
+}
+
+ActivityTracker::ActivityTracker(ActivityStore* store, QObject* parent)
+    : ActivityTracker(store, Platform::shared(), parent) {}
+
+ActivityTracker::ActivityTracker(ActivityStore* store, Platform& platform, QObject* parent)
+    : QObject(parent), store_(store), platform_(platform) {
+    // A stale stored date stays in the preferences; it simply is no pause.
+    if (const std::optional<QDateTime> stored = Settings::standard().date(QStringLiteral("pausedUntil"))) {
+        const double until = stored->toMSecsSinceEpoch() / 1000.0;
+        if (until > now())
+            pausedUntil_ = until;
+    }
+}
+
+ActivityTracker::~ActivityTracker() = default;
+
+double ActivityTracker::now() const { return Clock::shared().now(); }
+
+double ActivityTracker::distantFuture() {
+    static const double future = QDateTime(QDate(4001, 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    return future;
+}
+
+bool ActivityTracker::isPaused() const { return pausedUntil_ && *pausedUntil_ > now(); }
+
+bool ActivityTracker::recordingAllowed(double at) const {
+    return !isPaused() && isWithinWorkHours(at, Settings::standard(), Format::calendar());
+}
+
+std::optional<FrontApp> ActivityTracker::frontmost() {
+    // Without a readable window system nothing is guessed: nothing is in front.
+    if (!platform_.availability().available)
+        return std::nullopt;
+    return platform_.frontWindow().frontmost();
+}
+
+// ---- lifecycle --------------------------------------------------------------
+
+void ActivityTracker::start() {
+    if (started_)
+        return;
+    started_ = true;
+    QPointer<ActivityTracker> self(this);
+    connect(&platform_.frontWindow(), &FrontWindow::activated, this,
+            [self](const FrontApp& app) {
+                if (self)
+                    self->appDidActivate(app);
+            });
+    connect(&platform_.systemEvents(), &SystemEvents::occurred, this,
+            [self](SystemEvents::Event event) {
+                if (self)
+                    self->onSystemEvent(event);
+            });
+
+    const Availability availability = platform_.availability();
+    if (!availability.available)
+        qCInfo(logTracker, "Capture indisponible : %s", qUtf8Printable(availability.reason));
+
+    // A pause or the hours outside work hold from the first moment, not from the first tick.
+    if (recordingAllowed(now()))
+        begin(frontmost(), now());
+
+    timer_ = Clock::shared().makeTimer();
+    timer_->start(tickInterval, tickTolerance, true, [self] {
+        if (self)
+            self->tick();
+    });
+    refresh();
+    qCInfo(logTracker, "Suivi démarré");
+}
+
+void ActivityTracker::stopTimer() {
+    if (timer_)
+        timer_->stop();
+}
+
+void ActivityTracker::appDidActivate(const std::optional<FrontApp>& app) {
+    if (suspended_)
+        return;
+    if (!platform_.availability().available)
+        return;
+    if (recordingAllowed(now()))
+        begin(app, now());
+}
+
+void ActivityTracker::onSystemEvent(SystemEvents::Event event) {
+    if (SystemEvents::suspends(event))
+        suspend(SystemEvents::reason(event));
+    else
+        resume(SystemEvents::reason(event));
+}
+
+void ActivityTracker::suspend(const QString& reason) {
+    if (suspended_)
+        return;
+    qCInfo(logTracker, "Suspendu (%s)", qUtf8Printable(reason));
+    close(now());
+    setSuspended(true);
+    refresh();
+}
+
+void ActivityTracker::resume(const QString& reason) {
+    if (!suspended_)
+        return;
+    qCInfo(logTracker, "Reprise (%s)", qUtf8Printable(reason));
+    setSuspended(false);
+    if (recordingAllowed(now()))
+        begin(frontmost(), now());
+}
+
+void ActivityTracker::close(double at) {
+    if (!current_)
+        return;
+    Activity closing = *current_;
+    const double end = (std::isnan(at) || at < closing.start) ? closing.start : at;
+    if (store_ && closing.id != 0) {
+        try {
+            if (!(end - closing.start >= minimumLength))
+                store_->remove(closing.id);
+            else
+                store_->updateEnd(closing.id, end);
+        } catch (const DatabaseError& e) {
+            qCCritical(logTracker, "Clôture impossible : %s", qUtf8Printable(e.description()));
+        }
+    }
+    setCurrent(std::nullopt);
+}
+
+void ActivityTracker::splitNow() {
+    if (!current_ || current_->kind == Activity::Kind::idle || suspended_)
+        return;
+    Activity copy = *current_;
+    const double t = now();
+    close(t);
+    copy.id = 0;
+    copy.start = t;
+    open(copy, t);
+}
+
+void ActivityTracker::pause(double until) {
+    setPausedUntil(until);
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(until * 1000), QTimeZone::utc());
+    Settings::standard().setDate(QStringLiteral("pausedUntil"), when);
+    qCInfo(logTracker, "Suivi en pause jusqu'à %s", qUtf8Printable(when.toString(Qt::ISODate)));
+    close(now());
+    refresh();
+}
+
+void ActivityTracker::resumeTracking() {
+    setPausedUntil(std::nullopt);
+    Settings::standard().remove(QStringLiteral("pausedUntil"));
+    if (!suspended_ && recordingAllowed(now()))
+        begin(frontmost(), now());
+    refresh();
+}
+
+void ActivityTracker::refresh() {
+    if (!store_)
+        return;
+    const double t = now();
+    const double today = Format::calendar().startOfDay(t);
+    try {
+        recent_ = store_->recent(recentLimit);
+    } catch (const DatabaseError&) {
+        recent_.clear();
+    }
+    Q_EMIT recentChanged();
+    try {
+        todayActive_ = store_->activeSeconds(today, t);
+    } catch (const DatabaseError&) {
+        todayActive_ = 0;
+    }
+    Q_EMIT todayActiveChanged();
+    try {
+        todayApps_ = store_->appTotals(today, t);
+    } catch (const DatabaseError&) {
+        todayApps_.clear();
+    }
+    Q_EMIT todayAppsChanged();
+}
+
+void ActivityTracker::loadDemo(const std::vector<Activity>& activities, const std::optional<Activity>& current) {
+    recent_ = activities;
+    std::stable_sort(recent_.begin(), recent_.end(), [](const Activity& a, const Activity& b) { return a.start > b.start; });
+    setCurrent(current);
+
+    double active = 0;
+    std::vector<AppTotal> apps;
+    for (const Activity& a : activities) {
+        const double length = std::max(0.0, a.end - a.start);
+        if (a.kind != Activity::Kind::idle)
+            active += length;
+        if (a.kind != Activity::Kind::app)
+            continue;
+        auto it = std::find_if(apps.begin(), apps.end(), [&](const AppTotal& t) { return t.appName == a.appName; });
+        if (it == apps.end())
+            apps.push_back({a.appName, a.bundleID, length});
+        else
+            it->seconds += length;
+    }
+    std::stable_sort(apps.begin(), apps.end(), [](const AppTotal& a, const AppTotal& b) { return a.seconds > b.seconds; });
+    todayActive_ = active;
+    todayApps_ = std::move(apps);
+    Q_EMIT recentChanged();
+    Q_EMIT todayActiveChanged();
+    Q_EMIT todayAppsChanged();
+}
+
+// ---- the tick -----------------------------------------------------------------
+
+void ActivityTracker::tick() {
+    if (suspended_)
+        return;
+    const double t = now();
+
+    const QSet<QString> awake = PowerAssertions::appsKeepingDisplayAwake(platform_);
+    watchCalls(awake, t);
+
+    if (pausedUntil_ && !isPaused())
+        resumeTracking();
+
+    const bool outside = !isWithinWorkHours(t, Settings::standard(), Format::calendar());
+    if (outside != outsideWorkHours_) {
+        outsideWorkHours_ = outside;
+        Q_EMIT outsideWorkHoursChanged();
+    }
+
+    if (!recordingAllowed(t)) {
+        if (current_) {
+            close(t);
+            refresh();
+        }
+        return;
+    }
+
+    if (!current_) {
+        begin(frontmost(), t);
+        return;
+    }
+
+    const bool idleRow = current_->kind == Activity::Kind::idle;
+    double idle = platform_.availability().available ? platform_.idleTime().secondsSinceLastInput() : 0;
+    // Another application keeping the display awake (a call, a video) keeps the
+    // user present; only input ends idleness.
+    if (!idleRow && !awake.isEmpty())
+        idle = 0;
+
+    if (idleRow && idle < returnThreshold) {
+        const double back = t - idle;
+        Activity away = *current_;
+        begin(frontmost(), back);
+        away.end = back;
+        if (onReturnFromIdle)
+            onReturnFromIdle(away);
+        return;
+    }
+
+    if (!idleRow) {
+        double threshold = Settings::standard().doubleValue(QStringLiteral("idleSeconds"), defaultIdleSeconds);
+        if (!(threshold > 0))
+            threshold = defaultIdleSeconds;
+        if (idle >= threshold) {
+            beginIdle(std::max(current_->start, t - idle));
+            return;
+        }
+    }
+
+    const ProgramCalendar calendar = Format::calendar();
+    if (!calendar.isSameDay(current_->start, t)) {
+        const double midnight = calendar.startOfDay(t);
+        Activity copy = *current_;
+        close(midnight);
+        copy.id = 0;
+        copy.start = midnight;
+        open(copy, t);
+        return;
+    }
+
+    checkpoint(t);
+    checkTitle(t);
+}
+
+void ActivityTracker::watchCalls(const QSet<QString>& awake, double t) {
+    const QHash<QString, QString>& calls = PowerAssertions::callApps();
+    for (const QString& id : awake)
+        if (calls.contains(id) && !callsInProgress_.count(id))
+            callsInProgress_[id] = t;
+    for (auto it = callsInProgress_.begin(); it != callsInProgress_.end();) {
+        if (awake.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        const QString id = it->first;
+        const double started = it->second;
+        it = callsInProgress_.erase(it);
+        if (t - started >= 60.0 && onCallEnded)
+            onCallEnded(calls.value(id, tr("Appel")), started, t);
+    }
+}
+
+bool ActivityTracker::isWithinWorkHours(double date, const Settings& defaults, const ProgramCalendar& calendar) {
+    if (!defaults.boolValue(QStringLiteral("workHoursEnabled"), false))
+        return true;
+    const int startHour = integerOr(defaults.value(QStringLiteral("workHoursStart")), 8);
+    const int endHour = integerOr(defaults.value(QStringLiteral("workHoursEnd")), 19);
+    const QList<int> days = integersOr(defaults.value(QStringLiteral("workDays")), {2, 3, 4, 5, 6});
+    const ProgramCalendar::Parts parts = calendar.parts(date);
+    if (!days.contains(parts.weekday))
+        return false;
+    return startHour <= parts.hour && parts.hour < endHour;
+}
+
+// ---- opening rows -------------------------------------------------------------
+
+void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
+    if (!app)
+        return;
+    if (app->appId == loginWindowID) {
+        suspend(QStringLiteral("loginwindow"));
+        return;
+    }
+    const QString name = app->displayName && !app->displayName->isEmpty() ? *app->displayName
+                         : app->appId                                     ? *app->appId
+                                                                          : tr("Application");
+    const std::optional<QString> title = WindowInspector::capturedTitle(platform_, *app, name);
+
+    if (current_ && current_->kind != Activity::Kind::idle && current_->bundleID == app->appId) {
+        if (sameText(current_->title, title))
+            return;
+        if (RichCapture::replacesTitle(app->appId))
+            return;
+    }
+
+    close(at);
+
+    Activity row;
+    row.start = at;
+    row.end = at;
+    row.bundleID = app->appId;
+    row.appName = name;
+    row.title = title;
+    row.kind = Activity::Kind::app;
+    row.path = WindowInspector::focusedDocumentPath(platform_, app->pid);
+
+    // A private browser window is private time from its first moment, as a private tab is.
+    if (Privacy::isExcluded(row.bundleID, std::nullopt, row.title)
+        || BrowserInspector::isPrivateWindow(row.bundleID, row.title)) {
+        makePrivate(row);
+        open(row, at);
+        return;
+    }
+
+    open(row, at);
+    if (!current_ || !row.bundleID)
+        return;
+    const std::optional<std::int64_t> rowID = current_->id;
+    if (BrowserInspector::browser(row.bundleID))
+        lookUpTab(*row.bundleID, rowID);
+    if (RichCapture::hasContext(row.bundleID))
+        lookUpContext(*row.bundleID, rowID, app->pid);
+}
+
+void ActivityTracker::beginIdle(double at) {
+    close(at);
+    Activity idle;
+    idle.start = at;
+    idle.end = now();
+    idle.appName = QStringLiteral("Inactif");
+    idle.kind = Activity::Kind::idle;
+    open(idle, now());
+}
+
+void ActivityTracker::open(Activity activity, double until) {
+    activity.end = until;
+    if (store_) {
+        try {
+            activity.id = store_->insert(activity);
+        } catch (const DatabaseError& e) {
+            qCCritical(logTracker, "Écriture impossible : %s", qUtf8Printable(e.description()));
+        }
+    } else {
+        activity.id = 0;
+    }
+    setCurrent(activity);
+    if (activity.id != 0 && onRecorded)
+        onRecorded(activity);
+    refresh();
+}
+
+void ActivityTracker::checkpoint(double t) {
+    if (!current_)
+        return;
+    Activity row = *current_;
+    row.end = t;
+    if (store_ && row.id != 0) {
+        try {
+            store_->updateEnd(row.id, t);
+        } catch (const DatabaseError&) {
+            // The next tick writes a later end.
+        }
+    }
+    setCurrent(row);
+    refresh();
+}
+
+void ActivityTracker::checkTitle(double t) {
+    if (!current_ || current_->kind == Activity::Kind::idle)
+        return;
+    const std::optional<FrontApp> front = frontmost();
+    if (!front)
+        return;
+    const std::optional<QString>& bundleID = current_->bundleID;
+    if (front->appId && bundleID && *front->appId == *bundleID) {
+        if (RichCapture::hasContext(bundleID))
+            lookUpContext(*bundleID, current_->id, front->pid);
+    } else if (front->appId || bundleID) {
+        return;
+    }
+    if (platform_.permissions().accessibility() != PermissionState::granted || RichCapture::replacesTitle(bundleID))
+        return;
+    if (!current_)
+        return;  // the context look-up may have answered at once
+    const std::optional<QString> title = WindowInspector::capturedTitle(platform_, *front, current_->appName);
+    if (current_->kind == Activity::Kind::privateTime
+        && (Privacy::isExcluded(bundleID, std::nullopt, title) || BrowserInspector::isPrivateWindow(bundleID, title)))
+        return;
+    if (sameText(title, current_->title))
+        return;
+    begin(front, t);
+}
+
+// ---- late details -------------------------------------------------------------
+
+void ActivityTracker::lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID) {
+    QPointer<ActivityTracker> self(this);
+    BrowserInspector::activeTab(platform_.scriptRunner(), bundleID,
+                                [self, rowID](const std::optional<BrowserInspector::Tab>& tab) {
+                                    if (!self || !tab || !self->current_)
+                                        return;
+                                    // A late answer belongs to a row that is no longer open.
+                                    if (!rowID || *rowID != self->current_->id)
+                                        return;
+                                    self->applyTab(*tab, *rowID);
+                                });
+}
+
+void ActivityTracker::applyTab(const BrowserInspector::Tab& tab, std::int64_t) {
+    const Activity before = *current_;
+    Activity row = before;
+    if (!tab.isPrivate && !Privacy::isExcluded(row.bundleID, tab.host, row.title)) {
+        row.domain = tab.host;
+        row.url = tab.url;
+    } else {
+        makePrivate(row);
+    }
+    if (!storeDetails(row, before))
+        return;
+    setCurrent(row);
+    if (onRecorded)
+        onRecorded(row);
+    refresh();
+}
+
+void ActivityTracker::lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid) {
+    if (!RichCapture::hasContext(bundleID))
+        return;
+    QPointer<ActivityTracker> self(this);
+    RichCapture::context(platform_, bundleID, pid,
+                         [self, rowID](const std::optional<RichCapture::Details>& details) {
+                             if (!self || !details || !self->current_)
+                                 return;
+                             if (!rowID || *rowID != self->current_->id || self->current_->kind != Activity::Kind::app)
+                                 return;
+                             self->applyContext(*details, *rowID);
+                         });
+}
+
+void ActivityTracker::applyContext(const RichCapture::Details& details, std::int64_t rowID) {
+    if (!contextKey_ || contextKey_->first != rowID)
+        fill(*current_, details);
+    else if (contextKey_->second != details.key())
+        restart(*current_, details);
+}
+
+void ActivityTracker::fill(Activity row, const RichCapture::Details& details) {
+    const Activity before = row;
+    if (details.title)
+        row.title = details.title;
+    if (details.domain)
+        row.domain = details.domain;
+    else if (RichCapture::replacesTitle(row.bundleID))
+        row.domain.reset();
+    if (details.path)
+        row.path = details.path;
+    if (Privacy::isExcluded(row.bundleID, row.domain, row.title))
+        makePrivate(row);
+    // Not applied: the next answer for this row tries again.
+    if (!storeDetails(row, before))
+        return;
+    setCurrent(row);
+    contextKey_ = {row.id, details.key()};
+    if (onRecorded)
+        onRecorded(row);
+    refresh();
+}
+
+void ActivityTracker::restart(Activity old, const RichCapture::Details& details) {
+    const double t = now();
+    close(t);
+    Activity row;
+    row.start = t;
+    row.end = t;
+    row.bundleID = old.bundleID;
+    row.appName = old.appName;
+    row.title = details.title ? details.title : old.title;
+    row.domain = details.domain;
+    row.kind = Activity::Kind::app;
+    row.path = details.path ? details.path : old.path;
+    if (Privacy::isExcluded(row.bundleID, row.domain, row.title))
+        makePrivate(row);
+    open(row, t);
+    if (current_)
+        contextKey_ = {current_->id, details.key()};
+}
+
+bool ActivityTracker::storeDetails(const Activity& updated, const Activity& before) {
+    if (!store_ || updated.id == 0)
+        return true;
+    QString failure;
+    try {
+        store_->updateDetails(updated);
+        return true;
+    } catch (const DatabaseError& e) {
+        failure = e.description();
+    }
+    qCCritical(logTracker, "Écriture impossible : %s", qUtf8Printable(failure));
+    const bool privatising = updated.kind == Activity::Kind::privateTime && before.kind != Activity::Kind::privateTime;
+    if (!privatising)
+        return false;  // the open row keeps what is stored
+
+    // A private window's title must not stay stored: try once more, else drop
+    // the row and record the same stretch again as private time.
+    try {
+        store_->updateDetails(updated);
+        return true;
+    } catch (const DatabaseError&) {
+    }
+    try {
+        store_->remove(updated.id);
+    } catch (const DatabaseError& e) {
+        qCCritical(logTracker, "Suppression impossible : %s", qUtf8Printable(e.description()));
+    }
+    Activity fresh = updated;
+    fresh.id = 0;
+    setCurrent(std::nullopt);
+    open(fresh, now());
+    return false;
+}
+
+// ---- publication --------------------------------------------------------------
+
+void ActivityTracker::makePrivate(Activity& activity) {
+    activity.kind = Activity::Kind::privateTime;
+    activity.title.reset();
+    activity.domain.reset();
+    activity.path.reset();
+    activity.url.reset();
+}
+
+void ActivityTracker::setCurrent(std::optional<Activity> activity) {
+    current_ = std::move(activity);
+    Q_EMIT currentChanged();
+}
+
+void ActivityTracker::setSuspended(bool value) {
+    if (suspended_ == value)
+        return;
+    suspended_ = value;
+    Q_EMIT suspendedChanged();
+}
+
+void ActivityTracker::setPausedUntil(std::optional<double> value) {
+    if (pausedUntil_ == value)
+        return;
+    pausedUntil_ = value;
+    Q_EMIT pausedUntilChanged();
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include "capture/BrowserInspector.h"
+#include "capture/RichCapture.h"
+#include "platform/FrontWindow.h"
+#include "platform/SystemEvents.h"
+#include "storage/Activity.h"
+
+#include <QObject>
+#include <QSet>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ActivityStore;
+class Platform;
+class ProgramCalendar;
+class Settings;
+class Timer;
+
+// The recorder: keeps exactly one activity row open while the user works,
+// extends it every five seconds, and cuts it when what is in front changes, at
+// idleness and return, at midnight, on sleep or lock, on pause and outside the
+// working hours. Lives on the main thread.
+class ActivityTracker : public QObject {
+    Q_OBJECT
+public:
+    // Without a store nothing is written or read; `current` is still published.
+    explicit ActivityTracker(ActivityStore* store, QObject* parent = nullptr);
+    ActivityTracker(ActivityStore* store, Platform& platform, QObject* parent = nullptr);
+    ~ActivityTracker() override;
+
+    // Published state.
+    const std::optional<Activity>& current() const { return current_; }
+    const std::vector<Activity>& recent() const { return recent_; }
+    double todayActive() const { return todayActive_; }
+    const std::vector<AppTotal>& todayApps() const { return todayApps_; }
+    bool suspended() const { return suspended_; }
+    std::optional<double> pausedUntil() const { return pausedUntil_; }
+    bool outsideWorkHours() const { return outsideWorkHours_; }
+    bool isPaused() const;
+
+    // Calls under way, by application, with the moment each was first seen.
+    const std::map<QString, double>& callsInProgress() const { return callsInProgress_; }
+
+    // Set by the owner; called synchronously on the main thread.
+    std::function<void(const Activity&)> onRecorded;
+    std::function<void(const Activity&)> onReturnFromIdle;
+    std::function<void(const QString& appName, double start, double end)> onCallEnded;
+
+    // Observers, first activity, the five-second timer, first refresh.
+    void start();
+    // Stops the timer (the owner does it at termination, after close()).
+    void stopTimer();
+    Timer* timer() const { return timer_.get(); }
+
+    // Ends and stores the open activity (deleted when shorter than 1 s).
+    void close(double at);
+    void splitNow();
+    void pause(double until);
+    void resumeTracking();
+    void refresh();
+    void loadDemo(const std::vector<Activity>& activities, const std::optional<Activity>& current);
+
+    // The five-second step.
+    void tick();
+    void watchCalls(const QSet<QString>& awake, double now);
+
+    static bool isWithinWorkHours(double date, const Settings& defaults, const ProgramCalendar& calendar);
+
+    // An "until resumed" pause.
+    static double distantFuture();
+
+Q_SIGNALS:
+    void currentChanged();
+    void recentChanged();
+    void todayActiveChanged();
+    void todayAppsChanged();
+    void suspendedChanged();
+    void pausedUntilChanged();
+    void outsideWorkHoursChanged();
+
+private:
+    void appDidActivate(const std::optional<FrontApp>& app);
+    void onSystemEvent(SystemEvents::Event event);
+    void suspend(const QString& reason);
+    void resume(const QString& reason);
+    std::optional<FrontApp> frontmost();
+    bool recordingAllowed(double now) const;
+
+    void begin(const std::optional<FrontApp>& app, double at);
+    void beginIdle(double at);
+    void open(Activity activity, double until);
+    void checkpoint(double now);
+    void checkTitle(double now);
+
+    void lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID);
+    void applyTab(const BrowserInspector::Tab& tab, std::int64_t rowID);
+    void lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid);
+    void applyContext(const RichCapture::Details& details, std::int64_t rowID);
+    void fill(Activity row, const RichCapture::Details& details);
+    // Takes a copy: closing the open row ends the row it was given.
+    void restart(Activity row, const RichCapture::Details& details);
+    // Writes new details of the open row; false when the store refused them.
+    bool storeDetails(const Activity& updated, const Activity& before);
+
+    void setCurrent(std::optional<Activity> activity);
+    void setSuspended(bool value);
+    void setPausedUntil(std::optional<double> value);
+    static void makePrivate(Activity& activity);
+    double now() const;
+
+    ActivityStore* store_;
+    Platform& platform_;
+    std::optional<Activity> current_;
+    std::vector<Activity> recent_;
+    double todayActive_ = 0;
+    std::vector<AppTotal> todayApps_;
+    bool suspended_ = false;
+    std::optional<double> pausedUntil_;
+    bool outsideWorkHours_ = false;
+    std::map<QString, double> callsInProgress_;
+    std::unique_ptr<Timer> timer_;
+    std::optional<std::pair<std::int64_t, QString>> contextKey_;
+    bool started_ = false;
+};

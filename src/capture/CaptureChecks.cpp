@@ -1,0 +1,153 @@
+#include "capture/CaptureChecks.h"
+
+#include "capture/ActivityTracker.h"
+#include "capture/PowerAssertions.h"
+#include "capture/RichCapture.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "selfcheck/SelfCheck.h"
+#include "storage/Format.h"
+#include "storage/ProgramCalendar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace CommandLineTools {
+
+int testCapture() {
+    SelfCheck c;
+    // The pause checks write the standard preferences: a temporary file of their own.
+    TemporarySettings standard;
+
+    // A throw-away preferences file for the working hours.
+    const QString suitePath = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".conf"));
+    {
+        Settings suite(suitePath);
+        const ProgramCalendar calendar = ProgramCalendar::french();
+        auto date = [&](int day, int hour) { return calendar.date(2026, 10, day, hour, 30); };
+        auto within = [&](double when) { return ActivityTracker::isWithinWorkHours(when, suite, calendar); };
+
+        c.check(QStringLiteral("Heures de travail désactivées : toujours suivi"), within(date(24, 23)));
+        suite.setValue(QStringLiteral("workHoursEnabled"), true);
+        c.check(QStringLiteral("Lundi 10 h 30 : suivi (8 h–19 h par défaut)"), within(date(19, 10)));
+        c.check(QStringLiteral("Lundi 19 h 30 : pas suivi"), !within(date(19, 19)));
+        c.check(QStringLiteral("Samedi 10 h 30 : pas suivi (lun–ven)"), !within(date(24, 10)));
+        suite.setValue(QStringLiteral("workDays"), QVariantList{7});
+        suite.setValue(QStringLiteral("workHoursStart"), 9);
+        c.check(QStringLiteral("Samedi seul, dès 9 h : samedi 10 h 30 suivi"), within(date(24, 10)));
+    }
+    QFile::remove(suitePath);
+
+    {
+        // No application is in front of a recorder that only pauses and resumes.
+        FakePlatform platform;
+        ActivityTracker tracker(nullptr, platform);
+        const double now = Clock::shared().now();
+        tracker.pause(now + 600);
+        c.check(QStringLiteral("Pause de 10 min active"), tracker.isPaused());
+        tracker.resumeTracking();
+        c.check(QStringLiteral("Reprise : plus en pause"),
+                !tracker.isPaused() && !Settings::standard().contains(QStringLiteral("pausedUntil")));
+        tracker.pause(Clock::shared().now() - 1);
+        c.check(QStringLiteral("Pause dépassée : considérée comme finie"), !tracker.isPaused());
+        tracker.resumeTracking();
+    }
+
+    const QHash<QString, QString>& calls = PowerAssertions::callApps();
+    c.check(QStringLiteral("Applis d'appel connues (Zoom, Teams, FaceTime)"),
+            calls.contains(QStringLiteral("us.zoom.xos")) && calls.contains(QStringLiteral("com.microsoft.teams2"))
+                && calls.contains(QStringLiteral("com.apple.FaceTime")));
+
+    c.check(QStringLiteral("Compte à rebours : 18:05"), Format::clock(1084.2) == QLatin1String("18:05"));
+
+    // Only proves that the reading returns; its result depends on the desktop.
+    PowerAssertions::appsKeepingDisplayAwake();
+    c.check(QStringLiteral("Lecture des assertions d'énergie sans erreur"), true);
+
+    return c.exitStatus();
+}
+
+namespace {
+
+// A process id no process can have: above the kernel's largest.
+qint64 impossiblePid() {
+    QFile file(QStringLiteral("/proc/sys/kernel/pid_max"));
+    bool ok = false;
+    qint64 max = 0;
+    if (file.open(QIODevice::ReadOnly))
+        max = QString::fromLatin1(file.readAll()).trimmed().toLongLong(&ok);
+    // 2^22 is the kernel's ceiling for pid_max.
+    return (ok && max > 0 ? max : (qint64(1) << 22)) + 1;
+}
+
+}
+
+int testCapture2() {
+    SelfCheck c;
+    TemporarySettings standard;
+    using namespace RichCapture;
+
+    const QString company = QStringLiteral("karvel.fr");
+    const QString department = QStringLiteral("compta.karvel.fr");
+    const QString other = QStringLiteral("brenol.be");
+
+    const QString named = QStringLiteral("Jeanne Morel <jeanne@compta.karvel.fr>");
+    c.check(QStringLiteral("Domaine : « ") + named + QStringLiteral(" » → ") + department, emailDomain(named) == department);
+    c.check(QStringLiteral("Domaine : adresse seule, majuscules → ") + company,
+            emailDomain(QStringLiteral("  Jeanne.Morel@Karvel.FR ")) == company);
+
+    bool noConsumer = true;
+    for (const QString& address : {QStringLiteral("a@gmail.com"), QStringLiteral("b@orange.fr"),
+                                   QStringLiteral("Moi <c@free.fr>"), QStringLiteral("d@icloud.com")}) {
+        if (emailDomain(address)) {
+            noConsumer = false;
+            break;
+        }
+    }
+    c.check(QStringLiteral("Domaine : messageries grand public ignorées (gmail, orange, free, icloud)"), noConsumer);
+    c.check(QStringLiteral("Domaine : texte sans adresse → rien"), !emailDomain(QStringLiteral("Jeanne Morel")));
+
+    const std::optional<Details> read =
+        parseMail(QStringLiteral("READ\tRe: devis maintenance\tJeanne <jeanne@karvel.fr>"));
+    c.check(QStringLiteral("Mail lu : sujet + domaine de l'expéditeur"),
+            read && read->title == QStringLiteral("Re: devis maintenance") && read->domain == company);
+    const std::optional<Details> compose = parseMail(QStringLiteral("COMPOSE\t\tcontact@gmail.com"));
+    c.check(QStringLiteral("Mail en rédaction : sans objet, destinataire grand public → pas de domaine"),
+            compose && compose->title == QStringLiteral("(sans objet)") && !compose->domain);
+    c.check(QStringLiteral("Mail : réponse vide ou inattendue → rien"),
+            !parseMail(QString()) && !parseMail(QStringLiteral("autre\tx")));
+
+    c.check(QStringLiteral("Terminal : « ttys003 » → /dev/ttys003"),
+            parseTTY(QStringLiteral("ttys003\n")) == QStringLiteral("/dev/ttys003"));
+    c.check(QStringLiteral("Terminal : « /dev/ttys012 » gardé"),
+            parseTTY(QStringLiteral("/dev/ttys012")) == QStringLiteral("/dev/ttys012"));
+    c.check(QStringLiteral("Terminal : réponse vide → rien"), !parseTTY(QStringLiteral("  ")));
+
+    c.check(QStringLiteral("Titre générique : « ChatGPT » pour ChatGPT"),
+            isGeneric(QStringLiteral("ChatGPT"), QStringLiteral("ChatGPT")));
+    c.check(QStringLiteral("Titre générique : « Claude — Claude », vide ou absent"),
+            isGeneric(QStringLiteral("Claude — Claude"), QStringLiteral("Claude"))
+                && isGeneric(QString(), QStringLiteral("Claude")) && isGeneric(std::nullopt, QStringLiteral("Claude")));
+    c.check(QStringLiteral("Titre utile : « Devis Karvel — Claude » gardé"),
+            !isGeneric(QStringLiteral("Devis Karvel — Claude"), QStringLiteral("Claude")));
+
+    const std::optional<QString> own = currentDirectory(QCoreApplication::applicationPid());
+    c.check(QStringLiteral("Dossier courant du processus de test lu sans autorisation (") + own.value_or(QStringLiteral("rien"))
+                + QStringLiteral(")"),
+            own && *own == QDir::currentPath());
+    c.check(QStringLiteral("Dossier courant d'un processus inexistant → rien"), !currentDirectory(impossiblePid()));
+
+    const bool neutral = hasContext(QStringLiteral("org.example.neutre"));
+    c.check(QStringLiteral("Sans option activée, pas de lecture par AppleScript"),
+            !neutral && hasContext(mailID) == Settings::standard().boolValue(QStringLiteral("captureMail"), false));
+
+    const Details first{QStringLiteral("A"), company, std::nullopt};
+    const Details second{QStringLiteral("A"), other, std::nullopt};
+    c.check(QStringLiteral("Changement d'interlocuteur détecté (clé différente)"), first.key() != second.key());
+
+    return c.exitStatus();
+}
+
+}

@@ -1,0 +1,283 @@
+#include "capture/ActivityTracker.h"
+#include "capture/BrowserInspector.h"
+#include "capture/Privacy.h"
+#include "capture/RichCapture.h"
+#include "capture/WindowInspector.h"
+#include "platform/ScriptRunner.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "storage/ProgramCalendar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- working hours ------------------------------------------------------------
+
+struct HoursCase {
+    const char* name;
+    int day, hour;  // October 2026: the 19th is a Monday, the 24th a Saturday
+    QVariantMap preferences;
+    bool recorded;
+};
+
+TEST(WorkHours, Table) {
+    ProgramCalendar::setCurrentZone(QTimeZone("Europe/Paris"));
+    const ProgramCalendar calendar = ProgramCalendar::french();
+    const QVariantMap on{{QStringLiteral("workHoursEnabled"), true}};
+    auto with = [&](QVariantMap extra) {
+        extra.insert(on);
+        return extra;
+    };
+    const HoursCase cases[] = {
+        {"off: Saturday night", 24, 23, {}, true},
+        {"Monday 10:30", 19, 10, on, true},
+        {"Monday 18:30", 19, 18, on, true},
+        {"Monday 19:30, end exclusive", 19, 19, on, false},
+        {"Monday 7:30", 19, 7, on, false},
+        {"Saturday 10:30", 24, 10, on, false},
+        {"Saturday only from 9", 24, 10, with({{QStringLiteral("workDays"), QVariantList{7}}, {QStringLiteral("workHoursStart"), 9}}), true},
+        {"night schedule never", 19, 23, with({{QStringLiteral("workHoursStart"), 22}, {QStringLiteral("workHoursEnd"), 6}}), false},
+        {"night schedule never (morning)", 19, 2, with({{QStringLiteral("workHoursStart"), 22}, {QStringLiteral("workHoursEnd"), 6}}), false},
+        {"start not an integer: default 8", 19, 8, with({{QStringLiteral("workHoursStart"), QStringLiteral("neuf")}}), true},
+        {"days holding a word: default days", 19, 10, with({{QStringLiteral("workDays"), QVariantList{7, QStringLiteral("x")}}}), true},
+    };
+    for (const HoursCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir::temp().filePath(QStringLiteral("orvalie-hours-test.conf"));
+        QFile::remove(path);
+        Settings suite(path);
+        for (auto it = c.preferences.begin(); it != c.preferences.end(); ++it)
+            suite.setValue(it.key(), it.value());
+        EXPECT_EQ(ActivityTracker::isWithinWorkHours(calendar.date(2026, 10, c.day, c.hour, 30), suite, calendar), c.recorded);
+        QFile::remove(path);
+    }
+    ProgramCalendar::setCurrentZone(std::nullopt);
+}
+
+// ---- privacy ------------------------------------------------------------------
+
+TEST(Privacy, Exclusions) {
+    TemporarySettings settings;
+    Settings& s = Settings::standard();
+    EXPECT_TRUE(Privacy::isExcluded(QStringLiteral("com.bitwarden.desktop"), std::nullopt, std::nullopt));
+    EXPECT_FALSE(Privacy::isExcluded(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("a.fr"), QStringLiteral("x")));
+    s.setValue(QStringLiteral("excludedApps"), QStringList{QStringLiteral("org.gnome.TextEditor")});
+    s.setValue(QStringLiteral("excludedDomains"), QStringList{QStringLiteral("banque.fr")});
+    s.setValue(QStringLiteral("excludedKeywords"), QStringList{QString(), QStringLiteral("Médical")});
+    EXPECT_TRUE(Privacy::isExcluded(QStringLiteral("org.gnome.TextEditor"), std::nullopt, std::nullopt));
+    EXPECT_TRUE(Privacy::isExcluded(std::nullopt, QStringLiteral("banque.fr"), std::nullopt));
+    EXPECT_TRUE(Privacy::isExcluded(std::nullopt, QStringLiteral("espace.banque.fr"), std::nullopt));
+    EXPECT_FALSE(Privacy::isExcluded(std::nullopt, QStringLiteral("mabanque.fr"), std::nullopt));
+    EXPECT_TRUE(Privacy::isExcluded(std::nullopt, std::nullopt, QStringLiteral("dossier paramédical")));
+    EXPECT_FALSE(Privacy::isExcluded(std::nullopt, std::nullopt, QStringLiteral("devis")));  // the empty keyword excludes nothing
+}
+
+// ---- browsers -----------------------------------------------------------------
+
+TEST(BrowserInspector, ScriptsAndAnswers) {
+    const auto chrome = *BrowserInspector::browser(QStringLiteral("com.google.Chrome"));
+    const auto safari = *BrowserInspector::browser(QStringLiteral("com.apple.Safari"));
+    EXPECT_EQ(BrowserInspector::tabScript(safari),
+              QStringLiteral("tell application id \"com.apple.Safari\"\n  if (count of windows) is 0 then return \"\"\n"
+                             "  return URL of current tab of front window\nend tell"));
+    EXPECT_TRUE(BrowserInspector::tabScript(chrome).contains(QStringLiteral("  if m is \"incognito\" then return \"PRIVATE\"\n")));
+
+    using R = ScriptResult;
+    EXPECT_FALSE(BrowserInspector::tabFromAnswer(R{std::nullopt, QStringLiteral("refusé"), false}, false));
+    EXPECT_TRUE(BrowserInspector::tabFromAnswer(R{std::nullopt, std::nullopt, false}, false)->isPrivate);
+    EXPECT_TRUE(BrowserInspector::tabFromAnswer(R{QStringLiteral("PRIVATE"), std::nullopt, false}, true)->isPrivate);
+    const auto empty = BrowserInspector::tabFromAnswer(R{QString(), std::nullopt, false}, true);
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(empty->isPrivate);
+    EXPECT_FALSE(empty->host);
+    EXPECT_EQ(empty->url, QString());
+    EXPECT_EQ(BrowserInspector::host(QStringLiteral("https://WWW.www.Site.FR/x")), QStringLiteral("www.site.fr"));
+    EXPECT_FALSE(BrowserInspector::host(QStringLiteral("pas une adresse")));
+}
+
+TEST(BrowserInspector, EnabledListStaysSorted) {
+    TemporarySettings settings;
+    BrowserInspector::setEnabled(QStringLiteral("com.google.Chrome"), true);
+    BrowserInspector::setEnabled(QStringLiteral("com.apple.Safari"), true);
+    BrowserInspector::setEnabled(QStringLiteral("com.google.Chrome"), true);
+    EXPECT_EQ(Settings::standard().stringList(QStringLiteral("enabledBrowsers")),
+              (QStringList{QStringLiteral("com.apple.Safari"), QStringLiteral("com.google.Chrome")}));
+    BrowserInspector::setEnabled(QStringLiteral("com.apple.Safari"), false);
+    BrowserInspector::setEnabled(QStringLiteral("com.google.Chrome"), false);
+    EXPECT_TRUE(Settings::standard().contains(QStringLiteral("enabledBrowsers")));
+}
+
+TEST(BrowserInspector, InstalledFollowsTheLocator) {
+    FakePlatform platform;
+    platform.apps.apps.insert(QStringLiteral("org.mozilla.firefox"), {QStringLiteral("Firefox"), std::nullopt});
+    platform.apps.apps.insert(QStringLiteral("com.google.Chrome"), {QStringLiteral("Chrome"), std::nullopt});
+    const auto list = BrowserInspector::installed(platform.apps);
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].bundleID, QStringLiteral("com.google.Chrome"));  // the fixed order
+}
+
+TEST(BrowserInspector, PrivateWindows) {
+    struct Case {
+        const char* id;
+        const char* title;
+        bool isPrivate;
+    };
+    const Case cases[] = {
+        {"org.mozilla.firefox", "Banque — Navigation privée de Mozilla Firefox", true},
+        {"org.mozilla.firefox", "Bank — Mozilla Firefox Private Browsing", true},
+        {"com.google.Chrome", "Nouvel onglet - Google Chrome (Incognito)", true},
+        {"com.microsoft.edgemac", "Onglet [InPrivate] - Microsoft Edge", true},
+        {"org.mozilla.firefox", "Docs — Mozilla Firefox", false},
+        {"org.gnome.TextEditor", "notes sur Incognito.txt", false},  // not a browser
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BrowserInspector::isPrivateWindow(QString::fromUtf8(c.id), QString::fromUtf8(c.title)), c.isPrivate) << c.title;
+    EXPECT_FALSE(BrowserInspector::isPrivateWindow(QStringLiteral("org.mozilla.firefox"), std::nullopt));
+}
+
+TEST(BrowserInspector, NoScriptingMeansNoTab) {
+    TemporarySettings settings;
+    FakePlatform platform;
+    platform.scripts.available = false;
+    Settings::standard().setValue(QStringLiteral("enabledBrowsers"), QStringList{QStringLiteral("com.google.Chrome")});
+    int calls = 0;
+    BrowserInspector::activeTab(platform.scripts, QStringLiteral("com.google.Chrome"),
+                                [&](const std::optional<BrowserInspector::Tab>& tab) {
+                                    ++calls;
+                                    EXPECT_FALSE(tab);
+                                });
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(platform.scripts.scripts.isEmpty());
+}
+
+// ---- window titles and documents ----------------------------------------------
+
+TEST(WindowInspector, TitlesAndDocuments) {
+    EXPECT_FALSE(WindowInspector::cleanTitle(QStringLiteral(" \n\t ")));
+    EXPECT_EQ(WindowInspector::cleanTitle(QStringLiteral("  Devis \n")), QStringLiteral("Devis"));
+    QString longTitle;
+    for (int i = 0; i < 301; ++i)
+        longTitle += QStringLiteral("e\u0301");  // a letter and its combining accent: one character
+    const auto cut = WindowInspector::cleanTitle(longTitle);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->size(), 600);
+    EXPECT_EQ(WindowInspector::documentPath(QStringLiteral("file:///home/a%20b.txt")), QStringLiteral("/home/a b.txt"));
+    EXPECT_FALSE(WindowInspector::documentPath(QStringLiteral("https://example.com/a.txt")));
+
+    FakePlatform platform;
+    platform.front.front = FrontApp{QStringLiteral("x"), QStringLiteral("X"), 7, QStringLiteral("Titre")};
+    platform.front.documents[7] = QStringLiteral("file:///tmp/n.txt");
+    EXPECT_EQ(WindowInspector::focusedWindowTitle(platform, 7), QStringLiteral("Titre"));
+    EXPECT_EQ(WindowInspector::focusedDocumentPath(platform, 7), QStringLiteral("/tmp/n.txt"));
+    platform.permission.accessibilityState = PermissionState::denied;
+    EXPECT_FALSE(WindowInspector::focusedWindowTitle(platform, 7));
+    EXPECT_FALSE(WindowInspector::focusedDocumentPath(platform, 7));
+}
+
+// ---- mail and terminal context ------------------------------------------------
+
+TEST(RichCapture, EmailDomains) {
+    struct Case {
+        const char* input;
+        std::optional<QString> domain;
+    };
+    const Case cases[] = {
+        {"Jean <Jean@Client.FR>", QStringLiteral("client.fr")},
+        {"  X@ACME.COM  ", QStringLiteral("acme.com")},
+        {"a@gmail.com", std::nullopt},
+        {"Moi <c@free.fr>", std::nullopt},
+        {"Jean Dupont", std::nullopt},
+        {"a@localhost", std::nullopt},
+        {"x@sous.domaine.fr.", QStringLiteral("sous.domaine.fr")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RichCapture::emailDomain(QString::fromUtf8(c.input)), c.domain) << c.input;
+    EXPECT_EQ(RichCapture::consumerDomains().size(), 29);
+    EXPECT_EQ(RichCapture::titledApps().size(), 11);
+}
+
+TEST(RichCapture, MailAnswers) {
+    const auto read = RichCapture::parseMail(QStringLiteral("READ\tRe: devis maintenance\tJean <jean@karvel.fr>"));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->title, QStringLiteral("Re: devis maintenance"));
+    EXPECT_EQ(read->domain, QStringLiteral("karvel.fr"));
+    EXPECT_FALSE(read->path);
+    const auto compose = RichCapture::parseMail(QStringLiteral("COMPOSE\t \tcontact@orange.fr"));
+    ASSERT_TRUE(compose);
+    EXPECT_EQ(compose->title, QStringLiteral("(sans objet)"));
+    EXPECT_FALSE(compose->domain);
+    EXPECT_FALSE(RichCapture::parseMail(QString()));
+    EXPECT_FALSE(RichCapture::parseMail(QStringLiteral("OPEN\tx\ty")));
+    EXPECT_FALSE(RichCapture::parseMail(QStringLiteral("read\tx")));
+    EXPECT_EQ(RichCapture::parseMail(QStringLiteral("READ\t") + QString(301, QLatin1Char('s')))->title->size(), 300);
+}
+
+TEST(RichCapture, TerminalNames) {
+    struct Case {
+        const char* answer;
+        std::optional<QString> path;
+    };
+    const Case cases[] = {
+        {"ttys003\n", QStringLiteral("/dev/ttys003")},
+        {"/dev/ttys012", QStringLiteral("/dev/ttys012")},
+        {"pts/4", QStringLiteral("/dev/pts/4")},
+        {"  ", std::nullopt},
+        {"tty 1", std::nullopt},
+        {"../home/x", std::nullopt},
+        {"/dev/../etc/passwd", std::nullopt},
+        {"pts/../../etc", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RichCapture::parseTTY(QString::fromUtf8(c.answer)), c.path) << c.answer;
+}
+
+TEST(RichCapture, GenericTitles) {
+    const QString claude = QStringLiteral("Claude");
+    EXPECT_TRUE(RichCapture::isGeneric(QStringLiteral("ChatGPT"), QStringLiteral("ChatGPT")));
+    EXPECT_TRUE(RichCapture::isGeneric(QStringLiteral("Claude — Claude"), claude));
+    EXPECT_TRUE(RichCapture::isGeneric(QString(), claude));
+    EXPECT_TRUE(RichCapture::isGeneric(std::nullopt, claude));
+    EXPECT_FALSE(RichCapture::isGeneric(QStringLiteral("Devis.pdf — Claude"), claude));
+    EXPECT_FALSE(RichCapture::isGeneric(QStringLiteral("—"), claude));
+}
+
+TEST(RichCapture, GateFollowsTheOptions) {
+    TemporarySettings settings;
+    FakePlatform platform;
+    for (const QString& id : {RichCapture::mailID, RichCapture::terminalID, RichCapture::itermID})
+        EXPECT_FALSE(RichCapture::hasContext(id));
+    EXPECT_FALSE(RichCapture::hasContext(std::nullopt));
+    int answers = 0;
+    RichCapture::context(platform, RichCapture::mailID, 1, [&](const std::optional<RichCapture::Details>& d) {
+        ++answers;
+        EXPECT_FALSE(d);
+    });
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(platform.scripts.scripts.isEmpty());
+
+    Settings::standard().setValue(QStringLiteral("captureMail"), true);
+    EXPECT_TRUE(RichCapture::hasContext(RichCapture::mailID));
+    EXPECT_TRUE(RichCapture::replacesTitle(RichCapture::mailID));
+    EXPECT_FALSE(RichCapture::hasContext(RichCapture::terminalID));
+    EXPECT_FALSE(RichCapture::hasContext(QStringLiteral("org.example.autre")));
+}
+
+TEST(RichCapture, KeysTellContextsApart) {
+    const RichCapture::Details a{QStringLiteral("A"), QStringLiteral("karvel.fr"), std::nullopt};
+    const RichCapture::Details b{QStringLiteral("A"), QStringLiteral("brenol.be"), std::nullopt};
+    const RichCapture::Details c{QStringLiteral("A"), std::nullopt, QStringLiteral("karvel.fr")};
+    EXPECT_NE(a.key(), b.key());
+    EXPECT_NE(a.key(), c.key());
+    EXPECT_EQ(a.key(), (RichCapture::Details{QStringLiteral("A"), QStringLiteral("karvel.fr"), std::nullopt}.key()));
+}
+
+TEST(RichCapture, OwnWorkingDirectory) {
+    EXPECT_EQ(RichCapture::currentDirectory(getpid()), QDir::currentPath());
+    EXPECT_FALSE(RichCapture::currentDirectory(0));
+}
+
+}
