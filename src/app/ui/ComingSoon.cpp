@@ -3,6 +3,7 @@
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 ComingSoon::ComingSoon(const QString& symbol, const QString& title, const QString& text, const Accent& accent,
@@ -16,5 +17,11 @@ ComingSoon::ComingSoon(const QString& symbol, const QString& title, const QStrin
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
     body->setMaximumWidth(420);
-    column->addWidget(body, 0, Qt::AlignHCenter);
+    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Stretches on both sides centre the text while it still wraps at the width it gets.
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(body, 100);
+    row->addStretch(1);
+    column->addLayout(row);
 }
