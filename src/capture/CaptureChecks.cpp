@@ -140,7 +140,8 @@ int testCapture2() {
     c.check(QStringLiteral("Dossier courant d'un processus inexistant → rien"), !currentDirectory(impossiblePid()));
 
     const bool neutral = hasContext(QStringLiteral("org.example.neutre"));
-    c.check(QStringLiteral("Sans option activée, pas de lecture par AppleScript"),
+    // No application takes scripts here: the gate guards the reading of any context.
+    c.check(QStringLiteral("Sans option activée, pas de lecture de contexte"),
             !neutral && hasContext(mailID) == Settings::standard().boolValue(QStringLiteral("captureMail"), false));
 
     const Details first{QStringLiteral("A"), company, std::nullopt};

@@ -6,3 +6,11 @@ add_test(NAME capture_records_front_window
   COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
           ${CMAKE_CURRENT_LIST_DIR}/record_window.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(capture_records_front_window)
+
+# Benchmark of one recording tick on the real backend (not a test):
+# tests/platform/x11_backend.sh build/tests/bench_capture
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_capture ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTick.cpp)
+  target_link_libraries(bench_capture PRIVATE orvalie_core benchmark::benchmark)
+endif()

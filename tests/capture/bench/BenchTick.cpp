@@ -1,0 +1,70 @@
+// CPU cost of one recording tick on the real backend: the display-sleep
+// holders, the idle time, the front window's title, one end update and the
+// three reads of the published totals, over a database holding a year of rows.
+// Needs an X display with an active window: run it under
+// tests/platform/x11_backend.sh, which starts a private Xvfb.
+#include "capture/ActivityTracker.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "storage/ActivityStore.h"
+#include "storage/Database.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+static ActivityTracker* tracker = nullptr;
+
+static void Tick(benchmark::State& state) {
+    for (auto _ : state)
+        tracker->tick();
+}
+BENCHMARK(Tick)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TemporarySettings settings;
+    Platform& platform = Platform::shared();
+    if (!platform.availability().available) {
+        std::fprintf(stderr, "%s\n", qPrintable(platform.availability().reason));
+        return 1;
+    }
+    const QString title = QStringLiteral("Mesure du pas d'enregistrement");
+    QProcess window;
+    window.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), title, QStringLiteral("Orvalie")});
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                                 title, QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+    for (int i = 0; i < 100 && !platform.frontWindow().frontmost(); ++i)
+        QThread::msleep(20);
+
+    QTemporaryDir dir;
+    Database db(dir.filePath(QStringLiteral("bench.sqlite")));
+    // A year of history: 60 rows a day.
+    const double now = QDateTime::currentSecsSinceEpoch();
+    db.transaction([&] {
+        for (int i = 0; i < 365 * 60; ++i) {
+            const double start = now - 365.0 * 86400 + i * 1440.0;
+            db.run(QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, kind) VALUES (?, ?, ?, ?, ?, 'app')"),
+                   {SQLValue(start), SQLValue(start + 600), SQLValue(QStringLiteral("org.gnome.TextEditor")),
+                    SQLValue(QStringLiteral("Éditeur")), SQLValue(QStringLiteral("notes %1.txt").arg(i % 50))});
+        }
+    });
+    ActivityStore store(db);
+    store.refresh();
+    ActivityTracker recorder(&store);
+    recorder.start();
+    recorder.stopTimer();
+    tracker = &recorder;
+    if (!recorder.current())
+        std::fprintf(stderr, "Aucune activité ouverte : la mesure ne couvre pas l'écriture.\n");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    window.kill();
+    window.waitForFinished();
+    return 0;
+}
