@@ -26,7 +26,12 @@ struct AIClassifier::Run {
 AIClassifier::AIClassifier(QObject* parent) : QObject(parent) {}
 AIClassifier::~AIClassifier() = default;
 
-Availability AIClassifier::availability() { return LanguageModel::shared().availability(); }
+Availability AIClassifier::availability() {
+    Availability a = LanguageModel::shared().availability();
+    if (a.available && a.reason.isEmpty())
+        a.reason = tr("Disponible sur cet ordinateur");
+    return a;
+}
 
 std::vector<Block> AIClassifier::candidates(const std::vector<Block>& blocks) {
     std::vector<Block> list;

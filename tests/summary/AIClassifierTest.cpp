@@ -73,10 +73,12 @@ TEST(AIClassifier, UnavailableModelGivesItsReasonOnlyWhenThereIsSomethingToAsk) 
     EXPECT_TRUE(scripted.model.requests.empty());
 }
 
-TEST(AIClassifier, LinuxReportsNoLocalModel) {
-    const Availability a = AIClassifier::availability();
-    EXPECT_FALSE(a.available);
-    EXPECT_FALSE(a.reason.isEmpty());
+TEST(AIClassifier, AvailabilityAlwaysHasAReason) {
+    const Availability linux = AIClassifier::availability();
+    EXPECT_FALSE(linux.available);
+    EXPECT_EQ(linux.reason, QStringLiteral("Aucune IA locale n'est disponible sur cet ordinateur"));
+    ScriptedModel scripted;
+    EXPECT_EQ(AIClassifier::availability(), Availability({true, QStringLiteral("Disponible sur cet ordinateur")}));
 }
 
 TEST(AIClassifier, AnswersAreCleanedAndMatchedIgnoringCaseAndAccents) {
