@@ -322,6 +322,12 @@ void ActivityTracker::tick() {
         const double back = t - idle;
         Activity away = *current_;
         begin(frontmost(), back);
+        // Nothing in front (the desktop): the idle row still ends at the
+        // return, or every later tick would report the same return again.
+        if (current_ && current_->kind == Activity::Kind::idle && current_->id == away.id) {
+            close(back);
+            refresh();
+        }
         away.end = back;
         if (onReturnFromIdle)
             onReturnFromIdle(away);

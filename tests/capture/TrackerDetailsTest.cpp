@@ -239,6 +239,23 @@ TEST_F(TrackerDetails, ReturnFromIdleHandsTheIdleRow) {
     EXPECT_DOUBLE_EQ(returns[0].end, base + 417);
 }
 
+TEST_F(TrackerDetails, ReturnToTheDesktopIsReportedOnce) {
+    startWith(editor());
+    tickAt(400, 310);
+    platform.front.front.reset();  // the desktop in front
+    tickAt(420, 3);
+    tickAt(425, 1);
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_FALSE(tracker->current());
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored[1].end, base + 417);
+    platform.front.front = editor();
+    tickAt(430);
+    ASSERT_TRUE(tracker->current());
+    EXPECT_DOUBLE_EQ(tracker->current()->start, base + 430);
+}
+
 TEST_F(TrackerDetails, UnavailableDisplayRecordsNothing) {
     platform.state = Availability::no(QStringLiteral("Wayland"));
     startWith(editor());
