@@ -4,6 +4,7 @@
 #include "classification/AIClassifier.h"
 #include "classification/Catalog.h"
 #include "storage/ActivityStore.h"
+#include "storage/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -253,4 +254,17 @@ TEST_F(AIClassifierStore, AFailedWriteIsLoggedAndNotCounted) {
     EXPECT_TRUE(row(activities[0].id));
     EXPECT_FALSE(row(activities[1].id));
     EXPECT_TRUE(row(activities[2].id));
+}
+
+TEST(AIClassifier, EnglishPromptAndInstructions) {
+    const QString before = L10n::language();
+    L10n::setLanguage(QStringLiteral("en"));
+    Activity a;
+    a.appName = QStringLiteral("Arc");
+    a.title = QStringLiteral("Inbox");
+    EXPECT_EQ(AIClassifier::prompt(a), QStringLiteral("App: Arc\nWindow title: Inbox\nSite: none"));
+    EXPECT_EQ(AIClassifier::instructions({}),
+              QStringLiteral("You classify work time on a Mac into a category. Answer only with the exact name of one "
+                             "category from this list, nothing else: . If none fits, answer \"None\"."));
+    L10n::setLanguage(before);
 }

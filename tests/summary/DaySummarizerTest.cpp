@@ -5,6 +5,7 @@
 #include "classification/DaySummarizer.h"
 #include "reports/Report.h"
 #include "storage/ActivityStore.h"
+#include "storage/L10n.h"
 
 #include <gtest/gtest.h>
 
@@ -255,8 +256,9 @@ TEST(DaySummarizerModel, RetryRule) {
         }
         const bool failed = std::any_of(c.answers.begin(), c.answers.end(), [](const auto& a) { return !a; });
         EXPECT_EQ(log.messages.size(), failed ? 1 : 0);
-        if (failed)
+        if (failed) {
             EXPECT_EQ(log.messages.value(0), QStringLiteral("Résumé IA impossible : panne"));
+        }
     }
 }
 
@@ -333,4 +335,17 @@ TEST_F(DescribeMissing, WithoutDatabaseTheLinesAreOnlyCounted) {
     Catalog memory(nullptr);
     EXPECT_EQ(describe(memory), 1);
     EXPECT_FALSE(note(items[0].id()));
+}
+
+TEST(DaySummarizerPhrases, EnglishTexts) {
+    const QString before = L10n::language();
+    L10n::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(DaySummarizer::prompt(QStringLiteral("Site"), {QStringLiteral("[Réunions] Weekly sync")}),
+              QStringLiteral("Kind of work: meeting\nSubjects, most important first:\n- Weekly sync"));
+    EXPECT_EQ(DaySummarizer::nature({}), QStringLiteral("work"));
+    EXPECT_EQ(DaySummarizer::retryPrompt(), QStringLiteral("Too long. Same idea in 12 words at most."));
+    EXPECT_TRUE(DaySummarizer::instructions().startsWith(QStringLiteral("You write the description line")));
+    L10n::setLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(DaySummarizer::retryPrompt(), QStringLiteral("Trop long. Même idée en 12 mots maximum."));
+    L10n::setLanguage(before);
 }

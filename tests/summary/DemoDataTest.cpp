@@ -144,6 +144,7 @@ TEST(DemoData, BillingMarksByAge) {
 }
 
 TEST(DemoData, EnglishNames) {
+    const QString before = L10n::language();
     L10n::setLanguage(QStringLiteral("en"));
     EXPECT_EQ(PreviewRenderer::translated(QStringLiteral("Urssaf")), QStringLiteral("Tax portal"));
     EXPECT_EQ(PreviewRenderer::translated(QStringLiteral("Studio Brume")), QStringLiteral("Studio Brume"));
@@ -151,4 +152,5 @@ TEST(DemoData, EnglishNames) {
     EXPECT_EQ(PreviewRenderer::demoProjects()[0].name, QStringLiteral("Website redesign"));
     L10n::setLanguage(QStringLiteral("fr"));
     EXPECT_EQ(PreviewRenderer::translated(QStringLiteral("Urssaf")), QStringLiteral("Urssaf"));
+    L10n::setLanguage(before);
 }
