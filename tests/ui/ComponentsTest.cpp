@@ -1,6 +1,7 @@
 #include "app/ui/Appearance.h"
 #include "app/ui/Card.h"
 #include "app/ui/Chip.h"
+#include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Pill.h"
@@ -222,6 +223,16 @@ TEST(WriteErrorAlert, ShowsTheFirstErrorAndClearsBothOnDismissal) {
     EXPECT_FALSE(workspace);
     EXPECT_FALSE(billing);
     EXPECT_EQ(cleared, (QStringList{"workspace", "billing"}));
+}
+
+TEST(Fonts, InterFromTheInstalledPackageAtLogicalPixelSizes) {
+    ASSERT_TRUE(Fonts::ensureLoaded()) << "fonts-inter is a build dependency";
+    EXPECT_EQ(Fonts::family(), QLatin1String("Inter"));
+    QImage image(10, 10, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setFont(Fonts::ui(13, QFont::DemiBold));
+    EXPECT_NEAR(p.fontInfo().pixelSize(), 13, 1);
+    EXPECT_EQ(p.fontInfo().family(), QLatin1String("Inter"));
 }
 
 }

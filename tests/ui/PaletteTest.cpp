@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakeSystemAppearance.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -152,6 +153,10 @@ TEST_F(AppearanceTest, SystemFollowsTheDesktopAndForcedValuesWin) {
     a.apply(AppAppearance::dark);
     EXPECT_TRUE(a.isDark());
     EXPECT_EQ(Theme::card.color().name(), QLatin1String("#201f23"));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name(), QLatin1String("#141315"))
+        << "standard widgets follow through the application palette";
+    a.apply(AppAppearance::light);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).name(), QLatin1String("#f7f5f6"));
 }
 
 TEST_F(AppearanceTest, PreferenceIsReadAndWritten) {

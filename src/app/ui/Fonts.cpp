@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QStandardPaths>
 
 namespace Fonts {
@@ -48,6 +48,11 @@ QFont ui(double size, QFont::Weight weight) {
     f.setWeight(weight);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+void installApplicationFont() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) && ensureLoaded())
+        QApplication::setFont(ui(13));
 }
 
 }

@@ -15,4 +15,7 @@ QString family();
 // pixels (the 96-dpi logical pixel), so 13 means 13 logical pixels high.
 QFont ui(double size, QFont::Weight weight = QFont::Normal);
 
+// Makes Inter at 13 points the default of every widget (at launch).
+void installApplicationFont();
+
 }

@@ -1,0 +1,20 @@
+#include "app/ui/VisualKit.h"
+
+#include "app/ui/Appearance.h"
+#include "app/ui/Fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace VisualKit {
+
+void install() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    Fonts::installApplicationFont();
+    Appearance::instance().applyStored();
+}
+
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Puts the kit in force for the whole application, once at launch: the Fusion
+// style (it draws standard widgets from the palette on every desktop), the Inter
+// font, and the stored appearance with its palette.
+namespace VisualKit {
+void install();
+}
