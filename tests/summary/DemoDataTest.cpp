@@ -59,8 +59,9 @@ TEST(DemoData, TodayOnAWeekday) {
     // Ids run from 1 without a gap; pieces never overlap.
     for (std::size_t i = 0; i < history.size(); ++i) {
         EXPECT_EQ(history[i].id, std::int64_t(i) + 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(history[i].start, history[i - 1].end);
+        }
     }
 }
 
