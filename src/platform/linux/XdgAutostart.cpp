@@ -1,7 +1,6 @@
 #include "platform/linux/XdgAutostart.h"
 
 #include "platform/AppIdentity.h"
-#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,8 +69,8 @@ bool XdgAutostart::opensAtLogin() {
 
 std::optional<QString> XdgAutostart::setOpensAtLogin(bool enabled) {
     const QString path = filePath();
+    // The caller logs the refusal with the message it shows.
     auto refuse = [](const QString& why) -> std::optional<QString> {
-        qCCritical(logSettings, "Ouverture de session : %s", qUtf8Printable(why));
         return QCoreApplication::translate("Platform", "Le système a refusé : %1").arg(why);
     };
     if (!enabled) {
