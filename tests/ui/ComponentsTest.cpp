@@ -145,6 +145,26 @@ TEST(SettingsSection, SubtitleOnlyWhenGiven) {
     EXPECT_EQ(with.findChildren<IconBadge*>().size(), 1);
 }
 
+TEST(SettingsSection, LongSubtitleWrapsWithinItsWidthAndIsNeverCut) {
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("Orvalie note l'application au premier plan. ");
+    auto* section = new SettingsSection(QStringLiteral("timer"), Palette::teal, QStringLiteral("Suivi"), text);
+    column->addWidget(section);
+    column->addStretch(1);
+    host.resize(900, 900);
+    host.show();
+    column->activate();
+    section->layout()->activate();
+    KitLabel* subtitle = section->subtitleLabel();
+    EXPECT_LE(subtitle->width(), 640);
+    EXPECT_GT(subtitle->height(), 3 * subtitle->fontMetrics().height()) << "several lines";
+    EXPECT_GE(subtitle->height(), subtitle->heightForWidth(subtitle->width())) << "no line cut";
+    EXPECT_EQ(section->height(), section->heightForWidth(section->width())) << "natural height, no empty space";
+}
+
 // Paints a widget into an image and gives the colour at a point.
 QColor pixel(QWidget& w, QPoint at) {
     w.resize(w.sizeHint());

@@ -17,7 +17,9 @@ ComingSoon::ComingSoon(const QString& symbol, const QString& title, const QStrin
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);
     body->setMaximumWidth(420);
-    body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);
+    body->setSizePolicy(wide);
     // Stretches on both sides centre the text while it still wraps at the width it gets.
     auto* row = new QHBoxLayout;
     row->addStretch(1);

@@ -22,7 +22,10 @@ SettingsSection::SettingsSection(const QString& symbol, const Accent& accent, co
         subtitle_ = new KitLabel(*subtitle, 12.5, QFont::Normal, KitLabel::Tone::secondary);
         subtitle_->setWordWrap(true);
         subtitle_->setMaximumWidth(640);
-        subtitle_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        // Its height follows the width it gets, so every line shows and none is left empty.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+        policy.setHeightForWidth(true);
+        subtitle_->setSizePolicy(policy);
         lines->addWidget(subtitle_);
     }
     header->addLayout(lines, 1);
