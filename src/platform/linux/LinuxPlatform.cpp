@@ -54,3 +54,10 @@ std::unique_ptr<Platform> LinuxPlatform::create(const DisplaySession& session) {
     p->login_ = std::make_unique<XdgAutostart>();
     return p;
 }
+
+Availability LinuxPlatform::availability() const {
+    // The window manager may start after this program (both open at login).
+    if (availability_.available)
+        return front_->availability();
+    return availability_;
+}

@@ -22,7 +22,7 @@ public:
     Permissions& permissions() override { return *permissions_; }
     Relauncher& relauncher() override { return *relauncher_; }
     LoginItem& loginItem() override { return *login_; }
-    Availability availability() const override { return availability_; }
+    Availability availability() const override;
 
 private:
     LinuxPlatform();

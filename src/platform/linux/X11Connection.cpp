@@ -155,6 +155,11 @@ unsigned long X11Connection::activeWindow() {
     return *active;
 }
 
+bool X11Connection::hasWindowManager() {
+    const auto check = cardinal(root_, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return check && *check != 0;
+}
+
 void X11Connection::watchRoot() {
     XSelectInput(display_, root_, PropertyChangeMask);
     XFlush(display_);

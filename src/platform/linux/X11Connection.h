@@ -45,6 +45,8 @@ public:
     // The window holding the focus as the window manager says; 0 when none,
     // or when it is the window manager's own check window.
     unsigned long activeWindow();
+    // Whether an EWMH window manager runs (it publishes its check window).
+    bool hasWindowManager();
     // Listens to property changes of the root window (_NET_ACTIVE_WINDOW).
     void watchRoot();
     // Reads every pending event; true when _NET_ACTIVE_WINDOW changed.

@@ -72,6 +72,13 @@ std::optional<QString> X11FrontWindow::focusedWindowTitle(qint64 pid) {
     return title;
 }
 
+Availability X11FrontWindow::availability() const {
+    if (x_.hasWindowManager())
+        return Availability::yes();
+    return Availability::no(QCoreApplication::translate(
+        "Platform", "Le gestionnaire de fenêtres ne publie pas la fenêtre active (norme EWMH)."));
+}
+
 double X11IdleTime::secondsSinceLastInput() {
     const auto ms = x_.idleMilliseconds();
     return ms ? static_cast<double>(*ms) / 1000.0 : 0.0;

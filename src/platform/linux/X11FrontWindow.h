@@ -18,7 +18,8 @@ public:
     std::optional<FrontApp> frontmost() override;
     std::optional<QString> focusedWindowTitle(qint64 pid) override;
     std::optional<QString> focusedDocumentPath(qint64) override { return std::nullopt; }
-    Availability availability() const override { return Availability::yes(); }
+    // Without an EWMH window manager no window is ever named active.
+    Availability availability() const override;
 
 private:
     void readEvents();

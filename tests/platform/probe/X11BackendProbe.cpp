@@ -171,6 +171,22 @@ int main(int argc, char** argv) {
     const std::optional<FrontApp> gone = front.frontmost();
     check("fenêtre disparue", !gone || (!gone->windowTitle && gone->pid == 0));
 
+    // Without the window manager's check window, capture says it cannot work.
+    check("disponible avec le gestionnaire", platform->availability().available);
+    const Atom wmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    unsigned char* saved = nullptr;
+    XGetWindowProperty(d, root, wmCheck, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &saved);
+    XDeleteProperty(d, root, wmCheck);
+    XSync(d, False);
+    const Availability without = platform->availability();
+    check("indisponible sans gestionnaire EWMH", !without.available && !without.reason.isEmpty(), without.reason);
+    if (saved) {
+        XChangeProperty(d, root, wmCheck, XA_WINDOW, 32, PropModeReplace, saved, 1);
+        XFree(saved);
+    }
+    XSync(d, False);
+    check("disponible de nouveau", platform->availability().available);
+
     XCloseDisplay(d);
     std::printf("%s\n", failures ? "ÉCHEC" : "Tout est bon");
     return failures ? 1 : 0;
