@@ -1,6 +1,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/DisplaySession.h"
 #include "platform/linux/LinuxPermissions.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/linux/UnavailableServices.h"
 
 #include <QCoreApplication>
@@ -109,4 +110,21 @@ TEST(LinuxPermissionsProbe, WaylandReportsTheServiceUnavailable) {
     LinuxPermissions onX11(Availability::yes());
     EXPECT_EQ(onX11.accessibility(), PermissionState::granted);
     EXPECT_EQ(onX11.automation(QStringLiteral("com.google.Chrome"), false), PermissionState::unavailable);
+}
+
+TEST(LinuxPlatformFactory, WaylandGivesServicesThatSayWhy) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));  // XWayland
+    const std::unique_ptr<Platform> platform = LinuxPlatform::create(DisplaySession::detect(env));
+    const Availability why = platform->availability();
+    EXPECT_FALSE(why.available);
+    EXPECT_TRUE(why.reason.contains(QStringLiteral("Wayland"))) << qPrintable(why.reason);
+    EXPECT_FALSE(platform->frontWindow().frontmost());
+    EXPECT_FALSE(platform->frontWindow().focusedWindowTitle(1));
+    EXPECT_EQ(platform->frontWindow().availability(), why);
+    EXPECT_EQ(platform->idleTime().secondsSinceLastInput(), 0.0);
+    EXPECT_EQ(platform->permissions().accessibility(), PermissionState::unavailable);
+    EXPECT_EQ(platform->permissions().unavailableReason(), why.reason);
+    EXPECT_FALSE(platform->scriptRunner().isAvailable());
 }
