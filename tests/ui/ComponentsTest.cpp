@@ -16,6 +16,7 @@
 
 #include <QPainter>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -218,6 +219,26 @@ TEST(Symbols, EveryNameDrawsSomething) {
     }
     EXPECT_TRUE(Symbols::isKnown(QStringLiteral("chevron.right")));
     EXPECT_FALSE(Symbols::isKnown(QStringLiteral("no.such.symbol")));
+}
+
+TEST(Symbols, UnknownNamesDrawACircleAndThemeIconsTheirOwnPicture) {
+    const auto image = [](const char* name) {
+        return Symbols::pixmap(QString::fromLatin1(name), 20, Qt::black).toImage();
+    };
+    EXPECT_EQ(image("no.such.symbol"), image("circle"));
+    EXPECT_EQ(Symbols::themeName(QStringLiteral("folder")), QLatin1String("folder"));
+    EXPECT_TRUE(Symbols::themeName(QStringLiteral("timer")).isEmpty()) << "drawn by hand";
+    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/places/folder-symbolic.svg")))
+        EXPECT_NE(image("folder"), image("circle"));
+    const QImage red = Symbols::pixmap(QStringLiteral("folder"), 20, QColor(255, 0, 0)).toImage();
+    bool onlyRed = true;
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) {
+            const QColor c = red.pixelColor(x, y);
+            if (c.alpha() > 0 && (c.green() > 0 || c.blue() > 0))
+                onlyRed = false;
+        }
+    EXPECT_TRUE(onlyRed) << "tinted in the colour asked for";
 }
 
 TEST(WriteErrorAlert, ShowsTheFirstErrorAndClearsBothOnDismissal) {

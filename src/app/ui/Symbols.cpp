@@ -16,7 +16,7 @@ namespace Symbols {
 namespace {
 
 enum class Glyph { none, circle, plus, minus, xmark, checkmark, chevronRight, chevronLeft, chevronDown, stop, pause,
-                   clock, timer, record, lines, text };
+                   clock, timer, record, lines, banknote, text };
 enum class Frame { none, ring, disc };
 
 struct Entry {
@@ -52,6 +52,13 @@ const Entry table[] = {
     {"eurosign.circle", nullptr, Glyph::text, Frame::ring, "€"},
     {"function", nullptr, Glyph::text, Frame::none, "ƒ"},
     {"infinity", nullptr, Glyph::text, Frame::none, "∞"},
+    {"eurosign", nullptr, Glyph::text, Frame::none, "€"},
+    {"banknote", nullptr, Glyph::banknote},
+    {"app", "application-x-executable"},
+    {"bell", "preferences-system-notifications"},
+    {"folder", "folder"},
+    {"link", "insert-link"},
+    {"tag", "user-bookmarks"},
     {"info.circle", "dialog-information"},
     {"globe", "web-browser"},
     {"safari", "web-browser"},
@@ -241,6 +248,10 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& color,
         for (double y : {0.25, 0.5, 0.75})
             p.drawLine(at(0.15, y), at(0.85, y));
         break;
+    case Glyph::banknote:
+        p.drawRoundedRect(QRectF(at(0.06, 0.24), at(0.94, 0.76)), s * 0.06, s * 0.06);
+        p.drawEllipse(c, s * 0.12, s * 0.12);
+        break;
     case Glyph::text: {
         QFont f = Fonts::ui(s * 0.62, QFont::DemiBold);
         f.setPixelSize(std::max(1, int(std::lround(s * 0.62))));
@@ -290,6 +301,8 @@ QString themeName(const QString& name) {
 void paint(QPainter& painter, const QRectF& box, const QString& name, const QColor& color, double size) {
     // A symbol is about 1.2 times its font size across.
     const double side = std::min({size * 1.2, box.width(), box.height()});
+    if (side <= 0)
+        return;
     const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
