@@ -55,6 +55,9 @@ TEST(DemoData, TodayOnAWeekday) {
     EXPECT_FALSE(today[3].title);
     EXPECT_EQ(today[1].domain, PreviewRenderer::codeHostingDomain());
     EXPECT_EQ(today[1].title, QStringLiteral("Pull request #42 · karvel/site"));
+    // An hour's gap after the fourth piece of a weekday, thirty seconds elsewhere.
+    for (std::size_t i = 1; i < today.size(); ++i)
+        EXPECT_EQ(today[i].start - today[i - 1].end, i == 4 ? 3600 : 30) << i;
 
     // Ids run from 1 without a gap; pieces never overlap.
     for (std::size_t i = 0; i < history.size(); ++i) {
