@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,14 @@ TEST_F(DesktopTree, ScanFollowsThePrecedenceOfTheFolders) {
     // An action's Name never replaces the entry's.
     EXPECT_EQ(entries.byId(QStringLiteral("google-chrome"))->name, QStringLiteral("Google Chrome"));
     EXPECT_EQ(entries.byStartupWMClass(QStringLiteral("gnome-TERMINAL"))->id, QStringLiteral("org.gnome.Terminal"));
+}
+
+TEST_F(DesktopTree, TheStampMovesWhenAnApplicationIsInstalled) {
+    const QString before = DesktopEntries::stamp({user, system});
+    EXPECT_EQ(DesktopEntries::stamp({user, system}), before);
+    QThread::msleep(20);
+    write(system + "/applications/new.desktop", "[Desktop Entry]\nType=Application\nName=New\n");
+    EXPECT_NE(DesktopEntries::stamp({user, system}), before);
 }
 
 TEST_F(DesktopTree, NamesAreUnescapedAndFallBackToTheUnlocalisedOne) {

@@ -9,11 +9,12 @@ namespace {
 constexpr qint64 rescanAfterMs = 60 * 1000;
 }
 
-AppResolver::AppResolver(LinuxProcessInfo& processes, Scanner scanner)
-    : processes_(processes), scanner_(std::move(scanner)) {}
+AppResolver::AppResolver(LinuxProcessInfo& processes, Scanner scanner, Stamp stamp)
+    : processes_(processes), scanner_(std::move(scanner)), stamp_(std::move(stamp)) {}
 
 const DesktopEntries& AppResolver::entries() {
     if (!entries_) {
+        scannedStamp_ = stamp_ ? stamp_() : QString();
         entries_ = scanner_();
         age_.start();
     }
@@ -28,6 +29,11 @@ void AppResolver::invalidate() {
 bool AppResolver::refreshAfterMiss() {
     if (entries_ && age_.isValid() && age_.elapsed() < rescanAfterMs)
         return false;
+    // Reading every entry again costs far more than looking at the folders.
+    if (entries_ && stamp_ && stamp_() == scannedStamp_) {
+        age_.restart();
+        return false;
+    }
     invalidate();
     entries();
     return true;
@@ -61,8 +67,10 @@ ResolvedApp AppResolver::resolveWindow(const std::optional<WindowClass>& wmClass
     const QString key = wmClass ? wmClass->instance + QChar(0x1f) + wmClass->className + QChar(0x1f) + QString::number(pid)
                                 : QStringLiteral("\x1f\x1f") + QString::number(pid);
     // Misses are remembered too, but only until the entries may be read again.
-    if (age_.isValid() && age_.elapsed() >= rescanAfterMs)
+    if (!windowsAge_.isValid() || windowsAge_.elapsed() >= rescanAfterMs) {
         windows_.clear();
+        windowsAge_.start();
+    }
     if (const auto it = windows_.constFind(key); it != windows_.constEnd() && entries_)
         return *it;
     const ResolvedApp app = resolveWindowUncached(wmClass, pid);

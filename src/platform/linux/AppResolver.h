@@ -25,7 +25,9 @@ struct ResolvedApp {
 class AppResolver {
 public:
     using Scanner = std::function<DesktopEntries()>;
-    explicit AppResolver(LinuxProcessInfo& processes, Scanner scanner = [] { return DesktopEntries::scan(); });
+    using Stamp = std::function<QString()>;
+    explicit AppResolver(LinuxProcessInfo& processes, Scanner scanner = [] { return DesktopEntries::scan(); },
+                         Stamp stamp = [] { return DesktopEntries::stamp(); });
 
     // The window's class against the entries' StartupWMClass, then against
     // their ids (without case), then the desktop file its process was launched
@@ -50,9 +52,12 @@ private:
 
     LinuxProcessInfo& processes_;
     Scanner scanner_;
+    Stamp stamp_;
+    QString scannedStamp_;
     std::optional<DesktopEntries> entries_;
     QElapsedTimer age_;
     std::optional<DesktopEntry> launched_;  // an entry file outside the data folders
     // Windows already resolved, by class and process, until the entries are read again.
     QHash<QString, ResolvedApp> windows_;
+    QElapsedTimer windowsAge_;
 };

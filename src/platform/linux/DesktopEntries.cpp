@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopEntries.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +45,15 @@ QStringList DesktopEntries::dataDirs() {
         if (!dirs.contains(d))
             dirs.append(d);
     return dirs;
+}
+
+QString DesktopEntries::stamp(const QStringList& dirs) {
+    QString out;
+    for (const QString& dir : dirs) {
+        const QFileInfo apps(QDir(dir).filePath(QStringLiteral("applications")));
+        out += QString::number(apps.exists() ? apps.lastModified().toMSecsSinceEpoch() : 0) + QLatin1Char(';');
+    }
+    return out;
 }
 
 std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath, const QString& id, const QLocale& locale) {

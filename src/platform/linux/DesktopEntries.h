@@ -24,6 +24,9 @@ public:
     // Reads <dir>/applications of each folder; an id found in an earlier folder
     // hides the later ones, and a Hidden entry hides the id altogether.
     static DesktopEntries scan(const QStringList& dirs = dataDirs(), const QLocale& locale = QLocale());
+    // Changes whenever an application folder's content changes (an install or
+    // removal), so a rescan is only needed when it moved.
+    static QString stamp(const QStringList& dirs = dataDirs());
     // One entry file; none when it is no application or is hidden.
     static std::optional<DesktopEntry> read(const QString& filePath, const QString& id, const QLocale& locale);
 
