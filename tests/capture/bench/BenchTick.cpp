@@ -24,6 +24,16 @@ static void Tick(benchmark::State& state) {
 }
 BENCHMARK(Tick)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// The terminal folder, read from the process table on every tick while a
+// terminal is in front with terminal capture on.
+static void TerminalFolder(benchmark::State& state) {
+    ProcessInfo& processes = Platform::shared().processInfo();
+    const qint64 shell = QCoreApplication::applicationPid();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processes.terminalDirectory(shell));
+}
+BENCHMARK(TerminalFolder)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TemporarySettings settings;
