@@ -6,7 +6,9 @@
 #include "storage/ActivityStore.h"
 #include "storage/ProgramCalendar.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -147,6 +149,19 @@ TEST(SystemAccess, PermissionsAndLoginItem) {
     EXPECT_EQ(SystemAccess::setOpensAtLogin(false), QStringLiteral("Le système a refusé : disque plein"));
     SystemAccess::openPrivacyPane(QStringLiteral("Privacy_Accessibility"));
     EXPECT_EQ(platform.permission.openedPanes, QStringList{QStringLiteral("Privacy_Accessibility")});
+}
+
+TEST(SystemAccess, RelaunchStartsACopyAndQuits) {
+    FakePlatform platform;
+    platform.relaunch.starts = false;  // quits all the same
+    bool quitting = false;
+    QObject scope;  // ends the connection with the test
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &scope, [&] { quitting = true; });
+    QTimer::singleShot(0, [] { SystemAccess::relaunch(); });
+    QTimer::singleShot(2000, [] { QCoreApplication::exit(3); });  // a guard, should the quit not come
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(platform.relaunch.launches.size(), 1);
+    EXPECT_TRUE(quitting);
 }
 
 }
