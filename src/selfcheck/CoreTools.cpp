@@ -1,6 +1,7 @@
 #include "selfcheck/CoreTools.h"
 
 #include "capture/CaptureChecks.h"
+#include "selfcheck/HolidaysCheck.h"
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/StoreCheck.h"
 #include "selfcheck/SummaryCheck.h"
@@ -14,6 +15,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-billing"), [](const QStringList&) { return testBilling(); });
     registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
     registerTool(QStringLiteral("--test-summary"), [](const QStringList&) { return testSummary(); });
+    registerTool(QStringLiteral("--test-holidays"), [](const QStringList&) { return testHolidays(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
 }

@@ -13,7 +13,7 @@ std::optional<CalendarStore::Calendar> FakeCalendarStore::calendar(const QString
     return std::nullopt;
 }
 
-QList<CalendarStore::Event> FakeCalendarStore::events(const QDateTime& from, const QDateTime& to,
+QList<CalendarStore::Event> FakeCalendarStore::events(double from, double to,
                                                       const std::optional<QStringList>& calendarIDs) const {
     ++eventQueries;
     QList<Event> out;

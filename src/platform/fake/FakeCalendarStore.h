@@ -18,7 +18,7 @@ public:
         return calendars_;
     }
     std::optional<Calendar> calendar(const QString& id) const override;
-    QList<Event> events(const QDateTime& from, const QDateTime& to,
+    QList<Event> events(double from, double to,
                         const std::optional<QStringList>& calendarIDs = std::nullopt) const override;
 
     void setAccess(Access access) { access_ = access; }

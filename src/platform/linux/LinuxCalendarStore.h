@@ -12,7 +12,7 @@ public:
     void requestAccess(std::function<void(bool granted)> done) override;
     QList<Calendar> calendars() const override { return {}; }
     std::optional<Calendar> calendar(const QString&) const override { return std::nullopt; }
-    QList<Event> events(const QDateTime&, const QDateTime&, const std::optional<QStringList>&) const override {
+    QList<Event> events(double, double, const std::optional<QStringList>&) const override {
         return {};
     }
 };

@@ -1,0 +1,1 @@
+orvalie_selfcheck(selfcheck_holidays --test-holidays)
