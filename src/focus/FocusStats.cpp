@@ -1,0 +1,90 @@
+#include "focus/FocusStats.h"
+
+#include "platform/Log.h"
+#include "storage/Database.h"
+
+#include <algorithm>
+
+namespace FocusStatistics {
+
+namespace {
+// Each read stands alone: a failure leaves its own fields at 0 and the others count.
+template <class F>
+void readPart(const char* what, F work) {
+    try {
+        work();
+    } catch (const DatabaseError& error) {
+        qCCritical(logFocus, "Statistiques de focus illisibles (%s) : %s", what, qUtf8Printable(error.description()));
+    }
+}
+}
+
+FocusStats read(Database& db, double from, double to, double now) {
+    FocusStats stats;
+
+    readPart("sessions", [&] {
+        // A running session ends now, also when it began before the span.
+        FocusStats part;
+        db.forEachRow(QStringLiteral("SELECT start, COALESCE(end, ?), outcome FROM focus_session "
+                                     "WHERE start < ? AND COALESCE(end, ?) > ?"),
+                      {now, to, now, from}, [&](const Row& row) {
+                          const double start = row.real(0);
+                          const double end = row.real(1);
+                          part.focusTime += std::max(0.0, std::min(end, to) - std::max(start, from));
+                          const QString outcome = row.text(2, QString());
+                          if (outcome == QLatin1String("completed"))
+                              ++part.completed;
+                          else if (outcome == QLatin1String("stopped"))
+                              ++part.interrupted;
+                      });
+        stats.focusTime = part.focusTime;
+        stats.completed = part.completed;
+        stats.interrupted = part.interrupted;
+    });
+
+    readPart("pauses", [&] {
+        FocusStats part;
+        db.forEachRow(QStringLiteral("SELECT taken FROM pause WHERE end IS NOT NULL AND start < ? AND end > ?"),
+                      {to, from}, [&](const Row& row) {
+                          if (row.int64(0) != 0)
+                              ++part.breaksTaken;
+                          else
+                              ++part.breaksSkipped;
+                      });
+        stats.breaksTaken = part.breaksTaken;
+        stats.breaksSkipped = part.breaksSkipped;
+    });
+
+    readPart("activités", [&] {
+        std::vector<Interval> intervals;
+        db.forEachRow(QStringLiteral("SELECT MAX(start, ?), MIN(end, ?) FROM activity "
+                                     "WHERE kind != 'idle' AND start < ? AND end > ? ORDER BY start"),
+                      {from, to, to, from},
+                      [&](const Row& row) { intervals.emplace_back(row.real(0), row.real(1)); });
+        stats.longestStretch = longestStretch(std::move(intervals), 120);
+    });
+
+    return stats;
+}
+
+double longestStretch(std::vector<Interval> intervals, double gap) {
+    std::stable_sort(intervals.begin(), intervals.end(),
+                     [](const Interval& a, const Interval& b) { return a.first < b.first; });
+    double best = 0;
+    bool open = false;
+    double runStart = 0;
+    double runEnd = 0;
+    for (const Interval& interval : intervals) {
+        if (!open || interval.first - runEnd >= gap) {
+            runStart = interval.first;
+            runEnd = interval.second;
+            open = true;
+        } else {
+            runEnd = std::max(runEnd, interval.second);
+        }
+        best = std::max(best, runEnd - runStart);
+    }
+    return best;
+}
+
+}

@@ -1,0 +1,312 @@
+// Focus sessions on the five-second tick: start, end on time, interruption,
+// recovery after a relaunch, the distraction notice and the notification gate.
+#include "FocusFixture.h"
+
+#include "platform/Log.h"
+
+#include <limits>
+
+namespace {
+const QString completed = QStringLiteral("completed");
+const QString stopped = QStringLiteral("stopped");
+}
+
+// ---- stopping a session ---------------------------------------------------
+
+struct StopCase {
+    const char* name;
+    std::optional<std::int64_t> minutes;
+    double stopAfter;  // seconds after the start
+    double storedEndAfter;
+    const char* outcome;
+};
+
+class StopOutcome : public FocusFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopOutcome, IsStoredWithItsEndAndOutcome) {
+    const StopCase& c = GetParam();
+    ASSERT_TRUE(focus->startFocus(c.minutes, std::nullopt, t0));
+    focus->stopFocus(t0 + c.stopAfter);
+
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(focus->now(), t0 + c.stopAfter);
+    const auto rows = storedSessions();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].end, t0 + c.storedEndAfter);
+    EXPECT_EQ(rows[0].outcome, QString::fromLatin1(c.outcome));
+    EXPECT_EQ(rows[0].plannedEnd, t0 + (c.minutes ? *c.minutes * 60 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, StopOutcome,
+    ::testing::Values(StopCase{"plannedStoppedEarly", 25, 600, 600, "stopped"},
+                      StopCase{"plannedStoppedAtItsEnd", 25, 1500, 1500, "completed"},
+                      StopCase{"plannedStoppedLateEndsAtPlannedEnd", 25, 1800, 1500, "completed"},
+                      StopCase{"openEndedIsCompletedWhenStopped", std::nullopt, 4000, 4000, "completed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FocusFixture, StartingWhileRunningEndsTheFirstAtTheNewStart) {
+    ASSERT_TRUE(focus->startFocus(60, std::nullopt, t0));
+    ASSERT_TRUE(focus->startFocus(30, std::nullopt, t0 + 300));
+
+    const auto rows = storedSessions();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].end, t0 + 300);
+    EXPECT_EQ(rows[0].outcome, stopped);
+    EXPECT_FALSE(rows[1].end);
+    ASSERT_TRUE(focus->session());
+    EXPECT_EQ(focus->session()->start, t0 + 300);
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 300 + 1800);
+}
+
+TEST_F(FocusFixture, StopWithoutSessionDoesNothing) {
+    focus->stopFocus(t0);
+    EXPECT_TRUE(storedSessions().empty());
+    EXPECT_FALSE(focus->session());
+}
+
+TEST_F(FocusFixture, RemainingAndElapsedFollowTheControllersClock) {
+    EXPECT_FALSE(focus->remaining());
+    EXPECT_EQ(focus->elapsed(), 0);
+    ASSERT_TRUE(focus->startFocus(30, std::nullopt, t0));
+    EXPECT_EQ(focus->remaining(), 1800);
+    tickAt(t0 + 90);
+    EXPECT_EQ(focus->remaining(), 1710);
+    EXPECT_EQ(focus->elapsed(), 90);
+    // The clock moves only with ticks, starts and stops.
+    clock.set(t0 + 500);
+    EXPECT_EQ(focus->elapsed(), 90);
+
+    ASSERT_TRUE(focus->startFocus(std::nullopt, std::nullopt, t0 + 100));
+    EXPECT_FALSE(focus->remaining());
+}
+
+TEST_F(FocusFixture, ProjectIsLookedUpInTheStore) {
+    Project p;
+    p.name = QStringLiteral("Refonte Karvel");
+    const std::int64_t id = projects.save(p);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(focus->startFocus(25, id, t0));
+    ASSERT_TRUE(focus->project());
+    EXPECT_EQ(focus->project()->name, p.name);
+    ASSERT_TRUE(focus->startFocus(25, id + 100, t0 + 10));
+    EXPECT_FALSE(focus->project());
+}
+
+// ---- the tick -------------------------------------------------------------
+
+TEST_F(FocusFixture, TickAtPlannedEndCompletesTheSessionWithOneNotice) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    code();
+    ASSERT_TRUE(focus->startFocus(25, std::nullopt, t0));
+    tickAt(t0 + 1495);
+    EXPECT_TRUE(focus->session());
+    EXPECT_TRUE(notifier.posted.isEmpty());
+
+    tickAt(t0 + 1502);
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(focus->now(), t0 + 1500);
+    const auto rows = storedSessions();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].end, t0 + 1500);
+    EXPECT_EQ(rows[0].outcome, completed);
+    ASSERT_EQ(notifier.posted.size(), 1);
+    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Session terminée"));
+    EXPECT_EQ(notifier.posted[0].body, QStringLiteral("Bravo ! Pensez à faire une courte pause."));
+    EXPECT_FALSE(notifier.posted[0].id.isEmpty());
+
+    tickAt(t0 + 1507);
+    EXPECT_EQ(notifier.posted.size(), 1);
+    EXPECT_EQ(focus->now(), t0 + 1507);
+}
+
+TEST_F(FocusFixture, TheTimerTicksEveryFiveSeconds) {
+    focus->start();
+    ASSERT_TRUE(focus->timer());
+    EXPECT_TRUE(focus->timer()->isActive());
+    ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0));
+    clock.advance(30);
+    EXPECT_EQ(focus->now(), t0 + 30);
+    clock.advance(30);
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(storedSessions().at(0).outcome, completed);
+}
+
+TEST_F(FocusFixture, NotificationsOnlyUnderTheProgramsOwnIdentity) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::developmentId));
+    ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0));
+    tickAt(t0 + 60);
+    EXPECT_TRUE(notifier.posted.isEmpty());
+    EXPECT_EQ(notifier.authorizationRequests, 0);
+    EXPECT_FALSE(Settings::standard().contains(QStringLiteral("notificationsRequested")));
+
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0 + 100));
+    ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0 + 110));
+    // Permission is asked once, the first time a session starts.
+    EXPECT_EQ(notifier.authorizationRequests, 1);
+    EXPECT_TRUE(Settings::standard().boolValue(QStringLiteral("notificationsRequested"), false));
+}
+
+// ---- refused lengths ------------------------------------------------------
+
+class RefusedMinutes : public FocusFixture, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(RefusedMinutes, StartNothingAndAreLogged) {
+    ASSERT_TRUE(focus->startFocus(std::nullopt, std::nullopt, t0));
+    CapturedLog log;
+    EXPECT_FALSE(focus->startFocus(GetParam(), std::nullopt, t0 + 60));
+    // The running session goes on untouched.
+    ASSERT_TRUE(focus->session());
+    EXPECT_EQ(focus->session()->start, t0);
+    EXPECT_EQ(storedSessions().size(), 1u);
+    EXPECT_FALSE(storedSessions()[0].end);
+    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("orvalie.focus")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, RefusedMinutes,
+                         ::testing::Values(0, -1, 1441, std::numeric_limits<std::int64_t>::max(),
+                                           std::numeric_limits<std::int64_t>::min()));
+
+TEST_F(FocusFixture, LengthsFromOneMinuteToOneDayAreAccepted) {
+    ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0));
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 60);
+    ASSERT_TRUE(focus->startFocus(1440, std::nullopt, t0 + 60));
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 60 + 86400);
+}
+
+// ---- storage failures -----------------------------------------------------
+
+TEST_F(FocusFixture, AFailedInsertLeavesTheSessionRunningInMemoryAndIsLogged) {
+    temp.db().execute(QStringLiteral("DROP TABLE focus_session"));
+    CapturedLog log;
+    ASSERT_TRUE(focus->startFocus(25, std::nullopt, t0));
+    ASSERT_TRUE(focus->session());
+    EXPECT_EQ(focus->session()->id, 0);
+    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("orvalie.focus")), 1);
+    focus->stopFocus(t0 + 60);
+    EXPECT_FALSE(focus->session());
+}
+
+TEST_F(FocusFixture, WithoutDatabaseSessionsRunInMemory) {
+    FocusController bare;
+    ASSERT_TRUE(bare.startFocus(25, std::nullopt, t0));
+    EXPECT_EQ(bare.session()->id, 0);
+    bare.stopFocus(t0 + 60);
+    EXPECT_FALSE(bare.session());
+    EXPECT_EQ(bare.stats(t0 - 86400, t0 + 86400), FocusStats{});
+}
+
+// ---- recovery after a relaunch --------------------------------------------
+
+TEST_F(FocusFixture, RelaunchReopensTheLatestOpenSession) {
+    Database& db = temp.db();
+    db.run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"), {t0 - 7200, t0 - 7200 + 3000});
+    db.run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"), {t0 - 600, t0 + 1200});
+    focus->start();
+    ASSERT_TRUE(focus->session());
+    EXPECT_EQ(focus->session()->start, t0 - 600);
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 1200);
+
+    // It goes on to its end on the ticks that follow.
+    tickAt(t0 + 1200);
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(storedSessions()[1].outcome, completed);
+    EXPECT_EQ(storedSessions()[1].end, t0 + 1200);
+}
+
+TEST_F(FocusFixture, RelaunchCompletesADueSessionQuietly) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    temp.db().run(QStringLiteral("INSERT INTO focus_session (start, planned_end, project_id) VALUES (?, ?, NULL)"),
+                  {t0 - 3600, t0 - 600});
+    focus->start();
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(storedSessions()[0].outcome, completed);
+    EXPECT_EQ(storedSessions()[0].end, t0 - 600);
+    EXPECT_TRUE(notifier.posted.isEmpty());
+}
+
+TEST_F(FocusFixture, RelaunchReopensAnOpenEndedSessionAsOpenEnded) {
+    temp.db().run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"), {t0 - 600, t0 - 600});
+    focus->start();
+    ASSERT_TRUE(focus->session());
+    EXPECT_FALSE(focus->session()->plannedEnd);
+    EXPECT_FALSE(focus->remaining());
+}
+
+TEST_F(FocusFixture, RelaunchWithAnUnreadableTableStartsWithoutSession) {
+    temp.db().execute(QStringLiteral("DROP TABLE focus_session"));
+    CapturedLog log;
+    focus->start();
+    EXPECT_FALSE(focus->session());
+    EXPECT_EQ(log.count(QtCriticalMsg, QStringLiteral("orvalie.focus")), 1);
+}
+
+// ---- distraction notice ---------------------------------------------------
+
+TEST_F(FocusFixture, ADistractionGetsOneNoticePerEpisode) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    ASSERT_TRUE(focus->startFocus(90, std::nullopt, t0));
+    watchVideo();
+    tickAt(t0 + 5);
+    tickAt(t0 + 35);  // exactly 30 s: not yet
+    EXPECT_TRUE(notifier.posted.isEmpty());
+    tickAt(t0 + 40);
+    ASSERT_EQ(notifier.posted.size(), 1);
+    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à votre session ?"));
+    EXPECT_EQ(notifier.posted[0].body, QStringLiteral("youtube.com vous a peut-être distrait."));
+    tickAt(t0 + 200);
+    EXPECT_EQ(notifier.posted.size(), 1);
+
+    // Leaving the distraction for one tick opens a new episode.
+    code();
+    tickAt(t0 + 205);
+    EXPECT_FALSE(focus->distractionSince());
+    watchVideo();
+    tickAt(t0 + 210);
+    tickAt(t0 + 240);
+    EXPECT_EQ(notifier.posted.size(), 1);
+    tickAt(t0 + 245);
+    EXPECT_EQ(notifier.posted.size(), 2);
+}
+
+TEST_F(FocusFixture, TheNoticeNamesTheSessionsProject) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    Project p;
+    p.name = QStringLiteral("Site Brenol");
+    const std::int64_t id = projects.save(p);
+    ASSERT_TRUE(focus->startFocus(90, id, t0));
+    watchVideo();
+    tickAt(t0 + 5);
+    tickAt(t0 + 40);
+    ASSERT_EQ(notifier.posted.size(), 1);
+    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à Site Brenol ?"));
+}
+
+TEST_F(FocusFixture, ANewSessionStartsAFreshEpisodeAndNoSessionNoNotice) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    watchVideo();
+    tickAt(t0);
+    tickAt(t0 + 60);
+    EXPECT_FALSE(focus->distractionSince());
+
+    ASSERT_TRUE(focus->startFocus(90, std::nullopt, t0 + 60));
+    tickAt(t0 + 65);
+    tickAt(t0 + 100);
+    ASSERT_EQ(notifier.posted.size(), 1);
+    ASSERT_TRUE(focus->startFocus(90, std::nullopt, t0 + 100));
+    EXPECT_FALSE(focus->distractionSince());
+    tickAt(t0 + 105);
+    tickAt(t0 + 140);
+    EXPECT_EQ(notifier.posted.size(), 2);
+}
+
+TEST_F(FocusFixture, WithoutCatalogNoDistractionIsSeen) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    focus->setCatalog(nullptr);
+    ASSERT_TRUE(focus->startFocus(90, std::nullopt, t0));
+    watchVideo();
+    tickAt(t0 + 5);
+    tickAt(t0 + 100);
+    EXPECT_TRUE(notifier.posted.isEmpty());
+}
