@@ -1,9 +1,11 @@
 #include "capture/WindowInspector.h"
 
+#include "capture/RichCapture.h"
 #include "capture/TextLimits.h"
 #include "platform/Platform.h"
 
 #include <QUrl>
+#include <deque>
 
 namespace WindowInspector {
 
@@ -47,6 +49,39 @@ std::optional<QString> focusedDocumentPath(Platform& platform, qint64 pid) {
         return std::nullopt;
     const std::optional<QString> document = platform.frontWindow().focusedDocumentPath(pid);
     return document ? documentPath(*document) : std::nullopt;
+}
+
+std::optional<QString> webAreaTitle(const std::shared_ptr<AccessibleElement>& window, const QString& appName,
+                                    const std::function<bool()>& pastDeadline) {
+    if (!window)
+        return std::nullopt;
+    constexpr int maxElements = 600;
+    constexpr int deepestExpanded = 13;
+    std::deque<std::pair<std::shared_ptr<AccessibleElement>, int>> queue{{window, 0}};
+    int visited = 0;
+    while (!queue.empty()) {
+        if (pastDeadline && pastDeadline())
+            break;
+        auto [element, level] = std::move(queue.front());
+        queue.pop_front();
+        ++visited;
+        const std::optional<QString> role = element ? element->role() : std::nullopt;
+        if (role && *role == webAreaRole) {
+            // A web area is never entered, whatever its title.
+            if (const std::optional<QString> title = element->title()) {
+                const QString trimmed = title->trimmed();
+                if (!RichCapture::isGeneric(trimmed, appName))
+                    return TextLimits::firstCharacters(trimmed, 300);
+            }
+        } else if (element && level <= deepestExpanded) {
+            if (const auto children = element->children())
+                for (const auto& child : *children)
+                    queue.emplace_back(child, level + 1);
+        }
+        if (visited >= maxElements)
+            break;
+    }
+    return std::nullopt;
 }
 
 }

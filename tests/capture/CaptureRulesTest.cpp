@@ -281,3 +281,70 @@ TEST(RichCapture, OwnWorkingDirectory) {
 }
 
 }
+
+namespace {
+
+using WindowInspector::AccessibleElement;
+
+// A scripted accessibility tree.
+struct Node : AccessibleElement {
+    std::optional<QString> r, t;
+    std::vector<std::shared_ptr<AccessibleElement>> kids;
+    std::optional<QString> role() override { return r; }
+    std::optional<QString> title() override { return t; }
+    std::optional<std::vector<std::shared_ptr<AccessibleElement>>> children() override { return kids; }
+};
+
+std::shared_ptr<AccessibleElement> node(std::optional<QString> role, std::optional<QString> title = std::nullopt,
+                           std::vector<std::shared_ptr<AccessibleElement>> kids = {}) {
+    auto n = std::make_shared<Node>();
+    n->r = std::move(role);
+    n->t = std::move(title);
+    n->kids = std::move(kids);
+    return n;
+}
+
+// A chain of plain groups `depth` levels deep ending in `leaf`.
+std::shared_ptr<AccessibleElement> chain(int depth, std::shared_ptr<AccessibleElement> leaf) {
+    for (int i = 0; i < depth; ++i)
+        leaf = node(QStringLiteral("AXGroup"), std::nullopt, {leaf});
+    return leaf;
+}
+
+const QString claude = QStringLiteral("Claude");
+const auto never = [] { return false; };
+
+TEST(WebAreaSearch, SkipsGenericAreasAndFindsAMeaningfulOne) {
+    // The generic area holds a meaningful one inside: it must not be entered.
+    auto hidden = node(WindowInspector::webAreaRole, QStringLiteral("Caché"));
+    auto generic = node(WindowInspector::webAreaRole, QStringLiteral("Claude"), {hidden});
+    auto meaningful = node(WindowInspector::webAreaRole, QStringLiteral("  Devis Karvel — Claude \n"));
+    auto window = node(QStringLiteral("AXWindow"), QStringLiteral("Claude"),
+                       {generic, node(QStringLiteral("AXGroup"), std::nullopt, {meaningful})});
+    EXPECT_EQ(WindowInspector::webAreaTitle(window, claude, never), QStringLiteral("Devis Karvel — Claude"));
+}
+
+TEST(WebAreaSearch, DepthElementCountAndDeadline) {
+    auto area = [] { return node(WindowInspector::webAreaRole, QStringLiteral("Page utile")); };
+    // Found at level 14 (its parent at 13 is expanded), not at level 15.
+    EXPECT_TRUE(WindowInspector::webAreaTitle(chain(14, area()), claude, never));
+    EXPECT_FALSE(WindowInspector::webAreaTitle(chain(15, area()), claude, never));
+
+    // 600 elements at most: the window and 598 siblings come before the area.
+    std::vector<std::shared_ptr<AccessibleElement>> many(598, nullptr);
+    for (auto& e : many)
+        e = node(QStringLiteral("AXGroup"));
+    auto within = many;
+    within.push_back(area());
+    EXPECT_TRUE(WindowInspector::webAreaTitle(node(QStringLiteral("AXWindow"), std::nullopt, within), claude, never));
+    auto beyond = many;
+    beyond.push_back(node(QStringLiteral("AXGroup")));
+    beyond.push_back(area());
+    EXPECT_FALSE(WindowInspector::webAreaTitle(node(QStringLiteral("AXWindow"), std::nullopt, beyond), claude, never));
+
+    int checks = 0;
+    const auto expiresAfterTwo = [&] { return ++checks > 2; };
+    EXPECT_FALSE(WindowInspector::webAreaTitle(chain(5, area()), claude, expiresAfterTwo));
+}
+
+}
