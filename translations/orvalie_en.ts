@@ -18,6 +18,10 @@
                 <numerusform>%n blocks classified by the local AI.</numerusform>
             </translation>
         </message>
+        <message>
+            <source>Disponible sur cet ordinateur</source>
+            <translation>Available on this computer</translation>
+        </message>
     </context>
     <context>
         <name>ActivityTracker</name>
@@ -28,6 +32,60 @@
         <message>
             <source>Application</source>
             <translation>Application</translation>
+        </message>
+    </context>
+    <context>
+        <name>AwayPrompt</name>
+        <message>
+            <source>Appel %1</source>
+            <translation>%1 call</translation>
+        </message>
+        <message>
+            <source>Hors ordinateur</source>
+            <translation>Away from the computer</translation>
+        </message>
+        <message>
+            <source>La modification n'a pas pu être enregistrée</source>
+            <translation>The change could not be saved</translation>
+        </message>
+        <message>
+            <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : %1</source>
+            <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: %1</translation>
+        </message>
+        <message>
+            <source>Fin de l'appel %1</source>
+            <translation>%1 call ended</translation>
+        </message>
+        <message>
+            <source>Bon retour !</source>
+            <translation>Welcome back!</translation>
+        </message>
+        <message>
+            <source>De %1 à %2, soit %3.</source>
+            <translation>From %1 to %2, that is %3.</translation>
+        </message>
+        <message>
+            <source>Absent de %1 à %2, soit %3.</source>
+            <translation>Away from %1 to %2, that is %3.</translation>
+        </message>
+    </context>
+    <context>
+        <name>BreakPanel</name>
+        <message>
+            <source>C'est l'heure d'une pause</source>
+            <translation>Time for a break</translation>
+        </message>
+        <message>
+            <source>Levez-vous, regardez au loin, buvez un verre d'eau.</source>
+            <translation>Stand up, look into the distance, drink a glass of water.</translation>
+        </message>
+        <message>
+            <source>+ 5 min</source>
+            <translation>+ 5 min</translation>
+        </message>
+        <message>
+            <source>Passer</source>
+            <translation>Skip</translation>
         </message>
     </context>
     <context>
@@ -96,6 +154,29 @@
         <message>
             <source>Sans projet</source>
             <translation>No project</translation>
+        </message>
+    </context>
+    <context>
+        <name>FocusController</name>
+        <message>
+            <source>Session terminée</source>
+            <translation>Session finished</translation>
+        </message>
+        <message>
+            <source>Bravo ! Pensez à faire une courte pause.</source>
+            <translation>Well done! Remember to take a short break.</translation>
+        </message>
+        <message>
+            <source>votre session</source>
+            <translation>your session</translation>
+        </message>
+        <message>
+            <source>Retour à %1 ?</source>
+            <translation>Back to %1?</translation>
+        </message>
+        <message>
+            <source>%1 vous a peut-être distrait.</source>
+            <translation>%1 may have distracted you.</translation>
         </message>
     </context>
     <context>
@@ -534,6 +615,10 @@
             <source>impossible de créer le dossier %1</source>
             <translation>cannot create the folder %1</translation>
         </message>
+        <message>
+            <source>Le gestionnaire de fenêtres ne publie pas la fenêtre active (norme EWMH).</source>
+            <translation>The window manager does not publish the active window (EWMH standard).</translation>
+        </message>
     </context>
     <context>
         <name>RichCapture</name>
@@ -653,6 +738,13 @@
         </message>
     </context>
     <context>
+        <name>Sidebar</name>
+        <message>
+            <source>Vos données restent sur cet ordinateur</source>
+            <translation>Your data stays on this computer</translation>
+        </message>
+    </context>
+    <context>
         <name>SystemAccess</name>
         <message>
             <source>Autorisé</source>
@@ -677,6 +769,13 @@
         <message>
             <source>Dates en secondes depuis le 1er janvier 1970 (UTC), montants en centimes.</source>
             <translation>Dates in seconds since 1 January 1970 (UTC), amounts in cents.</translation>
+        </message>
+    </context>
+    <context>
+        <name>Updater</name>
+        <message>
+            <source>Orvalie ne se met pas à jour lui-même : mettez-le à jour là où vous l'avez installé (gestionnaire de paquets ou boutique d'applications).</source>
+            <translation>Orvalie does not update itself: update it where you installed it (package manager or app store).</translation>
         </message>
     </context>
     <context>
