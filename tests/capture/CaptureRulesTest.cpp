@@ -235,6 +235,18 @@ TEST(RichCapture, TerminalNames) {
         EXPECT_EQ(RichCapture::parseTTY(QString::fromUtf8(c.answer)), c.path) << c.answer;
 }
 
+TEST(RichCapture, ForegroundDirectoryNeedsACharacterDevice) {
+    FakePlatform platform;
+    const quint64 pts = (136u << 8) | 7u;
+    platform.processes.table = {{31, 30, 31, 31, pts, true, 31, QStringLiteral("bash")}};
+    platform.processes.directories = {{31, QStringLiteral("/srv/projet")}};
+    platform.processes.devices = {{QStringLiteral("/dev/pts/7"), pts}};
+    EXPECT_EQ(RichCapture::foregroundDirectory(QStringLiteral("/dev/pts/7")), QStringLiteral("/srv/projet"));
+    // Not a character device (a regular file, say): no terminal.
+    EXPECT_FALSE(RichCapture::foregroundDirectory(QStringLiteral("/dev/pts/8")));
+    EXPECT_FALSE(RichCapture::foregroundDirectory(QStringLiteral("/dev/../tmp/x")));
+}
+
 TEST(RichCapture, GenericTitles) {
     const QString claude = QStringLiteral("Claude");
     EXPECT_TRUE(RichCapture::isGeneric(QStringLiteral("ChatGPT"), QStringLiteral("ChatGPT")));
