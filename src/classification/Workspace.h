@@ -1,0 +1,87 @@
+#pragma once
+#include "classification/Catalog.h"
+#include "classification/Classified.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ActivityStore;
+class ProgramCalendar;
+class ProjectStore;
+
+// The one facade through which the program reads classified time and makes the
+// edits that touch several rows. Whole past days are kept classified in a cache
+// validated by the store's fingerprint of each day; today is always read afresh.
+// Lives on the main thread.
+class Workspace : public QObject {
+    Q_OBJECT
+public:
+    // Without a store (no database) every read is empty and every edit refused.
+    Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent = nullptr);
+
+    // The items of the calendar day holding `date`.
+    std::vector<Classified> day(double date);
+    // The items of [from, to), every activity clipped to the span; days in order.
+    std::vector<Classified> items(double from, double to);
+    // Non-idle activities of the span matching the query (at most 2000, newest
+    // first), classified, not clipped.
+    std::vector<Classified> search(const QString& query, double from, double to);
+
+    // Manual time of a project; true when committed.
+    bool addManual(double start, double end, const QString& label, std::optional<std::int64_t> project);
+    // Idle time turned into manual time named by the label, assigned to the project.
+    bool qualifyIdle(const std::vector<std::int64_t>& ids, const QString& label, std::optional<std::int64_t> project);
+    // The span becomes manual time of the project, no moment counted twice. The
+    // parts of activities outside the span keep their assignment, note, billing
+    // mark, device and import batch.
+    bool countEvent(double start, double end, const QString& label, std::optional<std::int64_t> project);
+
+    // The text of the last failed write; setting it is a change publication.
+    const std::optional<QString>& writeError() const { return writeError_; }
+    void setWriteError(const std::optional<QString>& text);
+    // The text of the failure of the last read: its items lack what could not be
+    // read (such a day is never cached). Pages, reports and agent tools check it.
+    const std::optional<QString>& readError() const { return readError_; }
+
+    // Demonstration activities replace the store for every read.
+    const std::optional<std::vector<Activity>>& demo() const { return demo_; }
+    void setDemo(std::optional<std::vector<Activity>> activities);
+
+    // Number of whole past days held in the cache.
+    int cachedDays() const { return int(dayCache_.size()); }
+
+    Catalog& catalog() { return catalog_; }
+    ActivityStore* store() { return store_; }
+
+    // Makes the workspace publish a change (its day cache is emptied).
+    void publishChange() { Q_EMIT changed(); }
+
+Q_SIGNALS:
+    void changed();
+    void readErrorChanged();
+
+private:
+    struct CachedDay {
+        QString fingerprint;
+        std::vector<Classified> items;
+    };
+    // Throws DatabaseError when the activities or their assignments cannot be read.
+    std::vector<Classified> compute(double from, double to);
+    bool write(const QString& label, const std::function<void()>& body);
+    void qualify(const std::vector<std::int64_t>& ids, const QString& label);
+    std::int64_t insertManual(double start, double end, const QString& label);
+    void copyOrigin(std::int64_t from, std::int64_t to, bool withAssignmentAndBilling);
+    void setReadError(const std::optional<QString>& text);
+
+    ActivityStore* store_;
+    Catalog& catalog_;
+    ProjectStore& projects_;
+    std::optional<std::vector<Activity>> demo_;
+    QHash<double, CachedDay> dayCache_;
+    std::optional<QString> writeError_;
+    std::optional<QString> readError_;
+};
