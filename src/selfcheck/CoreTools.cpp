@@ -1,6 +1,7 @@
 #include "selfcheck/CoreTools.h"
 
 #include "capture/CaptureChecks.h"
+#include "selfcheck/FocusCheck.h"
 #include "selfcheck/HolidaysCheck.h"
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/StoreCheck.h"
@@ -16,6 +17,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
     registerTool(QStringLiteral("--test-summary"), [](const QStringList&) { return testSummary(); });
     registerTool(QStringLiteral("--test-holidays"), [](const QStringList&) { return testHolidays(); });
+    registerTool(QStringLiteral("--test-focus"), [](const QStringList&) { return testFocus(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
 }
