@@ -4,6 +4,7 @@
 #include "platform/fake/FakeCalendarStore.h"
 #include "platform/fake/FakeClock.h"
 #include "storage/Format.h"
+#include "storage/L10n.h"
 #include "storage/ProgramCalendar.h"
 
 #include <QTimeZone>
@@ -480,6 +481,32 @@ TEST_F(HolidayQueriesTest, SystemCalendarPreferredWhenItAnswers) {
     Holidays::builtInOnly = false;
     EXPECT_EQ(Holidays::holidaysOfYear(2026), fromSystem);
     Clock::setShared(nullptr);
+}
+
+
+// ---- English table --------------------------------------------------------
+
+TEST(HolidayNamesInEnglishTest, SuffixTranslatedApartAndNewYearAsOneKey) {
+    const QString previous = L10n::language();
+    L10n::setLanguage(QStringLiteral("en"));
+    ASSERT_TRUE(L10n::installTranslator());
+    const HolidayList us = Holidays::builtIn(2027, HolidayCountry::unitedStates, false);
+    const QString label = HolidayCountry(HolidayCountry::unitedKingdom).label();
+    L10n::removeTranslator();
+    L10n::setLanguage(previous);
+
+    const auto nameOn = [&](QDate d) {
+        for (const Holiday& h : us)
+            if (h.date == d)
+                return h.name;
+        return QString();
+    };
+    EXPECT_EQ(nameOn(QDate(2027, 12, 25)), QStringLiteral("Christmas Day"));
+    EXPECT_EQ(nameOn(QDate(2027, 7, 5)), QStringLiteral("Independence Day (observed)"));
+    EXPECT_EQ(nameOn(QDate(2027, 12, 31)), QStringLiteral("New Year's Day (observed)"));
+    EXPECT_EQ(label, QStringLiteral("United Kingdom"));
+    // Back in French once the table is gone.
+    EXPECT_EQ(HolidayCountry(HolidayCountry::germany).label(), QStringLiteral("Allemagne"));
 }
 
 }
