@@ -3,6 +3,8 @@
 #include "capture/ActivityTracker.h"
 #include "capture/PowerAssertions.h"
 #include "capture/RichCapture.h"
+#include "classification/Insights.h"
+#include "focus/Reminders.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
@@ -59,6 +61,23 @@ int testCapture() {
     c.check(QStringLiteral("Applis d'appel connues (Zoom, Teams, FaceTime)"),
             calls.contains(QStringLiteral("us.zoom.xos")) && calls.contains(QStringLiteral("com.microsoft.teams2"))
                 && calls.contains(QStringLiteral("com.apple.FaceTime")));
+
+    // The evening reminder and the weekly recap, from summaries made by hand.
+    Summary evening;
+    evening.byProject.push_back(ProjectTotal{std::nullopt, 2520, 0});
+    const std::optional<QString> daily = Reminders::dailyText(evening);
+    c.check(QStringLiteral("Rappel du soir : 42 min sans projet"), daily && daily->contains(QStringLiteral("42 min")));
+    evening.byProject.front().seconds = 600;
+    c.check(QStringLiteral("Rappel du soir : rien sous 15 min"), !Reminders::dailyText(evening));
+    Summary week;
+    week.active = 111600;
+    week.billable = 86400;
+    week.amountCents = 264000;
+    const QString recap = Reminders::weeklyText(week)
+                              .replace(QChar(0x202F), QLatin1Char(' '))
+                              .replace(QChar(0x00A0), QLatin1Char(' '));
+    c.check(QStringLiteral("Récap hebdo : « ") + recap + QStringLiteral(" »"),
+            recap == QStringLiteral("31 h 00 de travail, dont 24 h 00 facturables (2 640 € HT estimés)."));
 
     c.check(QStringLiteral("Compte à rebours : 18:05"), Format::clock(1084.2) == QLatin1String("18:05"));
 
