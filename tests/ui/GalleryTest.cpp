@@ -5,9 +5,12 @@
 #include "app/ui/IconBadge.h"
 #include "app/ui/Logo.h"
 #include "app/ui/PageHeader.h"
+#include "app/ui/PaletteChooser.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
+#include "app/ui/SheetField.h"
+#include "app/ui/SheetFrame.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatusDot.h"
 #include "app/ui/Symbols.h"
@@ -15,6 +18,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -59,6 +63,10 @@ public:
         page->addWidget(symbols);
         page->addWidget(new ComingSoon(QStringLiteral("magnifyingglass"), QStringLiteral("Bientôt"),
                                        QStringLiteral("La recherche plein texte dans vos activités, vos notes et vos projets arrive dans une prochaine version."), Palette::lavender));
+        auto* sheet = new SheetFrame(QStringLiteral("Nouveau projet"), false, [] {}, [] {}, QString());
+        sheet->form()->addWidget(new SheetField(QStringLiteral("Nom"), new QLineEdit(QStringLiteral("Refonte du site"))));
+        sheet->form()->addWidget(new SheetField(QStringLiteral("Couleur"), new PaletteChooser(QStringLiteral("teal"))));
+        page->addWidget(sheet);
         page->addStretch(1);
     }
 

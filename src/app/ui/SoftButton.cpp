@@ -42,6 +42,11 @@ void SoftButton::setProminent(bool prominent) {
     update();
 }
 
+void SoftButton::setDisabledOpacity(double opacity) {
+    disabledOpacity_ = opacity;
+    update();
+}
+
 QSize SoftButton::sizeHint() const {
     const QSizeF s = style_.sizeFor(text());
     return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
@@ -49,5 +54,7 @@ QSize SoftButton::sizeHint() const {
 
 void SoftButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(disabledOpacity_);
     style_.paint(p, QRectF(rect()), text(), isDown());
 }

@@ -28,6 +28,8 @@ public:
     explicit SoftButton(const QString& label, bool prominent = false, QWidget* parent = nullptr);
     bool isProminent() const { return style_.prominent; }
     void setProminent(bool prominent);
+    // The style has no disabled look of its own; editor sheets dim a disabled button.
+    void setDisabledOpacity(double opacity);
     QSize sizeHint() const override;
 
 protected:
@@ -35,4 +37,5 @@ protected:
 
 private:
     SoftButtonStyle style_;
+    double disabledOpacity_ = 1.0;
 };

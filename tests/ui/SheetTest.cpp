@@ -1,0 +1,160 @@
+#include "app/ui/KitLabel.h"
+#include "app/ui/PaletteChooser.h"
+#include "app/ui/SheetField.h"
+#include "app/ui/SheetFrame.h"
+#include "app/ui/SoftButton.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Calls {
+    int saved = 0, deleted = 0, dismissed = 0;
+};
+
+std::unique_ptr<SheetFrame> frame(Calls& calls, bool canSave, bool withDelete) {
+    auto f = std::make_unique<SheetFrame>(
+        QStringLiteral("Projet"), canSave, [&calls] { ++calls.saved; },
+        withDelete ? std::function<void()>([&calls] { ++calls.deleted; }) : std::function<void()>(),
+        QStringLiteral("Les activités gardent leurs heures."));
+    f->setDismiss([&calls] { ++calls.dismissed; });
+    f->form()->addWidget(new SheetField(QStringLiteral("Nom"), new QLineEdit));
+    return f;
+}
+
+void key(QWidget* target, int k) {
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &down);
+}
+
+TEST(SheetFrame, WithoutDeleteOnlyCancelAndSave) {
+    Calls calls;
+    auto f = frame(calls, true, false);
+    EXPECT_EQ(f->deleteButton(), nullptr);
+    EXPECT_EQ(f->findChildren<SoftButton*>().size(), 2);
+    EXPECT_EQ(f->width(), 560);
+    f->saveButton()->click();
+    EXPECT_EQ(calls.saved, 1);
+    EXPECT_EQ(calls.dismissed, 0) << "the frame never closes the sheet itself after saving";
+    f->cancelButton()->click();
+    EXPECT_EQ(calls.dismissed, 1);
+}
+
+TEST(SheetFrame, SaveIsDisabledAndDimmedWhileNotAllowed) {
+    Calls calls;
+    auto f = frame(calls, false, false);
+    EXPECT_FALSE(f->saveButton()->isEnabled());
+    f->saveButton()->click();
+    EXPECT_EQ(calls.saved, 0);
+    f->setCanSave(true);
+    f->saveButton()->click();
+    EXPECT_EQ(calls.saved, 1);
+}
+
+TEST(SheetFrame, DeletionNeedsConfirmation) {
+    Calls calls;
+    auto f = frame(calls, true, true);
+    ASSERT_NE(f->deleteButton(), nullptr);
+    f->deleteButton()->click();
+    ASSERT_TRUE(f->isConfirmingDelete());
+    EXPECT_EQ(f->confirmation()->text(), QLatin1String("Supprimer ?"));
+    EXPECT_EQ(f->confirmation()->informativeText(), QStringLiteral("Les activités gardent leurs heures."));
+    EXPECT_EQ(calls.deleted, 0);
+
+    // Cancelling calls nothing and leaves the sheet open.
+    for (QAbstractButton* b : f->confirmation()->buttons())
+        if (f->confirmation()->buttonRole(b) == QMessageBox::RejectRole)
+            b->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f->isConfirmingDelete());
+    EXPECT_EQ(calls.deleted, 0);
+    EXPECT_EQ(calls.dismissed, 0);
+
+    f->deleteButton()->click();
+    ASSERT_TRUE(f->isConfirmingDelete());
+    for (QAbstractButton* b : f->confirmation()->buttons())
+        if (f->confirmation()->buttonRole(b) == QMessageBox::DestructiveRole)
+            b->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.deleted, 1);
+    EXPECT_EQ(calls.dismissed, 0) << "the editor closes the sheet once its write is done";
+}
+
+TEST(SheetFrame, ReturnSavesOnlyWhenAllowedAndEscapeCancels) {
+    Calls calls;
+    auto f = frame(calls, false, false);
+    f->show();
+    f->activateWindow();
+    QWidget* field = f->findChild<QLineEdit*>();
+    field->setFocus();
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(calls.saved, 0);
+    key(field, Qt::Key_Escape);
+    EXPECT_EQ(calls.dismissed, 1);
+    f->setCanSave(true);
+    key(field, Qt::Key_Return);
+    EXPECT_EQ(calls.saved, 1);
+}
+
+TEST(SheetField, LabelColumnLinesUp) {
+    SheetField a(QStringLiteral("Nom"), new QLineEdit);
+    SheetField b(QStringLiteral("Taux journalier"), new QLineEdit);
+    EXPECT_EQ(a.label()->width(), SheetField::labelWidth);
+    EXPECT_EQ(b.label()->width(), SheetField::labelWidth);
+    EXPECT_TRUE(a.label()->alignment() & Qt::AlignRight);
+}
+
+void clickAt(QWidget& w, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&w, &release);
+}
+
+TEST(PaletteChooser, ClickingADotChoosesItsName) {
+    PaletteChooser chooser(QStringLiteral("teal"));
+    chooser.resize(chooser.sizeHint());
+    QStringList seen;
+    QObject::connect(&chooser, &PaletteChooser::selectionChanged, [&](const QString& n) { seen << n; });
+    clickAt(chooser, chooser.dotRect(0).center());
+    EXPECT_EQ(chooser.selection(), QLatin1String("vospel"));
+    clickAt(chooser, chooser.dotRect(5).center());
+    EXPECT_EQ(chooser.selection(), QLatin1String("peach"));
+    EXPECT_EQ(seen, (QStringList{"vospel", "peach"}));
+    clickAt(chooser, QPointF(chooser.dotRect(0).right() + 5, chooser.dotRect(0).center().y()));
+    EXPECT_EQ(chooser.selection(), QLatin1String("peach")) << "between two dots";
+}
+
+// The ring shows around the chosen dot only; an unknown name rings nothing.
+int ringedDots(PaletteChooser& chooser) {
+    chooser.resize(chooser.sizeHint());
+    QImage image(chooser.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    chooser.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int ringed = 0;
+    for (int i = 0; i < 6; ++i) {
+        const QRectF dot = chooser.dotRect(i);
+        // A point in the gap between the dot and its ring, straight above the dot.
+        if (image.pixelColor(int(dot.center().x()), int(dot.top() - 2)).alpha() > 0)
+            ++ringed;
+    }
+    return ringed;
+}
+
+TEST(PaletteChooser, RingMarksTheExactName) {
+    PaletteChooser teal(QStringLiteral("teal"));
+    EXPECT_EQ(ringedDots(teal), 1);
+    PaletteChooser capital(QStringLiteral("Teal"));
+    EXPECT_EQ(ringedDots(capital), 0);
+    PaletteChooser empty{QString()};
+    EXPECT_EQ(ringedDots(empty), 0);
+}
+
+}
