@@ -1,54 +1,90 @@
 #include "app/OrvalieApp.h"
 
-#include "capture/ActivityTracker.h"
+#include "app/AppController.h"
+#include "app/AppLog.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/TrayController.h"
+#include "app/ui/VisualKit.h"
 #include "platform/AppIdentity.h"
-#include "platform/Clock.h"
-#include "platform/Log.h"
-#include "storage/ActivityStore.h"
+#include "platform/linux/LinuxRelauncher.h"
 #include "storage/Database.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QSocketNotifier>
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+// Only an async-signal-safe write here; the quit runs on the main thread.
+void onTerminate(int) {
+    const char byte = 1;
+    [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
+}
+
+// SIGTERM and SIGINT (session end, kill, Ctrl-C) end the program through the
+// same path as "Quitter", so the activity being recorded gets its true end.
+void watchTermination(AppController& controller) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &controller);
+    QObject::connect(notifier, &QSocketNotifier::activated, &controller, [&controller, notifier] {
+        char byte = 0;
+        [[maybe_unused]] auto read = ::read(signalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        controller.requestQuit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}
 
 namespace OrvalieApp {
 
 int main(int& argc, char** argv) {
+    // A relaunched copy waits until the one it replaces has ended.
+    LinuxRelauncher::waitForPredecessor();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalie"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
     QApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::ownId));
+    // Closing the last window leaves the program in the tray.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(Database::defaultURL());
-    } catch (const DatabaseError& e) {
-        qCCritical(logDatabase, "Ouverture impossible : %s", qUtf8Printable(e.description()));
-    }
+    const bool showWindow = !QApplication::arguments().contains(QStringLiteral("--no-window"));
 
-    // Start-up order: the database, the activity store, then the recorder.
-    std::unique_ptr<ActivityStore> activities;
-    if (db) {
-        activities = std::make_unique<ActivityStore>(*db);
-        activities->refresh();
+    // One copy per identity and database: a second launch brings the first forward.
+    SingleInstance instance(AppIdentity::running(), Database::defaultURL());
+    if (instance.handOff()) {
+        qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
+        return 0;
     }
-    ActivityTracker tracker(activities.get());
-    tracker.start();
-    // The open activity ends at quit, with its true end.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&tracker] {
-        tracker.close(Clock::shared().now());
-        tracker.stopTimer();
-    });
+    instance.listen();
 
-    QMainWindow window;
-    if (!QApplication::arguments().contains(QStringLiteral("--no-window"))) {
-        window.setWindowTitle(QStringLiteral("Orvalie"));
-        window.setCentralWidget(new QLabel(QStringLiteral("Orvalie")));
-        window.resize(900, 600);
-        window.show();
-        QApplication::setQuitOnLastWindowClosed(true);
-    }
+    VisualKit::install();
+
+    AppController controller(showWindow);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &controller, [&controller] { controller.showMain(); });
+    QObject::connect(&instance, &SingleInstance::urlReceived, &controller, &AppController::handleUrl);
+
+    TrayController tray(controller);
+    controller.setTrayAvailable(tray.isAvailable());
+    watchTermination(controller);
+    // Any other way out closes the current activity too (a second close does nothing).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::closeCurrent);
+
+    controller.launch();
     return app.exec();
 }
 

@@ -19,16 +19,11 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include "WidgetEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void click(QWidget& w, QPointF at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(&w, &release);
-}
 
 TEST(StatusDot, ColourForEachState) {
     EXPECT_EQ(StatusDot::dotColor(true, false), Palette::green.strong.resolve(false));
@@ -85,9 +80,9 @@ TEST(SegmentedControl, AClickSetsTheValueEvenWhenAlreadySelected) {
     QObject::connect(&control, &SegmentedControl::valueChanged, [&] { ++changed; });
 
     const QPointF second = control.segmentRect(1).center();
-    click(control, second);
+    clickAt(control, second);
     EXPECT_EQ(control.value(), QVariant(QStringLiteral("week")));
-    click(control, second);
+    clickAt(control, second);
     EXPECT_EQ(activated, 2);
     EXPECT_EQ(changed, 1);
 

@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include "WidgetEvents.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,13 +111,6 @@ TEST(SheetField, LabelColumnLinesUp) {
     EXPECT_EQ(a.label()->width(), SheetField::labelWidth);
     EXPECT_EQ(b.label()->width(), SheetField::labelWidth);
     EXPECT_TRUE(a.label()->alignment() & Qt::AlignRight);
-}
-
-void clickAt(QWidget& w, QPointF at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(&w, &release);
 }
 
 TEST(PaletteChooser, ClickingADotChoosesItsName) {

@@ -1,0 +1,265 @@
+#include "app/AppController.h"
+
+#include "app/AppLog.h"
+#include "app/MainWindow.h"
+#include "app/Updater.h"
+#include "app/ui/Appearance.h"
+#include "capture/ActivityTracker.h"
+#include "classification/AwayPrompt.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/Database.h"
+#include "storage/DatabaseError.h"
+#include "storage/L10n.h"
+#include "storage/ProjectStore.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+AppController* sharedController = nullptr;
+
+// The alerts of the running program: application-modal boxes that work before
+// any window exists.
+class MessageBoxAlerts final : public AppAlerts {
+public:
+    int show(Style style, const QString& message, const QString& informative, const QStringList& buttons) override {
+        QMessageBox box(style == Style::critical ? QMessageBox::Critical : QMessageBox::Warning,
+                        QStringLiteral("Orvalie"), message);
+        box.setInformativeText(informative);
+        QList<QAbstractButton*> added;
+        for (const QString& text : buttons)
+            added << box.addButton(text, added.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole);
+        if (added.isEmpty())
+            added << box.addButton(QMessageBox::Ok);
+        box.setDefaultButton(qobject_cast<QPushButton*>(added.first()));
+        box.exec();
+        return std::max(0, int(added.indexOf(box.clickedButton())));
+    }
+    void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+};
+
+}
+
+namespace DatabaseOpening {
+
+QString downloadUrl(const QString& language) {
+    return QString::fromLatin1(site) +
+           (language == QLatin1String("fr") ? QStringLiteral("telecharger/") : QStringLiteral("en/download/"));
+}
+
+int refuseNewer(AppAlerts& alerts, const QString& language) {
+    const int chosen = alerts.show(
+        AppAlerts::Style::critical,
+        QCoreApplication::translate("AppDelegate", "Vos données viennent d'une version plus récente de Orvalie"),
+        QCoreApplication::translate("AppDelegate",
+                                    "Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans "
+                                    "risquer de les abîmer. Installez la dernière version de Orvalie. Vos données "
+                                    "n'ont pas été modifiées."),
+        {QCoreApplication::translate("AppDelegate", "Télécharger la dernière version"),
+         QCoreApplication::translate("AppDelegate", "Quitter")});
+    if (chosen == 0)
+        alerts.openUrl(downloadUrl(language));
+    // The program did not run: a launcher or script must not read this as success.
+    return 1;
+}
+
+void reportFailure(AppAlerts& alerts, const QString& description) {
+    alerts.show(AppAlerts::Style::warning,
+                QCoreApplication::translate("AppDelegate", "Orvalie ne peut pas ouvrir sa base de données"),
+                QCoreApplication::translate("AppDelegate", "Le suivi est désactivé. Détail : %1").arg(description), {});
+}
+
+}
+
+AppController::AppController(bool showWindow, std::unique_ptr<AppAlerts> alerts, QObject* parent)
+    : QObject(parent), showWindow_(showWindow),
+      alerts_(alerts ? std::move(alerts) : std::make_unique<MessageBoxAlerts>()) {
+    sharedController = this;
+}
+
+AppController::~AppController() {
+    if (window_)
+        delete window_.data();
+    if (sharedController == this)
+        sharedController = nullptr;
+}
+
+AppController* AppController::shared() { return sharedController; }
+
+void AppController::launch() { AppLaunch::run(*this, showWindow_); }
+
+std::unique_ptr<Database> AppController::openDatabase() {
+    try {
+        return std::make_unique<Database>(Database::defaultURL());
+    } catch (const NewerDatabaseError& e) {
+        qCCritical(logDatabase, "Base plus récente : %s", qUtf8Printable(e.description()));
+        std::exit(DatabaseOpening::refuseNewer(*alerts_, L10n::language()));
+    } catch (const DatabaseError& e) {
+        qCCritical(logDatabase, "Ouverture impossible : %s", qUtf8Printable(e.description()));
+        DatabaseOpening::reportFailure(*alerts_, e.description());
+    }
+    return nullptr;
+}
+
+Database* AppController::database() {
+    if (!database_)
+        database_ = openDatabase();
+    return database_->get();
+}
+
+ActivityStore* AppController::activityStore() {
+    if (!activityStore_) {
+        std::unique_ptr<ActivityStore> store;
+        if (Database* db = database()) {
+            store = std::make_unique<ActivityStore>(*db);
+            store->refresh();
+        }
+        activityStore_ = std::move(store);
+    }
+    return activityStore_->get();
+}
+
+ActivityTracker& AppController::tracker() {
+    if (!tracker_)
+        tracker_ = std::make_unique<ActivityTracker>(activityStore());
+    return *tracker_;
+}
+
+ProjectStore& AppController::projects() {
+    if (!projects_)
+        projects_ = std::make_unique<ProjectStore>(database());
+    return *projects_;
+}
+
+Catalog& AppController::catalog() {
+    // Seeds an empty catalog, then loads it.
+    if (!catalog_)
+        catalog_ = std::make_unique<Catalog>(database());
+    return *catalog_;
+}
+
+Workspace& AppController::workspace() {
+    if (!workspace_)
+        workspace_ = std::make_unique<Workspace>(activityStore(), catalog(), projects());
+    return *workspace_;
+}
+
+FocusController& AppController::focus() {
+    if (!focus_)
+        focus_ = std::make_unique<FocusController>(database(), &tracker(), &catalog(), &projects());
+    return *focus_;
+}
+
+AwayPrompt& AppController::away() {
+    if (!away_) {
+        away_ = std::make_unique<AwayPrompt>(workspace(), projects());
+        away_->setPanel(awayPanel_.get());
+    }
+    return *away_;
+}
+
+BillingStore& AppController::billing() {
+    if (!billing_)
+        billing_ = std::make_unique<BillingStore>(database());
+    return *billing_;
+}
+
+ShellServices AppController::services() {
+    return {&model_, &focus(), &tracker(), &projects(), &catalog(), &workspace(), &billing()};
+}
+
+void AppController::wireCallbacks() {
+    ActivityTracker& t = tracker();
+    ProjectStore& p = projects();
+    Catalog& c = catalog();
+    AwayPrompt& a = away();
+    AppWiring::connect({t.onRecorded, p.didChangeActive, t.onReturnFromIdle, t.onCallEnded, a.cutCurrent},
+                       {[&c, &p](const Activity& activity) {
+                            c.applyActiveProject(p.activeProjectID(), p.activeNote(), activity, p.projects());
+                        },
+                        [&t] { t.splitNow(); }, [&a](const Activity& idle) { a.offer(idle); },
+                        [&a](const QString& app, double start, double end) { a.offerCall(app, start, end); }});
+}
+
+// The steps below belong to services that come with their own subsystems (the
+// quick switcher's hot key, reminders, backups, the agent endpoint, sync); each
+// is wired here when its service exists.
+void AppController::registerHotKey() {}
+void AppController::startReminders() {}
+void AppController::backUpDaily() {}
+void AppController::reportRestoreFailure() {}
+void AppController::startBackupTimer() {}
+void AppController::startAgentEndpoint() {}
+
+void AppController::startTracker() { tracker().start(); }
+void AppController::startFocus() { focus().start(); }
+void AppController::applyAppearance() { Appearance::instance().applyStored(); }
+void AppController::startUpdater() { Updater::shared().start(); }
+void AppController::startSync() {}
+
+void AppController::showMain(std::optional<Page> page, std::optional<SettingsGroup> group) {
+    if (page)
+        model_.setPage(*page);
+    if (group)
+        model_.setSettingsGroup(*group);
+    if (!window_)
+        window_ = new MainWindow(services());
+    window_->bringForward();
+    if (!trayAvailable_ && !trayNoticeShown_) {
+        trayNoticeShown_ = true;
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvalie"),
+                                    QCoreApplication::translate("AppDelegate", "Pas d'icône dans la barre système"),
+                                    QMessageBox::Ok, window_);
+        box->setInformativeText(QCoreApplication::translate(
+            "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
+                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    }
+}
+
+void AppController::closeCurrent() {
+    if (closed_ || !tracker_)
+        return;
+    closed_ = true;
+    tracker_->close(Clock::shared().now());
+    tracker_->stopTimer();
+    if (focus_ && focus_->timer())
+        focus_->timer()->stop();
+}
+
+void AppController::requestQuit() {
+    Q_EMIT quitRequested();
+    // No sync engine exists yet, so nothing waits for a flush.
+    if (AppTermination::plan(false) == AppTermination::Plan::closeThenFlush) {
+        closeCurrent();
+        return;
+    }
+    closeCurrent();
+    QCoreApplication::quit();
+}
+
+void AppController::handleUrl(const QString& url) {
+    // The URL commands come with their own subsystem; until then a URL brings the window.
+    qCInfo(logApp, "Adresse reçue : %s", qUtf8Printable(url.left(200)));
+    pendingUrls_ << url;
+    showMain();
+}
+
+void AppController::showOnboardingIfNeeded() {
+    const bool done = Settings::standard().boolValue(QStringLiteral("onboardingDone"), false);
+    if (!onboardingNeeded(done, !onboarding_.isNull()))
+        return;
+}

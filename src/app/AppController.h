@@ -1,0 +1,131 @@
+#pragma once
+#include "app/AppLaunch.h"
+#include "app/AppModel.h"
+#include "app/MainWindow.h"
+#include "app/ShellServices.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class ActivityStore;
+class ActivityTracker;
+class AwayPrompt;
+class AwayPanel;
+class BillingStore;
+class Catalog;
+class Database;
+class FocusController;
+class OnboardingWindow;
+class ProjectStore;
+class Workspace;
+
+// The modal questions the shell asks outside any page; a fake records them.
+class AppAlerts {
+public:
+    enum class Style { warning, critical };
+    virtual ~AppAlerts() = default;
+    // The index of the button chosen (the first is the default).
+    virtual int show(Style style, const QString& message, const QString& informative, const QStringList& buttons) = 0;
+    virtual void openUrl(const QString& url) = 0;
+};
+
+// Opening the database at launch: what to do with each outcome.
+namespace DatabaseOpening {
+// The product's site; its download page follows the interface language.
+inline constexpr const char* site = "https://orvalie.app/";
+QString downloadUrl(const QString& language);
+// Asks about a file of a newer version; returns the exit status to end with.
+int refuseNewer(AppAlerts& alerts, const QString& language);
+// Tells that the database cannot be opened; tracking is off for this run.
+void reportFailure(AppAlerts& alerts, const QString& description);
+}
+
+// The application's owner of every store, its start-up order and its end. Each
+// store is made at its first use and kept; the database and the activity store
+// are tried once: a failure leaves them absent for the whole run.
+class AppController final : public QObject, private LaunchSteps {
+    Q_OBJECT
+public:
+    AppController(bool showWindow, std::unique_ptr<AppAlerts> alerts = nullptr, QObject* parent = nullptr);
+    ~AppController() override;
+
+    static AppController* shared();
+
+    // Runs the start-up sequence.
+    void launch();
+
+    Database* database();
+    ActivityStore* activityStore();
+    ActivityTracker& tracker();
+    ProjectStore& projects();
+    Catalog& catalog();
+    Workspace& workspace();
+    FocusController& focus();
+    AwayPrompt& away();
+    BillingStore& billing();
+    AppModel& model() { return model_; }
+    ShellServices services();
+
+    // Brings the main window forward on a page and group; an absent one keeps the current one.
+    void showMain(std::optional<Page> page = std::nullopt, std::optional<SettingsGroup> group = std::nullopt);
+    MainWindow* mainWindow() const { return window_; }
+    // The first-run window, unless already done or already open.
+    void showOnboardingIfNeeded();
+    static bool onboardingNeeded(bool done, bool open) { return !done && !open; }
+
+    // Ends the program: the activity being recorded is closed at its true end first.
+    void requestQuit();
+    // The end of the activity being recorded (at quit, and when the session ends).
+    void closeCurrent();
+
+    // A URL handed over by another launch; kept for the URL commands.
+    void handleUrl(const QString& url);
+
+    // The main window is the only way in (no tray on this desktop).
+    void setTrayAvailable(bool available) { trayAvailable_ = available; }
+
+Q_SIGNALS:
+    void quitRequested();
+
+private:
+    void wireCallbacks() override;
+    void registerHotKey() override;
+    void startReminders() override;
+    void backUpDaily() override;
+    void reportRestoreFailure() override;
+    void startBackupTimer() override;
+    void startAgentEndpoint() override;
+    void startTracker() override;
+    void startFocus() override;
+    void applyAppearance() override;
+    void startUpdater() override;
+    void startSync() override;
+    void showMainWindow() override { showMain(); }
+
+    std::unique_ptr<Database> openDatabase();
+
+    bool showWindow_;
+    bool trayAvailable_ = true;
+    bool trayNoticeShown_ = false;
+    std::unique_ptr<AppAlerts> alerts_;
+    AppModel model_;
+
+    std::optional<std::unique_ptr<Database>> database_;
+    std::optional<std::unique_ptr<ActivityStore>> activityStore_;
+    std::unique_ptr<ActivityTracker> tracker_;
+    std::unique_ptr<ProjectStore> projects_;
+    std::unique_ptr<Catalog> catalog_;
+    std::unique_ptr<Workspace> workspace_;
+    std::unique_ptr<FocusController> focus_;
+    std::unique_ptr<AwayPrompt> away_;
+    std::unique_ptr<AwayPanel> awayPanel_;
+    std::unique_ptr<BillingStore> billing_;
+
+    QPointer<MainWindow> window_;
+    QPointer<QWidget> onboarding_;
+    QStringList pendingUrls_;
+    bool closed_ = false;
+};

@@ -1,0 +1,44 @@
+#include "app/MainWindow.h"
+
+#include "app/RootView.h"
+#include "platform/Settings.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+MainWindow::MainWindow(const ShellServices& services, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Orvalie"));
+    root_ = new RootView(services, true, this);
+    setCentralWidget(root_);
+    setMinimumSize(960, 620);
+    resize(1180, 800);
+}
+
+void MainWindow::bringForward() {
+    if (!placed_) {
+        placed_ = true;
+        // Centred at first; a frame kept from an earlier run replaces the centring.
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = geometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+        const QByteArray kept = Settings::standard().value(QString::fromLatin1(frameKey)).toByteArray();
+        if (!kept.isEmpty())
+            restoreGeometry(kept);
+    }
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::saveFrame() { Settings::standard().setValue(QString::fromLatin1(frameKey), saveGeometry()); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveFrame();
+    hide();
+    event->ignore();
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "app/ShellServices.h"
+
+#include <QMainWindow>
+
+class RootView;
+
+// The main window: the root view, 1180 x 800 at first, never below 960 x 620,
+// its frame kept under "OrvalieMain". Closing it hides it; the program goes on
+// in the tray and shows the same page when it comes back.
+class MainWindow final : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* frameKey = "OrvalieMain";
+
+    explicit MainWindow(const ShellServices& services, QWidget* parent = nullptr);
+    RootView* root() const { return root_; }
+    // Shows, raises and activates the window.
+    void bringForward();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void saveFrame();
+
+    RootView* root_;
+    bool placed_ = false;
+};

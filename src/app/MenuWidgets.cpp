@@ -1,0 +1,111 @@
+#include "app/MenuWidgets.h"
+
+#include "app/ui/Fonts.h"
+#include "app/ui/Shapes.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+ChipButton::ChipButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+ChipButton* ChipButton::symbol(const QString& symbol, const QString& help, QWidget* parent) {
+    auto* chip = new ChipButton(QString(), parent);
+    chip->symbol_ = symbol;
+    chip->setToolTip(help);
+    chip->setAccessibleName(help);
+    return chip;
+}
+
+QSize ChipButton::sizeHint() const {
+    const QFontMetricsF metrics(Fonts::ui(12, QFont::DemiBold));
+    const double w = symbol_.isEmpty() ? metrics.horizontalAdvance(text()) : 14;
+    return {int(std::ceil(w + 16)), int(std::ceil(metrics.height() + 14))};
+}
+
+void ChipButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        p.setOpacity(0.7);
+    p.fillPath(Shapes::continuousRect(QRectF(rect()), 9), Theme::subtle.color());
+    if (!symbol_.isEmpty()) {
+        Symbols::paint(p, QRectF(rect()), symbol_, Theme::primaryText(), 12);
+        return;
+    }
+    p.setFont(Fonts::ui(12, QFont::DemiBold));
+    p.setPen(Theme::primaryText());
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}
+
+ProgressBar::ProgressBar(double fraction, const Accent& accent, QWidget* parent)
+    : QWidget(parent), fraction_(fraction), accent_(accent) {
+    setFixedHeight(7);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ProgressBar::setFraction(double fraction) {
+    fraction_ = fraction;
+    update();
+}
+
+double ProgressBar::fillWidth(double fraction, double width) {
+    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    return std::min(width, std::max(6.0, width * f));
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track(rect());
+    p.fillPath(Shapes::capsule(track), Theme::subtle.color());
+    QRectF fill = track;
+    fill.setWidth(fillWidth(fraction_, track.width()));
+    p.fillPath(Shapes::capsule(fill), accent_.strong.color());
+}
+
+MenuRow::MenuRow(const QString& symbol, const QString& title, std::function<void()> action, QWidget* parent)
+    : QWidget(parent), symbol_(symbol), title_(title), action_(std::move(action)) {
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+}
+
+QSize MenuRow::sizeHint() const {
+    const QFontMetricsF metrics(Fonts::ui(13, QFont::Medium));
+    return {200, int(std::ceil(std::max(18.0, metrics.height()) + 12))};
+}
+
+void MenuRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse())
+        p.fillPath(Shapes::continuousRect(QRectF(rect()), 8), Theme::subtle.color());
+    Symbols::paint(p, QRectF(8, (height() - 18) / 2.0, 18, 18), symbol_, Theme::primaryText(), 13);
+    p.setFont(Fonts::ui(13, QFont::Medium));
+    p.setPen(Theme::primaryText());
+    p.drawText(QRectF(8 + 18 + 8, 0, width() - 42, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+}
+
+void MenuRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        trigger();
+}
+
+MenuDivider::MenuDivider(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MenuDivider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::border.color());
+}

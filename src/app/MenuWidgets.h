@@ -1,0 +1,79 @@
+#pragma once
+#include "app/ui/Palette.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <functional>
+
+// Small pieces of the menu-bar window and the dashboard's focus card that the
+// kit does not hold.
+
+// A compact chip: 12-point semibold label, one line, padded 7 points vertically
+// on a radius-9 rounded rectangle of the quiet fill; chips in a row share its
+// width equally. 70 % opacity while pressed.
+class ChipButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    ChipButton(const QString& label, QWidget* parent = nullptr);
+    // A chip showing a symbol instead of a text.
+    static ChipButton* symbol(const QString& symbol, const QString& help, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QString symbol_;
+};
+
+// A 7-point capsule track with a fill of at least 6 points in the accent.
+class ProgressBar final : public QWidget {
+    Q_OBJECT
+public:
+    ProgressBar(double fraction, const Accent& accent, QWidget* parent = nullptr);
+    void setFraction(double fraction);
+    double fraction() const { return fraction_; }
+    QSize sizeHint() const override { return {100, 7}; }
+    // The filled width for a track of `width`.
+    static double fillWidth(double fraction, double width);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    double fraction_;
+    Accent accent_;
+};
+
+// A whole-width clickable row: a symbol in an 18-point frame and a 13-point
+// medium title, the quiet fill on hover.
+class MenuRow final : public QWidget {
+    Q_OBJECT
+public:
+    MenuRow(const QString& symbol, const QString& title, std::function<void()> action, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QString title() const { return title_; }
+    void trigger() const {
+        if (action_)
+            action_();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString symbol_;
+    QString title_;
+    std::function<void()> action_;
+};
+
+// A one-point horizontal line in the border colour.
+class MenuDivider final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MenuDivider(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

@@ -1,0 +1,169 @@
+#include "app/RootView.h"
+
+#include "app/Sidebar.h"
+#include "app/ui/PageHeader.h"
+#include "app/ui/Theme.h"
+#include "app/ui/WriteErrorAlert.h"
+#include "classification/Workspace.h"
+#include "storage/BillingStore.h"
+
+#include <QHBoxLayout>
+#include <QMap>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace PageFactory {
+
+namespace {
+QMap<Page, Builder>& builders() {
+    static QMap<Page, Builder> map;
+    return map;
+}
+}
+
+void registerPage(Page page, Builder builder) { builders()[page] = std::move(builder); }
+bool isRegistered(Page page) { return builders().contains(page); }
+
+QWidget* placeholder(Page page, SettingsGroup group) {
+    if (page == Page::settings)
+        return new PageHeader(SettingsGroups::title(group), SettingsGroups::subtitle(group));
+    return new PageHeader(Pages::title(page), QString());
+}
+
+QWidget* build(Page page, const ShellServices& services) {
+    if (auto it = builders().constFind(page); it != builders().constEnd() && *it)
+        if (QWidget* view = (*it)(services))
+            return view;
+    const SettingsGroup group = services.model ? services.model->settingsGroup() : SettingsGroup::tracking;
+    return placeholder(page, group);
+}
+
+}
+
+namespace RootLayout {
+
+QString scrollIdentity(Page page, SettingsGroup group) {
+    if (page == Page::settings)
+        return QStringLiteral("settings-") + SettingsGroups::rawValue(group);
+    return Pages::rawValue(page);
+}
+
+QRect pageBlockGeometry(int columnWidth) {
+    const int width = std::max(0, std::min(maxPageWidth, columnWidth - 80));
+    return {(columnWidth - width) / 2, 44, width, 0};
+}
+
+}
+
+namespace {
+
+// The page block: the page at most 1120 points wide, padded, centred in the column.
+class PageColumn final : public QWidget {
+public:
+    explicit PageColumn(QWidget* parent) : QWidget(parent) {
+        layout_ = new QHBoxLayout(this);
+        layout_->setContentsMargins(40, 44, 40, 40);
+        layout_->setSpacing(0);
+    }
+    void setPage(QWidget* page) {
+        page->setMaximumWidth(RootLayout::maxPageWidth);
+        auto* holder = new QVBoxLayout;
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(page);
+        holder->addStretch(1);
+        layout_->addStretch(1);
+        layout_->addLayout(holder, 100);
+        layout_->addStretch(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::window.color());
+    }
+
+private:
+    QHBoxLayout* layout_;
+};
+
+// The one-point line between sidebar and page.
+class Separator final : public QWidget {
+public:
+    explicit Separator(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Theme::border.color());
+    }
+};
+
+}
+
+RootView::RootView(const ShellServices& services, bool scrollable, QWidget* parent)
+    : QWidget(parent), services_(services), scrollable_(scrollable) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(new Sidebar(*services_.model, this));
+    row->addWidget(new Separator(this));
+    if (scrollable_) {
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        row->addWidget(scroll_, 1);
+    } else {
+        column_ = new QWidget(this);
+        auto* layout = new QVBoxLayout(column_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(column_, 1);
+    }
+    showPage();
+    connect(services_.model, &AppModel::changed, this, [this] {
+        if (RootLayout::scrollIdentity(services_.model->page(), services_.model->settingsGroup()) != identity_)
+            showPage();
+    });
+
+    QList<WriteErrorAlert::Source> sources;
+    if (Workspace* ws = services_.workspace)
+        sources.append({[ws] { return ws->writeError(); }, [ws] { ws->setWriteError(std::nullopt); }});
+    if (BillingStore* billing = services_.billing)
+        sources.append({[billing] { return billing->writeError(); }, [billing] { billing->setWriteError(std::nullopt); }});
+    alert_ = new WriteErrorAlert(this, sources);
+    if (services_.workspace)
+        connect(services_.workspace, &Workspace::changed, alert_, &WriteErrorAlert::refresh);
+    if (services_.billing)
+        connect(services_.billing, &BillingStore::writeErrorChanged, alert_, &WriteErrorAlert::refresh);
+}
+
+RootView::~RootView() = default;
+
+void RootView::showPage() {
+    const Page page = services_.model->page();
+    identity_ = RootLayout::scrollIdentity(page, services_.model->settingsGroup());
+    // Only the current page exists: the one left goes, with its state.
+    auto* block = new PageColumn(nullptr);
+    page_ = PageFactory::build(page, services_);
+    block->setPage(page_);
+    if (scroll_) {
+        delete scroll_->takeWidget();
+        scroll_->setWidget(block);
+        scroll_->verticalScrollBar()->setValue(0);
+    } else {
+        auto* layout = static_cast<QVBoxLayout*>(column_->layout());
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        block->setParent(column_);
+        layout->addWidget(block, 1);
+    }
+}
+
+void RootView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::window.color());
+}

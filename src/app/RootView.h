@@ -1,0 +1,58 @@
+#pragma once
+#include "app/AppModel.h"
+#include "app/ShellServices.h"
+
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QVBoxLayout;
+class WriteErrorAlert;
+
+// The one mapping from a page to its view. A subsystem registers its page when
+// its view exists; until then the page shows its header alone.
+namespace PageFactory {
+using Builder = std::function<QWidget*(const ShellServices&)>;
+void registerPage(Page page, Builder builder);
+bool isRegistered(Page page);
+// The page's view, or its header when none is registered.
+QWidget* build(Page page, const ShellServices& services);
+QWidget* placeholder(Page page, SettingsGroup group);
+}
+
+namespace RootLayout {
+inline constexpr int maxPageWidth = 1120;
+// "dashboard", …, or "settings-" + the group for the settings page: a new
+// identity means a new page, scrolled to the top.
+QString scrollIdentity(Page page, SettingsGroup group);
+// The page's rectangle in a column of that width: at most 1120 wide inside the
+// 40-point side padding, centred.
+QRect pageBlockGeometry(int columnWidth);
+}
+
+// The main window's content: sidebar, a one-point separator and the current page.
+// Scrollable in the window; at full height for the page renderer.
+class RootView final : public QWidget {
+    Q_OBJECT
+public:
+    RootView(const ShellServices& services, bool scrollable, QWidget* parent = nullptr);
+    ~RootView() override;
+
+    QWidget* currentPage() const { return page_; }
+    QString identity() const { return identity_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void showPage();
+
+    ShellServices services_;
+    bool scrollable_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* column_ = nullptr;
+    QWidget* page_ = nullptr;
+    QString identity_;
+    WriteErrorAlert* alert_ = nullptr;
+};

@@ -1,0 +1,210 @@
+#include "app/Sidebar.h"
+
+#include "app/ui/Fonts.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/Logo.h"
+#include "app/ui/Palette.h"
+#include "app/ui/Shapes.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace SidebarEntries {
+
+std::vector<SidebarEntry> of(const AppModel& model) {
+    std::vector<SidebarEntry> entries;
+    for (Page page : Pages::all) {
+        entries.push_back({SidebarEntry::Kind::page, page, SettingsGroup::tracking, model.page() == page});
+        if (page == Page::settings && model.page() == Page::settings) {
+            for (SettingsGroup group : SettingsGroups::all)
+                entries.push_back({SidebarEntry::Kind::group, page, group, model.settingsGroup() == group});
+        }
+    }
+    return entries;
+}
+
+QString symbol(Page page) {
+    switch (page) {
+    case Page::dashboard: return QStringLiteral("square.grid.2x2");
+    case Page::timeline: return QStringLiteral("calendar.day.timeline.left");
+    case Page::search: return QStringLiteral("magnifyingglass");
+    case Page::projects: return QStringLiteral("folder");
+    case Page::reports: return QStringLiteral("doc.text");
+    case Page::settings: return QStringLiteral("gearshape");
+    }
+    return {};
+}
+
+QString symbol(SettingsGroup group) {
+    switch (group) {
+    case SettingsGroup::tracking: return QStringLiteral("record.circle");
+    case SettingsGroup::classification: return QStringLiteral("tag");
+    case SettingsGroup::notifications: return QStringLiteral("bell");
+    case SettingsGroup::data: return QStringLiteral("externaldrive");
+    case SettingsGroup::application: return QStringLiteral("macwindow");
+    case SettingsGroup::advanced: return QStringLiteral("wrench.and.screwdriver");
+    }
+    return {};
+}
+
+QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent sur cet ordinateur"); }
+
+}
+
+namespace {
+
+// A clickable line of the sidebar, painted by hand so its fill follows the theme.
+class SidebarItem final : public QWidget {
+public:
+    SidebarItem(const QString& symbol, const QString& title, bool selected, bool isGroup,
+                std::function<void()> onClick, QWidget* parent)
+        : QWidget(parent), symbol_(symbol), title_(title), selected_(selected), group_(isGroup),
+          onClick_(std::move(onClick)) {
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setAccessibleName(title);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetricsF metrics(font());
+        return {200, group_ ? int(metrics.height() + 11 + 0.5) : int(std::max(20.0, metrics.height()) + 16 + 0.5)};
+    }
+
+protected:
+    QFont font() const {
+        if (group_)
+            return Fonts::ui(12.5, selected_ ? QFont::DemiBold : QFont::Normal);
+        return Fonts::ui(13.5, selected_ ? QFont::DemiBold : QFont::Normal);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const bool hover = underMouse();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (group_) {
+            QColor fill = Theme::subtle.color();
+            if (!selected_)
+                fill.setAlphaF(hover ? 0.6 : 0);
+            p.fillPath(Shapes::continuousRect(box, 8), fill);
+        } else if (selected_) {
+            QColor shadow(0, 0, 0, int(0.06 * 255));
+            p.fillPath(Shapes::continuousRect(box.translated(0, 1), 10), shadow);
+            p.fillPath(Shapes::continuousRect(box, 10), Theme::card.color());
+            p.setPen(QPen(Theme::border.color(), 1));
+            p.drawPath(Shapes::continuousRect(box, 10));
+        } else if (hover) {
+            p.fillPath(Shapes::continuousRect(box, 10), Theme::subtle.color());
+        }
+        const QColor text = selected_ ? Theme::primaryText() : (group_ ? Theme::secondaryText() : Theme::primaryText());
+        const double leading = group_ ? 31 : 10;
+        const double frame = group_ ? 16 : 20;
+        const double symbolSize = group_ ? 11.5 : 14;
+        const QColor tint = selected_ ? QColor(Palette::vospel.strong) : Theme::secondaryText();
+        Symbols::paint(p, QRectF(leading, (height() - frame) / 2, frame, frame), symbol_, tint, symbolSize);
+        p.setFont(font());
+        p.setPen(text);
+        const double x = leading + frame + 10;
+        p.drawText(QRectF(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onClick_)
+            onClick_();
+    }
+
+private:
+    QString symbol_;
+    QString title_;
+    bool selected_;
+    bool group_;
+    std::function<void()> onClick_;
+};
+
+// The footer's rounded note: a lock and the promise that data stays here.
+class SidebarFooter final : public QWidget {
+public:
+    explicit SidebarFooter(QWidget* parent) : QWidget(parent) {
+        auto* row = new QHBoxLayout(this);
+        // The lock is painted in the left margin.
+        row->setContentsMargins(12 + 14 + 8, 12, 12, 12);
+        auto* label = new KitLabel(SidebarEntries::footerText(), 11.5, QFont::Medium, KitLabel::Tone::secondary);
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(Shapes::continuousRect(QRectF(rect()), 12), Theme::subtle.color());
+        Symbols::paint(p, QRectF(12, (height() - 14) / 2.0, 14, 14), QStringLiteral("lock.fill"),
+                       Palette::green.strong.color(), 11);
+    }
+};
+
+}
+
+Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    setFixedWidth(width);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(14, 0, 14, 18);
+    column->setSpacing(4);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(10, 52, 10, 22);
+    header->setSpacing(10);
+    header->addWidget(new LogoView(34, false, this));
+    header->addWidget(new KitLabel(QStringLiteral("Orvalie"), 17, QFont::Bold));
+    header->addStretch(1);
+    column->addLayout(header);
+
+    items_ = new QVBoxLayout;
+    items_->setSpacing(4);
+    items_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(items_);
+
+    projects_ = new QVBoxLayout;
+    projects_->setContentsMargins(0, 12, 0, 0);
+    column->addLayout(projects_);
+
+    column->addSpacing(12);
+    column->addStretch(1);
+    column->addWidget(new SidebarFooter(this));
+
+    rebuild();
+    connect(&model_, &AppModel::changed, this, &Sidebar::rebuild);
+}
+
+void Sidebar::rebuild() {
+    while (QLayoutItem* item = items_->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (const SidebarEntry& entry : SidebarEntries::of(model_)) {
+        QWidget* item = nullptr;
+        if (entry.kind == SidebarEntry::Kind::page) {
+            const Page page = entry.page;
+            item = new SidebarItem(SidebarEntries::symbol(page), Pages::title(page), entry.selected, false,
+                                   [this, page] { model_.setPage(page); }, this);
+        } else {
+            const SettingsGroup group = entry.group;
+            item = new SidebarItem(SidebarEntries::symbol(group), SettingsGroups::title(group), entry.selected, true,
+                                   [this, group] { model_.setSettingsGroup(group); }, this);
+        }
+        items_->addWidget(item);
+    }
+}
+
+void Sidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::sidebar.color());
+}

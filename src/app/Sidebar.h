@@ -1,0 +1,49 @@
+#pragma once
+#include "app/AppModel.h"
+
+#include <QWidget>
+#include <vector>
+
+class QVBoxLayout;
+
+// One line of the sidebar: a page, or a settings group listed under "Réglages"
+// while the settings page is shown.
+struct SidebarEntry {
+    enum class Kind { page, group };
+    Kind kind = Kind::page;
+    Page page = Page::dashboard;
+    SettingsGroup group = SettingsGroup::tracking;
+    bool selected = false;
+    bool operator==(const SidebarEntry&) const = default;
+};
+
+namespace SidebarEntries {
+std::vector<SidebarEntry> of(const AppModel& model);
+QString symbol(Page page);
+QString symbol(SettingsGroup group);
+// The footer's promise.
+QString footerText();
+}
+
+// The main window's left column: logo and name, the pages, the settings groups
+// while settings are shown, a space for the project list, and the footer.
+// Clicks change the navigation state and nothing else.
+class Sidebar final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 232;
+
+    Sidebar(AppModel& model, QWidget* parent = nullptr);
+    // Where the project list of the projects page goes once it exists.
+    QVBoxLayout* projectsArea() const { return projects_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+
+    AppModel& model_;
+    QVBoxLayout* items_;
+    QVBoxLayout* projects_;
+};

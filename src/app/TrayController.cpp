@@ -1,0 +1,144 @@
+#include "app/TrayController.h"
+
+#include "app/AppController.h"
+#include "app/AppLog.h"
+#include "app/MenuBarLabel.h"
+#include "app/MenuContent.h"
+#include "app/PauseMenu.h"
+#include "app/Updater.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/Theme.h"
+#include "capture/ActivityTracker.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "storage/ProjectStore.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QVBoxLayout>
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("Tray", text); }
+}
+
+TrayController::TrayController(AppController& app, QObject* parent) : QObject(parent), app_(app) {
+    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+    menu_ = new QMenu;
+    buildMenu();
+    if (!available_) {
+        qCInfo(logApp, "Pas de zone de notification sur ce bureau : la fenêtre principale sert d'entrée");
+        return;
+    }
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setContextMenu(menu_);
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::MiddleClick)
+            toggleWindow();
+    });
+    FocusController& focus = app_.focus();
+    connect(&focus, &FocusController::sessionChanged, this, &TrayController::refreshLabel);
+    connect(&focus, &FocusController::nowChanged, this, &TrayController::refreshLabel);
+    connect(&Appearance::instance(), &Appearance::changed, this, &TrayController::refreshLabel);
+    // The menu's pause and focus entries follow the state.
+    connect(&app_.tracker(), &ActivityTracker::pausedUntilChanged, this, &TrayController::rebuildMenu);
+    connect(&focus, &FocusController::sessionChanged, this, &TrayController::rebuildMenu);
+    connect(&focus, &FocusController::activeBreakChanged, this, &TrayController::rebuildMenu);
+    connect(&app_.projects(), &ProjectStore::projectsChanged, this, &TrayController::rebuildMenu);
+    refreshLabel();
+    icon_->show();
+}
+
+TrayController::~TrayController() {
+    delete window_.data();
+    delete menu_;
+}
+
+void TrayController::refreshLabel() {
+    if (!icon_)
+        return;
+    FocusController& focus = app_.focus();
+    const QString text = MenuBarLabel::text(focus);
+    icon_->setToolTip(MenuBarLabel::tooltip(text));
+    icon_->setIcon(MenuBarLabel::icon(Theme::primaryText(), MenuBarLabel::iconMinutes(focus.remaining())));
+}
+
+void TrayController::rebuildMenu() {
+    menu_->clear();
+    buildMenu();
+}
+
+void TrayController::buildMenu() {
+    AppController& app = app_;
+    menu_->addAction(tr("Ouvrir le tableau de bord"), [&app] { app.showMain(Page::dashboard); });
+
+    ActivityTracker& tracker = app.tracker();
+    if (tracker.isPaused() && tracker.pausedUntil()) {
+        QAction* state = menu_->addAction(PauseMenu::pausedText(*tracker.pausedUntil()));
+        state->setEnabled(false);
+        menu_->addAction(tr("Reprendre"), [&tracker] { tracker.resumeTracking(); });
+    } else {
+        QMenu* pause = menu_->addMenu(tr("Mettre le suivi en pause"));
+        for (PauseMenu::Entry entry : PauseMenu::entries)
+            pause->addAction(PauseMenu::text(entry),
+                             [&tracker, entry] { tracker.pause(PauseMenu::pauseEnd(entry, Clock::shared().now())); });
+    }
+
+    FocusController& focus = app.focus();
+    if (focus.activeBreak()) {
+        menu_->addAction(tr("Passer la pause"), [&focus] { focus.endBreak(Clock::shared().now(), true); });
+    } else if (focus.session()) {
+        menu_->addAction(tr("Terminer la session"), [&focus] { focus.stopFocus(Clock::shared().now()); });
+    } else {
+        QMenu* start = menu_->addMenu(tr("Concentration"));
+        for (int minutes : FocusMenu::presets)
+            start->addAction(QCoreApplication::translate("MenuBarLabel", "%1 min").arg(minutes), [&focus, minutes] {
+                focus.startFocus(minutes, std::nullopt, Clock::shared().now());
+            });
+        start->addAction(tr("Session libre"),
+                         [&focus] { focus.startFocus(std::nullopt, std::nullopt, Clock::shared().now()); });
+    }
+
+    menu_->addSeparator();
+    QAction* update = menu_->addAction(tr("Rechercher les mises à jour…"));
+    update->setEnabled(Updater::shared().hasController());
+    update->setToolTip(Updater::manualUpdateText());
+    menu_->addAction(tr("Quitter Orvalie"), [&app] { app.requestQuit(); });
+}
+
+void TrayController::toggleWindow() {
+    if (window_ && window_->isVisible()) {
+        window_->hide();
+        return;
+    }
+    if (!window_) {
+        auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+        auto* layout = new QVBoxLayout(popup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        AppController& app = app_;
+        QPointer<QWidget> guard(popup);
+        layout->addWidget(new MenuContent(app.services(), {[&app, guard] {
+                                                              if (guard)
+                                                                  guard->hide();
+                                                              app.showMain(Page::dashboard);
+                                                          },
+                                                          [&app] { app.requestQuit(); }}));
+        window_ = popup;
+    }
+    window_->adjustSize();
+    // Under the tray item when the tray says where it is, else at the pointer.
+    QRect anchor = icon_ ? icon_->geometry() : QRect();
+    QPoint at = anchor.isValid() && !anchor.isEmpty() ? anchor.bottomLeft() : QCursor::pos();
+    if (QScreen* screen = QGuiApplication::screenAt(at)) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window_->width())));
+        if (at.y() + window_->height() > area.bottom())
+            at.setY(std::max(area.top(), (anchor.isValid() ? anchor.top() : at.y()) - window_->height()));
+    }
+    window_->move(at);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+class AppController;
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+// The tray item: the glyph with the focus minutes drawn in, the label's text as
+// tooltip, a click that opens the menu-bar window (at the pointer when the tray
+// gives no position) and a context menu offering every action.
+class TrayController final : public QObject {
+    Q_OBJECT
+public:
+    explicit TrayController(AppController& app, QObject* parent = nullptr);
+    ~TrayController() override;
+
+    // False on a desktop without a tray; the main window is then the way in.
+    bool isAvailable() const { return available_; }
+    void toggleWindow();
+    QMenu* contextMenu() const { return menu_; }
+
+private:
+    void refreshLabel();
+    void buildMenu();
+    void rebuildMenu();
+
+    AppController& app_;
+    bool available_ = false;
+    QSystemTrayIcon* icon_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QPointer<QWidget> window_;
+};

@@ -1,0 +1,331 @@
+#include "app/AppController.h"
+#include "app/AppLaunch.h"
+#include "app/MenuBarLabel.h"
+#include "app/MenuContent.h"
+#include "app/RootView.h"
+#include "app/Sidebar.h"
+#include "app/SingleInstance.h"
+#include "app/Updater.h"
+#include "focus/FocusController.h"
+#include "storage/Project.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the start-up steps in the order they run.
+class RecordingSteps final : public LaunchSteps {
+public:
+    QStringList calls;
+    void wireCallbacks() override { calls << "wire"; }
+    void registerHotKey() override { calls << "hotKey"; }
+    void startReminders() override { calls << "reminders"; }
+    void backUpDaily() override { calls << "backup"; }
+    void reportRestoreFailure() override { calls << "restoreFailure"; }
+    void startBackupTimer() override { calls << "backupTimer"; }
+    void startAgentEndpoint() override { calls << "agent"; }
+    void startTracker() override { calls << "tracker"; }
+    void startFocus() override { calls << "focus"; }
+    void applyAppearance() override { calls << "appearance"; }
+    void startUpdater() override { calls << "updater"; }
+    void startSync() override { calls << "sync"; }
+    void showMainWindow() override { calls << "showMain"; }
+    void showOnboardingIfNeeded() override { calls << "onboarding"; }
+};
+
+TEST(Launch, runsEveryStepInOrder) {
+    RecordingSteps steps;
+    AppLaunch::run(steps, true);
+    EXPECT_EQ(steps.calls, (QStringList{"wire", "hotKey", "reminders", "backup", "restoreFailure", "backupTimer",
+                                        "agent", "tracker", "focus", "appearance", "updater", "sync", "showMain",
+                                        "onboarding"}));
+}
+
+TEST(Launch, withoutWindowStartsEveryServiceButOpensNothing) {
+    RecordingSteps steps;
+    AppLaunch::run(steps, false);
+    EXPECT_FALSE(steps.calls.contains("showMain"));
+    EXPECT_FALSE(steps.calls.contains("onboarding"));
+    EXPECT_EQ(steps.calls.size(), 12);
+    EXPECT_EQ(steps.calls.last(), "sync");
+}
+
+TEST(Launch, callbacksReachTheirTargets) {
+    std::function<void(const Activity&)> onRecorded, onReturnFromIdle;
+    std::function<void()> didChangeActive, cutCurrent;
+    std::function<void(const QString&, double, double)> onCallEnded;
+    QStringList log;
+    AppWiring::connect({onRecorded, didChangeActive, onReturnFromIdle, onCallEnded, cutCurrent},
+                       {[&](const Activity& a) { log << "apply " + a.appName; }, [&] { log << "split"; },
+                        [&](const Activity& a) { log << "away " + a.appName; },
+                        [&](const QString& app, double s, double e) {
+                            log << QStringLiteral("call %1 %2-%3").arg(app).arg(s).arg(e);
+                        }});
+    Activity a;
+    a.appName = "Xcode";
+    onRecorded(a);
+    didChangeActive();
+    Activity idle;
+    idle.appName = "Inactif";
+    onReturnFromIdle(idle);
+    onCallEnded("Zoom", 10, 20);
+    cutCurrent();
+    EXPECT_EQ(log, (QStringList{"apply Xcode", "split", "away Inactif", "call Zoom 10-20", "split"}));
+}
+
+TEST(Launch, terminationWaitsOnlyForARunningSync) {
+    EXPECT_EQ(AppTermination::plan(false), AppTermination::Plan::quitNow);
+    EXPECT_EQ(AppTermination::plan(true), AppTermination::Plan::closeThenFlush);
+}
+
+TEST(Launch, onboardingOnlyWhenNotDoneAndNotOpen) {
+    EXPECT_TRUE(AppController::onboardingNeeded(false, false));
+    EXPECT_FALSE(AppController::onboardingNeeded(true, false));
+    EXPECT_FALSE(AppController::onboardingNeeded(false, true));
+}
+
+class FakeAlerts final : public AppAlerts {
+public:
+    int answer = 0;
+    QList<Style> styles;
+    QStringList messages, informatives, urls;
+    int show(Style style, const QString& message, const QString& informative, const QStringList&) override {
+        styles << style;
+        messages << message;
+        informatives << informative;
+        return answer;
+    }
+    void openUrl(const QString& url) override { urls << url; }
+};
+
+TEST(DatabaseOpeningTest, newerDataOffersTheDownloadPageAndEndsWithFailure) {
+    struct Row {
+        int answer;
+        QString language;
+        QStringList urls;
+    };
+    const QList<Row> rows = {{0, "fr", {"https://orvalie.app/telecharger/"}},
+                             {0, "en", {"https://orvalie.app/en/download/"}},
+                             {1, "fr", {}}};
+    for (const Row& row : rows) {
+        FakeAlerts alerts;
+        alerts.answer = row.answer;
+        EXPECT_EQ(DatabaseOpening::refuseNewer(alerts, row.language), 1);
+        ASSERT_EQ(alerts.styles.size(), 1);
+        EXPECT_EQ(alerts.styles.first(), AppAlerts::Style::critical);
+        EXPECT_EQ(alerts.urls, row.urls) << row.language.toStdString();
+    }
+}
+
+TEST(DatabaseOpeningTest, otherFailuresWarnWithTheDetail) {
+    FakeAlerts alerts;
+    DatabaseOpening::reportFailure(alerts, "disque plein");
+    ASSERT_EQ(alerts.styles.size(), 1);
+    EXPECT_EQ(alerts.styles.first(), AppAlerts::Style::warning);
+    EXPECT_EQ(alerts.messages.first(), QStringLiteral("Orvalie ne peut pas ouvrir sa base de données"));
+    EXPECT_EQ(alerts.informatives.first(), QStringLiteral("Le suivi est désactivé. Détail : disque plein"));
+}
+
+TEST(MenuBarLabelTest, minutesLeftElapsedOrNothing) {
+    struct Row {
+        std::optional<double> remaining;
+        bool runs;
+        double elapsed;
+        QString text;
+    };
+    const QList<Row> rows = {
+        {1800, true, 0, "30 min"}, {4, true, 1796, "1 min"},  {0, true, 1800, "0 min"},
+        {1710, true, 90, "29 min"}, {std::nullopt, true, 30, "< 1 min"}, {std::nullopt, true, 3725, "1 h 02"},
+        {std::nullopt, false, 0, ""},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(MenuBarLabel::text(row.remaining, row.runs, row.elapsed), row.text) << row.text.toStdString();
+    EXPECT_EQ(MenuBarLabel::tooltip(""), "Orvalie");
+    EXPECT_EQ(MenuBarLabel::tooltip("30 min"), QStringLiteral("Orvalie — 30 min"));
+    EXPECT_EQ(MenuBarLabel::iconMinutes(59.5), 1);
+    EXPECT_FALSE(MenuBarLabel::iconMinutes(std::nullopt));
+}
+
+TEST(MenuBarLabelTest, readsTheFocusController) {
+    FocusController focus;
+    FocusSession session;
+    session.start = 1000;
+    session.plannedEnd = 1000 + 1800;
+    focus.loadDemo(session, std::nullopt, 1000 + 90);
+    EXPECT_EQ(MenuBarLabel::text(focus), "29 min");
+    EXPECT_NEAR(*FocusMenu::progressFraction(session, focus.remaining()), 0.05, 1e-9);
+    session.plannedEnd.reset();
+    focus.loadDemo(session, std::nullopt, 1000 + 150);
+    EXPECT_EQ(MenuBarLabel::text(focus), "2 min");
+    EXPECT_FALSE(FocusMenu::progressFraction(session, focus.remaining()));
+    focus.loadDemo(std::nullopt, std::nullopt, 1000);
+    EXPECT_EQ(MenuBarLabel::text(focus), "");
+    EXPECT_FALSE(MenuBarLabel::icon(Qt::black, 12).isNull());
+}
+
+TEST(FocusMenuTest, breakWinsAndArchivedProjectsAreHidden) {
+    EXPECT_EQ(FocusMenu::state(true, true), FocusMenu::State::onBreak);
+    EXPECT_EQ(FocusMenu::state(false, true), FocusMenu::State::running);
+    EXPECT_EQ(FocusMenu::state(false, false), FocusMenu::State::idle);
+    FocusSession flat;
+    flat.start = 10;
+    flat.plannedEnd = 10;
+    EXPECT_FALSE(FocusMenu::progressFraction(flat, 0));
+
+    Project kept, archived;
+    kept.id = 1;
+    kept.name = "Refonte";
+    archived.id = 2;
+    archived.name = "Ancien";
+    archived.archived = true;
+    const auto choices = FocusMenu::choices({kept, archived});
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].second, "Sans projet");
+    EXPECT_FALSE(choices[0].first);
+    EXPECT_EQ(choices[1].first, 1);
+    EXPECT_EQ(FocusMenu::choices({}).size(), 1u);
+}
+
+TEST(MenuStatusTest, pillAndRows) {
+    Activity idle;
+    idle.kind = Activity::Kind::idle;
+    idle.appName = "Inactif";
+    Activity app;
+    app.appName = "Xcode";
+    Activity priv;
+    priv.kind = Activity::Kind::privateTime;
+    priv.appName = "Mail";
+    EXPECT_EQ(MenuStatus::pill(idle, true), (MenuPill{"Inactif", Palette::lavender}));
+    EXPECT_EQ(MenuStatus::pill(app, false), (MenuPill{"Xcode", std::nullopt}));
+    EXPECT_EQ(MenuStatus::pill(priv, false), (MenuPill{"Mail", std::nullopt}));
+    EXPECT_EQ(MenuStatus::pill(std::nullopt, true), (MenuPill{"En veille", Palette::lavender}));
+    EXPECT_FALSE(MenuStatus::pill(std::nullopt, false));
+    EXPECT_EQ(MenuStatus::rows(false), (QStringList{"Ouvrir le tableau de bord", "Quitter Orvalie"}));
+    EXPECT_EQ(MenuStatus::rows(true).size(), 3);
+}
+
+TEST(SidebarTest, groupsFollowSettingsOnly) {
+    AppModel model;
+    auto entries = SidebarEntries::of(model);
+    ASSERT_EQ(entries.size(), 6u);
+    EXPECT_TRUE(entries[0].selected);
+    model.setPage(Page::settings);
+    entries = SidebarEntries::of(model);
+    ASSERT_EQ(entries.size(), 12u);
+    EXPECT_EQ(entries[5].page, Page::settings);
+    EXPECT_TRUE(entries[5].selected);
+    EXPECT_EQ(entries[6].kind, SidebarEntry::Kind::group);
+    EXPECT_EQ(entries[6].group, SettingsGroup::tracking);
+    EXPECT_TRUE(entries[6].selected);
+    model.setSettingsGroup(SettingsGroup::data);
+    entries = SidebarEntries::of(model);
+    EXPECT_FALSE(entries[6].selected);
+    EXPECT_TRUE(entries[9].selected);
+    EXPECT_TRUE(entries[5].selected);
+    EXPECT_FALSE(SidebarEntries::footerText().contains("Mac"));
+}
+
+TEST(RootLayoutTest, identityAndPageBlock) {
+    EXPECT_EQ(RootLayout::scrollIdentity(Page::settings, SettingsGroup::advanced), "settings-advanced");
+    EXPECT_EQ(RootLayout::scrollIdentity(Page::search, SettingsGroup::data), "search");
+    // The padded block (1200) is centred at 50, so the page starts 40 further.
+    EXPECT_EQ(RootLayout::pageBlockGeometry(1300), QRect(90, 44, 1120, 0));
+    EXPECT_EQ(RootLayout::pageBlockGeometry(900).width(), 820);
+}
+
+TEST(RootViewTest, aPageChangeBuildsTheNewPageAfresh) {
+    AppModel model;
+    ShellServices services;
+    services.model = &model;
+    RootView root(services, true);
+    QPointer<QWidget> first = root.currentPage();
+    ASSERT_TRUE(first);
+    model.setPage(Page::projects);
+    EXPECT_EQ(root.identity(), "projects");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    model.setPage(Page::settings);
+    model.setSettingsGroup(SettingsGroup::data);
+    EXPECT_EQ(root.identity(), "settings-data");
+}
+
+TEST(UpdaterTest, neverUpdatesItself) {
+    EXPECT_EQ(Updater::version("1.2", "45"), "1.2 (45)");
+    EXPECT_EQ(Updater::version("1.2", ""), "1.2 (?)");
+    EXPECT_EQ(Updater::version("", ""), "? (?)");
+    EXPECT_FALSE(Updater::shared().hasController());
+    EXPECT_FALSE(Updater::shared().canCheck());
+    EXPECT_FALSE(Updater::manualUpdateText().contains("Mac"));
+}
+
+TEST(SingleInstanceTest, messagesAreCheckedBeforeUse) {
+    EXPECT_TRUE(SingleInstance::parse("show\n"));
+    EXPECT_FALSE(SingleInstance::parse("show\n")->url);
+    EXPECT_EQ(SingleInstance::parse("url orvalie://open?page=projects")->url, "orvalie://open?page=projects");
+    EXPECT_FALSE(SingleInstance::parse("url https://example.com"));
+    EXPECT_FALSE(SingleInstance::parse("rm -rf"));
+    EXPECT_FALSE(SingleInstance::parse("url orvalie:" + QByteArray(SingleInstance::maxMessageBytes, 'a')));
+}
+
+TEST(SingleInstanceTest, keyedByIdentityAndDatabase) {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const QString a = SingleInstance::socketPath("orvalie", "/tmp/a.sqlite");
+    EXPECT_TRUE(a.startsWith(runtime.path()));
+    EXPECT_NE(a, SingleInstance::socketPath("orvalie", "/tmp/b.sqlite"));
+    EXPECT_NE(a, SingleInstance::socketPath("orvalie-dev", "/tmp/a.sqlite"));
+    EXPECT_EQ(a, SingleInstance::socketPath("orvalie", "/tmp/a.sqlite"));
+}
+
+TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
+    ASSERT_FALSE(first.handOff());  // nobody runs yet
+    ASSERT_TRUE(first.listen());
+    QFileInfo socket(first.socketPath());
+    EXPECT_EQ(socket.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup |
+                                      QFileDevice::WriteGroup),
+              QFileDevice::Permissions());
+
+    int shown = 0;
+    QStringList urls;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&] { ++shown; });
+    QObject::connect(&first, &SingleInstance::urlReceived, [&](const QString& u) { urls << u; });
+
+    // The second copy blocks while it waits, so it runs on a thread of its own.
+    bool handedOff = false, urlHandedOff = false, refused = true;
+    QThread* worker = QThread::create([&] {
+        SingleInstance second("orvalie-test", runtime.filePath("db.sqlite"));
+        handedOff = second.handOff();
+        urlHandedOff = second.handOff("orvalie://open");
+        refused = second.handOff("https://example.com");
+    });
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handedOff);
+    EXPECT_TRUE(urlHandedOff);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(urls, QStringList{"orvalie://open"});
+
+    // Another database is another program.
+    SingleInstance other("orvalie-test", runtime.filePath("other.sqlite"));
+    EXPECT_FALSE(other.handOff());
+}
+
+}
