@@ -621,6 +621,29 @@
         </message>
     </context>
     <context>
+        <name>Reminders</name>
+        <message>
+            <source>Votre journée avec Orvalie</source>
+            <translation>Your day with Orvalie</translation>
+        </message>
+        <message>
+            <source>Il reste %1 sans projet aujourd'hui. Glissez les blocs sur vos projets dans la Chronologie.</source>
+            <translation>%1 left without a project today. Drag the blocks onto your projects in the Timeline.</translation>
+        </message>
+        <message>
+            <source>Votre semaine</source>
+            <translation>Your week</translation>
+        </message>
+        <message>
+            <source>%1 de travail, dont %2 facturables (%3 HT estimés).</source>
+            <translation>%1 of work, including %2 billable (%3 estimated, before tax).</translation>
+        </message>
+        <message>
+            <source>%1 de travail, dont %2 facturables.</source>
+            <translation>%1 of work, including %2 billable.</translation>
+        </message>
+    </context>
+    <context>
         <name>RichCapture</name>
         <message>
             <source>(sans objet)</source>

@@ -243,4 +243,18 @@ TEST_F(ReminderTexts, WeeklyTextWithAndWithoutAnAmount) {
     EXPECT_EQ(plainSpaces(Reminders::weeklyText(s)), QStringLiteral("31 h 00 de travail, dont 24 h 00 facturables."));
 }
 
+TEST(ReminderTextsInEnglish, FollowTheProgramsLanguage) {
+    LanguageScope english(QStringLiteral("en"));
+    TemporarySettings settings;
+    Settings::standard().setValue(QStringLiteral("currency"), QStringLiteral("EUR"));
+    ASSERT_TRUE(L10n::installTranslator());
+    const std::optional<QString> text = Reminders::dailyText(withoutProject(2520));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, QStringLiteral("42m left without a project today. Drag the blocks onto your projects in the Timeline."));
+    Summary s;
+    s.active = 7200;
+    s.billable = 3600;
+    EXPECT_EQ(Reminders::weeklyText(s), QStringLiteral("2 h 00 of work, including 1 h 00 billable."));
+}
+
 }
