@@ -21,8 +21,7 @@ QVariant unwrap(QVariant v) {
 }
 }
 
-DesktopAppearance::DesktopAppearance(QObject* parent) {
-    setParent(parent);
+DesktopAppearance::DesktopAppearance(QObject* parent) : SystemAppearance(parent) {
     if (const auto portal = readPortal())
         dark_ = *portal;
     else if (const auto gtk = readGtk())
