@@ -13,6 +13,14 @@ const QString settingsInterface = QStringLiteral("org.freedesktop.portal.Setting
 const QString appearanceGroup = QStringLiteral("org.freedesktop.appearance");
 const QString colorSchemeKey = QStringLiteral("color-scheme");
 
+// A session bus that exists already; never one started on demand just to ask.
+bool sessionBusPresent() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFile::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
 // The portal wraps its answer in one or two variants, depending on its version.
 QVariant unwrap(QVariant v) {
     while (v.userType() == qMetaTypeId<QDBusVariant>())
@@ -26,6 +34,8 @@ DesktopAppearance::DesktopAppearance(QObject* parent) : SystemAppearance(parent)
         dark_ = *portal;
     else if (const auto gtk = readGtk())
         dark_ = *gtk;
+    if (!sessionBusPresent())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (bus.isConnected())
         bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
@@ -76,6 +86,8 @@ std::optional<bool> DesktopAppearance::fromGtkSettings(const QString& iniText) {
 }
 
 std::optional<bool> DesktopAppearance::readPortal() const {
+    if (!sessionBusPresent())
+        return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return std::nullopt;
