@@ -1,6 +1,7 @@
 #include "selfcheck/InterfaceTools.h"
 
 #include "selfcheck/views/IconRenderer.h"
+#include "selfcheck/views/PreviewRenderer.h"
 #include "storage/CommandLineTools.h"
 
 namespace InterfaceTools {
@@ -8,6 +9,8 @@ namespace InterfaceTools {
 void registerAll() {
     using namespace CommandLineTools;
     registerTool(QStringLiteral("--render-icon"), [](const QStringList& a) { return IconRenderer::run(a.value(0)); });
+    registerTool(QStringLiteral("--render-page"),
+                 [](const QStringList& a) { return PreviewRenderer::run(a.value(0), a.value(1), a.value(2)); });
 }
 
 bool needsGui(const QString& option) {

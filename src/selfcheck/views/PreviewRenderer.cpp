@@ -1,0 +1,290 @@
+#include "selfcheck/views/PreviewRenderer.h"
+
+#include "app/MenuContent.h"
+#include "app/RootView.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/Logo.h"
+#include "app/ui/Theme.h"
+#include "capture/ActivityTracker.h"
+#include "classification/AwayPrompt.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "selfcheck/DemoData.h"
+#include "storage/BillingStore.h"
+#include "storage/Console.h"
+#include "storage/ProjectStore.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMap>
+#include <QPainter>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace PreviewRenderer {
+
+const QStringList& reportTemplates() {
+    static const QStringList names{QStringLiteral("statement"), QStringLiteral("timesheet"), QStringLiteral("detail"),
+                                   QStringLiteral("notes")};
+    return names;
+}
+
+int mainHeight(const QString& name) {
+    static const QMap<QString, int> heights{
+        {"timeline", 1250}, {"dashboard", 1250}, {"reports", 1500}, {"projects", 1000}, {"settings", 2600},
+        {"settings-tracking", 2600}, {"settings-classification", 1700}, {"settings-notifications", 600},
+        {"settings-data", 1800}, {"settings-application", 1500}, {"settings-advanced", 1300}};
+    return heights.value(name, 900);
+}
+
+Route route(const QString& name) {
+    using Kind = Route::Kind;
+    Route r;
+    if (name == QLatin1String("icon")) {
+        r.kind = Kind::icon;
+    } else if (name == QLatin1String("project-editor")) {
+        r.kind = Kind::projectEditor;
+    } else if (name == QLatin1String("reports-pdf")) {
+        r.kind = Kind::reportsPdf;
+        r.frame = {595, 842};
+    } else if (name.startsWith(QLatin1String("reports-")) && reportTemplates().contains(name.mid(8))) {
+        r.kind = Kind::reports;
+        r.reportTemplate = name.mid(8);
+        r.frame = {1160 + 80, 1400 + 80};
+    } else if (name == QLatin1String("import")) {
+        r.kind = Kind::import;
+    } else if (name == QLatin1String("switcher-site")) {
+        r.kind = Kind::switcherSite;
+        r.scale = 2;
+    } else if (name == QLatin1String("switcher")) {
+        r.kind = Kind::switcher;
+    } else if (name == QLatin1String("away")) {
+        r.kind = Kind::away;
+    } else if (name == QLatin1String("menu-focus")) {
+        r.kind = Kind::menuFocus;
+    } else if (name == QLatin1String("break")) {
+        r.kind = Kind::breakView;
+    } else if (name.startsWith(QLatin1String("onboarding"))) {
+        r.kind = Kind::onboarding;
+        const QStringList pieces = name.split(QChar('-'), Qt::SkipEmptyParts);
+        bool ok = false;
+        const int step = pieces.isEmpty() ? 0 : pieces.last().toInt(&ok, 10);
+        r.step = ok ? step : 0;
+    } else if (name == QLatin1String("menu")) {
+        r.kind = Kind::menu;
+    } else {
+        r.kind = Kind::main;
+        if (name.startsWith(QLatin1String("settings"))) {
+            r.page = Page::settings;
+            r.group = SettingsGroups::fromRaw(name.mid(9)).value_or(SettingsGroup::tracking);
+        } else {
+            r.page = Pages::fromRaw(name).value_or(Page::dashboard);
+        }
+        r.frame = {1240, mainHeight(name)};
+    }
+    return r;
+}
+
+namespace {
+
+QMap<Route::Kind, ViewBuilder>& builders() {
+    static QMap<Route::Kind, ViewBuilder> map;
+    return map;
+}
+
+// The logo sheet: the icon at 512, the logo at 128, 34 and 16, and the tray glyph.
+QWidget* iconSheet() {
+    auto* sheet = new QWidget;
+    auto* row = new QHBoxLayout(sheet);
+    row->setContentsMargins(40, 40, 40, 40);
+    row->setSpacing(40);
+    row->addWidget(new LogoView(512, true), 0, Qt::AlignCenter);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(30);
+    column->addStretch(1);
+    for (double size : {128.0, 34.0, 16.0})
+        column->addWidget(new LogoView(size, false), 0, Qt::AlignHCenter);
+    const QIcon glyph = MenuBarGlyph::icon(Theme::primaryText());
+    for (int side : {18, 72}) {
+        auto* label = new QLabel;
+        label->setFixedSize(side, side);
+        label->setPixmap(glyph.pixmap(QSize(side, side), 2.0));
+        label->setScaledContents(true);
+        column->addWidget(label, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    row->addLayout(column);
+    return sheet;
+}
+
+// A widget painted in one theme colour behind its child.
+class Backdrop final : public QWidget {
+public:
+    Backdrop(QWidget* child, AdaptiveColor color) : color_(color) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(child);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), color_.color());
+    }
+
+private:
+    AdaptiveColor color_;
+};
+
+}
+
+void registerView(Route::Kind kind, ViewBuilder builder) { builders()[kind] = std::move(builder); }
+
+struct DemoStores {
+    AppModel model;
+    ActivityTracker tracker{nullptr};
+    std::vector<Activity> history = sampleHistory();
+    ProjectStore projects{nullptr};
+    Catalog catalog{nullptr};
+    std::unique_ptr<Workspace> workspace;
+    FocusController focus;
+    std::unique_ptr<BillingStore> billing;
+
+    DemoStores() {
+        const std::vector<Activity> day = sampleDay();
+        tracker.loadDemo(day, day.empty() ? std::nullopt : std::optional<Activity>(day.back()));
+        projects.setClients(demoClients());
+        projects.setProjects(demoProjects());
+        catalog.reload();
+        catalog.setCategories(demoCategories());
+        catalog.setRules(demoRules());
+        workspace = std::make_unique<Workspace>(nullptr, catalog, projects);
+        workspace->setDemo(history);
+        focus.setProjects(&projects);
+        billing = demoBilling(history);
+    }
+
+    ShellServices services() {
+        return {&model, &focus, &tracker, &projects, &catalog, workspace.get(), billing.get()};
+    }
+};
+
+namespace {
+
+QWidget* build(const Route& r, DemoStores& stores, QString* error) {
+    using Kind = Route::Kind;
+    const double now = Clock::shared().now();
+    switch (r.kind) {
+    case Kind::icon:
+        return new Backdrop(iconSheet(), Theme::window);
+    case Kind::menu:
+        return new Backdrop(new MenuContent(stores.services(), {}), Theme::card);
+    case Kind::menuFocus: {
+        FocusSession session;
+        session.start = now - 1060;
+        session.plannedEnd = now + 1940;
+        session.projectID = stores.projects.projects().empty() ? std::nullopt
+                                                               : std::optional(stores.projects.projects().front().id);
+        stores.focus.loadDemo(session, std::nullopt, now);
+        return new Backdrop(new MenuContent(stores.services(), {}), Theme::card);
+    }
+    case Kind::breakView: {
+        BreakRecord pause;
+        pause.start = now - 108;
+        pause.plannedEnd = now + 192;
+        stores.focus.loadDemo(std::nullopt, pause, now);
+        break;
+    }
+    case Kind::main: {
+        stores.model.setPage(r.page);
+        stores.model.setSettingsGroup(r.group);
+        return new RootView(stores.services(), false);
+    }
+    default:
+        break;
+    }
+    if (auto it = builders().constFind(r.kind); it != builders().constEnd())
+        if (QWidget* view = (*it)(r, stores.services()))
+            return view;
+    if (error)
+        *error = QStringLiteral("vue pas encore disponible");
+    return nullptr;
+}
+
+}
+
+QImage image(const QString& name, bool dark, QString* error) {
+    // Nothing the pages read or write reaches the user's preferences.
+    TemporarySettings settings;
+    Appearance& appearance = Appearance::instance();
+    appearance.apply(dark ? AppAppearance::dark : AppAppearance::light);
+
+    const Route r = route(name);
+    DemoStores stores;
+    std::unique_ptr<QWidget> view(build(r, stores, error));
+    if (!view)
+        return {};
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->ensurePolished();
+    if (QLayout* layout = view->layout())
+        layout->activate();
+    QSize size = r.frame;
+    if (size.isEmpty()) {
+        size = view->sizeHint().expandedTo(view->minimumSizeHint());
+        if (view->hasHeightForWidth())
+            size.setHeight(std::max(size.height(), view->heightForWidth(size.width())));
+    }
+    view->resize(size);
+    view->show();
+    QCoreApplication::sendPostedEvents();
+    if (QLayout* layout = view->layout())
+        layout->activate();
+
+    QImage picture(size * r.scale, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        if (error)
+            *error = QStringLiteral("image impossible");
+        return {};
+    }
+    picture.setDevicePixelRatio(r.scale);
+    picture.fill(r.kind == Route::Kind::switcherSite ? QColor(Qt::transparent) : Theme::window.color());
+    view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
+    view->hide();
+    return picture;
+}
+
+int run(const QString& name, const QString& appearanceWord, const QString& path) {
+    QString error;
+    const QImage picture = image(name, appearanceWord == QLatin1String("dark"), &error);
+    QByteArray bytes;
+    if (!picture.isNull()) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "png");
+        if (!writer.write(picture)) {
+            bytes.clear();
+            error = writer.errorString();
+        }
+    }
+    if (bytes.isEmpty()) {
+        Console::err(QStringLiteral("Page non dessinée : %1 : %2").arg(name, error));
+        return 1;
+    }
+    // A file that cannot be written is a failure, not a silent success.
+    QSaveFile file(QDir::current().absoluteFilePath(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Console::err(QStringLiteral("Page non écrite : %1 : %2").arg(path, file.errorString()));
+        return 1;
+    }
+    return 0;
+}
+
+}

@@ -1,0 +1,75 @@
+#include "selfcheck/views/PreviewRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = PreviewRenderer::Route::Kind;
+
+TEST(RendererRoute, firstMatchingNameWins) {
+    struct Row {
+        QString name;
+        Kind kind;
+    };
+    const QList<Row> rows = {
+        {"icon", Kind::icon},           {"project-editor", Kind::projectEditor}, {"reports-pdf", Kind::reportsPdf},
+        {"reports-notes", Kind::reports}, {"reports-foo", Kind::main},          {"import", Kind::import},
+        {"switcher-site", Kind::switcherSite}, {"switcher", Kind::switcher},    {"away", Kind::away},
+        {"menu-focus", Kind::menuFocus}, {"break", Kind::breakView},            {"onboarding", Kind::onboarding},
+        {"onboarding-3", Kind::onboarding}, {"menu", Kind::menu},               {"Menu", Kind::main},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(PreviewRenderer::route(row.name).kind, row.kind) << row.name.toStdString();
+    EXPECT_EQ(PreviewRenderer::route("reports-notes").reportTemplate, "notes");
+    EXPECT_EQ(PreviewRenderer::route("switcher-site").scale, 2);
+    EXPECT_EQ(PreviewRenderer::route("switcher").scale, 1);
+}
+
+TEST(RendererRoute, onboardingStepIsTheLastNumber) {
+    EXPECT_EQ(PreviewRenderer::route("onboarding").step, 0);
+    EXPECT_EQ(PreviewRenderer::route("onboarding-2").step, 2);
+    EXPECT_EQ(PreviewRenderer::route("onboarding--3-").step, 3);
+    EXPECT_EQ(PreviewRenderer::route("onboarding-x").step, 0);
+    EXPECT_EQ(PreviewRenderer::route("onboarding-7").step, 7);
+}
+
+TEST(RendererRoute, mainWindowPagesAndHeights) {
+    struct Row {
+        QString name;
+        Page page;
+        SettingsGroup group;
+        int height;
+    };
+    const QList<Row> rows = {
+        {"dashboard", Page::dashboard, SettingsGroup::tracking, 1250},
+        {"reports", Page::reports, SettingsGroup::tracking, 1500},
+        {"projects", Page::projects, SettingsGroup::tracking, 1000},
+        {"search", Page::search, SettingsGroup::tracking, 900},
+        {"settings", Page::settings, SettingsGroup::tracking, 2600},
+        {"settings-data", Page::settings, SettingsGroup::data, 1800},
+        {"settings-notifications", Page::settings, SettingsGroup::notifications, 600},
+        {"settings-foo", Page::settings, SettingsGroup::tracking, 900},
+        {"nothing", Page::dashboard, SettingsGroup::tracking, 900},
+    };
+    for (const Row& row : rows) {
+        const auto r = PreviewRenderer::route(row.name);
+        EXPECT_EQ(r.kind, Kind::main);
+        EXPECT_EQ(r.page, row.page) << row.name.toStdString();
+        EXPECT_EQ(r.group, row.group) << row.name.toStdString();
+        EXPECT_EQ(r.frame, QSize(1240, row.height)) << row.name.toStdString();
+    }
+}
+
+TEST(RendererImage, pagesOfOtherAreasAreRefusedUntilTheirViewsExist) {
+    QString error;
+    const QImage image = PreviewRenderer::image("import", false, &error);
+    if (image.isNull())
+        EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RendererImage, mainWindowHasItsFrameSize) {
+    const QImage image = PreviewRenderer::image("settings-notifications", true);
+    EXPECT_EQ(image.size(), QSize(1240, 600));
+}
+
+}

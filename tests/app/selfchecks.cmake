@@ -1,0 +1,33 @@
+# "--render-page": every page of the shell, light and dark, at its size and drawn.
+add_executable(png_check ${CMAKE_CURRENT_LIST_DIR}/tools/PngCheck.cpp)
+target_link_libraries(png_check PRIVATE Qt6::Gui)
+
+function(orvalie_render_page page width height)
+  foreach(appearance light dark)
+    set(name render_page_${page}_${appearance})
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=${width} -DHEIGHT=${height}
+              -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_CURRENT_LIST_DIR}/CheckRenderPage.cmake)
+    orvalie_test_environment(${name})
+  endforeach()
+endfunction()
+
+orvalie_render_page(icon 760 592)
+orvalie_render_page(menu 280 0)
+orvalie_render_page(menu-focus 280 0)
+orvalie_render_page(dashboard 1240 1250)
+orvalie_render_page(timeline 1240 1250)
+orvalie_render_page(search 1240 900)
+orvalie_render_page(projects 1240 1000)
+orvalie_render_page(reports 1240 1500)
+orvalie_render_page(settings 1240 2600)
+orvalie_render_page(settings-data 1240 1800)
+orvalie_render_page(settings-notifications 1240 600)
+orvalie_render_page(settings-foo 1240 900)
+orvalie_render_page(unknown-page 1240 900)
+
+add_test(NAME render_page_unwritable
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DPAGE=menu -DAPPEARANCE=light -DUNWRITABLE=1
+          -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_CURRENT_LIST_DIR}/CheckRenderPage.cmake)
+orvalie_test_environment(render_page_unwritable)
