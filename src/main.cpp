@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         std::unique_ptr<QCoreApplication> app;
         if (InterfaceTools::needsGui(decision.option)) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
+            // The pictures keep their sizes whatever scaling the desktop asks for.
+            for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
+                qunsetenv(name);
+            qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
             app = std::make_unique<QApplication>(argc, argv);
         } else {
             app = std::make_unique<QCoreApplication>(argc, argv);
