@@ -1,9 +1,11 @@
 #include "selfcheck/CoreTools.h"
 
 #include "capture/CaptureChecks.h"
-#include "selfcheck/FocusCheck.h"
+#include "classification/CategoryListing.h"
+#include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
 #include "selfcheck/PricingCheck.h"
+#include "selfcheck/RulesCheck.h"
 #include "selfcheck/StoreCheck.h"
 #include "selfcheck/SummaryCheck.h"
 #include "storage/CommandLineTools.h"
@@ -13,11 +15,13 @@ namespace CoreTools {
 void registerAll() {
     using namespace CommandLineTools;
     registerTool(QStringLiteral("--migrate"), [](const QStringList&) { return migrateReport(); });
+    registerTool(QStringLiteral("--categories"), [](const QStringList&) { return CategoryListing::run(); });
+    registerTool(QStringLiteral("--test-rules"), [](const QStringList&) { return testRules(); });
+    registerTool(QStringLiteral("--bench"), [](const QStringList&) { return bench(); });
     registerTool(QStringLiteral("--test-billing"), [](const QStringList&) { return testBilling(); });
     registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
     registerTool(QStringLiteral("--test-summary"), [](const QStringList&) { return testSummary(); });
     registerTool(QStringLiteral("--test-holidays"), [](const QStringList&) { return testHolidays(); });
-    registerTool(QStringLiteral("--test-focus"), [](const QStringList&) { return testFocus(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
 }
