@@ -423,7 +423,7 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
 
     // A private browser window is private time from its first moment, as a private tab is.
     if (Privacy::isExcluded(row.bundleID, std::nullopt, row.title)
-        || BrowserInspector::isPrivateWindow(row.bundleID, row.title)) {
+        || BrowserInspector::isPrivateWindow(row.bundleID, row.title, app->windowClass)) {
         makePrivate(row);
         open(row, at);
         return;
@@ -501,7 +501,7 @@ void ActivityTracker::checkTitle(double t) {
         return;  // the context look-up may have answered at once
     const std::optional<QString> title = WindowInspector::capturedTitle(platform_, *front, current_->appName);
     if (current_->kind == Activity::Kind::privateTime
-        && (Privacy::isExcluded(bundleID, std::nullopt, title) || BrowserInspector::isPrivateWindow(bundleID, title)))
+        && (Privacy::isExcluded(bundleID, std::nullopt, title) || BrowserInspector::isPrivateWindow(bundleID, title, front->windowClass)))
         return;
     if (sameText(title, current_->title))
         return;

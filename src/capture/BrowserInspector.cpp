@@ -115,13 +115,19 @@ void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion comp
     });
 }
 
-bool isPrivateWindow(const std::optional<QString>& bundleID, const std::optional<QString>& title) {
-    if (!title || !browser(bundleID))
+bool isPrivateWindow(const std::optional<QString>& bundleID, const std::optional<QString>& title,
+                     const std::optional<QString>& windowClass) {
+    if (!browser(bundleID))
         return false;
     static const QStringList markers = {QStringLiteral("navigation privée"), QStringLiteral("private browsing"),
                                         QStringLiteral("incognito"), QStringLiteral("inprivate")};
-    const QString lower = title->toLower();
-    return std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return lower.contains(m); });
+    const auto marked = [&](const std::optional<QString>& text) {
+        if (!text)
+            return false;
+        const QString lower = text->toLower();
+        return std::any_of(markers.begin(), markers.end(), [&](const QString& m) { return lower.contains(m); });
+    };
+    return marked(title) || marked(windowClass);
 }
 
 }

@@ -55,8 +55,10 @@ QString tabScript(const Browser& browser);
 // What a script's answer says about the tab.
 std::optional<Tab> tabFromAnswer(const ScriptResult& result, bool recordFullURL);
 
-// A known browser whose window title marks a private window ("Navigation
-// privée", "Private Browsing", "Incognito", "InPrivate"): its time is private.
-bool isPrivateWindow(const std::optional<QString>& bundleID, const std::optional<QString>& title);
+// A known browser whose window title or class marks a private window
+// ("Navigation privée", "Private Browsing", "Incognito", "InPrivate"): its time
+// is private.
+bool isPrivateWindow(const std::optional<QString>& bundleID, const std::optional<QString>& title,
+                     const std::optional<QString>& windowClass = std::nullopt);
 
 }

@@ -15,6 +15,9 @@ struct FrontApp {
     qint64 pid = 0;  // 0 when the window does not name its process
     // The focused window's title as the window system gives it (untrimmed).
     std::optional<QString> windowTitle;
+    // The window's class as the window system gives it ("instance class"); some
+    // browsers mark their private windows there.
+    std::optional<QString> windowClass;
 
     bool operator==(const FrontApp&) const = default;
 };

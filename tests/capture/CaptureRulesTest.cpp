@@ -137,6 +137,11 @@ TEST(BrowserInspector, PrivateWindows) {
     for (const Case& c : cases)
         EXPECT_EQ(BrowserInspector::isPrivateWindow(QString::fromUtf8(c.id), QString::fromUtf8(c.title)), c.isPrivate) << c.title;
     EXPECT_FALSE(BrowserInspector::isPrivateWindow(QStringLiteral("org.mozilla.firefox"), std::nullopt));
+    // A window class that marks the private window counts as the title does.
+    EXPECT_TRUE(BrowserInspector::isPrivateWindow(QStringLiteral("com.google.Chrome"), QStringLiteral("Nouvel onglet"),
+                                                  QStringLiteral("google-chrome Google-chrome-incognito")));
+    EXPECT_FALSE(BrowserInspector::isPrivateWindow(QStringLiteral("com.google.Chrome"), QStringLiteral("Nouvel onglet"),
+                                                   QStringLiteral("google-chrome Google-chrome")));
 }
 
 TEST(BrowserInspector, NoScriptingMeansNoTab) {

@@ -49,8 +49,10 @@ std::optional<FrontApp> X11FrontWindow::frontmost() {
     if (const auto pid = x_.windowPid(window))
         app.pid = static_cast<qint64>(*pid);
     std::optional<WindowClass> wmClass;
-    if (const auto c = x_.windowClass(window))
+    if (const auto c = x_.windowClass(window)) {
         wmClass = WindowClass{c->first, c->second};
+        app.windowClass = c->first + QLatin1Char(' ') + c->second;
+    }
     app.windowTitle = x_.title(window);
     checkQueue();
     const ResolvedApp resolved = resolver_.resolveWindow(wmClass, app.pid);
