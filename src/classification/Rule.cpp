@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,27 @@ QDateTime localTime(double date) {
 QString normalizedPattern(const QString& pattern, std::optional<Rule::Operator> op) {
     const QString trimmed = Rule::trimSpaces(pattern);
     return op == Rule::Operator::regex ? trimmed : trimmed.toLower();
+}
+
+// text.toLower() == lower, without a copy for ASCII text (every identifier).
+bool lowerCaseEquals(const QString& text, const QString& lower) {
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (!ascii)
+        return text.toLower() == lower;
+    if (text.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t l = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        if (l != lower[i].unicode())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -49,6 +71,10 @@ QString Rule::fold(const QString& text) {
 }
 
 int Rule::characterCount(const QString& text) {
+    // Printable Latin text has one character per code unit; only the rest needs
+    // the grapheme rules (this runs for every match of every rule).
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; }))
+        return int(text.size());
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     int count = 0;
     while (finder.toNextBoundary() != -1)
@@ -150,34 +176,36 @@ bool Rule::matches(const QStringList& values, Operator op, const QString& patter
 }
 
 std::optional<std::int64_t> Rule::legacyScore(const Activity& a) const {
-    const std::int64_t n = characterCount(pattern);
+    const auto n = [this] { return std::int64_t(characterCount(pattern)); };
     switch (field) {
     case Field::app:
-        if (a.bundleID && a.bundleID->toLower() == pattern)
+        if (a.bundleID && lowerCaseEquals(*a.bundleID, pattern))
             return 200;
         return std::nullopt;
-    case Field::domain:
+    case Field::domain: {
         if (!a.domain)
             return std::nullopt;
-        if (*a.domain == pattern)
-            return 400 + n;
-        if (a.domain->endsWith(QLatin1Char('.') + pattern))
-            return 300 + n;
+        const QString& d = *a.domain;
+        if (d == pattern)
+            return 400 + n();
+        if (d.size() > pattern.size() && d.endsWith(pattern) && d[d.size() - pattern.size() - 1] == QLatin1Char('.'))
+            return 300 + n();
         return std::nullopt;
+    }
     case Field::title:
         if (a.title && !pattern.isEmpty() && a.title->contains(pattern, Qt::CaseInsensitive))
-            return 100 + n;
+            return 100 + n();
         return std::nullopt;
     case Field::path:
         if (a.path && !pattern.isEmpty()) {
             const QString lower = a.path->toLower();
             if (lower.startsWith(pattern) || lower.contains(QLatin1Char('/') + pattern))
-                return 250 + n;
+                return 250 + n();
         }
         return std::nullopt;
     case Field::url:
         if (a.url && !pattern.isEmpty() && a.url->contains(pattern, Qt::CaseInsensitive))
-            return 350 + n;
+            return 350 + n();
         return std::nullopt;
     }
     return std::nullopt;

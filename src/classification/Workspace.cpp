@@ -80,8 +80,8 @@ std::vector<Classified> Workspace::items(double from, double to) {
     std::optional<QString> failure;
     const auto computeLogged = [&](double a, double b, std::vector<Classified>& out) {
         try {
-            const auto items = compute(a, b);
-            out.insert(out.end(), items.begin(), items.end());
+            auto items = compute(a, b);
+            out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             return true;
         } catch (const DatabaseError& e) {
             qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
@@ -132,7 +132,7 @@ std::vector<Classified> Workspace::items(double from, double to) {
                 std::vector<Classified> dayItems;
                 if (computeLogged(cursor, next, dayItems)) {
                     out.insert(out.end(), dayItems.begin(), dayItems.end());
-                    dayCache_.insert(cursor, CachedDay{fingerprint, std::move(dayItems)});
+                    dayCache_.insert(cursor, CachedDay{std::move(fingerprint), std::move(dayItems)});
                 } else {
                     dayCache_.remove(cursor);
                 }
