@@ -8,3 +8,11 @@ orvalie_selfcheck(bench_cache --bench)
 set_tests_properties(bench_cache PROPERTIES
   PASS_REGULAR_EXPRESSION "Cache mis à jour après un effacement : OK"
   FAIL_REGULAR_EXPRESSION "ÉCHEC|base impossible")
+
+# A database that cannot be opened (here a folder) is reported, never listed as empty.
+add_test(NAME categories_unopenable_database
+  COMMAND bash -c "err=$(\"$0\" --categories 2>&1 >/dev/null); status=$?; echo \"$err\"; [ $status -eq 1 ] && [[ \"$err\" == \"Base $ORVALIE_DB non ouverte : \"* ]]"
+          $<TARGET_FILE:orvalie>)
+orvalie_test_environment(categories_unopenable_database)
+set_property(TEST categories_unopenable_database APPEND PROPERTY ENVIRONMENT_MODIFICATION
+  "ORVALIE_DB=set:${ORVALIE_TEST_HOME}/config")
