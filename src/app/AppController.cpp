@@ -2,6 +2,7 @@
 
 #include "app/AppLog.h"
 #include "app/MainWindow.h"
+#include "app/Onboarding.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
 #include "capture/ActivityTracker.h"
@@ -11,6 +12,7 @@
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
@@ -262,4 +264,22 @@ void AppController::showOnboardingIfNeeded() {
     const bool done = Settings::standard().boolValue(QStringLiteral("onboardingDone"), false);
     if (!onboardingNeeded(done, !onboarding_.isNull()))
         return;
+    // A fixed window in front of the main one; closing it writes nothing, so it
+    // comes back at the next launch.
+    auto* view = new OnboardingView(projects(), 0, {}, [] { return Platform::shared().frontWindow().availability(); });
+    view->setWindowTitle(QStringLiteral("Orvalie"));
+    view->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowTitleHint);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> guard(view);
+    onboarding_ = view;
+    // The finish callback cannot be given before the view exists.
+    connect(view, &QObject::destroyed, this, [this] { onboarding_.clear(); });
+    view->setFinishCallback([guard] {
+        if (guard)
+            guard->close();
+    });
+    view->show();
+    view->raise();
+    view->activateWindow();
 }

@@ -31,3 +31,8 @@ add_test(NAME render_page_unwritable
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DPAGE=menu -DAPPEARANCE=light -DUNWRITABLE=1
           -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_CURRENT_LIST_DIR}/CheckRenderPage.cmake)
 orvalie_test_environment(render_page_unwritable)
+
+orvalie_render_page(onboarding 680 560)
+orvalie_render_page(onboarding-1 680 560)
+orvalie_render_page(onboarding-2 680 560)
+orvalie_render_page(onboarding-3 680 560)

@@ -1,6 +1,7 @@
 #include "selfcheck/views/PreviewRenderer.h"
 
 #include "app/MenuContent.h"
+#include "app/Onboarding.h"
 #include "app/RootView.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Logo.h"
@@ -203,6 +204,9 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
         stores.focus.loadDemo(std::nullopt, pause, now);
         break;
     }
+    case Kind::onboarding:
+        // Drawn as an X11 session shows it, whatever session renders it.
+        return new OnboardingView(stores.projects, r.step, {}, [] { return Availability::yes(); });
     case Kind::main: {
         stores.model.setPage(r.page);
         stores.model.setSettingsGroup(r.group);

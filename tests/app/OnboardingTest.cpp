@@ -1,0 +1,136 @@
+#include "app/Onboarding.h"
+#include "platform/Settings.h"
+#include "storage/ProjectStore.h"
+
+#include "TempDatabase.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using namespace OnboardingLogic;
+
+TEST(OnboardingNav, buttonsAndIndicatorPerStep) {
+    EXPECT_EQ(navButtons(0), (NavButtons{false, "Commencer", false}));
+    EXPECT_EQ(navButtons(1), (NavButtons{true, "Continuer", false}));
+    EXPECT_EQ(navButtons(2), (NavButtons{true, "Continuer", false}));
+    EXPECT_EQ(navButtons(3), (NavButtons{true, "", true}));
+    EXPECT_EQ(navButtons(7), (NavButtons{true, "", true}));
+    EXPECT_EQ(navButtons(-1), (NavButtons{false, "Continuer", false}));
+    EXPECT_EQ(indicator(2), (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(indicator(7), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(shownStep(1), 1);
+    EXPECT_EQ(shownStep(7), 3);
+    EXPECT_EQ(shownStep(-1), 3);
+}
+
+TEST(OnboardingNav, blanksAreSpacesAndTabsOnly) {
+    EXPECT_EQ(trimBlanks(QStringLiteral("\u00A0\t Atelier \u2003")), "Atelier");
+    EXPECT_EQ(trimBlanks("\nAtelier\n"), "\nAtelier\n");
+    EXPECT_FALSE(canCreate(QStringLiteral(" \u00A0\t"), "Projet"));
+    EXPECT_FALSE(canCreate("Client", ""));
+    EXPECT_TRUE(canCreate("Client", "\n"));
+    EXPECT_TRUE(canCreate("A", "B"));
+}
+
+TEST(OnboardingRate, checkedBeforeConversion) {
+    EXPECT_EQ(rateCents(0), 0);
+    EXPECT_EQ(rateCents(550), 55000);
+    EXPECT_EQ(rateCents(0.5), 50);
+    EXPECT_EQ(rateCents(0.125), 13);  // half away from zero
+    EXPECT_FALSE(rateCents(std::nan("")));
+    EXPECT_FALSE(rateCents(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(rateCents(1e300));
+    EXPECT_FALSE(rateCents(-5));
+    EXPECT_EQ(parseRate(""), 0.0);
+    EXPECT_FALSE(parseRate("abc"));
+    EXPECT_EQ(parseRate("550"), 550.0);
+}
+
+class OnboardingStore : public ::testing::Test {
+protected:
+    TemporarySettings settings;
+    TempDatabase temp;
+    ProjectStore store{&temp.db()};
+
+    std::optional<Client> clientNamed(const QString& name) {
+        for (const Client& c : store.clients())
+            if (c.name == name)
+                return c;
+        return std::nullopt;
+    }
+};
+
+TEST_F(OnboardingStore, createsTheClientAndItsDayRateProject) {
+    const auto outcome = createProject(store, "  Atelier\t", " Refonte ", 550);
+    ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
+    auto client = clientNamed("Atelier");
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->color, "vospel");
+    ASSERT_EQ(store.projects().size(), 1u);
+    const Project& p = store.projects().front();
+    EXPECT_EQ(p.name, "Refonte");
+    EXPECT_EQ(p.clientID, client->id);
+    EXPECT_EQ(p.rateKind, Project::RateKind::day);
+    EXPECT_EQ(p.rateCents, 55000);
+    EXPECT_TRUE(p.billable);
+    EXPECT_EQ(p.dayHours, 7);
+    EXPECT_EQ(p.color, "vospel");
+}
+
+TEST_F(OnboardingStore, aClientOfThatExactNameIsReusedNotDuplicated) {
+    Client existing;
+    existing.name = "Atelier";
+    ASSERT_TRUE(store.save(existing));
+    Client other;
+    other.name = "atelier";
+    ASSERT_TRUE(store.save(other));
+    ASSERT_TRUE(createProject(store, "Atelier", "Refonte", 0).ok);
+    EXPECT_EQ(store.clients().size(), 2u);
+    EXPECT_EQ(store.projects().front().clientID, clientNamed("Atelier")->id);
+}
+
+TEST_F(OnboardingStore, aRefusedRateWritesNothing) {
+    for (double rate : {std::nan(""), 1e300, -5.0}) {
+        const auto outcome = createProject(store, "Atelier", "Refonte", rate);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_FALSE(outcome.error.isEmpty());
+    }
+    EXPECT_TRUE(store.clients().empty());
+    EXPECT_TRUE(store.projects().empty());
+}
+
+TEST_F(OnboardingStore, aFailedSaveKeepsTheStepOpen) {
+    temp.db().execute("DROP TABLE project");
+    int finished = 0;
+    OnboardingView view(store, 3, [&] { ++finished; }, [] { return Availability::yes(); });
+    view.setFields("Atelier", "Refonte", "550");
+    view.createAndStart();
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(view.errorText().isEmpty());
+    EXPECT_FALSE(Settings::standard().boolValue("onboardingDone", false));
+    // "Plus tard" still finishes, once.
+    view.later();
+    view.later();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(Settings::standard().boolValue("onboardingDone", false));
+}
+
+TEST_F(OnboardingStore, laterWritesNoRows) {
+    int finished = 0;
+    OnboardingView view(store, 3, [&] { ++finished; }, [] { return Availability::no("Wayland"); });
+    view.setFields("Atelier", "Refonte", "550");
+    view.later();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(store.clients().empty());
+    EXPECT_TRUE(Settings::standard().boolValue("onboardingDone", false));
+}
+
+TEST(OnboardingTexts, noTextNamesTheMac) {
+    EXPECT_EQ(titlesStatus(Availability::yes()), "Titres des fenêtres lisibles");
+    EXPECT_EQ(titlesStatus(Availability::no("x")), "Non pris en charge dans cette session");
+}
+
+}
