@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "selfcheck/RulesCheck.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
@@ -44,18 +45,6 @@ void timed(const QString& label, const std::function<void()>& work) {
 
 QString verdict(bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("ÉCHEC"); }
 
-Project project(const QString& name, Project::RateKind kind, std::int64_t rate, Project::Rounding rounding) {
-    Project p;
-    p.name = name;
-    p.color = QStringLiteral("lavender");
-    p.billable = true;
-    p.rateKind = kind;
-    p.rateCents = rate;
-    p.dayHours = 7;
-    p.rounding = rounding;
-    return p;
-}
-
 }  // namespace
 
 int bench() {
@@ -72,8 +61,8 @@ int bench() {
     store.refresh();
     Catalog catalog(db.get());
     ProjectStore projects(db.get());
-    projects.save(project(QStringLiteral("Refonte"), Project::RateKind::day, 55000, Project::Rounding::halfDay));
-    projects.save(project(QStringLiteral("Maquettes"), Project::RateKind::hour, 6500, Project::Rounding::none));
+    projects.save(sampleProject(QStringLiteral("Refonte"), Project::RateKind::day, 55000, Project::Rounding::halfDay));
+    projects.save(sampleProject(QStringLiteral("Maquettes"), Project::RateKind::hour, 6500, Project::Rounding::none));
     const auto projectAt = [&](std::size_t i) -> std::optional<std::int64_t> {
         return i < projects.projects().size() ? std::optional<std::int64_t>(projects.projects()[i].id) : std::nullopt;
     };

@@ -34,18 +34,6 @@ Activity activity(double start, double end, std::optional<QString> bundleID, con
     return a;
 }
 
-Project project(const QString& name, Project::RateKind kind, std::int64_t rate, Project::Rounding rounding) {
-    Project p;
-    p.name = name;
-    p.color = QStringLiteral("lavender");
-    p.billable = true;
-    p.rateKind = kind;
-    p.rateCents = rate;
-    p.dayHours = 7;
-    p.rounding = rounding;
-    return p;
-}
-
 // The item at a 1-based position, none when the list is shorter.
 const Classified* at(const std::vector<Classified>& items, std::size_t position) {
     return position >= 1 && position <= items.size() ? &items[position - 1] : nullptr;
@@ -88,6 +76,18 @@ std::vector<std::int64_t> ids(const std::vector<Classified>& items) {
 
 }  // namespace
 
+Project sampleProject(const QString& name, Project::RateKind kind, std::int64_t rate, Project::Rounding rounding) {
+    Project p;
+    p.name = name;
+    p.color = QStringLiteral("lavender");
+    p.billable = true;
+    p.rateKind = kind;
+    p.rateCents = rate;
+    p.dayHours = 7;
+    p.rounding = rounding;
+    return p;
+}
+
 int testRules() {
     // The project store keeps the active project in the preferences: never the user's own.
     TemporarySettings settings;
@@ -103,7 +103,7 @@ int testRules() {
     Catalog catalog(db.get());
     ProjectStore projects(db.get());
 
-    projects.save(project(QStringLiteral("Refonte Karvel"), Project::RateKind::day, 55000, Project::Rounding::halfDay));
+    projects.save(sampleProject(QStringLiteral("Refonte Karvel"), Project::RateKind::day, 55000, Project::Rounding::halfDay));
     const std::int64_t a = projects.projects().empty() ? 0 : projects.projects().front().id;
     Rule titleRule;
     titleRule.field = Rule::Field::title;
@@ -156,7 +156,7 @@ int testRules() {
                 i5 && i5->manual && categoryNamed(i5, QStringLiteral("Code")) && hasProject(i5, a));
     }
 
-    projects.save(project(QStringLiteral("Lostec"), Project::RateKind::hour, 8000, Project::Rounding::none));
+    projects.save(sampleProject(QStringLiteral("Lostec"), Project::RateKind::hour, 8000, Project::Rounding::none));
     std::int64_t b = 0;
     for (const Project& p : projects.projects())
         if (p.name == QLatin1String("Lostec")) {
@@ -202,7 +202,7 @@ int testRules() {
 
     // Rules of a new project.
     const std::int64_t projectC = projects.save(
-        project(QStringLiteral("Site vitrine Vardel"), Project::RateKind::day, 50000, Project::Rounding::none));
+        sampleProject(QStringLiteral("Site vitrine Vardel"), Project::RateKind::day, 50000, Project::Rounding::none));
     Rule siteRule;
     siteRule.field = Rule::Field::domain;
     siteRule.pattern = QStringLiteral("vardel.fr");

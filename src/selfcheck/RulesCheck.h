@@ -1,4 +1,6 @@
 #pragma once
+#include "storage/Project.h"
+
 #include <cstdint>
 
 namespace CommandLineTools {
@@ -10,4 +12,6 @@ int testRules();
 // The advanced rule features (operators, regular expressions, conditions, time
 // windows, weekdays, priority, saving). Returns the number of failed checks.
 std::int64_t testAdvancedRules();
+// A billable sample project without client or budget, 7 hours a day.
+Project sampleProject(const QString& name, Project::RateKind kind, std::int64_t rate, Project::Rounding rounding);
 }
