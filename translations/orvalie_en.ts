@@ -35,6 +35,41 @@
         </message>
     </context>
     <context>
+        <name>AppDelegate</name>
+        <message>
+            <source>Vos données viennent d'une version plus récente de Orvalie</source>
+            <translation>Your data comes from a newer version of Orvalie</translation>
+        </message>
+        <message>
+            <source>Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans risquer de les abîmer. Installez la dernière version de Orvalie. Vos données n'ont pas été modifiées.</source>
+            <translation>This copy of Orvalie is older: it cannot read this data without risking damage to it. Install the latest version of Orvalie. Your data has not been changed.</translation>
+        </message>
+        <message>
+            <source>Télécharger la dernière version</source>
+            <translation>Download the latest version</translation>
+        </message>
+        <message>
+            <source>Quitter</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Orvalie ne peut pas ouvrir sa base de données</source>
+            <translation>Orvalie cannot open its database</translation>
+        </message>
+        <message>
+            <source>Le suivi est désactivé. Détail : %1</source>
+            <translation>Tracking is turned off. Detail: %1</translation>
+        </message>
+        <message>
+            <source>Pas d'icône dans la barre système</source>
+            <translation>No icon in the system tray</translation>
+        </message>
+        <message>
+            <source>Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre temps ; relancez Orvalie pour retrouver cette fenêtre.</source>
+            <translation>This desktop does not show system tray icons. Orvalie keeps tracking your time; launch Orvalie again to get this window back.</translation>
+        </message>
+    </context>
+    <context>
         <name>AwayPrompt</name>
         <message>
             <source>Appel %1</source>
@@ -86,6 +121,13 @@
         <message>
             <source>Passer</source>
             <translation>Skip</translation>
+        </message>
+    </context>
+    <context>
+        <name>CalendarSource</name>
+        <message>
+            <source>Rendez-vous</source>
+            <translation>Appointment</translation>
         </message>
     </context>
     <context>
@@ -177,6 +219,36 @@
         <message>
             <source>%1 vous a peut-être distrait.</source>
             <translation>%1 may have distracted you.</translation>
+        </message>
+    </context>
+    <context>
+        <name>FocusMenu</name>
+        <message>
+            <source>Sans projet</source>
+            <translation>No project</translation>
+        </message>
+    </context>
+    <context>
+        <name>FocusMenuSection</name>
+        <message>
+            <source>Pause en cours</source>
+            <translation>Break in progress</translation>
+        </message>
+        <message>
+            <source>Passer</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Terminer la session</source>
+            <translation>End the session</translation>
+        </message>
+        <message>
+            <source>Concentration</source>
+            <translation>Focus</translation>
+        </message>
+        <message>
+            <source>Session libre</source>
+            <translation>Open session</translation>
         </message>
     </context>
     <context>
@@ -464,6 +536,187 @@
         </message>
     </context>
     <context>
+        <name>MenuBarLabel</name>
+        <message>
+            <source>%1 min</source>
+            <translation>%1 min</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuContent</name>
+        <message>
+            <source>Aujourd'hui</source>
+            <translation>Today</translation>
+        </message>
+        <message>
+            <source>Ouvrir le tableau de bord</source>
+            <translation>Open the dashboard</translation>
+        </message>
+        <message>
+            <source>Rechercher les mises à jour…</source>
+            <translation>Check for updates…</translation>
+        </message>
+        <message>
+            <source>Quitter Orvalie</source>
+            <translation>Quit Orvalie</translation>
+        </message>
+    </context>
+    <context>
+        <name>MenuStatus</name>
+        <message>
+            <source>Inactif</source>
+            <translation>Idle</translation>
+        </message>
+        <message>
+            <source>En veille</source>
+            <translation>Asleep</translation>
+        </message>
+        <message>
+            <source>Ouvrir le tableau de bord</source>
+            <translation>Open the dashboard</translation>
+        </message>
+        <message>
+            <source>Rechercher les mises à jour…</source>
+            <translation>Check for updates…</translation>
+        </message>
+        <message>
+            <source>Quitter Orvalie</source>
+            <translation>Quit Orvalie</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnboardingLogic</name>
+        <message>
+            <source>Commencer</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Continuer</source>
+            <translation>Continue</translation>
+        </message>
+        <message>
+            <source>Le TJM doit être un montant positif, sans lettres, d'au plus 1 000 000 000.</source>
+            <translation>The day rate must be a positive amount, without letters, of at most 1,000,000,000.</translation>
+        </message>
+        <message>
+            <source>Le client n'a pas pu être enregistré. Réessayez, ou passez cette étape.</source>
+            <translation>The client could not be saved. Try again, or skip this step.</translation>
+        </message>
+        <message>
+            <source>Le projet n'a pas pu être enregistré. Réessayez, ou passez cette étape.</source>
+            <translation>The project could not be saved. Try again, or skip this step.</translation>
+        </message>
+        <message>
+            <source>Titres des fenêtres lisibles</source>
+            <translation>Window titles readable</translation>
+        </message>
+        <message>
+            <source>Non pris en charge dans cette session</source>
+            <translation>Not supported in this session</translation>
+        </message>
+    </context>
+    <context>
+        <name>OnboardingView</name>
+        <message>
+            <source>Retour</source>
+            <translation>Back</translation>
+        </message>
+        <message>
+            <source>Plus tard</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>Créer et commencer</source>
+            <translation>Create and start</translation>
+        </message>
+        <message>
+            <source>Suivez votre temps.
+Gardez vos données.</source>
+            <translation>Track your time.
+Keep your data.</translation>
+        </message>
+        <message>
+            <source>Orvalie note automatiquement sur quoi vous travaillez, pour savoir où passe votre journée et facturer juste.</source>
+            <translation>Orvalie automatically notes what you work on, so you know where your day goes and bill fairly.</translation>
+        </message>
+        <message>
+            <source>Tout reste sur cet ordinateur : aucun compte, aucun serveur.</source>
+            <translation>Everything stays on this computer: no account, no server.</translation>
+        </message>
+        <message>
+            <source>Jamais de captures d'écran ni de frappes au clavier.</source>
+            <translation>Never any screenshots or keystrokes.</translation>
+        </message>
+        <message>
+            <source>Un outil pour suivre votre propre temps, pas pour surveiller quelqu'un.</source>
+            <translation>A tool to track your own time, not to watch someone.</translation>
+        </message>
+        <message>
+            <source>Vous pouvez tout exporter ou tout effacer, à tout moment.</source>
+            <translation>You can export or erase everything, at any time.</translation>
+        </message>
+        <message>
+            <source>Le titre des fenêtres</source>
+            <translation>Window titles</translation>
+        </message>
+        <message>
+            <source>Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps par client.</source>
+            <translation>Orvalie reads the title of the active window: “Devis Karvel.pdf” rather than just “Document Viewer”. That is what lets it sort time by client.</translation>
+        </message>
+        <message>
+            <source>Les sites web</source>
+            <translation>Websites</translation>
+        </message>
+        <message>
+            <source>Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la fenêtre, comme pour toute autre application. Le site apparaît quand le navigateur le met dans son titre.</source>
+            <translation>Orvalie reads no browser tab: it keeps only the window title, as for any other application. The site shows when the browser puts it in its title.</translation>
+        </message>
+        <message>
+            <source>Rien à activer : aucune adresse complète n'est enregistrée.</source>
+            <translation>Nothing to turn on: no full address is recorded.</translation>
+        </message>
+        <message>
+            <source>Votre premier client</source>
+            <translation>Your first client</translation>
+        </message>
+        <message>
+            <source>Créez un client et un projet pour voir tout de suite votre temps facturable. Vous en ajouterez d'autres dans « Projets &amp; clients ».</source>
+            <translation>Create a client and a project to see your billable time right away. You will add others in “Projects &amp; clients”.</translation>
+        </message>
+        <message>
+            <source>Ex. Atelier Karvel</source>
+            <translation>E.g. Atelier Karvel</translation>
+        </message>
+        <message>
+            <source>Ex. Refonte du site</source>
+            <translation>E.g. Website redesign</translation>
+        </message>
+        <message>
+            <source>%1 HT / jour (facultatif)</source>
+            <translation>%1 excl. tax / day (optional)</translation>
+        </message>
+        <message>
+            <source>Client</source>
+            <translation>Client</translation>
+        </message>
+        <message>
+            <source>Projet</source>
+            <translation>Project</translation>
+        </message>
+        <message>
+            <source>TJM</source>
+            <translation>Day rate</translation>
+        </message>
+        <message>
+            <source>Rien à autoriser : dans cette session, le titre de la fenêtre active se lit sans permission.</source>
+            <translation>Nothing to allow: in this session, the title of the active window is read without permission.</translation>
+        </message>
+        <message>
+            <source>Le TJM doit être un nombre, par exemple 550.</source>
+            <translation>The day rate must be a number, for example 550.</translation>
+        </message>
+    </context>
+    <context>
         <name>Orvalie</name>
         <message>
             <source>15 minutes</source>
@@ -571,6 +824,21 @@
         <message>
             <source>Réglages</source>
             <translation>Settings</translation>
+        </message>
+    </context>
+    <context>
+        <name>PauseMenuSection</name>
+        <message>
+            <source>Reprendre</source>
+            <translation>Resume</translation>
+        </message>
+        <message>
+            <source>Hors de vos heures de travail : rien n'est suivi</source>
+            <translation>Outside your working hours: nothing is tracked</translation>
+        </message>
+        <message>
+            <source>Mettre le suivi en pause</source>
+            <translation>Pause tracking</translation>
         </message>
     </context>
     <context>
@@ -792,6 +1060,45 @@
         <message>
             <source>Dates en secondes depuis le 1er janvier 1970 (UTC), montants en centimes.</source>
             <translation>Dates in seconds since 1 January 1970 (UTC), amounts in cents.</translation>
+        </message>
+    </context>
+    <context>
+        <name>TrayController</name>
+        <message>
+            <source>Ouvrir le tableau de bord</source>
+            <translation>Open the dashboard</translation>
+        </message>
+        <message>
+            <source>Reprendre</source>
+            <translation>Resume</translation>
+        </message>
+        <message>
+            <source>Mettre le suivi en pause</source>
+            <translation>Pause tracking</translation>
+        </message>
+        <message>
+            <source>Passer la pause</source>
+            <translation>Skip the break</translation>
+        </message>
+        <message>
+            <source>Terminer la session</source>
+            <translation>End the session</translation>
+        </message>
+        <message>
+            <source>Concentration</source>
+            <translation>Focus</translation>
+        </message>
+        <message>
+            <source>Session libre</source>
+            <translation>Open session</translation>
+        </message>
+        <message>
+            <source>Rechercher les mises à jour…</source>
+            <translation>Check for updates…</translation>
+        </message>
+        <message>
+            <source>Quitter Orvalie</source>
+            <translation>Quit Orvalie</translation>
         </message>
     </context>
     <context>
