@@ -2,6 +2,7 @@
 
 #include "capture/CaptureChecks.h"
 #include "classification/CategoryListing.h"
+#include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
 #include "selfcheck/PricingCheck.h"
@@ -22,6 +23,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-store"), [](const QStringList&) { return testStore(); });
     registerTool(QStringLiteral("--test-summary"), [](const QStringList&) { return testSummary(); });
     registerTool(QStringLiteral("--test-holidays"), [](const QStringList&) { return testHolidays(); });
+    registerTool(QStringLiteral("--test-focus"), [](const QStringList&) { return testFocus(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
 }
