@@ -1,6 +1,8 @@
 #include "app/AppController.h"
 
 #include "app/AppLog.h"
+#include "app/AwayView.h"
+#include "app/BreakView.h"
 #include "app/MainWindow.h"
 #include "app/Onboarding.h"
 #include "app/Updater.h"
@@ -158,14 +160,17 @@ Workspace& AppController::workspace() {
 }
 
 FocusController& AppController::focus() {
-    if (!focus_)
+    if (!focus_) {
         focus_ = std::make_unique<FocusController>(database(), &tracker(), &catalog(), &projects());
+        focus_->setBreakPanelFactory(BreakPanelWindow::factory());
+    }
     return *focus_;
 }
 
 AwayPrompt& AppController::away() {
     if (!away_) {
         away_ = std::make_unique<AwayPrompt>(workspace(), projects());
+        awayPanel_ = std::make_unique<AwayPanelWindow>();
         away_->setPanel(awayPanel_.get());
     }
     return *away_;

@@ -1,5 +1,7 @@
 #include "selfcheck/views/PreviewRenderer.h"
 
+#include "app/AwayView.h"
+#include "app/BreakView.h"
 #include "app/MenuContent.h"
 #include "app/Onboarding.h"
 #include "app/RootView.h"
@@ -158,6 +160,7 @@ struct DemoStores {
     std::unique_ptr<Workspace> workspace;
     FocusController focus;
     std::unique_ptr<BillingStore> billing;
+    std::unique_ptr<AwayPrompt> away;
 
     DemoStores() {
         const std::vector<Activity> day = sampleDay();
@@ -202,7 +205,18 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
         pause.start = now - 108;
         pause.plannedEnd = now + 192;
         stores.focus.loadDemo(std::nullopt, pause, now);
-        break;
+        return new BreakView(stores.focus);
+    }
+    case Kind::away: {
+        Activity idle;
+        idle.id = 1;
+        idle.start = now - 2520;
+        idle.end = now;
+        idle.appName = QStringLiteral("Inactif");
+        idle.kind = Activity::Kind::idle;
+        stores.away = std::make_unique<AwayPrompt>(*stores.workspace, stores.projects);
+        stores.away->setAway(idle);
+        return new AwayView(*stores.away);
     }
     case Kind::onboarding:
         // Drawn as an X11 session shows it, whatever session renders it.
@@ -242,11 +256,22 @@ QImage image(const QString& name, bool dark, QString* error) {
         layout->activate();
     QSize size = r.frame;
     if (size.isEmpty()) {
-        size = view->sizeHint().expandedTo(view->minimumSizeHint());
-        if (view->hasHeightForWidth())
-            size.setHeight(std::max(size.height(), view->heightForWidth(size.width())));
+        size = view->sizeHint().expandedTo(view->minimumSizeHint()).expandedTo(view->minimumSize());
+        // A view of fixed width keeps it; its height follows from that width.
+        if (view->minimumWidth() == view->maximumWidth())
+            size.setWidth(view->minimumWidth());
+        const int forWidth = view->layout() && view->layout()->hasHeightForWidth()
+                                 ? view->layout()->totalHeightForWidth(size.width())
+                                 : view->heightForWidth(size.width());
+        size.setHeight(std::max(size.height(), forWidth));
     }
-    view->resize(size);
+    if (r.frame.isEmpty()) {
+        view->resize(size);
+        size = view->size();
+    } else {
+        // A fixed frame is the picture's size; what does not fit is cut, as in a window of that size.
+        view->setFixedSize(size);
+    }
     view->show();
     QCoreApplication::sendPostedEvents();
     if (QLayout* layout = view->layout())

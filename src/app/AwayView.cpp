@@ -1,0 +1,171 @@
+#include "app/AwayView.h"
+
+#include "app/ui/FlowLayout.h"
+#include "app/ui/Fonts.h"
+#include "app/ui/IconBadge.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/Theme.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("AwayView", text); }
+
+// A soft button whose label starts with the project's colour dot.
+class ProjectButton final : public QAbstractButton {
+public:
+    ProjectButton(const QString& label, const Accent& accent) : accent_(accent) {
+        setText(label);
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        const QSizeF text = SoftButtonStyle{}.sizeFor(text_());
+        return {int(std::ceil(text.width() + 8 + 6)), int(std::ceil(text.height()))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        SoftButtonStyle{}.paint(p, QRectF(rect()), QString(), isDown());
+        const double x = SoftButtonStyle::paddingX;
+        p.setBrush(accent_.strong.color());
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(x, (height() - 8) / 2.0, 8, 8));
+        p.setFont(Fonts::ui(SoftButtonStyle::fontSize, QFont::DemiBold));
+        p.setPen(Theme::primaryText());
+        p.drawText(QRectF(x + 14, 0, width() - x - 14, height()), Qt::AlignVCenter | Qt::TextSingleLine, text_());
+    }
+
+private:
+    QString text_() const { return text(); }
+    Accent accent_;
+};
+
+}
+
+QString AwayView::prompt(bool call) {
+    return call ? tr("Un appel client ? Comptez-le pour son projet, sans double comptage.")
+                : tr("C'était pour un client ? Un clic et ce temps est compté.");
+}
+
+QString AwayView::dismissLabel(bool call) { return call ? tr("Ne pas compter") : tr("C'était une pause"); }
+
+AwayView::AwayView(AwayPrompt& prompt, QWidget* parent) : QWidget(parent), prompt_(prompt) {
+    setFixedWidth(width);
+    new QVBoxLayout(this);
+    rebuild();
+    connect(&prompt_, &AwayPrompt::changed, this, &AwayView::rebuild);
+}
+
+void AwayView::rebuild() {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    column->setContentsMargins(22, 22, 22, 22);
+    column->setSpacing(14);
+    const bool call = prompt_.call().has_value();
+
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new IconBadge(call ? QStringLiteral("video") : QStringLiteral("figure.walk.arrival"), Palette::teal, 40));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new KitLabel(prompt_.title(), 17, QFont::Bold));
+    if (auto detail = prompt_.detail())
+        texts->addWidget(new KitLabel(*detail, 12.5, QFont::Normal, KitLabel::Tone::secondary));
+    row->addLayout(texts, 1);
+    column->addWidget(header);
+
+    auto* text = new KitLabel(prompt(call), 13, QFont::Normal);
+    text->setWordWrap(true);
+    column->addWidget(text);
+
+    auto* choices = new QWidget;
+    auto* flow = new FlowLayout(choices, 8);
+    for (const Project& project : prompt_.suggestions()) {
+        auto* button = new ProjectButton(prompt_.label(project), Palette::named(project.color));
+        connect(button, &QAbstractButton::clicked, this, [this, project] { prompt_.assign(project); });
+        flow->addWidget(button);
+    }
+    const std::vector<Project> all = prompt_.allProjects();
+    if (!all.empty()) {
+        auto* other = new QPushButton(tr("Autre projet…"));
+        auto* menu = new QMenu(other);
+        for (const Project& project : all)
+            menu->addAction(prompt_.label(project), this, [this, project] { prompt_.assign(project); });
+        other->setMenu(menu);
+        flow->addWidget(other);
+    }
+    column->addWidget(choices);
+
+    auto* actions = new QHBoxLayout;
+    if (!call) {
+        auto* none = new SoftButton(tr("Hors ordinateur, sans projet"));
+        connect(none, &QAbstractButton::clicked, this, [this] { prompt_.assign(std::nullopt); });
+        actions->addWidget(none);
+    }
+    actions->addStretch(1);
+    auto* dismiss = new SoftButton(dismissLabel(call), true);
+    connect(dismiss, &QAbstractButton::clicked, this, [this] { prompt_.close(); });
+    actions->addWidget(dismiss);
+    column->addLayout(actions);
+}
+
+void AwayView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Theme::window.color());
+}
+
+AwayPanelWindow::~AwayPanelWindow() { delete window_.data(); }
+
+void AwayPanelWindow::show(AwayPrompt& prompt) {
+    close();
+    // Floating over the other windows, not activating the program, no close control:
+    // only its buttons end the question.
+    auto* view = new AwayView(prompt);
+    view->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    view->setAttribute(Qt::WA_ShowWithoutActivating);
+    view->setWindowTitle(QStringLiteral("Orvalie"));
+    view->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = view->geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        view->move(frame.topLeft());
+    }
+    view->show();
+    view->raise();
+    window_ = view;
+}
+
+void AwayPanelWindow::close() {
+    if (window_) {
+        window_->hide();
+        window_->deleteLater();
+        window_.clear();
+    }
+}
+
+bool AwayPanelWindow::isShown() const { return window_ && window_->isVisible(); }
+
+void AwayPanelWindow::alert(const QString& message, const QString& informative) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvalie"), message);
+    box.setInformativeText(informative);
+    box.exec();
+}
