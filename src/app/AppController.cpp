@@ -12,6 +12,7 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
+#include "focus/Reminders.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -176,6 +177,12 @@ AwayPrompt& AppController::away() {
     return *away_;
 }
 
+Reminders& AppController::reminders() {
+    if (!reminders_)
+        reminders_ = std::make_unique<Reminders>(workspace());
+    return *reminders_;
+}
+
 BillingStore& AppController::billing() {
     if (!billing_)
         billing_ = std::make_unique<BillingStore>(database());
@@ -200,10 +207,10 @@ void AppController::wireCallbacks() {
 }
 
 // The steps below belong to services that come with their own subsystems (the
-// quick switcher's hot key, reminders, backups, the agent endpoint, sync); each
+// quick switcher's hot key, backups, the agent endpoint, sync); each
 // is wired here when its service exists.
 void AppController::registerHotKey() {}
-void AppController::startReminders() {}
+void AppController::startReminders() { reminders().start(); }
 void AppController::backUpDaily() {}
 void AppController::reportRestoreFailure() {}
 void AppController::startBackupTimer() {}

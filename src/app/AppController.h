@@ -20,6 +20,7 @@ class Database;
 class FocusController;
 class OnboardingWindow;
 class ProjectStore;
+class Reminders;
 class Workspace;
 
 // The modal questions the shell asks outside any page; a fake records them.
@@ -66,6 +67,7 @@ public:
     FocusController& focus();
     AwayPrompt& away();
     BillingStore& billing();
+    Reminders& reminders();
     AppModel& model() { return model_; }
     ShellServices services();
 
@@ -123,6 +125,7 @@ private:
     std::unique_ptr<AwayPrompt> away_;
     std::unique_ptr<AwayPanel> awayPanel_;
     std::unique_ptr<BillingStore> billing_;
+    std::unique_ptr<Reminders> reminders_;
 
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;

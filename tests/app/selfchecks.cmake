@@ -38,3 +38,9 @@ orvalie_render_page(onboarding-2 680 560)
 orvalie_render_page(onboarding-3 680 560)
 orvalie_render_page(break 380 0)
 orvalie_render_page(away 420 0)
+
+# Start without a tray under a bare X server, hand-over from a second launch, clean end on SIGTERM.
+add_test(NAME app_lifecycle
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-lifecycle)
+orvalie_test_environment(app_lifecycle)
+set_tests_properties(app_lifecycle PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
