@@ -1,5 +1,6 @@
 #include "app/OrvalieApp.h"
 #include "import/LegacyMigration.h"
+#include "platform/linux/LinuxRelauncher.h"
 #include "selfcheck/CoreTools.h"
 #include "selfcheck/InterfaceTools.h"
 #include "storage/CommandLineTools.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
             return *status;
     }
 
+    // A relaunched copy waits until the one it replaces has ended, before any data is touched.
+    LinuxRelauncher::waitForPredecessor();
     LegacyMigration::runIfNeeded();
     return OrvalieApp::main(argc, argv);
 }

@@ -7,7 +7,6 @@
 #include "app/TrayController.h"
 #include "app/ui/VisualKit.h"
 #include "platform/AppIdentity.h"
-#include "platform/linux/LinuxRelauncher.h"
 #include "storage/Database.h"
 
 #include <QApplication>
@@ -52,9 +51,6 @@ void watchTermination(AppController& controller) {
 namespace OrvalieApp {
 
 int main(int& argc, char** argv) {
-    // A relaunched copy waits until the one it replaces has ended.
-    LinuxRelauncher::waitForPredecessor();
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalie"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
