@@ -42,11 +42,8 @@ TrayController::TrayController(AppController& app, QObject* parent) : QObject(pa
     connect(&focus, &FocusController::sessionChanged, this, &TrayController::refreshLabel);
     connect(&focus, &FocusController::nowChanged, this, &TrayController::refreshLabel);
     connect(&Appearance::instance(), &Appearance::changed, this, &TrayController::refreshLabel);
-    // The menu's pause and focus entries follow the state.
-    connect(&app_.tracker(), &ActivityTracker::pausedUntilChanged, this, &TrayController::rebuildMenu);
-    connect(&focus, &FocusController::sessionChanged, this, &TrayController::rebuildMenu);
-    connect(&focus, &FocusController::activeBreakChanged, this, &TrayController::rebuildMenu);
-    connect(&app_.projects(), &ProjectStore::projectsChanged, this, &TrayController::rebuildMenu);
+    // The pause and focus entries are built afresh each time the menu opens, never while it shows.
+    connect(menu_, &QMenu::aboutToShow, this, &TrayController::rebuildMenu);
     refreshLabel();
     icon_->show();
 }
