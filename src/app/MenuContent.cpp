@@ -266,6 +266,15 @@ void PauseMenuSection::rebuild() {
     layout_->addWidget(button, 0, Qt::AlignLeft);
 }
 
+namespace {
+MenuContent::SectionBuilder& projectSection() {
+    static MenuContent::SectionBuilder builder;
+    return builder;
+}
+}
+
+void MenuContent::registerProjectSection(SectionBuilder builder) { projectSection() = std::move(builder); }
+
 MenuContent::MenuContent(const ShellServices& services, Actions actions, QWidget* parent)
     : QWidget(parent), services_(services), actions_(std::move(actions)) {
     setFixedWidth(width);
@@ -289,7 +298,12 @@ MenuContent::MenuContent(const ShellServices& services, Actions actions, QWidget
     header->addWidget(pillHolder_);
     column->addLayout(header);
 
-    // The active-project section of the projects subsystem goes here once it exists.
+    if (projectSection()) {
+        if (QWidget* section = projectSection()(services_)) {
+            column->addWidget(new MenuDivider);
+            column->addWidget(section);
+        }
+    }
     if (services_.focus && services_.projects) {
         column->addWidget(new MenuDivider);
         column->addWidget(new FocusMenuSection(*services_.focus, *services_.projects));

@@ -83,6 +83,9 @@ public:
         std::function<void()> quit;
     };
     static constexpr int width = 280;
+    // The active-project section, once the projects area provides it.
+    using SectionBuilder = std::function<QWidget*(const ShellServices&)>;
+    static void registerProjectSection(SectionBuilder builder);
 
     MenuContent(const ShellServices& services, Actions actions, QWidget* parent = nullptr);
 

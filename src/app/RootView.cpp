@@ -21,9 +21,17 @@ QMap<Page, Builder>& builders() {
     static QMap<Page, Builder> map;
     return map;
 }
+Builder& sidebarBuilder() {
+    static Builder builder;
+    return builder;
+}
 }
 
 void registerPage(Page page, Builder builder) { builders()[page] = std::move(builder); }
+void registerSidebarProjects(Builder builder) { sidebarBuilder() = std::move(builder); }
+QWidget* sidebarProjects(const ShellServices& services) {
+    return sidebarBuilder() ? sidebarBuilder()(services) : nullptr;
+}
 bool isRegistered(Page page) { return builders().contains(page); }
 
 QWidget* placeholder(Page page, SettingsGroup group) {
@@ -107,7 +115,10 @@ RootView::RootView(const ShellServices& services, bool scrollable, QWidget* pare
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new Sidebar(*services_.model, this));
+    auto* sidebar = new Sidebar(*services_.model, this);
+    if (QWidget* projects = PageFactory::sidebarProjects(services_))
+        sidebar->projectsArea()->addWidget(projects);
+    row->addWidget(sidebar);
     row->addWidget(new Separator(this));
     if (scrollable_) {
         scroll_ = new QScrollArea(this);

@@ -19,6 +19,9 @@ bool isRegistered(Page page);
 // The page's view, or its header when none is registered.
 QWidget* build(Page page, const ShellServices& services);
 QWidget* placeholder(Page page, SettingsGroup group);
+// The project list under the sidebar's pages, once the projects area provides it.
+void registerSidebarProjects(Builder builder);
+QWidget* sidebarProjects(const ShellServices& services);
 }
 
 namespace RootLayout {
