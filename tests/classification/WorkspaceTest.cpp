@@ -274,6 +274,20 @@ TEST_F(WorkspaceTest, aRefusedWriteChangesNothingAndIsPublished) {
     EXPECT_EQ(catalogChanges, 1);
 }
 
+TEST_F(WorkspaceTest, timelinesOfSeveralMachinesAreMergedButDemonstrationDataIsNot) {
+    const std::int64_t work = insert(xcode(tuesday(9), tuesday(10)));
+    const std::int64_t away = insert(idle(tuesday(9), tuesday(10)));
+    t.db().run(QStringLiteral("UPDATE activity SET device = 'mac-b' WHERE id = ?"), {away});
+    store.refresh();
+    ASSERT_TRUE(store.severalDevices());
+    const auto items = ws.day(tuesday(12));
+    ASSERT_EQ(items.size(), 1u) << "recorded work wins over the other machine's idle time";
+    EXPECT_EQ(items.front().activity.id, work);
+
+    ws.setDemo(std::vector<Activity>{xcode(tuesday(9), tuesday(10)), idle(tuesday(9), tuesday(10))});
+    EXPECT_EQ(ws.day(tuesday(12)).size(), 2u);
+}
+
 TEST_F(WorkspaceTest, withoutStoreEverythingIsEmptyAndRefused) {
     Workspace none(nullptr, catalog, projects);
     EXPECT_TRUE(none.day(tuesday(12)).empty());
