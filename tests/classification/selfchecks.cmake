@@ -16,3 +16,7 @@ add_test(NAME categories_unopenable_database
 orvalie_test_environment(categories_unopenable_database)
 set_property(TEST categories_unopenable_database APPEND PROPERTY ENVIRONMENT_MODIFICATION
   "ORVALIE_DB=set:${ORVALIE_TEST_HOME}/config")
+
+add_test(NAME categories_regional_settings
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/categories_regional.sh $<TARGET_FILE:orvalie>)
+orvalie_test_environment(categories_regional_settings)
