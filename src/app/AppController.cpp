@@ -94,6 +94,8 @@ AppController::AppController(bool showWindow, std::unique_ptr<AppAlerts> alerts,
 }
 
 AppController::~AppController() {
+    // The windows read the stores, so they go first.
+    delete onboarding_.data();
     if (window_)
         delete window_.data();
     if (sharedController == this)
