@@ -222,14 +222,14 @@
         </message>
     </context>
     <context>
-        <name>FocusMenu</name>
+        <name>MenuContent</name>
         <message>
             <source>Sans projet</source>
             <translation>No project</translation>
         </message>
     </context>
     <context>
-        <name>FocusMenuSection</name>
+        <name>MenuContent</name>
         <message>
             <source>Pause en cours</source>
             <translation>Break in progress</translation>
@@ -562,7 +562,7 @@
         </message>
     </context>
     <context>
-        <name>MenuStatus</name>
+        <name>MenuContent</name>
         <message>
             <source>Inactif</source>
             <translation>Idle</translation>
@@ -585,7 +585,7 @@
         </message>
     </context>
     <context>
-        <name>OnboardingLogic</name>
+        <name>Onboarding</name>
         <message>
             <source>Commencer</source>
             <translation>Start</translation>
@@ -614,9 +614,17 @@
             <source>Non pris en charge dans cette session</source>
             <translation>Not supported in this session</translation>
         </message>
+        <message>
+            <source>Avec</source>
+            <translation>With</translation>
+        </message>
+        <message>
+            <source>Sans</source>
+            <translation>Without</translation>
+        </message>
     </context>
     <context>
-        <name>OnboardingView</name>
+        <name>Onboarding</name>
         <message>
             <source>Retour</source>
             <translation>Back</translation>
@@ -827,7 +835,7 @@ Keep your data.</translation>
         </message>
     </context>
     <context>
-        <name>PauseMenuSection</name>
+        <name>MenuContent</name>
         <message>
             <source>Reprendre</source>
             <translation>Resume</translation>
@@ -1063,7 +1071,7 @@ Keep your data.</translation>
         </message>
     </context>
     <context>
-        <name>TrayController</name>
+        <name>Tray</name>
         <message>
             <source>Ouvrir le tableau de bord</source>
             <translation>Open the dashboard</translation>

@@ -20,7 +20,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("AwayView", text); }
 
 // A soft button whose label starts with the project's colour dot.
 class ProjectButton final : public QAbstractButton {
@@ -56,11 +55,11 @@ private:
 }
 
 QString AwayView::prompt(bool call) {
-    return call ? tr("Un appel client ? Comptez-le pour son projet, sans double comptage.")
-                : tr("C'était pour un client ? Un clic et ce temps est compté.");
+    return call ? QCoreApplication::translate("AwayView", "Un appel client ? Comptez-le pour son projet, sans double comptage.")
+                : QCoreApplication::translate("AwayView", "C'était pour un client ? Un clic et ce temps est compté.");
 }
 
-QString AwayView::dismissLabel(bool call) { return call ? tr("Ne pas compter") : tr("C'était une pause"); }
+QString AwayView::dismissLabel(bool call) { return call ? QCoreApplication::translate("AwayView", "Ne pas compter") : QCoreApplication::translate("AwayView", "C'était une pause"); }
 
 AwayView::AwayView(AwayPrompt& prompt, QWidget* parent) : QWidget(parent), prompt_(prompt) {
     setFixedWidth(width);
@@ -106,7 +105,7 @@ void AwayView::rebuild() {
     }
     const std::vector<Project> all = prompt_.allProjects();
     if (!all.empty()) {
-        auto* other = new QPushButton(tr("Autre projet…"));
+        auto* other = new QPushButton(QCoreApplication::translate("AwayView", "Autre projet…"));
         auto* menu = new QMenu(other);
         for (const Project& project : all)
             menu->addAction(prompt_.label(project), this, [this, project] { prompt_.assign(project); });
@@ -117,7 +116,7 @@ void AwayView::rebuild() {
 
     auto* actions = new QHBoxLayout;
     if (!call) {
-        auto* none = new SoftButton(tr("Hors ordinateur, sans projet"));
+        auto* none = new SoftButton(QCoreApplication::translate("AwayView", "Hors ordinateur, sans projet"));
         connect(none, &QAbstractButton::clicked, this, [this] { prompt_.assign(std::nullopt); });
         actions->addWidget(none);
     }

@@ -27,7 +27,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MenuContent", text); }
 
 void clear(QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -50,19 +49,19 @@ namespace MenuStatus {
 
 std::optional<MenuPill> pill(const std::optional<Activity>& current, bool suspended) {
     if (current && current->kind == Activity::Kind::idle)
-        return MenuPill{tr("Inactif"), Palette::lavender};
+        return MenuPill{QCoreApplication::translate("MenuContent", "Inactif"), Palette::lavender};
     if (current)
         return MenuPill{current->appName, std::nullopt};
     if (suspended)
-        return MenuPill{tr("En veille"), Palette::lavender};
+        return MenuPill{QCoreApplication::translate("MenuContent", "En veille"), Palette::lavender};
     return std::nullopt;
 }
 
 QStringList rows(bool hasUpdater) {
-    QStringList titles{tr("Ouvrir le tableau de bord")};
+    QStringList titles{QCoreApplication::translate("MenuContent", "Ouvrir le tableau de bord")};
     if (hasUpdater)
-        titles << tr("Rechercher les mises à jour…");
-    titles << tr("Quitter Orvalie");
+        titles << QCoreApplication::translate("MenuContent", "Rechercher les mises à jour…");
+    titles << QCoreApplication::translate("MenuContent", "Quitter Orvalie");
     return titles;
 }
 
@@ -86,7 +85,7 @@ std::optional<double> progressFraction(const FocusSession& session, std::optiona
 }
 
 std::vector<std::pair<std::optional<std::int64_t>, QString>> choices(const std::vector<Project>& projects) {
-    std::vector<std::pair<std::optional<std::int64_t>, QString>> list{{std::nullopt, tr("Sans projet")}};
+    std::vector<std::pair<std::optional<std::int64_t>, QString>> list{{std::nullopt, QCoreApplication::translate("MenuContent", "Sans projet")}};
     for (const Project& project : projects)
         if (!project.archived)
             list.emplace_back(project.id, project.name);
@@ -126,12 +125,12 @@ void FocusMenuSection::rebuild() {
         row->addWidget(new IconBadge(QStringLiteral("cup.and.saucer"), Palette::green, 26));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new KitLabel(tr("Pause en cours"), 12, QFont::Medium, KitLabel::Tone::secondary));
+        texts->addWidget(new KitLabel(QCoreApplication::translate("MenuContent", "Pause en cours"), 12, QFont::Medium, KitLabel::Tone::secondary));
         auto* clock = clockLabel(QString(), 18);
         texts->addWidget(clock);
         row->addLayout(texts);
         row->addStretch(1);
-        auto* skip = new SoftButton(tr("Passer"));
+        auto* skip = new SoftButton(QCoreApplication::translate("MenuContent", "Passer"));
         connect(skip, &QAbstractButton::clicked, this, [this] { focus_.endBreak(Clock::shared().now(), true); });
         row->addWidget(skip);
         layout_->addLayout(row);
@@ -161,13 +160,13 @@ void FocusMenuSection::rebuild() {
             bar = new ProgressBar(0, Palette::vospel);
             layout_->addWidget(bar);
         }
-        auto* stop = new SoftButton(tr("Terminer la session"));
+        auto* stop = new SoftButton(QCoreApplication::translate("MenuContent", "Terminer la session"));
         stop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(stop, &QAbstractButton::clicked, this, [this] { focus_.stopFocus(Clock::shared().now()); });
         layout_->addWidget(stop);
         refresh_ = [this, title, clock, bar] {
             const auto remaining = focus_.remaining();
-            title->setText(remaining ? tr("Concentration") : tr("Session libre"));
+            title->setText(remaining ? QCoreApplication::translate("MenuContent", "Concentration") : QCoreApplication::translate("MenuContent", "Session libre"));
             clock->setText(remaining ? Format::clock(*remaining) : Format::duration(focus_.elapsed()));
             if (bar && focus_.session())
                 bar->setFraction(FocusMenu::progressFraction(*focus_.session(), remaining).value_or(0));
@@ -178,7 +177,7 @@ void FocusMenuSection::rebuild() {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new IconBadge(QStringLiteral("scope"), Palette::vospel, 26));
-        row->addWidget(new KitLabel(tr("Concentration"), 13, QFont::DemiBold));
+        row->addWidget(new KitLabel(QCoreApplication::translate("MenuContent", "Concentration"), 13, QFont::DemiBold));
         row->addStretch(1);
         layout_->addLayout(row);
         auto* picker = new QComboBox;
@@ -200,7 +199,7 @@ void FocusMenuSection::rebuild() {
                     [this, minutes] { focus_.startFocus(minutes, projectID_, Clock::shared().now()); });
             chips->addWidget(chip);
         }
-        auto* free = ChipButton::symbol(QStringLiteral("infinity"), tr("Session libre"));
+        auto* free = ChipButton::symbol(QStringLiteral("infinity"), QCoreApplication::translate("MenuContent", "Session libre"));
         connect(free, &QAbstractButton::clicked, this,
                 [this] { focus_.startFocus(std::nullopt, projectID_, Clock::shared().now()); });
         chips->addWidget(free);
@@ -232,7 +231,7 @@ void PauseMenuSection::rebuild() {
         auto* text = new KitLabel(PauseMenu::pausedText(*tracker_.pausedUntil()), 13, QFont::Medium);
         text->setWordWrap(true);
         row->addWidget(text, 1);
-        auto* resume = new SoftButton(tr("Reprendre"), true);
+        auto* resume = new SoftButton(QCoreApplication::translate("MenuContent", "Reprendre"), true);
         connect(resume, &QAbstractButton::clicked, this, [this] { tracker_.resumeTracking(); });
         row->addWidget(resume);
         layout_->addLayout(row);
@@ -244,14 +243,14 @@ void PauseMenuSection::rebuild() {
         auto* icon = new QLabel;
         icon->setPixmap(Symbols::pixmap(QStringLiteral("moon"), 12, Theme::secondaryText(), devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto* text = new KitLabel(tr("Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
+        auto* text = new KitLabel(QCoreApplication::translate("MenuContent", "Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
                                   KitLabel::Tone::secondary);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         layout_->addLayout(row);
     }
     auto* button = new QToolButton;
-    button->setText(tr("Mettre le suivi en pause"));
+    button->setText(QCoreApplication::translate("MenuContent", "Mettre le suivi en pause"));
     button->setIcon(Symbols::icon(QStringLiteral("pause.circle"), Theme::primaryText(), 14));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);
@@ -287,7 +286,7 @@ MenuContent::MenuContent(const ShellServices& services, Actions actions, QWidget
     header->addWidget(new LogoView(28, false));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    texts->addWidget(new KitLabel(tr("Aujourd'hui"), 12, QFont::Medium, KitLabel::Tone::secondary));
+    texts->addWidget(new KitLabel(QCoreApplication::translate("MenuContent", "Aujourd'hui"), 12, QFont::Medium, KitLabel::Tone::secondary));
     today_ = clockLabel(QString(), 20);
     texts->addWidget(today_);
     header->addLayout(texts);
@@ -314,14 +313,14 @@ MenuContent::MenuContent(const ShellServices& services, Actions actions, QWidget
     }
     auto* rows = new QVBoxLayout;
     rows->setSpacing(0);
-    rows->addWidget(new MenuRow(QStringLiteral("square.grid.2x2"), tr("Ouvrir le tableau de bord"),
+    rows->addWidget(new MenuRow(QStringLiteral("square.grid.2x2"), QCoreApplication::translate("MenuContent", "Ouvrir le tableau de bord"),
                                 [this] {
                                     if (actions_.openDashboard)
                                         actions_.openDashboard();
                                 }));
     if (Updater::shared().hasController())
-        rows->addWidget(new MenuRow(QStringLiteral("arrow.down.circle"), tr("Rechercher les mises à jour…"), {}));
-    rows->addWidget(new MenuRow(QStringLiteral("power"), tr("Quitter Orvalie"), [this] {
+        rows->addWidget(new MenuRow(QStringLiteral("arrow.down.circle"), QCoreApplication::translate("MenuContent", "Rechercher les mises à jour…"), {}));
+    rows->addWidget(new MenuRow(QStringLiteral("power"), QCoreApplication::translate("MenuContent", "Quitter Orvalie"), [this] {
         if (actions_.quit)
             actions_.quit();
     }));

@@ -29,7 +29,6 @@
 #include <cmath>
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Onboarding", text); }
 
 bool isBlank(QChar c) { return c == QChar('\t') || c.category() == QChar::Separator_Space; }
 
@@ -42,7 +41,7 @@ NavButtons navButtons(int step) {
     NavButtons buttons;
     buttons.back = step >= 1;
     if (step < steps - 1)
-        buttons.main = step == 0 ? tr("Commencer") : tr("Continuer");
+        buttons.main = step == 0 ? QCoreApplication::translate("Onboarding", "Commencer") : QCoreApplication::translate("Onboarding", "Continuer");
     else
         buttons.finishing = true;
     return buttons;
@@ -93,7 +92,7 @@ std::optional<double> parseRate(const QString& text) {
 Outcome createProject(ProjectStore& projects, const QString& client, const QString& project, double dailyRate) {
     const auto cents = rateCents(dailyRate);
     if (!cents)
-        return {false, tr("Le TJM doit être un montant positif, sans lettres, d'au plus 1 000 000 000.")};
+        return {false, QCoreApplication::translate("Onboarding", "Le TJM doit être un montant positif, sans lettres, d'au plus 1 000 000 000.")};
     const QString name = trimBlanks(client);
     const QString title = trimBlanks(project);
 
@@ -112,7 +111,7 @@ Outcome createProject(ProjectStore& projects, const QString& client, const QStri
         fresh.name = name;
         fresh.color = QStringLiteral("vospel");
         if (!projects.save(fresh) || !(clientID = find()))
-            return {false, tr("Le client n'a pas pu être enregistré. Réessayez, ou passez cette étape.")};
+            return {false, QCoreApplication::translate("Onboarding", "Le client n'a pas pu être enregistré. Réessayez, ou passez cette étape.")};
     }
     Project fresh;
     fresh.clientID = clientID;
@@ -124,12 +123,12 @@ Outcome createProject(ProjectStore& projects, const QString& client, const QStri
     fresh.dayHours = 7;
     fresh.rounding = Project::Rounding::none;
     if (projects.save(fresh) == 0)
-        return {false, tr("Le projet n'a pas pu être enregistré. Réessayez, ou passez cette étape.")};
+        return {false, QCoreApplication::translate("Onboarding", "Le projet n'a pas pu être enregistré. Réessayez, ou passez cette étape.")};
     return {true, {}};
 }
 
 QString titlesStatus(const Availability& titles) {
-    return titles.available ? tr("Titres des fenêtres lisibles") : tr("Non pris en charge dans cette session");
+    return titles.available ? QCoreApplication::translate("Onboarding", "Titres des fenêtres lisibles") : QCoreApplication::translate("Onboarding", "Non pris en charge dans cette session");
 }
 
 }
@@ -206,7 +205,7 @@ QWidget* example(bool with, const QString& text) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(with ? new Pill(tr("Avec"), Palette::green) : new Pill(tr("Sans"), Palette::lavender));
+    layout->addWidget(with ? new Pill(QCoreApplication::translate("Onboarding", "Avec"), Palette::green) : new Pill(QCoreApplication::translate("Onboarding", "Sans"), Palette::lavender));
     layout->addWidget(new KitLabel(text, 13, QFont::Normal), 1);
     return row;
 }
@@ -246,10 +245,10 @@ OnboardingView::OnboardingView(ProjectStore& projects, int step, std::function<v
     indicator_ = new StepIndicator(step_);
     bar->addWidget(indicator_);
     bar->addStretch(1);
-    back_ = new SoftButton(tr("Retour"));
+    back_ = new SoftButton(QCoreApplication::translate("Onboarding", "Retour"));
     next_ = new SoftButton(QString(), true);
-    later_ = new SoftButton(tr("Plus tard"));
-    create_ = new SoftButton(tr("Créer et commencer"), true);
+    later_ = new SoftButton(QCoreApplication::translate("Onboarding", "Plus tard"));
+    create_ = new SoftButton(QCoreApplication::translate("Onboarding", "Créer et commencer"), true);
     for (SoftButton* b : {back_, later_, next_, create_})
         bar->addWidget(b);
     root->addWidget(nav);
@@ -278,8 +277,8 @@ OnboardingView::OnboardingView(ProjectStore& projects, int step, std::function<v
 }
 
 QWidget* OnboardingView::welcome() {
-    auto* title = new KitLabel(tr("Suivez votre temps.\nGardez vos données."), 30, QFont::Bold);
-    auto* intro = wrapped(tr("Orvalie note automatiquement sur quoi vous travaillez, pour savoir où passe votre "
+    auto* title = new KitLabel(QCoreApplication::translate("Onboarding", "Suivez votre temps.\nGardez vos données."), 30, QFont::Bold);
+    auto* intro = wrapped(QCoreApplication::translate("Onboarding", "Orvalie note automatiquement sur quoi vous travaillez, pour savoir où passe votre "
                              "journée et facturer juste."),
                           14);
     auto* texts = new QWidget;
@@ -293,20 +292,20 @@ QWidget* OnboardingView::welcome() {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(11);
     list->addWidget(promise(QStringLiteral("lock.laptopcomputer"), Palette::green,
-                            tr("Tout reste sur cet ordinateur : aucun compte, aucun serveur.")));
+                            QCoreApplication::translate("Onboarding", "Tout reste sur cet ordinateur : aucun compte, aucun serveur.")));
     list->addWidget(promise(QStringLiteral("camera.metering.none"), Palette::lavender,
-                            tr("Jamais de captures d'écran ni de frappes au clavier.")));
+                            QCoreApplication::translate("Onboarding", "Jamais de captures d'écran ni de frappes au clavier.")));
     list->addWidget(promise(QStringLiteral("person.crop.circle.badge.checkmark"), Palette::teal,
-                            tr("Un outil pour suivre votre propre temps, pas pour surveiller quelqu'un.")));
+                            QCoreApplication::translate("Onboarding", "Un outil pour suivre votre propre temps, pas pour surveiller quelqu'un.")));
     list->addWidget(promise(QStringLiteral("trash"), Palette::peach,
-                            tr("Vous pouvez tout exporter ou tout effacer, à tout moment.")));
+                            QCoreApplication::translate("Onboarding", "Vous pouvez tout exporter ou tout effacer, à tout moment.")));
     auto* logo = new LogoView(72, false);
     return column({logo, texts, promises}, 22);
 }
 
 QWidget* OnboardingView::titles() {
-    auto* header = stepHeader(QStringLiteral("macwindow"), Palette::teal, tr("Le titre des fenêtres"),
-                              tr("Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que "
+    auto* header = stepHeader(QStringLiteral("macwindow"), Palette::teal, QCoreApplication::translate("Onboarding", "Le titre des fenêtres"),
+                              QCoreApplication::translate("Onboarding", "Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que "
                                  "seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps "
                                  "par client."));
     auto* card = new Card(22, false);
@@ -327,8 +326,8 @@ QWidget* OnboardingView::titles() {
 }
 
 QWidget* OnboardingView::sites() {
-    auto* header = stepHeader(QStringLiteral("globe"), Palette::lavender, tr("Les sites web"),
-                              tr("Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la "
+    auto* header = stepHeader(QStringLiteral("globe"), Palette::lavender, QCoreApplication::translate("Onboarding", "Les sites web"),
+                              QCoreApplication::translate("Onboarding", "Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la "
                                  "fenêtre, comme pour toute autre application. Le site apparaît quand le "
                                  "navigateur le met dans son titre."));
     auto* card = new Card(22, false);
@@ -336,20 +335,20 @@ QWidget* OnboardingView::sites() {
     card->contentLayout()->addWidget(
         example(true, QStringLiteral("Devis Karvel — Atelier Karvel — Mozilla Firefox")));
     card->contentLayout()->setSpacing(12);
-    auto* note = wrapped(tr("Rien à activer : aucune adresse complète n'est enregistrée."), 12.5);
+    auto* note = wrapped(QCoreApplication::translate("Onboarding", "Rien à activer : aucune adresse complète n'est enregistrée."), 12.5);
     return column({header, card, note}, 20);
 }
 
 QWidget* OnboardingView::firstProject() {
-    auto* header = stepHeader(QStringLiteral("folder.badge.plus"), Palette::yellow, tr("Votre premier client"),
-                              tr("Créez un client et un projet pour voir tout de suite votre temps facturable. "
+    auto* header = stepHeader(QStringLiteral("folder.badge.plus"), Palette::yellow, QCoreApplication::translate("Onboarding", "Votre premier client"),
+                              QCoreApplication::translate("Onboarding", "Créez un client et un projet pour voir tout de suite votre temps facturable. "
                                  "Vous en ajouterez d'autres dans « Projets & clients »."));
     auto* card = new Card(22, false);
     card->contentLayout()->setSpacing(14);
     client_ = new QLineEdit;
-    client_->setPlaceholderText(tr("Ex. Atelier Karvel"));
+    client_->setPlaceholderText(QCoreApplication::translate("Onboarding", "Ex. Atelier Karvel"));
     project_ = new QLineEdit;
-    project_->setPlaceholderText(tr("Ex. Refonte du site"));
+    project_->setPlaceholderText(QCoreApplication::translate("Onboarding", "Ex. Refonte du site"));
     for (QLineEdit* field : {client_, project_})
         field->setMinimumWidth(320);
     rate_ = new QLineEdit;
@@ -360,12 +359,12 @@ QWidget* OnboardingView::firstProject() {
     rateLayout->setContentsMargins(0, 0, 0, 0);
     rateLayout->setSpacing(8);
     rateLayout->addWidget(rate_);
-    rateLayout->addWidget(new KitLabel(tr("%1 HT / jour (facultatif)").arg(Format::currencySymbol()), 13,
+    rateLayout->addWidget(new KitLabel(QCoreApplication::translate("Onboarding", "%1 HT / jour (facultatif)").arg(Format::currencySymbol()), 13,
                                        QFont::Normal, KitLabel::Tone::secondary));
     rateLayout->addStretch(1);
-    card->contentLayout()->addWidget(new SheetField(tr("Client"), client_));
-    card->contentLayout()->addWidget(new SheetField(tr("Projet"), project_));
-    card->contentLayout()->addWidget(new SheetField(tr("TJM"), rateRow));
+    card->contentLayout()->addWidget(new SheetField(QCoreApplication::translate("Onboarding", "Client"), client_));
+    card->contentLayout()->addWidget(new SheetField(QCoreApplication::translate("Onboarding", "Projet"), project_));
+    card->contentLayout()->addWidget(new SheetField(QCoreApplication::translate("Onboarding", "TJM"), rateRow));
     error_ = wrapped(QString(), 12.5, KitLabel::Tone::primary);
     error_->setColor(Palette::vospel.strong);
     error_->hide();
@@ -400,7 +399,7 @@ void OnboardingView::refreshTitles() {
     const Availability titles = probe_ ? probe_() : Availability::yes();
     titlesDot_->setState(titles.available, OnboardingLogic::titlesStatus(titles));
     titlesNote_->setText(titles.available
-                             ? tr("Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
+                             ? QCoreApplication::translate("Onboarding", "Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
                                   "sans permission.")
                              : titles.reason);
 }
@@ -412,7 +411,7 @@ void OnboardingView::createAndStart() {
         return;
     const auto rate = OnboardingLogic::parseRate(rate_->text());
     const auto outcome = rate ? OnboardingLogic::createProject(projects_, client_->text(), project_->text(), *rate)
-                              : OnboardingLogic::Outcome{false, tr("Le TJM doit être un nombre, par exemple 550.")};
+                              : OnboardingLogic::Outcome{false, QCoreApplication::translate("Onboarding", "Le TJM doit être un nombre, par exemple 550.")};
     if (!outcome.ok) {
         // The step stays open with the reason; nothing is marked as done.
         error_->setText(outcome.error);

@@ -20,10 +20,6 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Tray", text); }
-}
-
 TrayController::TrayController(AppController& app, QObject* parent) : QObject(parent), app_(app) {
     available_ = QSystemTrayIcon::isSystemTrayAvailable();
     menu_ = new QMenu;
@@ -69,15 +65,15 @@ void TrayController::rebuildMenu() {
 
 void TrayController::buildMenu() {
     AppController& app = app_;
-    menu_->addAction(tr("Ouvrir le tableau de bord"), [&app] { app.showMain(Page::dashboard); });
+    menu_->addAction(QCoreApplication::translate("Tray", "Ouvrir le tableau de bord"), [&app] { app.showMain(Page::dashboard); });
 
     ActivityTracker& tracker = app.tracker();
     if (tracker.isPaused() && tracker.pausedUntil()) {
         QAction* state = menu_->addAction(PauseMenu::pausedText(*tracker.pausedUntil()));
         state->setEnabled(false);
-        menu_->addAction(tr("Reprendre"), [&tracker] { tracker.resumeTracking(); });
+        menu_->addAction(QCoreApplication::translate("Tray", "Reprendre"), [&tracker] { tracker.resumeTracking(); });
     } else {
-        QMenu* pause = menu_->addMenu(tr("Mettre le suivi en pause"));
+        QMenu* pause = menu_->addMenu(QCoreApplication::translate("Tray", "Mettre le suivi en pause"));
         for (PauseMenu::Entry entry : PauseMenu::entries)
             pause->addAction(PauseMenu::text(entry),
                              [&tracker, entry] { tracker.pause(PauseMenu::pauseEnd(entry, Clock::shared().now())); });
@@ -85,24 +81,24 @@ void TrayController::buildMenu() {
 
     FocusController& focus = app.focus();
     if (focus.activeBreak()) {
-        menu_->addAction(tr("Passer la pause"), [&focus] { focus.endBreak(Clock::shared().now(), true); });
+        menu_->addAction(QCoreApplication::translate("Tray", "Passer la pause"), [&focus] { focus.endBreak(Clock::shared().now(), true); });
     } else if (focus.session()) {
-        menu_->addAction(tr("Terminer la session"), [&focus] { focus.stopFocus(Clock::shared().now()); });
+        menu_->addAction(QCoreApplication::translate("Tray", "Terminer la session"), [&focus] { focus.stopFocus(Clock::shared().now()); });
     } else {
-        QMenu* start = menu_->addMenu(tr("Concentration"));
+        QMenu* start = menu_->addMenu(QCoreApplication::translate("Tray", "Concentration"));
         for (int minutes : FocusMenu::presets)
             start->addAction(QCoreApplication::translate("MenuBarLabel", "%1 min").arg(minutes), [&focus, minutes] {
                 focus.startFocus(minutes, std::nullopt, Clock::shared().now());
             });
-        start->addAction(tr("Session libre"),
+        start->addAction(QCoreApplication::translate("Tray", "Session libre"),
                          [&focus] { focus.startFocus(std::nullopt, std::nullopt, Clock::shared().now()); });
     }
 
     menu_->addSeparator();
-    QAction* update = menu_->addAction(tr("Rechercher les mises à jour…"));
+    QAction* update = menu_->addAction(QCoreApplication::translate("Tray", "Rechercher les mises à jour…"));
     update->setEnabled(Updater::shared().hasController());
     update->setToolTip(Updater::manualUpdateText());
-    menu_->addAction(tr("Quitter Orvalie"), [&app] { app.requestQuit(); });
+    menu_->addAction(QCoreApplication::translate("Tray", "Quitter Orvalie"), [&app] { app.requestQuit(); });
 }
 
 void TrayController::toggleWindow() {
