@@ -1127,4 +1127,31 @@ Keep your data.</translation>
             <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: </translation>
         </message>
     </context>
+    <context>
+        <name>AwayView</name>
+        <message>
+            <source>Un appel client ? Comptez-le pour son projet, sans double comptage.</source>
+            <translation>A client call? Count it for its project, without counting it twice.</translation>
+        </message>
+        <message>
+            <source>C'était pour un client ? Un clic et ce temps est compté.</source>
+            <translation>Was it for a client? One click and this time is counted.</translation>
+        </message>
+        <message>
+            <source>Ne pas compter</source>
+            <translation>Don't count</translation>
+        </message>
+        <message>
+            <source>C'était une pause</source>
+            <translation>It was a break</translation>
+        </message>
+        <message>
+            <source>Autre projet…</source>
+            <translation>Other project…</translation>
+        </message>
+        <message>
+            <source>Hors ordinateur, sans projet</source>
+            <translation>Away from the computer, no project</translation>
+        </message>
+    </context>
 </TS>
