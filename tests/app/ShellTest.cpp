@@ -275,9 +275,21 @@ TEST(SingleInstanceTest, messagesAreCheckedBeforeUse) {
     EXPECT_FALSE(SingleInstance::parse("url orvalie:" + QByteArray(SingleInstance::maxMessageBytes, 'a')));
 }
 
+// Points XDG_RUNTIME_DIR at a fresh folder for one test.
+class RuntimeFolder {
+public:
+    RuntimeFolder() : previous_(qgetenv("XDG_RUNTIME_DIR")) { qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8()); }
+    ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", previous_); }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
 TEST(SingleInstanceTest, keyedByIdentityAndDatabase) {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    RuntimeFolder runtime;
     const QString a = SingleInstance::socketPath("orvalie", "/tmp/a.sqlite");
     EXPECT_TRUE(a.startsWith(runtime.path()));
     EXPECT_NE(a, SingleInstance::socketPath("orvalie", "/tmp/b.sqlite"));
@@ -286,8 +298,7 @@ TEST(SingleInstanceTest, keyedByIdentityAndDatabase) {
 }
 
 TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    RuntimeFolder runtime;
     SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
     ASSERT_FALSE(first.handOff());  // nobody runs yet
     ASSERT_TRUE(first.listen());
