@@ -29,8 +29,9 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     QSize sizeHint() const override {
-        const QSizeF text = SoftButtonStyle{}.sizeFor(text_());
-        return {int(std::ceil(text.width() + 8 + 6)), int(std::ceil(text.height()))};
+        const QSizeF label = SoftButtonStyle{}.sizeFor(text());
+        // Room for the 8-point dot and the 6 points after it.
+        return {int(std::ceil(label.width() + 8 + 6)), int(std::ceil(label.height()))};
     }
 
 protected:
@@ -44,11 +45,10 @@ protected:
         p.drawEllipse(QRectF(x, (height() - 8) / 2.0, 8, 8));
         p.setFont(Fonts::ui(SoftButtonStyle::fontSize, QFont::DemiBold));
         p.setPen(Theme::primaryText());
-        p.drawText(QRectF(x + 14, 0, width() - x - 14, height()), Qt::AlignVCenter | Qt::TextSingleLine, text_());
+        p.drawText(QRectF(x + 14, 0, width() - x - 14, height()), Qt::AlignVCenter | Qt::TextSingleLine, text());
     }
 
 private:
-    QString text_() const { return text(); }
     Accent accent_;
 };
 
