@@ -17,18 +17,16 @@
 #include "platform/Settings.h"
 #include "selfcheck/DemoData.h"
 #include "storage/BillingStore.h"
+#include "selfcheck/views/PngFile.h"
 #include "storage/Console.h"
 #include "storage/ProjectStore.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMap>
 #include <QPainter>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -293,27 +291,12 @@ QImage image(const QString& name, bool dark, QString* error) {
 int run(const QString& name, const QString& appearanceWord, const QString& path) {
     QString error;
     const QImage picture = image(name, appearanceWord == QLatin1String("dark"), &error);
-    QByteArray bytes;
-    if (!picture.isNull()) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(picture)) {
-            bytes.clear();
-            error = writer.errorString();
-        }
-    }
+    const QByteArray bytes = picture.isNull() ? QByteArray() : PngFile::encode(picture, &error);
     if (bytes.isEmpty()) {
         Console::err(QStringLiteral("Page non dessinée : %1 : %2").arg(name, error));
         return 1;
     }
-    // A file that cannot be written is a failure, not a silent success.
-    QSaveFile file(QDir::current().absoluteFilePath(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Console::err(QStringLiteral("Page non écrite : %1 : %2").arg(path, file.errorString()));
-        return 1;
-    }
-    return 0;
+    return PngFile::write(path, bytes, QStringLiteral("Page non écrite")) ? 0 : 1;
 }
 
 }
