@@ -105,6 +105,33 @@
         </message>
     </context>
     <context>
+        <name>AwayView</name>
+        <message>
+            <source>Un appel client ? Comptez-le pour son projet, sans double comptage.</source>
+            <translation>A client call? Count it for its project, without counting it twice.</translation>
+        </message>
+        <message>
+            <source>C'était pour un client ? Un clic et ce temps est compté.</source>
+            <translation>Was it for a client? One click and this time is counted.</translation>
+        </message>
+        <message>
+            <source>Ne pas compter</source>
+            <translation>Don't count</translation>
+        </message>
+        <message>
+            <source>C'était une pause</source>
+            <translation>It was a break</translation>
+        </message>
+        <message>
+            <source>Autre projet…</source>
+            <translation>Other project…</translation>
+        </message>
+        <message>
+            <source>Hors ordinateur, sans projet</source>
+            <translation>Away from the computer, no project</translation>
+        </message>
+    </context>
+    <context>
         <name>BreakPanel</name>
         <message>
             <source>C'est l'heure d'une pause</source>
@@ -219,36 +246,6 @@
         <message>
             <source>%1 vous a peut-être distrait.</source>
             <translation>%1 may have distracted you.</translation>
-        </message>
-    </context>
-    <context>
-        <name>MenuContent</name>
-        <message>
-            <source>Sans projet</source>
-            <translation>No project</translation>
-        </message>
-    </context>
-    <context>
-        <name>MenuContent</name>
-        <message>
-            <source>Pause en cours</source>
-            <translation>Break in progress</translation>
-        </message>
-        <message>
-            <source>Passer</source>
-            <translation>Skip</translation>
-        </message>
-        <message>
-            <source>Terminer la session</source>
-            <translation>End the session</translation>
-        </message>
-        <message>
-            <source>Concentration</source>
-            <translation>Focus</translation>
-        </message>
-        <message>
-            <source>Session libre</source>
-            <translation>Open session</translation>
         </message>
     </context>
     <context>
@@ -545,6 +542,30 @@
     <context>
         <name>MenuContent</name>
         <message>
+            <source>Sans projet</source>
+            <translation>No project</translation>
+        </message>
+        <message>
+            <source>Pause en cours</source>
+            <translation>Break in progress</translation>
+        </message>
+        <message>
+            <source>Passer</source>
+            <translation>Skip</translation>
+        </message>
+        <message>
+            <source>Terminer la session</source>
+            <translation>End the session</translation>
+        </message>
+        <message>
+            <source>Concentration</source>
+            <translation>Focus</translation>
+        </message>
+        <message>
+            <source>Session libre</source>
+            <translation>Open session</translation>
+        </message>
+        <message>
             <source>Aujourd'hui</source>
             <translation>Today</translation>
         </message>
@@ -560,9 +581,6 @@
             <source>Quitter Orvalie</source>
             <translation>Quit Orvalie</translation>
         </message>
-    </context>
-    <context>
-        <name>MenuContent</name>
         <message>
             <source>Inactif</source>
             <translation>Idle</translation>
@@ -572,16 +590,16 @@
             <translation>Asleep</translation>
         </message>
         <message>
-            <source>Ouvrir le tableau de bord</source>
-            <translation>Open the dashboard</translation>
+            <source>Reprendre</source>
+            <translation>Resume</translation>
         </message>
         <message>
-            <source>Rechercher les mises à jour…</source>
-            <translation>Check for updates…</translation>
+            <source>Hors de vos heures de travail : rien n'est suivi</source>
+            <translation>Outside your working hours: nothing is tracked</translation>
         </message>
         <message>
-            <source>Quitter Orvalie</source>
-            <translation>Quit Orvalie</translation>
+            <source>Mettre le suivi en pause</source>
+            <translation>Pause tracking</translation>
         </message>
     </context>
     <context>
@@ -622,9 +640,6 @@
             <source>Sans</source>
             <translation>Without</translation>
         </message>
-    </context>
-    <context>
-        <name>Onboarding</name>
         <message>
             <source>Retour</source>
             <translation>Back</translation>
@@ -832,21 +847,6 @@ Keep your data.</translation>
         <message>
             <source>Réglages</source>
             <translation>Settings</translation>
-        </message>
-    </context>
-    <context>
-        <name>MenuContent</name>
-        <message>
-            <source>Reprendre</source>
-            <translation>Resume</translation>
-        </message>
-        <message>
-            <source>Hors de vos heures de travail : rien n'est suivi</source>
-            <translation>Outside your working hours: nothing is tracked</translation>
-        </message>
-        <message>
-            <source>Mettre le suivi en pause</source>
-            <translation>Pause tracking</translation>
         </message>
     </context>
     <context>
@@ -1125,33 +1125,6 @@ Keep your data.</translation>
         <message>
             <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : </source>
             <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: </translation>
-        </message>
-    </context>
-    <context>
-        <name>AwayView</name>
-        <message>
-            <source>Un appel client ? Comptez-le pour son projet, sans double comptage.</source>
-            <translation>A client call? Count it for its project, without counting it twice.</translation>
-        </message>
-        <message>
-            <source>C'était pour un client ? Un clic et ce temps est compté.</source>
-            <translation>Was it for a client? One click and this time is counted.</translation>
-        </message>
-        <message>
-            <source>Ne pas compter</source>
-            <translation>Don't count</translation>
-        </message>
-        <message>
-            <source>C'était une pause</source>
-            <translation>It was a break</translation>
-        </message>
-        <message>
-            <source>Autre projet…</source>
-            <translation>Other project…</translation>
-        </message>
-        <message>
-            <source>Hors ordinateur, sans projet</source>
-            <translation>Away from the computer, no project</translation>
         </message>
     </context>
 </TS>
