@@ -253,26 +253,24 @@ bool Workspace::countEvent(double start, double end, const QString& label, std::
         // The row each copy was cut from, so that the part after the event
         // inherits from the original row even when it was cut twice.
         QHash<std::int64_t, std::int64_t> origin;
+        // Ends the row at `at` and stores the rest of it as a new row.
+        const auto cut = [&](const Activity& a, double at) {
+            store_->updateEnd(a.id, at);
+            Activity rest = a;
+            rest.id = 0;
+            rest.start = at;
+            return store_->insert(rest);
+        };
         for (const Activity& a : store_->activities(start, end)) {
             if (a.start < start && a.end > start) {
-                store_->updateEnd(a.id, start);
-                Activity inside = a;
-                inside.id = 0;
-                inside.start = start;
-                const std::int64_t id = store_->insert(inside);
+                const std::int64_t id = cut(a, start);
                 origin.insert(id, a.id);
                 copyOrigin(a.id, id, false);
             }
         }
         for (const Activity& a : store_->activities(start, end)) {
-            if (a.start < end && a.end > end) {
-                store_->updateEnd(a.id, end);
-                Activity after = a;
-                after.id = 0;
-                after.start = end;
-                const std::int64_t id = store_->insert(after);
-                copyOrigin(origin.value(a.id, a.id), id, true);
-            }
+            if (a.start < end && a.end > end)
+                copyOrigin(origin.value(a.id, a.id), cut(a, end), true);
         }
 
         std::vector<Activity> kept;
