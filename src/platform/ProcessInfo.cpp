@@ -4,18 +4,30 @@
 #include <algorithm>
 #include <set>
 
-std::vector<ProcessStat> ProcessInfo::processesOnTty(quint64 device) {
+namespace {
+std::vector<ProcessStat> onTty(const std::vector<ProcessStat>& table, quint64 device) {
     std::vector<ProcessStat> out;
     if (device == 0)
         return out;
-    for (const ProcessStat& p : processes())
+    for (const ProcessStat& p : table)
         if (p.ttyDevice == device)
             out.push_back(p);
     return out;
 }
+}
+
+std::vector<ProcessStat> ProcessInfo::processesOnTty(quint64 device) {
+    return device == 0 ? std::vector<ProcessStat>{} : onTty(processes(), device);
+}
 
 std::optional<QString> ProcessInfo::foregroundDirectory(quint64 device) {
-    const std::vector<ProcessStat> records = processesOnTty(device);
+    if (device == 0)
+        return std::nullopt;
+    return foregroundDirectory(processes(), device);
+}
+
+std::optional<QString> ProcessInfo::foregroundDirectory(const std::vector<ProcessStat>& table, quint64 device) {
+    const std::vector<ProcessStat> records = onTty(table, device);
     if (records.empty())
         return std::nullopt;
     const qint64 group = records.front().tpgid;
@@ -54,13 +66,14 @@ std::optional<QString> ProcessInfo::foregroundDirectory(const QString& ttyName) 
 std::optional<QString> ProcessInfo::terminalDirectory(qint64 emulatorPid) {
     if (emulatorPid <= 0)
         return std::nullopt;
+    const std::vector<ProcessStat> table = processes();
     std::set<quint64> ttys;
-    for (const ProcessStat& p : processes())
+    for (const ProcessStat& p : table)
         if (p.ppid == emulatorPid && p.pseudoTerminal && p.ttyDevice != 0)
             ttys.insert(p.ttyDevice);
     if (ttys.size() != 1)
         return std::nullopt;
-    return foregroundDirectory(*ttys.begin());
+    return foregroundDirectory(table, *ttys.begin());
 }
 
 std::optional<QString> ProcessInfo::terminalDevicePath(const QString& name) {

@@ -49,4 +49,9 @@ public:
     // "/dev/" + name for a tty or pts name (with or without "/dev/"); none for
     // anything else, ".." included.
     static std::optional<QString> terminalDevicePath(const QString& name);
+
+private:
+    // The foreground folder of a device over a process table already read, so a
+    // look-up on the tick reads /proc once.
+    std::optional<QString> foregroundDirectory(const std::vector<ProcessStat>& table, quint64 device);
 };
