@@ -1,3 +1,4 @@
+#include "app/AreaViews.h"
 #include "app/OrvalieApp.h"
 #include "import/LegacyMigration.h"
 #include "platform/linux/LinuxRelauncher.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
 
     CoreTools::registerAll();
     InterfaceTools::registerAll();
+    AreaViews::registerAll();
 
     const auto decision = CommandLineTools::decide(arguments);
     if (decision.action != CommandLineTools::Decision::Action::startApplication) {

@@ -1,6 +1,7 @@
 #include "storage/L10n.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMutex>
@@ -8,9 +9,20 @@
 #include <QTranslator>
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
+// The main table; each area may add its own "<area>_en.qm" beside it.
 const QString englishTable = QStringLiteral(":/i18n/orvalie_en.qm");
+
+QStringList englishTables() {
+    QStringList tables{englishTable};
+    const QDir folder(QStringLiteral(":/i18n"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_en.qm")}, QDir::Files, QDir::Name))
+        if (name != QLatin1String("orvalie_en.qm"))
+            tables << folder.filePath(name);
+    return tables;
+}
 
 enum : int { undecided = 0, french = 1, english = 2 };
 std::atomic<int> state{undecided};
@@ -34,7 +46,7 @@ QString languageCode(const QString& tag) {
 
 // Cleared by Qt when that application object goes away.
 QPointer<QCoreApplication> installedIn;
-QTranslator* installedTable = nullptr;
+std::vector<QTranslator*> installedTables;
 }
 
 namespace L10n {
@@ -69,27 +81,33 @@ bool installTranslator() {
         return false;
     // One table for the process; a later application object (a tool's, then the
     // program's own) gets it installed again.
-    static QTranslator* table = [] {
-        auto* t = new QTranslator;
-        if (!t->load(englishTable)) {
-            delete t;
-            return static_cast<QTranslator*>(nullptr);
+    static const std::vector<QTranslator*> tables = [] {
+        std::vector<QTranslator*> loaded;
+        for (const QString& path : englishTables()) {
+            auto* t = new QTranslator;
+            if (t->load(path))
+                loaded.push_back(t);
+            else
+                delete t;
         }
-        return t;
+        return loaded;
     }();
-    if (!table)
+    if (tables.empty())
         return false;
     if (installedIn != app) {
-        QCoreApplication::installTranslator(table);
+        for (QTranslator* t : tables)
+            QCoreApplication::installTranslator(t);
         installedIn = app;
-        installedTable = table;
+        installedTables = tables;
     }
     return true;
 }
 
 void removeTranslator() {
-    if (installedTable && QCoreApplication::instance())
-        QCoreApplication::removeTranslator(installedTable);
+    if (QCoreApplication::instance())
+        for (QTranslator* t : installedTables)
+            QCoreApplication::removeTranslator(t);
+    installedTables.clear();
     installedIn = nullptr;
 }
 }
