@@ -1,5 +1,6 @@
 #include "automation/views/QuickSwitcher.h"
 
+#include "app/ui/X11Window.h"
 #include "automation/SwitcherGeometry.h"
 #include "automation/views/VospelPicker.h"
 #include "platform/HotKey.h"
@@ -99,6 +100,10 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
             guard->choose(digit - 1);
     };
     panel->move(QuickSwitcherGeometry::panelOrigin(pointer, available).toPoint());
+    X11Window::skipTaskbar(panel);
+    // Without a compositor the transparent corners would be black: cut the window to the drawing.
+    if (!X11Window::compositing())
+        panel->setMask(VospelPicker::shapeRegion());
     panel_ = panel;
     panel->show();
     panel->raise();

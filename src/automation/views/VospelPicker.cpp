@@ -150,6 +150,19 @@ VospelPicker::Target VospelPicker::targetAt(QPointF point, int choiceCount) {
     return {};
 }
 
+QRegion VospelPicker::shapeRegion() {
+    QPainterPath stem(QPointF(256, 168));
+    stem.quadTo(QPointF(296, 18), QuickSwitcherGeometry::leafCenter + (LeafPicker::point(-139, 0) - LeafPicker::center));
+    QPainterPathStroker stroker;
+    stroker.setWidth(11);
+    stroker.setCapStyle(Qt::RoundCap);
+    QRegion region;
+    for (const QPainterPath& shape :
+         {circle(pieOrigin + RadialPicker::center, 200), leafOutline().translated(leafOrigin), stroker.createStroke(stem)})
+        region += QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill);
+    return region;
+}
+
 void VospelPicker::click(QPointF point) {
     const std::vector<Project> choices = RadialPicker::choices(projects_);
     const Target target = targetAt(point, int(choices.size()));

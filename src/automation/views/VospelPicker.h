@@ -28,6 +28,8 @@ public:
         std::optional<int> index;  // pie: slice or -1 for the hub; leaf: quarter or -1 for its hub
     };
     static Target targetAt(QPointF point, int choiceCount);
+    // The drawn shapes (disc, stem, leaf), for a window that cannot be translucent.
+    static QRegion shapeRegion();
     void click(QPointF point);
 
     std::optional<std::int64_t> hoveredProject() const { return hoveredProject_; }
