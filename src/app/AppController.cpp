@@ -1,5 +1,8 @@
 #include "app/AppController.h"
 
+#include "automation/URLCommands.h"
+#include "automation/views/QuickSwitcher.h"
+
 #include "app/AppLog.h"
 #include "app/AwayView.h"
 #include "app/BreakView.h"
@@ -195,6 +198,12 @@ ShellServices AppController::services() {
     return {&model_, &focus(), &tracker(), &projects(), &catalog(), &workspace(), &billing()};
 }
 
+QuickSwitcher& AppController::quickSwitcher() {
+    if (!switcher_)
+        switcher_ = std::make_unique<QuickSwitcher>(projects(), focus());
+    return *switcher_;
+}
+
 void AppController::wireCallbacks() {
     ActivityTracker& t = tracker();
     ProjectStore& p = projects();
@@ -211,7 +220,7 @@ void AppController::wireCallbacks() {
 // The steps below belong to services that come with their own subsystems (the
 // quick switcher's hot key, backups, the agent endpoint, sync); each
 // is wired here when its service exists.
-void AppController::registerHotKey() {}
+void AppController::registerHotKey() { quickSwitcher().registerKey(); }
 void AppController::startReminders() { reminders().start(); }
 void AppController::backUpDaily() {}
 void AppController::reportRestoreFailure() {}
@@ -268,10 +277,8 @@ void AppController::requestQuit() {
 }
 
 void AppController::handleUrl(const QString& url) {
-    // The URL commands come with their own subsystem; until then a URL brings the window.
-    qCInfo(logApp, "Adresse reçue : %s", qUtf8Printable(url.left(200)));
-    pendingUrls_ << url;
-    showMain();
+    URLCommands::handle(QUrl(url), projects(), focus(), &tracker(),
+                        [this](const QString& page) { showMain(Pages::fromRaw(page).value_or(Page::dashboard)); });
 }
 
 void AppController::showOnboardingIfNeeded() {

@@ -20,6 +20,7 @@ class Database;
 class FocusController;
 class OnboardingWindow;
 class ProjectStore;
+class QuickSwitcher;
 class Reminders;
 class Workspace;
 
@@ -68,6 +69,7 @@ public:
     AwayPrompt& away();
     BillingStore& billing();
     Reminders& reminders();
+    QuickSwitcher& quickSwitcher();
     AppModel& model() { return model_; }
     ShellServices services();
 
@@ -83,7 +85,7 @@ public:
     // The end of the activity being recorded (at quit, and when the session ends).
     void closeCurrent();
 
-    // A URL handed over by another launch; kept for the URL commands.
+    // An "orvalie:" link, from this launch or handed over by another one.
     void handleUrl(const QString& url);
 
     // The main window is the only way in (no tray on this desktop).
@@ -126,9 +128,9 @@ private:
     std::unique_ptr<AwayPanel> awayPanel_;
     std::unique_ptr<BillingStore> billing_;
     std::unique_ptr<Reminders> reminders_;
+    std::unique_ptr<QuickSwitcher> switcher_;
 
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;
-    QStringList pendingUrls_;
     bool closed_ = false;
 };

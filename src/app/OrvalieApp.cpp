@@ -60,9 +60,16 @@ int main(int& argc, char** argv) {
 
     const bool showWindow = !QApplication::arguments().contains(QStringLiteral("--no-window"));
 
+    // An "orvalie:" link given to a new launch goes to the running copy, or is
+    // carried out by this one once it has started.
+    QString link;
+    for (const QString& argument : QApplication::arguments().mid(1))
+        if (argument.startsWith(QLatin1String("orvalie:"), Qt::CaseInsensitive))
+            link = argument;
+
     // One copy per identity and database: a second launch brings the first forward.
     SingleInstance instance(AppIdentity::running(), Database::defaultURL());
-    if (instance.handOff()) {
+    if (instance.handOff(link)) {
         qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
         return 0;
     }
@@ -81,6 +88,8 @@ int main(int& argc, char** argv) {
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::closeCurrent);
 
     controller.launch();
+    if (!link.isEmpty())
+        controller.handleUrl(link);
     return app.exec();
 }
 

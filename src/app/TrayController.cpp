@@ -1,5 +1,7 @@
 #include "app/TrayController.h"
 
+#include "automation/views/QuickSwitcher.h"
+
 #include "app/AppController.h"
 #include "app/AppLog.h"
 #include "app/MenuBarLabel.h"
@@ -66,6 +68,8 @@ void TrayController::rebuildMenu() {
 void TrayController::buildMenu() {
     AppController& app = app_;
     menu_->addAction(QCoreApplication::translate("Tray", "Ouvrir le tableau de bord"), [&app] { app.showMain(Page::dashboard); });
+    // Also the way in where the desktop gives no global key (Wayland, a key held by another program).
+    menu_->addAction(QCoreApplication::translate("Tray", "Sélecteur rapide…"), [&app] { app.quickSwitcher().toggle(); });
 
     ActivityTracker& tracker = app.tracker();
     if (tracker.isPaused() && tracker.pausedUntil()) {

@@ -1,5 +1,6 @@
 #include "capture/CaptureChecks.h"
 
+#include "automation/SwitcherGeometry.h"
 #include "capture/ActivityTracker.h"
 #include "capture/PowerAssertions.h"
 #include "capture/RichCapture.h"
@@ -9,12 +10,15 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "selfcheck/SelfCheck.h"
+#include "storage/Console.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <cmath>
+#include <numbers>
 
 namespace CommandLineTools {
 
@@ -78,6 +82,36 @@ int testCapture() {
                               .replace(QChar(0x00A0), QLatin1Char(' '));
     c.check(QStringLiteral("Récap hebdo : « ") + recap + QStringLiteral(" »"),
             recap == QStringLiteral("31 h 00 de travail, dont 24 h 00 facturables (2 640 € HT estimés)."));
+
+    // The quick switcher's two pickers.
+    {
+        bool everySlice = true;
+        for (int n = 1; n <= 12; ++n)
+            for (int i = 0; i < n; ++i) {
+                const double theta = (i * (360.0 / n) - 90) * std::numbers::pi / 180;
+                const QPointF middle(230 + 138 * std::cos(theta), 230 + 138 * std::sin(theta));
+                if (RadialPicker::sliceIndex(middle, n) != std::optional<int>(i)) {
+                    Console::out(QStringLiteral("   quartier %1 sur %2 mal détecté").arg(i).arg(n));
+                    everySlice = false;
+                }
+            }
+        c.check(QStringLiteral("Sélecteur rond : chaque quartier est cliquable (1 à 12 projets)"), everySlice);
+        c.check(QStringLiteral("Sélecteur rond : centre blanc = arrêter"),
+                RadialPicker::sliceIndex(QPointF(230, 250), 4) == std::optional<int>(-1));
+        c.check(QStringLiteral("Sélecteur rond : hors du disque = rien"), !RadialPicker::sliceIndex(QPointF(2, 2), 4));
+        c.check(QStringLiteral("Sélecteur rond : en haut = projet 1, à droite = projet 2 (4 projets)"),
+                RadialPicker::sliceIndex(QPointF(230, 80), 4) == std::optional<int>(0) &&
+                    RadialPicker::sliceIndex(QPointF(380, 230), 4) == std::optional<int>(1));
+        const auto leaf = [](double x, double y) { return LeafPicker::index(QPointF(x, y)); };
+        c.check(QStringLiteral("Feuille : 30 min (pointe, dessus), 60 (pointe, dessous), 90 (base, dessous), libre (base, dessus)"),
+                leaf(206.4300624538328, 99.07045625861633) == std::optional<int>(0) &&
+                    leaf(236.47624247212983, 155.57910220158766) == std::optional<int>(1) &&
+                    leaf(113.5699375461672, 220.92954374138367) == std::optional<int>(2) &&
+                    leaf(83.52375752787019, 164.42089779841234) == std::optional<int>(3));
+        c.check(QStringLiteral("Feuille : centre blanc = terminer, hors de la feuille = rien"),
+                leaf(164.6947156278589, 168.82947592858926) == std::optional<int>(-1) &&
+                    !leaf(235.11545004574253, 301.2716148574283) && !leaf(416.05480192908885, 23.853246792091653));
+    }
 
     c.check(QStringLiteral("Compte à rebours : 18:05"), Format::clock(1084.2) == QLatin1String("18:05"));
 

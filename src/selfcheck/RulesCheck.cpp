@@ -1,5 +1,8 @@
 #include "selfcheck/RulesCheck.h"
 
+#include "automation/URLCommands.h"
+#include "focus/FocusController.h"
+
 #include "classification/Catalog.h"
 #include "classification/Insights.h"
 #include "classification/RegexCache.h"
@@ -13,6 +16,7 @@
 #include "storage/ProjectStore.h"
 
 #include <QFile>
+#include <QUrl>
 #include <cmath>
 #include <memory>
 
@@ -311,6 +315,23 @@ int testRules() {
                 ws.search(QStringLiteral("e_v"), day, to).empty());
     removeQuietly(store, s1);
     removeQuietly(store, s2);
+
+    // Links.
+    const std::optional<Project> partial = URLCommands::find(QStringLiteral("vitrine"), projects);
+    c.check(QStringLiteral("Lien orvalie:// : projet retrouvé par nom partiel"), partial && partial->id == projectC);
+    {
+        FocusController focus;
+        const URLCommands::OpenPage noPage = [](const QString&) {};
+        const bool working = URLCommands::handle(QUrl(QStringLiteral("orvalie://travailler?projet=Lostec&note=Audit")),
+                                                 projects, focus, nullptr, noPage);
+        const std::optional<Project> activeNow = projects.activeProject();
+        c.check(QStringLiteral("Lien orvalie://travailler : projet en cours et note"),
+                working && activeNow && activeNow->id == b && projects.activeNote() == QStringLiteral("Audit"));
+        URLCommands::handle(QUrl(QStringLiteral("orvalie://arreter")), projects, focus, nullptr, noPage);
+        c.check(QStringLiteral("Lien orvalie://arreter : retour au classement automatique"), !projects.activeProject());
+        c.check(QStringLiteral("Lien inconnu refusé"),
+                !URLCommands::handle(QUrl(QStringLiteral("orvalie://effacer-tout")), projects, focus, nullptr, noPage));
+    }
 
     // Notes.
     const QString noteText = QStringLiteral("Intégration de l'accueil");

@@ -1,0 +1,206 @@
+#include "automation/URLCommands.h"
+
+#include "capture/ActivityTracker.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "storage/ProjectStore.h"
+
+#include <QUrlQuery>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace URLCommands {
+namespace {
+
+bool isTrimmed(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+
+QString trimSpaces(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isTrimmed(text.at(from)))
+        ++from;
+    while (to > from && isTrimmed(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
+// Case and accents ignored, no locale: decomposed, marks dropped, folded.
+QString plainKey(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (QChar c : decomposed)
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing &&
+            c.category() != QChar::Mark_SpacingCombining)
+            kept.append(c);
+    return kept.toCaseFolded();
+}
+
+std::optional<QString> projectText(const QHash<QString, QString>& query) {
+    if (auto it = query.constFind(QStringLiteral("projet")); it != query.constEnd())
+        return *it;
+    if (auto it = query.constFind(QStringLiteral("project")); it != query.constEnd())
+        return *it;
+    return std::nullopt;
+}
+
+}
+
+QString command(const QUrl& url) {
+    QString text = (url.host(QUrl::FullyDecoded) + url.path(QUrl::FullyDecoded)).toLower();
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char('/'))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char('/'))
+        --to;
+    return text.mid(from, to - from);
+}
+
+QHash<QString, QString> queryTable(const QUrl& url) {
+    QHash<QString, QString> table;
+    if (!url.isValid())
+        return table;
+    // "+" stays a plus sign: only percent-escapes are decoded.
+    const QUrlQuery query(url.query(QUrl::FullyEncoded));
+    for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
+        const QString key = name.toLower();
+        if (!table.contains(key))
+            table.insert(key, value);
+    }
+    return table;
+}
+
+std::optional<std::int64_t> focusMinutes(const QString& text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k)
+        if (text.at(k) < QLatin1Char('0') || text.at(k) > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong minutes = text.toLongLong(&ok, 10);
+    // Outside what a session may last, the link's value is unreadable: an open-ended session.
+    if (!ok || !FocusController::acceptsMinutes(minutes))
+        return std::nullopt;
+    return minutes;
+}
+
+std::optional<double> pauseMinutes(const QString& text) {
+    if (text.isEmpty() || text.at(0).isSpace())
+        return std::nullopt;
+    const QByteArray bytes = text.toUtf8();
+    // The C locale's reading, whatever locale the process runs in.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    char* end = nullptr;
+    errno = 0;
+    const double value = strtod_l(bytes.constData(), &end, cLocale);
+    if (end != bytes.constData() + bytes.size())
+        return std::nullopt;
+    // Infinite, not a number or negative: unreadable, so the pause lasts until resumed.
+    if (!std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+QString pageNamed(const QString& value) {
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("tableau"), QStringLiteral("dashboard")},  {QStringLiteral("dashboard"), QStringLiteral("dashboard")},
+        {QStringLiteral("chronologie"), QStringLiteral("timeline")}, {QStringLiteral("recherche"), QStringLiteral("search")},
+        {QStringLiteral("projets"), QStringLiteral("projects")},    {QStringLiteral("rapports"), QStringLiteral("reports")},
+        {QStringLiteral("reglages"), QStringLiteral("settings")}};
+    return pages.value(value.toLower(), QStringLiteral("dashboard"));
+}
+
+QString label(const Project& project, const ProjectStore& projects) {
+    if (project.clientID)
+        for (const Client& client : projects.clients())
+            if (client.id == *project.clientID)
+                return client.name + QStringLiteral(" \u203A ") + project.name;
+    return project.name;
+}
+
+std::optional<Project> find(const std::optional<QString>& text, const ProjectStore& projects) {
+    if (!text)
+        return std::nullopt;
+    const QString wanted = trimSpaces(*text);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    const QString wantedKey = plainKey(wanted);
+    for (const Project& project : projects.projects()) {
+        if (project.archived)
+            continue;
+        if (plainKey(project.name) == wantedKey || plainKey(label(project, projects)) == wantedKey)
+            return project;
+    }
+    std::optional<Project> only;
+    for (const Project& project : projects.projects()) {
+        if (project.archived || !label(project, projects).contains(wanted, Qt::CaseInsensitive))
+            continue;
+        if (only)
+            return std::nullopt;  // ambiguous: never pick one
+        only = project;
+    }
+    return only;
+}
+
+bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, ActivityTracker* tracker,
+            const OpenPage& open) {
+    if (url.scheme().toLower() != QLatin1String("orvalie"))
+        return false;
+    const QString cmd = command(url);
+    const QHash<QString, QString> query = queryTable(url);
+    qCInfo(logURL, "Commande %s", qUtf8Printable(cmd));
+    const double now = Clock::shared().now();
+
+    if (cmd == QLatin1String("travailler") || cmd == QLatin1String("work")) {
+        const std::optional<Project> project = find(projectText(query), projects);
+        if (!project)
+            return false;
+        projects.setActive(project);
+        if (auto note = query.constFind(QStringLiteral("note")); note != query.constEnd())
+            projects.setActiveNote(*note);
+        return true;
+    }
+    if (cmd == QLatin1String("arreter") || cmd == QLatin1String("stop")) {
+        projects.setActive(std::nullopt);
+        return true;
+    }
+    if (cmd == QLatin1String("focus")) {
+        const std::optional<std::int64_t> minutes = focusMinutes(query.value(QStringLiteral("minutes")));
+        const std::optional<Project> project = find(projectText(query), projects);
+        focus.startFocus(minutes, project ? std::optional(project->id) : std::nullopt, now);
+        return true;
+    }
+    if (cmd == QLatin1String("focus/arreter") || cmd == QLatin1String("focus/stop")) {
+        focus.stopFocus(now);
+        return true;
+    }
+    if (cmd == QLatin1String("pause")) {
+        if (tracker) {
+            const std::optional<double> minutes = pauseMinutes(query.value(QStringLiteral("minutes")));
+            const double until = minutes ? now + *minutes * 60 : ActivityTracker::distantFuture();
+            tracker->pause(std::isfinite(until) ? until : ActivityTracker::distantFuture());
+        }
+        return true;
+    }
+    if (cmd == QLatin1String("reprendre") || cmd == QLatin1String("resume")) {
+        if (tracker)
+            tracker->resumeTracking();
+        return true;
+    }
+    if (cmd == QLatin1String("ouvrir") || cmd == QLatin1String("open")) {
+        if (open)
+            open(pageNamed(query.value(QStringLiteral("page"))));
+        return true;
+    }
+    return false;
+}
+
+}

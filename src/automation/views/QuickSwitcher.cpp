@@ -1,0 +1,130 @@
+#include "automation/views/QuickSwitcher.h"
+
+#include "app/ui/X11Window.h"
+#include "automation/SwitcherGeometry.h"
+#include "automation/views/VospelPicker.h"
+#include "platform/HotKey.h"
+#include "platform/Log.h"
+#include "storage/ProjectStore.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+RadialPanel::RadialPanel(QWidget* content) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QuickSwitcher::windowTitle());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    setFixedSize(int(QuickSwitcherGeometry::panelWidth), int(QuickSwitcherGeometry::panelHeight));
+}
+
+void RadialPanel::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    bool isNumber = false;
+    const int digit = text.toInt(&isNumber, 10);
+    if (isNumber && text.size() == 1 && digit >= 1 && digit <= 9) {
+        if (onKey)
+            onKey(digit);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (onCancel)
+            onCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RadialPanel::changeEvent(QEvent* event) {
+    // A click in another window takes the focus away: the panel goes, as it
+    // would for a click outside it.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && onCancel)
+        QMetaObject::invokeMethod(this, [this] { if (onCancel && !isActiveWindow()) onCancel(); }, Qt::QueuedConnection);
+    QWidget::changeEvent(event);
+}
+
+void RadialPanel::closeEvent(QCloseEvent* event) {
+    // The window manager's close does what Escape does.
+    if (onCancel) {
+        auto cancel = std::move(onCancel);
+        onCancel = nullptr;
+        cancel();
+    }
+    QWidget::closeEvent(event);
+}
+
+QuickSwitcher::QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey,
+                             QObject* parent)
+    : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()) {}
+
+QuickSwitcher::~QuickSwitcher() {
+    close();
+    if (hotKey_)
+        hotKey_->unregisterKey();
+}
+
+QString QuickSwitcher::windowTitle() { return tr("Sélecteur rapide"); }
+
+void QuickSwitcher::registerKey() {
+    if (!hotKey_->registerKey([this] { toggle(); }))
+        qCWarning(logURL, "Raccourci global indisponible : %s", qUtf8Printable(hotKey_->availability().reason));
+}
+
+void QuickSwitcher::toggle() {
+    const QPoint pointer = QCursor::pos();
+    QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    toggle(pointer, screen ? std::optional<QRectF>(screen->availableGeometry()) : std::nullopt);
+}
+
+void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& available) {
+    if (panel_) {
+        close();
+        return;
+    }
+    auto* content = new VospelPicker(projects_, focus_, [this] { close(); });
+    auto* panel = new RadialPanel(content);
+    panel->onCancel = [guard = QPointer<QuickSwitcher>(this)] {
+        if (guard)
+            guard->close();
+    };
+    panel->onKey = [guard = QPointer<QuickSwitcher>(this)](int digit) {
+        if (guard)
+            guard->choose(digit - 1);
+    };
+    panel->move(QuickSwitcherGeometry::panelOrigin(pointer, available).toPoint());
+    X11Window::skipTaskbar(panel);
+    // Without a compositor the transparent corners would be black: cut the window to the drawing.
+    if (!X11Window::compositing())
+        panel->setMask(VospelPicker::shapeRegion());
+    panel_ = panel;
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+    content->playOpening();
+}
+
+void QuickSwitcher::close() {
+    if (!panel_)
+        return;
+    RadialPanel* panel = panel_;
+    panel_.clear();
+    panel->onCancel = nullptr;
+    panel->onKey = nullptr;
+    panel->close();
+}
+
+void QuickSwitcher::choose(int index) {
+    const std::vector<Project> choices = RadialPicker::choices(projects_);
+    if (index < 0 || index >= int(choices.size()))
+        return;
+    projects_.setActive(choices[std::size_t(index)]);
+    close();
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/HotKey.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FocusController;
+class ProjectStore;
+class VospelPicker;
+
+// The floating panel of the quick switcher: no frame, above every window, out of
+// the taskbar. Digits 1 to 9 choose, Escape cancels, and a click elsewhere (the
+// panel losing the focus) closes it.
+class RadialPanel final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RadialPanel(QWidget* content);
+
+    std::function<void()> onCancel;
+    std::function<void(int)> onKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// Owns the global hot key (Ctrl+Alt+Super+C) and the panel: the key opens the
+// panel at the pointer and closes it again. Created once, kept for the process.
+class QuickSwitcher final : public QObject {
+    Q_OBJECT
+public:
+    QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey = nullptr,
+                  QObject* parent = nullptr);
+    ~QuickSwitcher() override;
+
+    // Grabs the hot key; a refusal is logged and kept for the tray menu to show.
+    void registerKey();
+    HotKey* hotKey() const { return hotKey_.get(); }
+
+    void toggle();
+    void toggle(QPointF pointer, const std::optional<QRectF>& available);
+    void close();
+    void choose(int index);
+    bool isOpen() const { return !panel_.isNull(); }
+    RadialPanel* panel() const { return panel_; }
+
+    static QString windowTitle();
+
+private:
+    ProjectStore& projects_;
+    FocusController& focus_;
+    std::unique_ptr<HotKey> hotKey_;
+    QPointer<RadialPanel> panel_;
+};

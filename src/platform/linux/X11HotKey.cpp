@@ -1,0 +1,186 @@
+#include "platform/linux/X11HotKey.h"
+
+#include "platform/Log.h"
+#include "platform/linux/DisplaySession.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <cstdlib>
+#include <vector>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr unsigned keysymC = 0x0063;        // XK_c
+constexpr unsigned keysymSuperL = 0xffeb;   // XK_Super_L
+constexpr unsigned keysymSuperR = 0xffec;   // XK_Super_R
+constexpr unsigned keysymNumLock = 0xff7f;  // XK_Num_Lock
+
+struct Keyboard {
+    std::vector<unsigned> keysyms;  // per keycode, keysymsPerKeycode each
+    int perKeycode = 0;
+    int minKeycode = 0;
+
+    std::vector<unsigned char> keycodesOf(unsigned keysym) const {
+        std::vector<unsigned char> found;
+        if (perKeycode <= 0)
+            return found;
+        for (std::size_t i = 0; i < keysyms.size(); ++i)
+            if (keysyms[i] == keysym)
+                found.push_back(static_cast<unsigned char>(minKeycode + int(i) / perKeycode));
+        return found;
+    }
+};
+
+Keyboard readKeyboard(xcb_connection_t* c) {
+    Keyboard keyboard;
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    keyboard.minKeycode = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+    if (!reply)
+        return keyboard;
+    keyboard.perKeycode = reply->keysyms_per_keycode;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    keyboard.keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+    std::free(reply);
+    return keyboard;
+}
+
+// The modifier bit (Mod1 … Mod5) that holds one of these keys, or 0.
+unsigned short modifierHolding(xcb_connection_t* c, const std::vector<unsigned char>& keycodes) {
+    xcb_get_modifier_mapping_reply_t* reply = xcb_get_modifier_mapping_reply(c, xcb_get_modifier_mapping(c), nullptr);
+    if (!reply)
+        return 0;
+    unsigned short mask = 0;
+    const xcb_keycode_t* map = xcb_get_modifier_mapping_keycodes(reply);
+    const int per = reply->keycodes_per_modifier;
+    for (int mod = 3; mod < 8 && !mask; ++mod)  // Mod1 to Mod5
+        for (int k = 0; k < per; ++k)
+            for (unsigned char wanted : keycodes)
+                if (map[mod * per + k] == wanted && wanted != 0)
+                    mask = static_cast<unsigned short>(1u << mod);
+    std::free(reply);
+    return mask;
+}
+
+}
+
+X11HotKey::X11HotKey(const QString& display) : display_(display) {}
+
+X11HotKey::~X11HotKey() {
+    unregisterKey();
+    if (connection_)
+        xcb_disconnect(connection_);
+}
+
+bool X11HotKey::registerKey(std::function<void()> pressed) {
+    unregisterKey();
+    if (!connection_) {
+        int screenNumber = 0;
+        connection_ = xcb_connect(display_.toLocal8Bit().constData(), &screenNumber);
+        if (xcb_connection_has_error(connection_)) {
+            xcb_disconnect(connection_);
+            connection_ = nullptr;
+            availability_ = Availability::no(
+                QCoreApplication::translate("Platform", "Raccourci global indisponible : écran X11 injoignable."));
+            return false;
+        }
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+        for (int i = 0; i < screenNumber && it.rem; ++i)
+            xcb_screen_next(&it);
+        root_ = it.data->root;
+    }
+    const Keyboard keyboard = readKeyboard(connection_);
+    const std::vector<unsigned char> keys = keyboard.keycodesOf(keysymC);
+    if (keys.empty()) {
+        availability_ = Availability::no(
+            QCoreApplication::translate("Platform", "Raccourci global indisponible : pas de touche C sur ce clavier."));
+        return false;
+    }
+    keycode_ = keys.front();
+    std::vector<unsigned char> supers = keyboard.keycodesOf(keysymSuperL);
+    for (unsigned char k : keyboard.keycodesOf(keysymSuperR))
+        supers.push_back(k);
+    unsigned short super = modifierHolding(connection_, supers);
+    if (!super)
+        super = XCB_MOD_MASK_4;
+    unsigned short numLock = modifierHolding(connection_, keyboard.keycodesOf(keysymNumLock));
+    if (!numLock)
+        numLock = XCB_MOD_MASK_2;
+    modifiers_ = static_cast<unsigned short>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | super);
+    variants_ = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<unsigned short>(XCB_MOD_MASK_LOCK | numLock)};
+
+    bool refused = false;
+    std::vector<xcb_void_cookie_t> cookies;
+    for (unsigned short variant : variants_)
+        cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, static_cast<uint16_t>(modifiers_ | variant), keycode_,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    for (const xcb_void_cookie_t& cookie : cookies)
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, cookie)) {
+            refused = true;
+            std::free(error);
+        }
+    if (refused) {
+        for (unsigned short variant : variants_)
+            xcb_ungrab_key(connection_, keycode_, root_, static_cast<uint16_t>(modifiers_ | variant));
+        xcb_flush(connection_);
+        availability_ = Availability::no(QCoreApplication::translate(
+            "Platform", "Ctrl+Alt+Super+C est déjà pris par un autre programme : le sélecteur rapide s'ouvre depuis "
+                        "le menu de l'icône."));
+        qCWarning(logURL, "Raccourci global refusé par le serveur X");
+        return false;
+    }
+    pressed_ = std::move(pressed);
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
+    availability_ = Availability::yes();
+    return true;
+}
+
+void X11HotKey::unregisterKey() {
+    notifier_.reset();
+    if (connection_ && pressed_) {
+        for (unsigned short variant : variants_)
+            xcb_ungrab_key(connection_, keycode_, root_, static_cast<uint16_t>(modifiers_ | variant));
+        xcb_flush(connection_);
+    }
+    pressed_ = nullptr;
+}
+
+void X11HotKey::readEvents() {
+    bool pressed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
+            const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+            if (key->detail == keycode_)
+                pressed = true;
+        }
+        std::free(event);
+    }
+    // The handler may open a window: run it after the queue is read, on the main loop.
+    if (pressed && pressed_)
+        QMetaObject::invokeMethod(notifier_.get(), [this] { if (pressed_) pressed_(); }, Qt::QueuedConnection);
+}
+
+namespace {
+class UnavailableHotKey final : public HotKey {
+public:
+    explicit UnavailableHotKey(Availability why) : why_(std::move(why)) {}
+    bool registerKey(std::function<void()>) override { return false; }
+    void unregisterKey() override {}
+    Availability availability() const override { return why_; }
+
+private:
+    Availability why_;
+};
+}
+
+std::unique_ptr<HotKey> HotKey::create() {
+    const DisplaySession session = DisplaySession::detect();
+    if (session.kind == DisplaySession::Kind::x11)
+        return std::make_unique<X11HotKey>(session.display);
+    return std::make_unique<UnavailableHotKey>(Availability::no(QCoreApplication::translate(
+        "Platform", "Pas de raccourci global dans cette session : le sélecteur rapide s'ouvre depuis le menu de l'icône.")));
+}

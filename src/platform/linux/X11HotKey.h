@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/HotKey.h"
+
+#include <QString>
+#include <memory>
+
+class QSocketNotifier;
+struct xcb_connection_t;
+
+// Ctrl+Alt+Super+C as a passive grab on the root window, over a connection of
+// our own, with the Num Lock and Caps Lock variants so the key works whatever
+// their state. The grab is released when the key is unregistered.
+class X11HotKey final : public HotKey {
+public:
+    explicit X11HotKey(const QString& display);
+    ~X11HotKey() override;
+
+    bool registerKey(std::function<void()> pressed) override;
+    void unregisterKey() override;
+    Availability availability() const override { return availability_; }
+
+private:
+    void readEvents();
+
+    QString display_;
+    xcb_connection_t* connection_ = nullptr;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> pressed_;
+    Availability availability_ = Availability::yes();
+    unsigned root_ = 0;
+    unsigned char keycode_ = 0;
+    unsigned short modifiers_ = 0;
+    std::vector<unsigned short> variants_;
+};

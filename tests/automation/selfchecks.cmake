@@ -1,0 +1,26 @@
+# The quick switcher's pictures, light and dark.
+foreach(page switcher switcher-site)
+  foreach(appearance light dark)
+    set(name render_page_${page}_${appearance})
+    if(page STREQUAL "switcher")
+      set(size 680 590)
+    else()
+      set(size 1360 1180)  # drawn at twice the scale
+    endif()
+    list(GET size 0 width)
+    list(GET size 1 height)
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=${width} -DHEIGHT=${height}
+              -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
+    orvalie_test_environment(${name})
+  endforeach()
+endforeach()
+
+# "orvalie:" links handed to the running copy, and the hot key opening the switcher,
+# under Xvfb with a window manager.
+add_test(NAME links_and_hot_key
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/links_and_hot_key.sh $<TARGET_FILE:orvalie>
+          ${CMAKE_CURRENT_BINARY_DIR}/links-and-hot-key)
+orvalie_test_environment(links_and_hot_key)
+set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

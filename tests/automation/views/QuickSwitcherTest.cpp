@@ -1,0 +1,158 @@
+#include "automation/views/QuickSwitcher.h"
+#include "automation/views/VospelPicker.h"
+#include "automation/SwitcherGeometry.h"
+#include "focus/FocusController.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeHotKey.h"
+#include "storage/ProjectStore.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class QuickSwitcherTest : public ::testing::Test {
+protected:
+    QuickSwitcherTest() : clock(1'800'000'000), projects(nullptr) {
+        Clock::setShared(&clock);
+        std::vector<Project> list;
+        for (int i = 1; i <= 5; ++i) {
+            Project p;
+            p.id = i;
+            p.name = QStringLiteral("Projet %1").arg(i);
+            list.push_back(p);
+        }
+        projects.setProjects(list);
+        auto key = std::make_unique<FakeHotKey>();
+        hotKey = key.get();
+        switcher = std::make_unique<QuickSwitcher>(projects, focus, std::move(key));
+        switcher->registerKey();
+    }
+    ~QuickSwitcherTest() override {
+        switcher.reset();
+        Clock::setShared(nullptr);
+    }
+    void open() {
+        switcher->toggle(QPointF(800, 500), QRectF(0, 0, 1920, 1050));
+        ASSERT_TRUE(switcher->isOpen());
+    }
+    void type(Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(switcher->panel(), &press);
+    }
+    void moveTo(QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, picker()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(picker(), &move);
+    }
+    VospelPicker* picker() { return switcher->panel()->findChild<VospelPicker*>(); }
+    std::optional<std::int64_t> activeID() const {
+        const auto p = projects.activeProject();
+        return p ? std::optional(p->id) : std::nullopt;
+    }
+
+    TemporarySettings settings;
+    FakeClock clock;
+    ProjectStore projects;
+    FocusController focus;
+    FakeHotKey* hotKey = nullptr;
+    std::unique_ptr<QuickSwitcher> switcher;
+};
+
+TEST_F(QuickSwitcherTest, TheHotKeyTogglesAFramelessPanelAtThePointer) {
+    ASSERT_TRUE(hotKey->isRegistered());
+    open();
+    RadialPanel* panel = switcher->panel();
+    EXPECT_EQ(panel->pos(), QPoint(550, 140));
+    EXPECT_EQ(panel->size(), QSize(680, 590));
+    EXPECT_TRUE(panel->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(panel->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(panel->windowType(), Qt::Tool);
+    EXPECT_EQ(panel->windowTitle(), QuickSwitcher::windowTitle());
+    hotKey->press();
+    EXPECT_FALSE(switcher->isOpen());
+    hotKey->press();
+    EXPECT_TRUE(switcher->isOpen());
+}
+
+TEST_F(QuickSwitcherTest, DigitsChooseEscapeCancels) {
+    open();
+    type(Qt::Key_7, QStringLiteral("7"));  // five choices: nothing there
+    EXPECT_TRUE(switcher->isOpen());
+    type(Qt::Key_0, QStringLiteral("0"));
+    EXPECT_TRUE(switcher->isOpen());
+    type(Qt::Key_3, QStringLiteral("3"));
+    EXPECT_FALSE(switcher->isOpen());
+    EXPECT_EQ(activeID(), 3);
+
+    // The active project comes first: "1" keeps it, with its start.
+    const auto since = projects.activeSince();
+    clock.set(1'800'000'100);
+    open();
+    type(Qt::Key_1, QStringLiteral("1"));
+    EXPECT_EQ(activeID(), 3);
+    EXPECT_EQ(projects.activeSince(), since);
+
+    open();
+    type(Qt::Key_Escape, QString());
+    EXPECT_FALSE(switcher->isOpen());
+    EXPECT_EQ(activeID(), 3);
+}
+
+TEST_F(QuickSwitcherTest, ClicksOnThePieTheLeafAndTheBackground) {
+    const QPointF pie = QuickSwitcherGeometry::pieCenter - RadialPicker::center;
+    const QPointF leaf = QuickSwitcherGeometry::leafCenter - LeafPicker::center;
+
+    open();
+    picker()->click(pie + QPointF(230, 80));  // the top slice: the first choice
+    EXPECT_FALSE(switcher->isOpen());
+    EXPECT_EQ(activeID(), 1);
+
+    open();
+    picker()->click(leaf + LeafPicker::labelCenter(1));  // 60 minutes on the active project
+    EXPECT_FALSE(switcher->isOpen());
+    ASSERT_TRUE(focus.session());
+    EXPECT_EQ(focus.session()->projectID, 1);
+    EXPECT_EQ(focus.session()->plannedEnd, clock.now() + 3600);
+
+    open();
+    picker()->click(leaf + LeafPicker::center);  // the leaf's hub ends it
+    EXPECT_FALSE(focus.session());
+
+    open();
+    picker()->click(pie + RadialPicker::center);  // the pie's hub stops the project
+    EXPECT_EQ(activeID(), std::nullopt);
+
+    open();
+    picker()->click(QPointF(670, 580));  // the empty background only closes
+    EXPECT_FALSE(switcher->isOpen());
+    EXPECT_FALSE(focus.session());
+}
+
+TEST_F(QuickSwitcherTest, HoverFollowsSlicesAndQuarters) {
+    open();
+    const QPointF pie = QuickSwitcherGeometry::pieCenter - RadialPicker::center;
+    moveTo(pie + QPointF(380, 230));
+    EXPECT_EQ(picker()->hoveredProject(), 2);
+    moveTo(pie + RadialPicker::center);
+    EXPECT_EQ(picker()->hoveredProject(), std::nullopt);
+    const QPointF leaf = QuickSwitcherGeometry::leafCenter - LeafPicker::center;
+    moveTo(leaf + LeafPicker::labelCenter(3));
+    EXPECT_EQ(picker()->hoveredQuarter(), 3);
+}
+
+TEST_F(QuickSwitcherTest, AnUnavailableKeyIsReportedNotFatal) {
+    auto key = std::make_unique<FakeHotKey>();
+    key->setAvailability(Availability::no(QStringLiteral("pris")));
+    FakeHotKey* raw = key.get();
+    QuickSwitcher other(projects, focus, std::move(key));
+    other.registerKey();
+    EXPECT_FALSE(raw->isRegistered());
+    EXPECT_EQ(other.hotKey()->availability().reason, QStringLiteral("pris"));
+    other.toggle(QPointF(10, 10), std::nullopt);  // the tray menu still opens it
+    EXPECT_TRUE(other.isOpen());
+}
+
+}
