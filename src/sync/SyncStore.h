@@ -1,0 +1,80 @@
+#pragma once
+#include "storage/SyncEntity.h"
+#include "sync/SyncRecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class Database;
+
+// The local half of sync, kept entirely in the shared database (sync_meta,
+// sync_outbox, sync_record) so that it survives restarts and travels with
+// backups: switching sync on and off, the state keys, the outbox the triggers
+// fill, rows read as records, and records received from the user's other
+// computers written under the last-writer rule. Main thread only.
+class SyncStore {
+public:
+    explicit SyncStore(Database& db);
+
+    // State keys ("device", "enabled", "applying", "inbox", "engine"); none on any failure.
+    std::optional<QString> meta(const QString& key) const;
+    // Absent value: the key is removed. Throws DatabaseError.
+    void setMeta(const QString& key, const std::optional<QString>& value);
+
+    // On: queues every row that has a synced identity, except the untouched defaults.
+    void enable();
+    // Off: forgets the outbox and the record names; every synced row stays.
+    void disable();
+
+    struct OutboxEntry {
+        QString entity;
+        QString uid;
+        bool deleted = false;
+        bool operator==(const OutboxEntry&) const = default;
+    };
+    std::vector<OutboxEntry> outbox();
+    std::int64_t pendingCount() const;  // 0 on failure
+    // Up to `limit` outbox entries as records, entities in their applying order.
+    std::vector<SyncRecord> pending(int limit);
+    // Clears the entries of the records the server accepted, unless the row changed since.
+    void markSent(const std::vector<SyncRecord>& records);
+
+    std::optional<std::pair<QString, QString>> lookup(const QString& recordName);
+    std::optional<QByteArray> systemFields(const QString& recordName);
+    bool isPending(const QString& recordName);
+    void forgetSystemFields(const QString& recordName);
+    // The other computers whose activities are here; 0 on failure.
+    std::int64_t otherDeviceCount() const;
+
+    // A row as a record; none when no row has that identity.
+    std::optional<SyncRecord> record(const SyncEntity& entity, const QString& uid);
+    std::optional<std::int64_t> localID(const QString& table, const QString& uid);
+    struct LocalModified {
+        bool exists = false;
+        std::optional<double> modified;  // none: the row has no modification time
+    };
+    LocalModified localModified(const SyncEntity& entity, const QString& uid);
+
+    // Writes received records; never throws. What cannot be written now (a failed
+    // write, or a row whose parent has not arrived yet) is kept in the inbox and
+    // tried again with the next batch. Returns the number of rows written.
+    std::int64_t receive(const std::vector<SyncRecord>& records);
+    // All or nothing in one transaction; records waiting for a parent are
+    // returned in `waiting` (they change nothing). Throws DatabaseError.
+    std::int64_t apply(const std::vector<SyncRecord>& records, std::vector<SyncRecord>* waiting = nullptr);
+    std::vector<SyncRecord> inbox() const;
+    void setInbox(const std::vector<SyncRecord>& records);
+    static std::vector<SyncRecord> sorted(std::vector<SyncRecord> records);
+
+    static constexpr int inboxLimit = 20000;
+
+private:
+    enum class Outcome { written, skipped, waiting };
+    Outcome applyOne(const SyncRecord& record, const SyncEntity& entity);
+
+    Database& db_;
+};
