@@ -4,6 +4,10 @@
 <context>
     <name>Platform</name>
     <message>
+        <source>Ouvrir le sélecteur rapide</source>
+        <translation>Open the quick switcher</translation>
+    </message>
+    <message>
         <source>Raccourci global indisponible&#x202f;: écran X11 injoignable.</source>
         <translation>Global shortcut unavailable: the X11 display cannot be reached.</translation>
     </message>

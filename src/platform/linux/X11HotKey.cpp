@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/linux/DisplaySession.h"
+#include "platform/linux/PortalHotKey.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -181,6 +182,9 @@ std::unique_ptr<HotKey> HotKey::create() {
     const DisplaySession session = DisplaySession::detect();
     if (session.kind == DisplaySession::Kind::x11)
         return std::make_unique<X11HotKey>(session.display);
+    // Wayland gives no key grab; its desktop portal may offer global shortcuts.
+    if (session.kind == DisplaySession::Kind::wayland && PortalHotKey::offered(QDBusConnection::sessionBus()))
+        return std::make_unique<PortalHotKey>(QDBusConnection::sessionBus());
     return std::make_unique<UnavailableHotKey>(Availability::no(QCoreApplication::translate(
         "Platform", "Pas de raccourci global dans cette session : le sélecteur rapide s'ouvre depuis le menu de l'icône.")));
 }
