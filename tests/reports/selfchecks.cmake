@@ -12,3 +12,20 @@ foreach(appearance light dark)
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
   orvalie_test_environment(${name})
 endforeach()
+
+# Golden files of the writers' tests.
+target_compile_definitions(test_reports PRIVATE ORVALIE_REPORTS_GOLDEN="${CMAKE_CURRENT_LIST_DIR}/golden")
+
+# Outside programs read the exports of a fixture report with awkward texts back.
+add_executable(export_fixture ${CMAKE_CURRENT_LIST_DIR}/tools/ExportFixture.cpp)
+target_link_libraries(export_fixture PRIVATE orvalie_ui)
+target_include_directories(export_fixture PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
+foreach(lines 4 30)
+  foreach(check csv json zip html pdf)
+    set(name report_exports_${check}_${lines})
+    add_test(NAME ${name}
+      COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/consumers.py $<TARGET_FILE:export_fixture>
+              ${CMAKE_CURRENT_BINARY_DIR}/exports-${check}-${lines} ${lines} ${check})
+    orvalie_test_environment(${name})
+  endforeach()
+endforeach()

@@ -40,9 +40,11 @@ std::vector<std::size_t> cut(const std::vector<double>& heights, double room, do
             tailUsed += heights[tail - 1];
             --tail;
         }
-        if (tail == heights.size())
+        // A lone line taller than the room beside the totals stays where it is.
+        if (tail == heights.size() && heights.size() - lastStart > 1)
             tail = heights.size() - 1;
-        starts.push_back(tail);
+        if (tail < heights.size())
+            starts.push_back(tail);
     }
     return starts;
 }

@@ -140,7 +140,10 @@ double drawCell(QPainter& p, double dpi, const QString& text, const Text& t, con
     const QFont font = pageFont(t.size, t.weight, dpi);
     const QFontMetricsF measure(pageFont(t.size, t.weight), measuringDevice());
     const double room = std::max(0.0, w - 2 * kCellInset);
-    const QString shown = measure.elidedText(text, Qt::ElideRight, room);
+    // One line: breaks inside a note or a name read as spaces.
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const QString shown = measure.elidedText(flat, Qt::ElideRight, room);
     p.setFont(font);
     p.setPen(color);
     const double h = measure.height();
