@@ -29,3 +29,10 @@ foreach(lines 4 30)
     orvalie_test_environment(${name})
   endforeach()
 endforeach()
+
+# LibreOffice opens the workbook (one headless run, 5-20 s).
+add_test(NAME report_exports_libreoffice
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/libreoffice.py $<TARGET_FILE:export_fixture>
+          ${CMAKE_CURRENT_BINARY_DIR}/exports-libreoffice)
+orvalie_test_environment(report_exports_libreoffice)
+set_tests_properties(report_exports_libreoffice PROPERTIES TIMEOUT 300)
