@@ -36,3 +36,9 @@ add_test(NAME report_exports_libreoffice
           ${CMAKE_CURRENT_BINARY_DIR}/exports-libreoffice)
 orvalie_test_environment(report_exports_libreoffice)
 set_tests_properties(report_exports_libreoffice PROPERTIES TIMEOUT 300)
+
+# The reports benchmark; here on two weeks of history only, to prove it runs.
+add_executable(bench_reports ${CMAKE_CURRENT_LIST_DIR}/bench/BenchReports.cpp)
+target_link_libraries(bench_reports PRIVATE orvalie_ui)
+add_test(NAME bench_reports_small COMMAND bench_reports 0.04 7)
+orvalie_test_environment(bench_reports_small)
