@@ -65,36 +65,68 @@ QString englishLabel(const QDate& first, const QDate& last) {
 
 }
 
-Report Report::build(const std::vector<Classified>& items, double from, double to,
-                     const std::optional<Client>& client, const std::vector<Client>& clients) {
+Report Report::build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                     const std::vector<Client>& clients) {
     const ProgramCalendar calendar = Format::calendar();
     Report report;
     report.from = from;
     report.to = to;
     report.client = client;
 
-    report.items.reserve(items.size());
-    for (const Classified& item : items) {
-        if (client && !(item.project && item.project->clientID && *item.project->clientID == client->id))
-            continue;
-        report.items.push_back(item);
+    if (client) {
+        std::erase_if(items, [&](const Classified& item) {
+            return !(item.project && item.project->clientID && *item.project->clientID == client->id);
+        });
     }
-    const Summary summary = Insights::summary(report.items, calendar);
-    report.active = summary.active;
-    report.billable = summary.billable;
+    report.items = std::move(items);
 
-    // Lines keyed by day and project id; consecutive items mostly share a day,
-    // so the day's start is computed once per day rather than once per item.
+    // The daily totals start at `from`, or at the earliest kept item for an open-ended period.
+    double start = from;
+    if (!(from >= kOpenEndedBefore)) {
+        double earliest = std::numeric_limits<double>::infinity();
+        for (const Classified& item : report.items)
+            earliest = std::min(earliest, item.activity.start);
+        start = calendar.startOfDay(std::isfinite(earliest) ? earliest : to);
+    }
+    const qint64 n = calendar.daysBetween(calendar.startOfDay(start), to);
+    const int dayCount = int(std::clamp<qint64>(n, 1, 1'000'000));
+    const double firstDay = calendar.startOfDay(start);
+    report.daily.reserve(std::size_t(dayCount));
+    QHash<double, std::size_t> dailyOf;
+    for (int i = 0; i < dayCount; ++i) {
+        const double day = calendar.startOfDay(calendar.addDays(firstDay, i));
+        dailyOf.insert(day, report.daily.size());
+        report.daily.push_back(DayTotal{day, 0, 0, 0});
+    }
+
+    // One pass: active and billable time, daily totals, and the lines keyed by
+    // day and project. Consecutive items mostly share a day, so a day's start is
+    // computed once per day rather than once per item.
     QHash<QPair<double, std::int64_t>, std::size_t> lineOf;
     double dayStart = 0, dayEnd = -1;
+    DayTotal* dayTotal = nullptr;
     for (const Classified& item : report.items) {
-        if (item.activity.kind == Activity::Kind::idle || !item.project)
+        if (item.activity.kind == Activity::Kind::idle)
             continue;
         const double start = item.activity.start;
         if (!(start >= dayStart && start < dayEnd)) {
             dayStart = calendar.startOfDay(start);
             dayEnd = calendar.endOfDay(start);
+            const auto found = dailyOf.constFind(dayStart);
+            dayTotal = found == dailyOf.constEnd() ? nullptr : &report.daily[*found];
         }
+        const double seconds = Insights::seconds(item);
+        const bool billable = item.project && item.project->billable;
+        report.active += seconds;
+        if (billable)
+            report.billable += seconds;
+        if (dayTotal) {
+            dayTotal->active += seconds;
+            if (billable)
+                dayTotal->billable += seconds;
+        }
+        if (!item.project)
+            continue;
         const QPair<double, std::int64_t> key(dayStart, item.project->id);
         auto found = lineOf.constFind(key);
         if (found == lineOf.constEnd()) {
@@ -111,19 +143,22 @@ Report Report::build(const std::vector<Classified>& items, double from, double t
             found = lineOf.insert(key, report.lines.size() - 1);
         }
         ReportLine& line = report.lines[*found];
-        line.seconds += Insights::seconds(item);
+        line.seconds += seconds;
         if (item.note && !line.notes.contains(*item.note))
             line.notes.append(*item.note);
         line.activityIDs.push_back(item.activity.id);
     }
 
-    // Each line is priced on its own day's seconds, so rounding applies day by day.
+    // Each line is priced on its own day's seconds, so rounding applies day by day;
+    // a day's amount is the sum of its lines', as each project's day is priced alone.
     QHash<std::int64_t, std::size_t> rowOf;
     for (ReportLine& line : report.lines) {
         line.days = line.project.billedDaysForDaySeconds(line.seconds);
         line.amountCents = line.project.amountCentsForDaySeconds(line.seconds);
         report.billedDays += line.days;
         report.amountCents += line.amountCents;
+        if (const auto d = dailyOf.constFind(line.day); d != dailyOf.constEnd())
+            report.daily[*d].amountCents += line.amountCents;
         auto row = rowOf.constFind(line.project.id);
         if (row == rowOf.constEnd()) {
             report.projects.push_back(ReportProjectRow{line.project, line.client, 0, 0, 0});
@@ -163,16 +198,6 @@ Report Report::build(const std::vector<Classified>& items, double from, double t
     std::stable_sort(report.projects.begin(), report.projects.end(),
                      [](const ReportProjectRow& a, const ReportProjectRow& b) { return a.seconds > b.seconds; });
 
-    double start = from;
-    if (!(from >= kOpenEndedBefore)) {
-        double earliest = std::numeric_limits<double>::infinity();
-        for (const Classified& item : report.items)
-            earliest = std::min(earliest, item.activity.start);
-        start = calendar.startOfDay(std::isfinite(earliest) ? earliest : to);
-    }
-    const qint64 n = calendar.daysBetween(calendar.startOfDay(start), to);
-    const int days = int(std::clamp<qint64>(n, 1, 1'000'000));
-    report.daily = Insights::daily(report.items, start, days, calendar);
     report.workingDays = Holidays::workingDays(start, to);
     report.holidays = Holidays::weekdayHolidays(start, to);
     return report;

@@ -59,8 +59,9 @@ struct Report {
     // With a client, only the items of that client's projects are kept. Idle
     // items and items without project make no line. A `from` before 2000 is an
     // open-ended period: its days start with the earliest kept item.
-    static Report build(const std::vector<Classified>& items, double from, double to,
-                        const std::optional<Client>& client, const std::vector<Client>& clients);
+    // The items are taken by value: a caller done with them moves them in.
+    static Report build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                        const std::vector<Client>& clients);
 
     // "du 1er octobre au 31 octobre 2026", "le 5 mars 2025"; in English
     // "October 1 – 31, 2026", "March 5, 2025" as the English locale orders them.

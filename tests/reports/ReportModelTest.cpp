@@ -158,3 +158,35 @@ TEST(ReportModel, PeriodLabels) {
         EXPECT_EQ(r.periodLabel(), c.label);
     }
 }
+
+TEST(ReportModel, TotalsAgreeWithInsights) {
+    LanguageScope scope;
+    const Project billed = project(1, QStringLiteral("B"), std::nullopt, Project::Rounding::halfDay);
+    Project unbilled = project(2, QStringLiteral("U"));
+    unbilled.billable = false;
+    std::vector<Classified> items;
+    std::int64_t id = 1;
+    for (int d = 0; d < 9; ++d) {
+        const double t = at(2026, 10, 20 + d, 9);  // across the end of summer time
+        items.push_back(item(id++, t, 3600 + 600 * d, billed));
+        items.push_back(item(id++, t + 7200, 1800, unbilled));
+        items.push_back(item(id++, t + 9000, 900, std::nullopt));
+        items.push_back(item(id++, t + 9900, 600, billed, {}, Activity::Kind::idle));
+        items.push_back(item(id++, t + 10500, 300, billed, {}, Activity::Kind::privateTime));
+        items.push_back(item(id++, t + 14 * 3600, 3 * 3600, billed));  // 23:00 to 02:00: counts on its first day
+    }
+    const ProgramCalendar cal = Format::calendar();
+    const Report r = Report::build(items, day(2026, 10, 19), day(2026, 11, 2), std::nullopt, {});
+    const Summary s = Insights::summary(items, cal);
+    EXPECT_EQ(r.active, s.active);
+    EXPECT_EQ(r.billable, s.billable);
+    const auto daily = Insights::daily(items, day(2026, 10, 19), 14, cal);
+    ASSERT_EQ(r.daily.size(), daily.size());
+    for (std::size_t i = 0; i < daily.size(); ++i) {
+        EXPECT_EQ(r.daily[i].day, daily[i].day) << i;
+        EXPECT_EQ(r.daily[i].active, daily[i].active) << i;
+        EXPECT_EQ(r.daily[i].billable, daily[i].billable) << i;
+        EXPECT_EQ(r.daily[i].amountCents, daily[i].amountCents) << i;
+    }
+    EXPECT_EQ(r.amountCents, s.amountCents);
+}

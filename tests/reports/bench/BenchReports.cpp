@@ -109,7 +109,13 @@ int main(int argc, char** argv) {
     BillingStatuses statuses;
     timed("statuses", [&] { statuses = billing.statuses(items); });
     Report report;
-    timed("build", [&] { report = Report::build(items, from, end, projects.clients().front(), projects.clients()); });
+    timed("build, items copied", [&] { report = Report::build(items, from, end, projects.clients().front(), projects.clients()); });
+    {
+        std::vector<Classified> copy = items;
+        timed("build, items moved in", [&] {
+            report = Report::build(std::move(copy), from, end, projects.clients().front(), projects.clients());
+        });
+    }
     std::printf("%zu lines\n", report.lines.size());
     std::vector<ReportTable> tables;
     for (ReportTemplate t : ReportTemplates::all()) {
