@@ -156,8 +156,11 @@ TEST(ZipWriter, ArchiveLayout) {
     const uchar* dir3 = dir + (46 + 5) + (46 + 9);
     EXPECT_EQ(qFromLittleEndian<quint32>(dir3 + 42), quint32(third));
 
-    // Names past 65535 bytes cannot be written: no bytes, a failed export.
+    // Names past 65535 bytes or more than 65535 entries cannot be written: no bytes, a failed export.
     EXPECT_TRUE(ZipWriter::stored({{QString(70000, QLatin1Char('n')), QByteArray("x")}}).isEmpty());
+    EXPECT_TRUE(ZipWriter::stored(std::vector<ZipWriter::Entry>(65536, {QStringLiteral("e"), QByteArray()})).isEmpty());
+    EXPECT_EQ(ZipWriter::stored(std::vector<ZipWriter::Entry>(65535, {QStringLiteral("e"), QByteArray()})).size(),
+              65535 * (30 + 1 + 46 + 1) + 22);
 }
 
 TEST(TableExport, WorkbookCells) {

@@ -47,6 +47,14 @@ int main(int argc, char** argv) {
     TemporarySettings settings;
 
     const QString path = SelfCheck::temporaryPath(QStringLiteral("bench-reports"), QStringLiteral(".sqlite"));
+    // The database and its side files go once the stores are closed.
+    struct Removal {
+        QString path;
+        ~Removal() {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+        }
+    } removal{path};
     Database db(path);
     ActivityStore store(db);
     Catalog catalog(&db);
@@ -134,6 +142,5 @@ int main(int argc, char** argv) {
     timed("PDF", [&] { written = PDFExport::write(report, pdf); });
     std::printf("%lld bytes written by the text writers; PDF %s\n", qlonglong(bytes), written ? "written" : "FAILED");
     QFile::remove(pdf);
-    QFile::remove(path);
     return written && bytes > 0 ? 0 : 1;
 }
