@@ -36,7 +36,12 @@ Run run(const QStringList& arguments, bool readOutput) {
     }
     r.started = true;
     // QProcess drains the pipe while it waits, so a large part cannot block the child.
-    process.waitForFinished(60000);
+    // A run that does not end in a minute counts as failed, never as a success.
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return r;
+    }
     r.output = process.readAllStandardOutput();
     r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return r;
