@@ -109,39 +109,51 @@ void timesheet(ReportTable& t, const Report& report) {
     t.totals = std::move(totals);
 }
 
+// A detail group: kind, name and project; the kind is one of five fixed words.
+struct GroupKey {
+    int kind;
+    QString name;
+    std::int64_t project;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& k, size_t seed = 0) { return qHashMulti(seed, k.kind, k.name, k.project); }
+
 void detail(ReportTable& t, const Report& report) {
+    enum Kind { privateKind, site, document, away, app };
+    const QString words[] = {tr("Privé"), tr("Site"), tr("Document"), tr("Hors ordinateur"), tr("Appli")};
     struct Group {
-        QString kind, name, category, project;
+        int kind;
+        QString name, category, project;
         double seconds = 0;
     };
     std::vector<Group> groups;
-    QHash<QString, std::size_t> groupOf;
-    const QString privateWord = tr("Privé");
+    QHash<GroupKey, std::size_t> groupOf;
     for (const Classified& item : report.items) {
         const Activity& a = item.activity;
         if (a.kind == Activity::Kind::idle)
             continue;
-        QString kind, name;
+        int kind;
+        QString name;
         if (a.kind == Activity::Kind::privateTime) {
-            kind = privateWord;
-            name = privateWord;
+            kind = privateKind;
+            name = words[privateKind];
         } else if (a.domain && !a.domain->isEmpty()) {
-            kind = tr("Site");
+            kind = site;
             name = *a.domain;
         } else if (a.path && !a.path->isEmpty()) {
-            kind = tr("Document");
+            kind = document;
             name = Insights::documentName(*a.path);
         } else {
-            kind = a.kind == Activity::Kind::manual ? tr("Hors ordinateur") : tr("Appli");
+            kind = a.kind == Activity::Kind::manual ? away : app;
             name = a.appName;
         }
-        const QString key = kind + QLatin1Char('|') + name + QLatin1Char('|') +
-                            QString::number(item.project ? item.project->id : 0);
+        GroupKey key{kind, name, item.project ? item.project->id : 0};
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
-            groups.push_back(Group{kind, name, item.category ? item.category->name : QString(),
+            groups.push_back(Group{kind, std::move(name), item.category ? item.category->name : QString(),
                                    item.project ? item.project->name : QString(), 0});
-            found = groupOf.insert(key, groups.size() - 1);
+            found = groupOf.insert(std::move(key), groups.size() - 1);
         }
         groups[*found].seconds += Insights::seconds(item);
     }
@@ -150,8 +162,9 @@ void detail(ReportTable& t, const Report& report) {
     t.headers = {tr("Type"), tr("Appli, site ou document"), tr("Catégorie"), tr("Projet"), tr("Durée")};
     double all = 0;
     for (const Group& g : groups) {
-        t.rows.push_back({TableCell::makeText(g.kind), TableCell::makeText(g.name), TableCell::makeText(g.category),
-                          TableCell::makeText(g.project), TableCell::makeDuration(g.seconds)});
+        t.rows.push_back({TableCell::makeText(words[g.kind]), TableCell::makeText(g.name),
+                          TableCell::makeText(g.category), TableCell::makeText(g.project),
+                          TableCell::makeDuration(g.seconds)});
         all += g.seconds;
     }
     t.totals = std::vector<TableCell>{TableCell::makeText(tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
