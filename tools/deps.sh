@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus
+  qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,14 @@
 #include "app/AreaViews.h"
 
 #include "automation/views/AutomationViews.h"
+#include "reports/views/ReportsViews.h"
 
 namespace AreaViews {
 
 void registerAll() {
     // One line per area, in the order the pages appear.
     AutomationViews::registerViews();
+    ReportsViews::registerViews();
 }
 
 }

@@ -1,11 +1,13 @@
 #include "reports/Report.h"
 
-#include "classification/Insights.h"
 #include "storage/Format.h"
+#include "storage/L10n.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 QString ReportLine::id() const {
     QString text = QString::number(day, 'f', QLocale::FloatingPointShortest);
@@ -16,89 +18,200 @@ QString ReportLine::id() const {
 
 namespace {
 
-// The billed days of one day's seconds on a project, rounded up as it bills.
-double lineDays(const Project& project, double seconds) {
-    const double d = project.dayHours;
-    if (!project.billable || !(seconds > 0) || std::isinf(seconds) || !(d > 0))
-        return 0;
-    const double h = seconds / 3600.0;
-    switch (project.rounding) {
-    case Project::Rounding::none:
-        return h / d;
-    case Project::Rounding::quarterHour:
-        return std::ceil(4 * h) * 0.25 / d;
-    case Project::Rounding::halfHour:
-        return std::ceil(2 * h) * 0.5 / d;
-    case Project::Rounding::halfDay:
-        return std::ceil(2 * h / d) * 0.5;
-    case Project::Rounding::day:
-        return std::ceil(h / d);
-    }
-    return 0;
+// 2000-01-01 00:00:00 UTC: a period starting earlier is open-ended.
+constexpr double kOpenEndedBefore = 946684800;
+
+// Names compare by code point after canonical composition; UTF-8 bytes order
+// as code points do, which UTF-16 units do not beyond the basic plane.
+QByteArray nameKey(const QString& name) { return name.normalized(QString::NormalizationForm_C).toUtf8(); }
+
+QString frenchDate(const QDate& d, bool withYear) {
+    const QString day = d.day() == 1 ? QStringLiteral("1er") : QString::number(d.day());
+    QString text = day + QLatin1Char(' ') + Format::french().monthName(d.month(), QLocale::LongFormat);
+    if (withYear)
+        text += QLatin1Char(' ') + QString::number(d.year());
+    return text;
+}
+
+// Whether a locale's long date puts the month before the day ("March 5").
+bool monthBeforeDay(const QLocale& locale) {
+    const QString p = locale.dateFormat(QLocale::LongFormat);
+    const qsizetype month = p.indexOf(QStringLiteral("MMM"));
+    const qsizetype day = p.indexOf(QRegularExpression(QStringLiteral("(?<!d)d{1,2}(?!d)")));
+    return month >= 0 && day >= 0 && month < day;
+}
+
+// English dates and intervals put together by hand: Qt has no interval formatter.
+QString englishLabel(const QDate& first, const QDate& last) {
+    const QLocale locale = Format::english();
+    const bool mdy = monthBeforeDay(locale);
+    const auto month = [&](const QDate& d) { return locale.monthName(d.month(), QLocale::LongFormat); };
+    const auto full = [&](const QDate& d) {
+        return mdy ? QStringLiteral("%1 %2, %3").arg(month(d)).arg(d.day()).arg(d.year())
+                   : QStringLiteral("%1 %2 %3").arg(d.day()).arg(month(d)).arg(d.year());
+    };
+    if (first == last)
+        return full(first);
+    if (first.year() != last.year() || first > last)
+        return full(first) + QStringLiteral(" – ") + full(last);
+    if (first.month() == last.month())
+        return mdy ? QStringLiteral("%1 %2 – %3, %4").arg(month(first)).arg(first.day()).arg(last.day()).arg(last.year())
+                   : QStringLiteral("%1–%2 %3 %4").arg(first.day()).arg(last.day()).arg(month(last)).arg(last.year());
+    return mdy ? QStringLiteral("%1 %2 – %3 %4, %5")
+                     .arg(month(first)).arg(first.day()).arg(month(last)).arg(last.day()).arg(last.year())
+               : QStringLiteral("%1 %2 – %3 %4 %5")
+                     .arg(first.day()).arg(month(first)).arg(last.day()).arg(month(last)).arg(last.year());
 }
 
 }
 
-Report Report::build(const std::vector<Classified>& items, double from, double to,
-                     const std::optional<Client>& client, const std::vector<Client>& clients) {
+Report Report::build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                     const std::vector<Client>& clients) {
     const ProgramCalendar calendar = Format::calendar();
     Report report;
     report.from = from;
     report.to = to;
     report.client = client;
 
-    for (const Classified& item : items) {
-        if (client && !(item.project && item.project->clientID && *item.project->clientID == client->id))
-            continue;
-        report.items.push_back(item);
+    if (client) {
+        std::erase_if(items, [&](const Classified& item) {
+            return !(item.project && item.project->clientID && *item.project->clientID == client->id);
+        });
     }
-    const Summary summary = Insights::summary(report.items, calendar);
-    report.active = summary.active;
-    report.billable = summary.billable;
+    report.items = std::move(items);
 
-    QHash<QString, std::size_t> lineOf;
+    // The daily totals start at `from`, or at the earliest kept item for an open-ended period.
+    double start = from;
+    if (!(from >= kOpenEndedBefore)) {
+        double earliest = std::numeric_limits<double>::infinity();
+        for (const Classified& item : report.items)
+            earliest = std::min(earliest, item.activity.start);
+        start = calendar.startOfDay(std::isfinite(earliest) ? earliest : to);
+    }
+    const qint64 n = calendar.daysBetween(calendar.startOfDay(start), to);
+    const int dayCount = int(std::clamp<qint64>(n, 1, 1'000'000));
+    const double firstDay = calendar.startOfDay(start);
+    report.daily.reserve(std::size_t(dayCount));
+    QHash<double, std::size_t> dailyOf;
+    for (int i = 0; i < dayCount; ++i) {
+        const double day = calendar.startOfDay(calendar.addDays(firstDay, i));
+        dailyOf.insert(day, report.daily.size());
+        report.daily.push_back(DayTotal{day, 0, 0, 0});
+    }
+
+    // One pass: active and billable time, daily totals, and the lines keyed by
+    // day and project. Consecutive items mostly share a day, so a day's start is
+    // computed once per day rather than once per item.
+    QHash<QPair<double, std::int64_t>, std::size_t> lineOf;
+    double dayStart = 0, dayEnd = -1;
+    DayTotal* dayTotal = nullptr;
     for (const Classified& item : report.items) {
-        if (item.activity.kind == Activity::Kind::idle || !item.project)
+        if (item.activity.kind == Activity::Kind::idle)
             continue;
-        ReportLine key;
-        key.day = calendar.startOfDay(item.activity.start);
-        key.project = *item.project;
-        const QString id = key.id();
-        auto found = lineOf.constFind(id);
+        const double start = item.activity.start;
+        if (!(start >= dayStart && start < dayEnd)) {
+            dayStart = calendar.startOfDay(start);
+            dayEnd = calendar.endOfDay(start);
+            const auto found = dailyOf.constFind(dayStart);
+            dayTotal = found == dailyOf.constEnd() ? nullptr : &report.daily[*found];
+        }
+        const double seconds = Insights::seconds(item);
+        const bool billable = item.project && item.project->billable;
+        report.active += seconds;
+        if (billable)
+            report.billable += seconds;
+        if (dayTotal) {
+            dayTotal->active += seconds;
+            if (billable)
+                dayTotal->billable += seconds;
+        }
+        if (!item.project)
+            continue;
+        const QPair<double, std::int64_t> key(dayStart, item.project->id);
+        auto found = lineOf.constFind(key);
         if (found == lineOf.constEnd()) {
-            if (key.project.clientID) {
+            ReportLine line;
+            line.day = dayStart;
+            line.project = *item.project;
+            if (line.project.clientID) {
                 const auto c = std::find_if(clients.begin(), clients.end(),
-                                            [&](const Client& x) { return x.id == *key.project.clientID; });
+                                            [&](const Client& x) { return x.id == *line.project.clientID; });
                 if (c != clients.end())
-                    key.client = *c;
+                    line.client = *c;
             }
-            report.lines.push_back(key);
-            found = lineOf.insert(id, report.lines.size() - 1);
+            report.lines.push_back(std::move(line));
+            found = lineOf.insert(key, report.lines.size() - 1);
         }
         ReportLine& line = report.lines[*found];
-        line.seconds += Insights::seconds(item);
+        line.seconds += seconds;
         if (item.note && !line.notes.contains(*item.note))
             line.notes.append(*item.note);
         line.activityIDs.push_back(item.activity.id);
     }
 
-    // Each line is priced on its own day's seconds, so rounding applies day by day.
+    // Each line is priced on its own day's seconds, so rounding applies day by day;
+    // a day's amount is the sum of its lines', as each project's day is priced alone.
+    QHash<std::int64_t, std::size_t> rowOf;
     for (ReportLine& line : report.lines) {
-        line.days = lineDays(line.project, line.seconds);
+        line.days = line.project.billedDaysForDaySeconds(line.seconds);
         line.amountCents = line.project.amountCentsForDaySeconds(line.seconds);
         report.billedDays += line.days;
         report.amountCents += line.amountCents;
+        if (const auto d = dailyOf.constFind(line.day); d != dailyOf.constEnd())
+            report.daily[*d].amountCents += line.amountCents;
+        auto row = rowOf.constFind(line.project.id);
+        if (row == rowOf.constEnd()) {
+            report.projects.push_back(ReportProjectRow{line.project, line.client, 0, 0, 0});
+            row = rowOf.insert(line.project.id, report.projects.size() - 1);
+        }
+        ReportProjectRow& r = report.projects[*row];
+        r.seconds += line.seconds;
+        r.days += line.days;
+        r.amountCents += line.amountCents;
     }
 
-    const auto nameKey = [](const QString& s) { return s.normalized(QString::NormalizationForm_C); };
-    std::stable_sort(report.lines.begin(), report.lines.end(), [&](const ReportLine& a, const ReportLine& b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        const int byClient = QString::compare(nameKey(a.client ? a.client->name : QString()),
-                                              nameKey(b.client ? b.client->name : QString()), Qt::CaseSensitive);
-        if (byClient != 0)
-            return byClient < 0;
-        return QString::compare(nameKey(a.project.name), nameKey(b.project.name), Qt::CaseSensitive) < 0;
+    // Sort keys once per line, not once per comparison.
+    std::vector<std::size_t> order(report.lines.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<QByteArray> clientKeys, projectKeys;
+    clientKeys.reserve(order.size());
+    projectKeys.reserve(order.size());
+    for (const ReportLine& line : report.lines) {
+        clientKeys.push_back(nameKey(line.client ? line.client->name : QString()));
+        projectKeys.push_back(nameKey(line.project.name));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const ReportLine& x = report.lines[a];
+        const ReportLine& y = report.lines[b];
+        if (x.day != y.day)
+            return x.day < y.day;
+        if (const int c = clientKeys[a].compare(clientKeys[b]))
+            return c < 0;
+        return projectKeys[a].compare(projectKeys[b]) < 0;
     });
+    std::vector<ReportLine> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(report.lines[i]));
+    report.lines = std::move(sorted);
+
+    std::stable_sort(report.projects.begin(), report.projects.end(),
+                     [](const ReportProjectRow& a, const ReportProjectRow& b) { return a.seconds > b.seconds; });
+
+    report.workingDays = Holidays::workingDays(start, to);
+    report.holidays = Holidays::weekdayHolidays(start, to);
     return report;
+}
+
+QString Report::periodLabel() const {
+    const ProgramCalendar calendar = Format::calendar();
+    const QDate first = calendar.day(from);
+    const double lastDay = calendar.addDays(to, -1);
+    const QDate last = calendar.day(std::isfinite(lastDay) ? lastDay : to);
+    if (L10n::isEnglish())
+        return englishLabel(first, last);
+    if (first == last)
+        return QStringLiteral("le ") + frenchDate(first, true);
+    return QStringLiteral("du ") + frenchDate(first, first.year() != last.year()) + QStringLiteral(" au ") +
+           frenchDate(last, true);
 }

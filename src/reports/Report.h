@@ -1,5 +1,7 @@
 #pragma once
 #include "classification/Classified.h"
+#include "classification/Insights.h"
+#include "focus/Holidays.h"
 #include "storage/Project.h"
 
 #include <QString>
@@ -24,21 +26,44 @@ struct ReportLine {
     bool operator==(const ReportLine&) const = default;
 };
 
-// The summary of one period for one client or for all: one line per day and project.
+// One project's totals over a report: the sums of its lines.
+struct ReportProjectRow {
+    Project project;
+    std::optional<Client> client;  // as resolved for the project's first line
+    double seconds = 0;
+    double days = 0;
+    std::int64_t amountCents = 0;
+    std::int64_t id() const { return project.id; }
+    bool operator==(const ReportProjectRow&) const = default;
+};
+
+// The summary of one period for one client or for all: one line per day and
+// project, priced day by day, with project totals, daily totals and the working
+// days and holidays of the span. A plain value, rebuilt on every drawing.
 struct Report {
     double from = 0;
     double to = 0;  // exclusive
     std::optional<Client> client;
-    std::vector<ReportLine> lines;
-    std::vector<Classified> items;  // the kept items, in the caller's order
+    std::vector<ReportLine> lines;          // by day, client name, project name
+    std::vector<ReportProjectRow> projects; // largest seconds first
+    std::vector<DayTotal> daily;            // one per day of the span, at least one
+    std::vector<Classified> items;          // the kept items, in the caller's order
     double active = 0;
     double billable = 0;
     double billedDays = 0;
     std::int64_t amountCents = 0;
+    int workingDays = 0;
+    HolidayList holidays;  // the span's holidays that fall on a weekday
 
     // Sums the items the caller read for [from, to); filters nothing by date.
     // With a client, only the items of that client's projects are kept. Idle
-    // items and items without project make no line.
-    static Report build(const std::vector<Classified>& items, double from, double to,
-                        const std::optional<Client>& client, const std::vector<Client>& clients);
+    // items and items without project make no line. A `from` before 2000 is an
+    // open-ended period: its days start with the earliest kept item.
+    // The items are taken by value: a caller done with them moves them in.
+    static Report build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                        const std::vector<Client>& clients);
+
+    // "du 1er octobre au 31 octobre 2026", "le 5 mars 2025"; in English
+    // "October 1 – 31, 2026", "March 5, 2025" as the English locale orders them.
+    QString periodLabel() const;
 };

@@ -9,6 +9,8 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "reports/CSVExport.h"
+#include "reports/Report.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
@@ -17,6 +19,7 @@
 
 #include <QFile>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -353,6 +356,17 @@ int testRules() {
     items = ws.day(now);
     c.check(QStringLiteral("Note : gardée après « revenir au classement automatique »"),
             at(items, 1) && at(items, 1)->note == noteText);
+
+    {
+        // Today as the calendar cuts it now, read afresh.
+        const ProgramCalendar today = Format::calendar();
+        const double start = today.startOfDay(Clock::shared().now());
+        const Report report = Report::build(ws.day(now), start, today.addDays(start, 1), std::nullopt, projects.clients());
+        const bool inLines = std::any_of(report.lines.begin(), report.lines.end(),
+                                         [&](const ReportLine& l) { return l.notes.contains(noteText); });
+        c.check(QStringLiteral("Note : dans le rapport et le CSV"),
+                inLines && CSVExport::summary(report).contains(noteText));
+    }
 
     c.addFailures(testAdvancedRules());
     return c.exitStatus();

@@ -26,6 +26,26 @@ std::int64_t toCents(double amount) {
 
 }
 
+double Project::billedDaysForDaySeconds(double seconds) const {
+    const double d = dayHours;
+    if (!billable || !(seconds > 0) || std::isinf(seconds) || !(d > 0))
+        return 0;
+    const double h = seconds / 3600.0;
+    switch (rounding) {
+    case Rounding::none:
+        return h / d;
+    case Rounding::quarterHour:
+        return std::ceil(4 * h) * 0.25 / d;
+    case Rounding::halfHour:
+        return std::ceil(2 * h) * 0.5 / d;
+    case Rounding::halfDay:
+        return std::ceil(2 * h / d) * 0.5;
+    case Rounding::day:
+        return std::ceil(h / d);
+    }
+    return 0;
+}
+
 std::int64_t Project::amountCentsForDaySeconds(double seconds) const {
     if (!billable)
         return 0;

@@ -28,6 +28,9 @@ struct Project {
 
     // The one pricing rule: the amount of one day's seconds on this project.
     std::int64_t amountCentsForDaySeconds(double seconds) const;
+    // The billed days of one day's seconds: the same rounding up, divided by the
+    // day's hours; 0 when not billable or without a day length.
+    double billedDaysForDaySeconds(double seconds) const;
     // "Sans taux", "TJM 550 €" or "70 € / h".
     QString rateLabel() const;
 

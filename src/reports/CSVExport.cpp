@@ -1,0 +1,61 @@
+#include "reports/CSVExport.h"
+
+#include "reports/Report.h"
+#include "reports/ReportFormat.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
+
+QString quoted(const QString& field, const QString& separator) {
+    if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
+        !field.contains(QLatin1Char('\r')))
+        return field;
+    QString inner = field;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+}
+
+namespace CSVExport {
+
+QString separator() {
+    return ReportFormat::numberLocale().decimalPoint() == QLatin1String(",") ? QStringLiteral(";")
+                                                                             : QStringLiteral(",");
+}
+
+QString row(const QStringList& fields) {
+    const QString sep = separator();
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields)
+        out << quoted(f, sep);
+    return out.join(sep);
+}
+
+QString summary(const Report& report) {
+    using ReportFormat::decimal;
+    QStringList records;
+    records << row({tr("Date"), tr("Client"), tr("Projet"), tr("Description"), tr("Heures"), tr("Jours"),
+                    tr("Facturable"), tr("Taux"), tr("Montant HT")});
+    double seconds = 0;
+    for (const ReportLine& line : report.lines) {
+        seconds += line.seconds;
+        const Project& p = line.project;
+        QString rate;
+        if (p.rateCents >= 1)
+            rate = decimal(double(p.rateCents) / 100.0, 2) +
+                   (p.rateKind == Project::RateKind::hour ? tr(" /h") : tr(" /j"));
+        records << row({ReportFormat::date(line.day), line.client ? line.client->name : QString(), p.name,
+                        line.notes.join(QStringLiteral(" ; ")), decimal(line.seconds / 3600.0, 2),
+                        decimal(line.days, 2), p.billable ? tr("Oui") : tr("Non"), rate,
+                        decimal(double(line.amountCents) / 100.0, 2)});
+    }
+    records << row({tr("Total"), report.client ? report.client->name : QString(), {}, {},
+                    decimal(seconds / 3600.0, 2), decimal(report.billedDays, 2), {}, {},
+                    decimal(double(report.amountCents) / 100.0, 2)});
+    return QChar(0xFEFF) + records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+}

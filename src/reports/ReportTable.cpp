@@ -1,0 +1,233 @@
+#include "reports/ReportTable.h"
+
+#include "classification/Insights.h"
+#include "reports/Report.h"
+#include "storage/BillingStore.h"
+#include "storage/Format.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <algorithm>
+#include <set>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
+
+QString clientName(const std::optional<Client>& client) { return client ? client->name : QString(); }
+
+QString subtitleOf(const Report& report) {
+    return (report.client ? report.client->name : tr("Tous les clients")) + QStringLiteral(" — ") +
+           report.periodLabel();
+}
+
+void statement(ReportTable& t, const Report& report, const BillingStatuses& statuses, BillingStore* billing) {
+    t.title = tr("Relevé d'activité");
+    t.headers = {tr("Date"), tr("Client"), tr("Projet"), tr("Description"), tr("Durée"),
+                 tr("Jours"), tr("Statut"), tr("Facture"), tr("Taux"), tr("Montant HT")};
+    double seconds = 0;
+    t.rows.reserve(report.lines.size());
+    for (const ReportLine& line : report.lines) {
+        seconds += line.seconds;
+        const Project& p = line.project;
+        const std::optional<BillingStatus> status = ReportTable::lineStatus(line, statuses);
+        const QStringList invoices = billing ? billing->invoices(line.activityIDs) : QStringList();
+        t.rows.push_back({
+            TableCell::makeDate(line.day),
+            TableCell::makeText(clientName(line.client)),
+            TableCell::makeText(p.name),
+            TableCell::makeText(line.notes.join(QStringLiteral(" ; "))),
+            TableCell::makeDuration(line.seconds),
+            p.billable ? TableCell::makeNumber(line.days) : TableCell::makeEmpty(),
+            TableCell::makeText(status ? Billing::label(*status) : QString()),
+            TableCell::makeText(invoices.join(QStringLiteral(", "))),
+            p.rateCents >= 1 ? TableCell::makeText(p.rateLabel()) : TableCell::makeEmpty(),
+            p.billable ? TableCell::makeMoney(line.amountCents) : TableCell::makeEmpty(),
+        });
+    }
+    t.totals = std::vector<TableCell>{
+        TableCell::makeText(tr("Total")), {}, {}, {}, TableCell::makeDuration(seconds),
+        TableCell::makeNumber(report.billedDays), {}, {}, {}, TableCell::makeMoney(report.amountCents)};
+}
+
+void timesheet(ReportTable& t, const Report& report) {
+    const std::vector<ReportTable::Column> columns = ReportTable::timesheetColumns(report);
+    struct Entry {
+        QString label;
+        double total = 0;
+        std::vector<double> sums;
+    };
+    std::vector<Entry> entries;
+    QHash<std::int64_t, std::size_t> entryOf;
+    for (const ReportLine& line : report.lines) {
+        // The first column holding the day; the first column when none does.
+        auto it = std::upper_bound(columns.begin(), columns.end(), line.day,
+                                   [](double day, const ReportTable::Column& c) { return day < c.start; });
+        std::size_t column = 0;
+        if (it != columns.begin()) {
+            const auto candidate = std::prev(it);
+            if (candidate->end > line.day)
+                column = std::size_t(candidate - columns.begin());
+        }
+        auto found = entryOf.constFind(line.project.id);
+        if (found == entryOf.constEnd()) {
+            Entry e;
+            e.label = line.client ? line.client->name + QStringLiteral(" › ") + line.project.name : line.project.name;
+            e.sums.assign(columns.size(), 0);
+            entries.push_back(std::move(e));
+            found = entryOf.insert(line.project.id, entries.size() - 1);
+        }
+        Entry& e = entries[*found];
+        e.sums[column] += line.seconds;
+        e.total += line.seconds;
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.total > b.total; });
+
+    t.title = tr("Feuille de temps");
+    t.headers << tr("Projet");
+    for (const ReportTable::Column& c : columns)
+        t.headers << c.label;
+    t.headers << tr("Total");
+    std::vector<double> columnSums(columns.size(), 0);
+    for (const Entry& e : entries) {
+        std::vector<TableCell> row{TableCell::makeText(e.label)};
+        row.reserve(columns.size() + 2);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            row.push_back(e.sums[i] > 0 ? TableCell::makeDuration(e.sums[i]) : TableCell::makeEmpty());
+            columnSums[i] += e.sums[i];
+        }
+        row.push_back(TableCell::makeDuration(e.total));
+        t.rows.push_back(std::move(row));
+    }
+    std::vector<TableCell> totals{TableCell::makeText(tr("Total"))};
+    double all = 0;
+    for (double s : columnSums) {
+        totals.push_back(s > 0 ? TableCell::makeDuration(s) : TableCell::makeEmpty());
+        all += s;
+    }
+    totals.push_back(TableCell::makeDuration(all));
+    t.totals = std::move(totals);
+}
+
+// A detail group: kind, name and project; the kind is one of five fixed words.
+struct GroupKey {
+    int kind;
+    QString name;
+    std::int64_t project;
+    bool operator==(const GroupKey&) const = default;
+};
+
+size_t qHash(const GroupKey& k, size_t seed = 0) { return qHashMulti(seed, k.kind, k.name, k.project); }
+
+void detail(ReportTable& t, const Report& report) {
+    enum Kind { privateKind, site, document, away, app };
+    const QString words[] = {tr("Privé"), tr("Site"), tr("Document"), tr("Hors ordinateur"), tr("Appli")};
+    struct Group {
+        int kind;
+        QString name, category, project;
+        double seconds = 0;
+    };
+    std::vector<Group> groups;
+    QHash<GroupKey, std::size_t> groupOf;
+    for (const Classified& item : report.items) {
+        const Activity& a = item.activity;
+        if (a.kind == Activity::Kind::idle)
+            continue;
+        int kind;
+        QString name;
+        if (a.kind == Activity::Kind::privateTime) {
+            kind = privateKind;
+            name = words[privateKind];
+        } else if (a.domain && !a.domain->isEmpty()) {
+            kind = site;
+            name = *a.domain;
+        } else if (a.path && !a.path->isEmpty()) {
+            kind = document;
+            name = Insights::documentName(*a.path);
+        } else {
+            kind = a.kind == Activity::Kind::manual ? away : app;
+            name = a.appName;
+        }
+        GroupKey key{kind, name, item.project ? item.project->id : 0};
+        auto found = groupOf.constFind(key);
+        if (found == groupOf.constEnd()) {
+            groups.push_back(Group{kind, std::move(name), item.category ? item.category->name : QString(),
+                                   item.project ? item.project->name : QString(), 0});
+            found = groupOf.insert(std::move(key), groups.size() - 1);
+        }
+        groups[*found].seconds += Insights::seconds(item);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.seconds > b.seconds; });
+    t.title = tr("Détail par appli, site et document");
+    t.headers = {tr("Type"), tr("Appli, site ou document"), tr("Catégorie"), tr("Projet"), tr("Durée")};
+    double all = 0;
+    for (const Group& g : groups) {
+        t.rows.push_back({TableCell::makeText(words[g.kind]), TableCell::makeText(g.name),
+                          TableCell::makeText(g.category), TableCell::makeText(g.project),
+                          TableCell::makeDuration(g.seconds)});
+        all += g.seconds;
+    }
+    t.totals = std::vector<TableCell>{TableCell::makeText(tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
+}
+
+void notes(ReportTable& t, const Report& report) {
+    t.title = tr("Notes et descriptions");
+    t.headers = {tr("Date"), tr("Client"), tr("Projet"), tr("Notes"), tr("Durée")};
+    for (const ReportLine& line : report.lines) {
+        if (line.notes.isEmpty())
+            continue;
+        t.rows.push_back({TableCell::makeDate(line.day), TableCell::makeText(clientName(line.client)),
+                          TableCell::makeText(line.project.name),
+                          TableCell::makeText(line.notes.join(QStringLiteral(" ; "))),
+                          TableCell::makeDuration(line.seconds)});
+    }
+}
+
+}
+
+ReportTable ReportTable::make(ReportTemplate t, const Report& report, const BillingStatuses& statuses,
+                              BillingStore* billing) {
+    ReportTable table;
+    table.subtitle = subtitleOf(report);
+    switch (t) {
+    case ReportTemplate::statement: statement(table, report, statuses, billing); break;
+    case ReportTemplate::timesheet: timesheet(table, report); break;
+    case ReportTemplate::detail: detail(table, report); break;
+    case ReportTemplate::notes: notes(table, report); break;
+    }
+    return table;
+}
+
+std::optional<BillingStatus> ReportTable::lineStatus(const ReportLine& line, const BillingStatuses& statuses) {
+    std::set<BillingStatus> found;
+    for (std::int64_t id : line.activityIDs)
+        if (auto it = statuses.find(id); it != statuses.end())
+            found.insert(it->second);
+    if (found.empty())
+        return std::nullopt;
+    if (found.size() == 1)
+        return *found.begin();
+    return found.count(BillingStatus::toBill) ? BillingStatus::toBill : BillingStatus::billed;
+}
+
+std::vector<ReportTable::Column> ReportTable::timesheetColumns(const Report& report) {
+    const ProgramCalendar cal = Format::calendar();
+    const qint64 n = std::max<qint64>(0, cal.daysBetween(report.from, report.to));
+    std::vector<Column> columns;
+    if (n <= 7) {
+        for (qint64 i = 0; i < std::max<qint64>(n, 1); ++i) {
+            const double start = cal.addDays(report.from, i);
+            columns.push_back({start, cal.addDays(start, 1), Format::shortDay(start)});
+        }
+        return columns;
+    }
+    double cursor = report.from;
+    while (cursor < report.to) {
+        const double end = std::min(cal.addDays(cal.startOfWeek(cursor), 7), report.to);
+        if (!(end > cursor))
+            break;
+        columns.push_back({cursor, end, tr("Sem. %1").arg(cal.weekOfYear(cursor))});
+        cursor = end;
+    }
+    return columns;
+}

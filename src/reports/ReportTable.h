@@ -1,0 +1,42 @@
+#pragma once
+#include "reports/ReportTemplate.h"
+#include "storage/BillingStatus.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class BillingStore;
+struct Report;
+struct ReportLine;
+
+// A report laid out by one template: the statement, the timesheet by day or by
+// week, the detail by application, site or document, or the notes. Every writer
+// and the reports page read it. Header texts need not be distinct: a timesheet
+// over more than a year repeats week labels, so writers keep columns by position.
+struct ReportTable {
+    // One timesheet column: [start, end) and its label.
+    struct Column {
+        double start = 0;
+        double end = 0;
+        QString label;
+        bool operator==(const Column&) const = default;
+    };
+
+    QString title;
+    QString subtitle;
+    QStringList headers;
+    std::vector<std::vector<TableCell>> rows;
+    std::optional<std::vector<TableCell>> totals;
+
+    // `billing` gives the statement's invoice numbers; none leaves them empty.
+    static ReportTable make(ReportTemplate t, const Report& report, const BillingStatuses& statuses,
+                            BillingStore* billing);
+    // One status of the line's activities: that one; several with "to bill": to
+    // bill; several without: billed; none known: none.
+    static std::optional<BillingStatus> lineStatus(const ReportLine& line, const BillingStatuses& statuses);
+    // Up to 7 days: one column a day; from 8 days: one a calendar week, the
+    // first and last possibly partial.
+    static std::vector<Column> timesheetColumns(const Report& report);
+};

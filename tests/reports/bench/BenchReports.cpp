@@ -1,0 +1,146 @@
+// Times a report over a long synthetic history: the period's items read cold and
+// warm, their billing statuses, the report, each table, each writer and the PDF.
+// By hand: bench_reports 10 365 (ten years of history, a year's report; about
+// 1.5 million activities, 157 000 in the year). CTest runs it on a small history
+// only, to prove it works; the figures are never assertions.
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "reports/CSVExport.h"
+#include "reports/Report.h"
+#include "reports/ReportTable.h"
+#include "reports/TableExport.h"
+#include "reports/views/PDFExport.h"
+#include "selfcheck/SelfCheck.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double timed(const char* label, const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("%-34s %10.1f ms\n", label, ms);
+    std::fflush(stdout);
+    return ms;
+}
+
+}
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double years = argc > 1 ? QByteArray(argv[1]).toDouble() : 10;
+    const int reportDays = argc > 2 ? QByteArray(argv[2]).toInt() : 365;
+    const int perDay = 600;  // 40-second activities from 08:00 on weekdays
+    TemporarySettings settings;
+
+    const QString path = SelfCheck::temporaryPath(QStringLiteral("bench-reports"), QStringLiteral(".sqlite"));
+    // The database and its side files go once the stores are closed.
+    struct Removal {
+        QString path;
+        ~Removal() {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+        }
+    } removal{path};
+    Database db(path);
+    ActivityStore store(db);
+    Catalog catalog(&db);
+    ProjectStore projects(&db);
+    BillingStore billing(&db);
+    projects.save(Client{0, QStringLiteral("Atelier Karvel"), QStringLiteral("vospel")});
+    const std::int64_t clientID = projects.clients().front().id;
+    const QStringList names{QStringLiteral("Karvel"), QStringLiteral("Lostec"), QStringLiteral("Vardel")};
+    for (const QString& name : names) {
+        Project p;
+        p.name = name;
+        p.clientID = clientID;
+        p.rateKind = Project::RateKind::day;
+        p.rateCents = 55000;
+        p.rounding = Project::Rounding::halfDay;
+        const std::int64_t id = projects.save(p);
+        Rule rule;
+        rule.field = Rule::Field::title;
+        rule.pattern = name;
+        rule.projectID = id;
+        catalog.save(rule);
+    }
+
+    const ProgramCalendar cal = Format::calendar();
+    const double end = cal.startOfDay(cal.date(2026, 10, 5));
+    const int days = std::max(1, int(years * 365));
+    const double start = cal.addDays(end, -days);
+    qint64 count = 0;
+    timed("history written", [&] {
+        db.transaction([&] {
+            for (int d = 0; d < days; ++d) {
+                const double day = cal.addDays(start, d);
+                if (cal.isWeekend(day))
+                    continue;
+                double t = day + 8 * 3600;
+                for (int i = 0; i < perDay; ++i, t += 40) {
+                    Activity a;
+                    a.start = t;
+                    a.end = t + 40;
+                    a.appName = i % 7 == 0 ? QStringLiteral("Firefox") : QStringLiteral("Xcode");
+                    a.bundleID = QStringLiteral("org.example.app%1").arg(i % 7);
+                    a.title = names[(i / 200) % 3] + QStringLiteral(" — fichier %1").arg(i % 50);
+                    if (i % 7 == 0)
+                        a.domain = QStringLiteral("site%1.example").arg(i % 5);
+                    store.insert(a);
+                    ++count;
+                }
+            }
+        });
+    });
+    store.refresh();
+    std::printf("%lld activities over %d days\n", count, days);
+    Workspace ws(&store, catalog, projects);
+
+    const double from = cal.addDays(end, -reportDays);
+    std::vector<Classified> items;
+    timed("items, cold", [&] { items = ws.items(from, end); });
+    timed("items, warm", [&] { items = ws.items(from, end); });
+    std::printf("%zu items in the report's span\n", items.size());
+    BillingStatuses statuses;
+    timed("statuses", [&] { statuses = billing.statuses(items); });
+    Report report;
+    timed("build, items copied", [&] { report = Report::build(items, from, end, projects.clients().front(), projects.clients()); });
+    {
+        std::vector<Classified> copy = items;
+        timed("build, items moved in", [&] {
+            report = Report::build(std::move(copy), from, end, projects.clients().front(), projects.clients());
+        });
+    }
+    std::printf("%zu lines\n", report.lines.size());
+    std::vector<ReportTable> tables;
+    for (ReportTemplate t : ReportTemplates::all()) {
+        const QByteArray label = "table " + ReportTemplates::rawValue(t).toUtf8();
+        timed(label.constData(), [&] { tables.push_back(ReportTable::make(t, report, statuses, &billing)); });
+    }
+    const ReportTable& statement = tables.front();
+    qsizetype bytes = 0;
+    timed("statement CSV", [&] { bytes += CSVExport::summary(report).size(); });
+    timed("CSV", [&] { bytes += TableExport::csv(statement, DurationStyle::decimal).size(); });
+    timed("HTML", [&] { bytes += TableExport::html(statement, DurationStyle::clock).size(); });
+    timed("JSON", [&] { bytes += TableExport::json(statement, report).size(); });
+    timed("workbook", [&] { bytes += TableExport::xlsx(statement, DurationStyle::decimal).size(); });
+    const QString pdf = SelfCheck::temporaryPath(QStringLiteral("bench-reports"), QStringLiteral(".pdf"));
+    bool written = false;
+    timed("PDF", [&] { written = PDFExport::write(report, pdf); });
+    std::printf("%lld bytes written by the text writers; PDF %s\n", qlonglong(bytes), written ? "written" : "FAILED");
+    QFile::remove(pdf);
+    return written && bytes > 0 ? 0 : 1;
+}
