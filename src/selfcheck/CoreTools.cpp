@@ -5,6 +5,7 @@
 #include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
+#include "selfcheck/McpCheck.h"
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/RulesCheck.h"
 #include "selfcheck/StoreCheck.h"
@@ -26,6 +27,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-focus"), [](const QStringList&) { return testFocus(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
+    registerTool(QStringLiteral("--test-mcp"), [](const QStringList&) { return testMCP(); });
 }
 
 }
