@@ -215,8 +215,8 @@ MCPServer::Parse MCPServer::parse(const QByteArray& bytes) {
 std::optional<MCPServer::Response> MCPServer::check(const Request& request) const { return gate(request, token_); }
 
 std::optional<MCPServer::Response> MCPServer::gate(const Request& request, const QString& token) {
-    const QStringList pieces = request.path.split(QLatin1Char('?'), Qt::SkipEmptyParts);
-    const QString path = pieces.isEmpty() ? request.path : pieces.first();
+    const QStringList segments = request.path.split(QLatin1Char('?'), Qt::SkipEmptyParts);
+    const QString path = segments.isEmpty() ? request.path : segments.first();
     if (path != QLatin1String("/mcp"))
         return refusal(404);
     if (request.method != QLatin1String("POST"))
@@ -250,8 +250,8 @@ MCPServer::Response MCPServer::respond(const Request& request) const {
 }
 
 bool MCPServer::isLocalHost(const QString& host) {
-    const QStringList pieces = host.split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    const QString name = pieces.isEmpty() ? QString() : pieces.first().toLower();
+    const QStringList segments = host.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString name = segments.isEmpty() ? QString() : segments.first().toLower();
     return name == QLatin1String("127.0.0.1") || name == QLatin1String("localhost");
 }
 

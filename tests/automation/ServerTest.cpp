@@ -49,7 +49,7 @@ TEST(MCPServerParse, CasesOfTheBytesReceived) {
         {"POST /mcp HTTP/1.1\r\nContent-Length: 2\r\n", Kind::incomplete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 4\r\n\r\n{}", Kind::incomplete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}", Kind::complete, "{}"},
-        // Bytes after the declared body are not part of it.
+        // Bytes after the declared body do not belong to it.
         {"POST /mcp HTTP/1.1\r\nContent-Length: 2\r\n\r\n{}GET / HTTP/1.1\r\n\r\n", Kind::complete, "{}"},
         {"POST /mcp HTTP/1.1\r\n\r\n", Kind::complete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: +2\r\n\r\n{}", Kind::complete, "{}"},
@@ -203,7 +203,7 @@ TEST(MCPServerRespond, InvalidJsonNotificationAndAnswer) {
               QByteArray(R"({"error":{"code":-32700,"message":"Invalid JSON"},"id":null,"jsonrpc":"2.0"})"));
 }
 
-// Over a real socket: a request in pieces, the silent connection's time-out and the cap.
+// Over a real socket: a request over several reads, the silent connection's time-out and the cap.
 class MCPServerSocket : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,7 +239,7 @@ protected:
     quint16 port = 0;
 };
 
-TEST_F(MCPServerSocket, ARequestInPiecesIsAnsweredOnce) {
+TEST_F(MCPServerSocket, ARequestOverSeveralReadsIsAnsweredOnce) {
     auto s = connectClient();
     const QByteArray whole = post(R"({"jsonrpc":"2.0","id":3,"method":"ping"})");
     s->write(whole.left(20));

@@ -1,5 +1,5 @@
 // Random and mutated HTTP requests through the endpoint's parser, gate and answer,
-// fed whole and in random pieces as reads would bring them. Any crash, sanitizer
+// fed whole and in random fragments as reads would bring them. Any crash, sanitizer
 // report or broken rule ends the run with status 1.
 // Usage: fuzz_request_parser [inputs=1000000] [seed]
 #include "automation/MCPServer.h"
@@ -24,7 +24,7 @@ const QList<QByteArray> seeds = {
         "\r\nContent-Length: 25\r\n\r\n{\"a\":[[[[{\"b\":\"\\u00e9/\"}]]]]}",
 };
 
-const QList<QByteArray> pieces = {"\r\n", "\r\n\r\n", ":", " ", "\t", "Content-Length: ", "Host: ", "Origin: ",
+const QList<QByteArray> segments = {"\r\n", "\r\n\r\n", ":", " ", "\t", "Content-Length: ", "Host: ", "Origin: ",
                                   "Authorization: Bearer ", "?", "/mcp", "POST", "\xff", "\xc3", "\x00", "{", "}",
                                   "[", "\"", "\\u", "999999999999999999999", "-", "+", "null"};
 
@@ -37,8 +37,8 @@ QByteArray mutate(QByteArray bytes, std::mt19937_64& random) {
             if (!bytes.isEmpty())
                 bytes[at() % bytes.size()] = char(random());
             break;
-        case 1:  // insert a known piece
-            bytes.insert(at(), pieces[random() % quint64(pieces.size())]);
+        case 1:  // insert a known fragment
+            bytes.insert(at(), segments[random() % quint64(segments.size())]);
             break;
         case 2: {  // delete a run
             const qsizetype from = at();
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
             expect(head.startsWith("HTTP/1.1 "), "a status line", input);
             expect(!r.body.contains('/') || r.body.contains("\\/"), "slashes escaped", input);
         }
-        // The same bytes in pieces: nothing is decided before the whole request is there,
+        // The same bytes in segments: nothing is decided before the whole request is there,
         // and the end gives the same decision as the whole.
         QByteArray buffer;
         MCPServer::Step last;
