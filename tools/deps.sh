@@ -9,6 +9,7 @@ packages=(
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus
   qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
+  qtkeychain-qt6-dev curl
 )
 missing=()
 for p in "${packages[@]}"; do

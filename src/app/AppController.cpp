@@ -10,6 +10,8 @@
 #include "app/Onboarding.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
+#include "automation/MCPService.h"
+#include "automation/MCPTools.h"
 #include "capture/ActivityTracker.h"
 #include "classification/AwayPrompt.h"
 #include "classification/Catalog.h"
@@ -225,7 +227,10 @@ void AppController::startReminders() { reminders().start(); }
 void AppController::backUpDaily() {}
 void AppController::reportRestoreFailure() {}
 void AppController::startBackupTimer() {}
-void AppController::startAgentEndpoint() {}
+void AppController::startAgentEndpoint() {
+    // Starts only when the user turned the endpoint on (`mcpEnabled`).
+    MCPService::shared().start(std::make_unique<MCPTools>(workspace(), projects(), catalog(), &focus()));
+}
 
 void AppController::startTracker() { tracker().start(); }
 void AppController::startFocus() { focus().start(); }

@@ -2,6 +2,7 @@
 
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
+#include "automation/views/MCPSettingsSection.h"
 
 namespace AreaViews {
 

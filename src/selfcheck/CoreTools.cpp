@@ -6,6 +6,7 @@
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
 #include "selfcheck/InvoicingCheck.h"
+#include "selfcheck/McpCheck.h"
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/RulesCheck.h"
 #include "selfcheck/StoreCheck.h"
@@ -28,6 +29,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
     registerTool(QStringLiteral("--test-invoicing"), [](const QStringList&) { return testInvoicing(); });
+    registerTool(QStringLiteral("--test-mcp"), [](const QStringList&) { return testMCP(); });
 }
 
 }

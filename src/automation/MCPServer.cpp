@@ -1,0 +1,311 @@
+#include "automation/MCPServer.h"
+
+#include "automation/TextRules.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "storage/L10n.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+
+MCPServer::Response refusal(int status) { return {status, {}, QStringLiteral("application/json")}; }
+
+}
+
+struct MCPServer::Connection {
+    QTcpSocket* socket = nullptr;
+    QByteArray buffer;
+    std::unique_ptr<Timer> idle;
+    bool answered = false;
+    bool dropped = false;
+};
+
+MCPServer::MCPServer(QString token, Handler handler, QObject* parent)
+    : QObject(parent), token_(std::move(token)), handler_(std::move(handler)) {}
+
+MCPServer::~MCPServer() { stop(); }
+
+bool MCPServer::isListening() const { return listener_ && listener_->isListening(); }
+
+void MCPServer::start(quint16 port, const Ready& ready) {
+    auto listener = std::make_unique<QTcpServer>();
+    // The loopback address only, whatever is asked: the port is the one setting.
+    if (!listener->listen(QHostAddress(QHostAddress::LocalHost), port)) {
+        const QString description = listener->errorString();
+        qCCritical(logMCP, "MCP : %s", qUtf8Printable(description));
+        if (ready)
+            ready(std::nullopt, description);
+        return;
+    }
+    listener->setMaxPendingConnections(maxConnections);
+    connect(listener.get(), &QTcpServer::newConnection, this, &MCPServer::accept);
+    port_ = listener->serverPort();
+    listener_ = std::move(listener);
+    qCInfo(logMCP, "MCP à l'écoute sur 127.0.0.1:%hu", port_);
+    if (ready)
+        ready(port_, {});
+}
+
+void MCPServer::stop() {
+    if (!listener_)
+        return;
+    listener_->close();
+    // The sockets are children of the listener and go with it.
+    listener_.reset();
+}
+
+void MCPServer::accept() {
+    while (listener_ && listener_->hasPendingConnections()) {
+        QTcpSocket* socket = listener_->nextPendingConnection();
+        if (!socket)
+            return;
+        if (connections_ >= maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++connections_;
+        socket->setReadBufferSize(readSize);
+        auto* connection = new Connection;
+        connection->socket = socket;
+        connection->idle = Clock::shared().makeTimer();
+        // The socket's end is the connection's end, however it comes.
+        connect(socket, &QObject::destroyed, this, [this, connection] {
+            if (!connection->dropped)
+                --connections_;
+            delete connection;
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, connection] { receive(connection); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, connection] { drop(connection); });
+        connect(socket, &QTcpSocket::errorOccurred, this, [this, connection](QAbstractSocket::SocketError) {
+            if (connection->socket->state() == QAbstractSocket::UnconnectedState)
+                drop(connection);
+        });
+        restartIdle(connection);
+        if (socket->bytesAvailable() > 0)
+            receive(connection);
+    }
+}
+
+void MCPServer::restartIdle(Connection* connection) {
+    connection->idle->stop();
+    connection->idle->start(idleTimeout, 0, false, [this, connection] {
+        connection->socket->abort();
+        drop(connection);
+    });
+}
+
+void MCPServer::drop(Connection* connection) {
+    if (connection->dropped)
+        return;
+    connection->dropped = true;
+    --connections_;
+    connection->idle->stop();
+    connection->socket->deleteLater();
+}
+
+void MCPServer::receive(Connection* connection) {
+    if (connection->answered || connection->dropped)
+        return;
+    QTcpSocket* socket = connection->socket;
+    while (socket->bytesAvailable() > 0) {
+        const QByteArray bytes = socket->read(readSize);
+        if (bytes.isEmpty())
+            break;
+        connection->buffer += bytes;
+        // A connection that sends is not idle: its clock starts again.
+        restartIdle(connection);
+        const Step next = step(connection->buffer);
+        switch (next.kind) {
+        case Step::Kind::wait:
+            continue;
+        case Step::Kind::refuse:
+            send(connection, next.refusal);
+            return;
+        case Step::Kind::respond:
+            send(connection, respond(next.request));
+            return;
+        }
+    }
+    // A stream that ended before a whole request gets no reply: disconnected() drops it.
+}
+
+void MCPServer::send(Connection* connection, const Response& response) {
+    connection->answered = true;
+    connection->buffer.clear();
+    QTcpSocket* socket = connection->socket;
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write(format(response));
+    // Closes once the bytes are out; the idle timer still ends a client that never reads.
+    socket->disconnectFromHost();
+}
+
+MCPServer::Step MCPServer::step(const QByteArray& buffer) {
+    Step s;
+    if (buffer.size() >= bufferLimit) {
+        s.kind = Step::Kind::refuse;
+        s.refusal = refusal(413);
+        return s;
+    }
+    Parse p = parse(buffer);
+    switch (p.kind) {
+    case Parse::Kind::complete:
+        s.kind = Step::Kind::respond;
+        s.request = std::move(p.request);
+        break;
+    case Parse::Kind::invalid:
+        s.kind = Step::Kind::refuse;
+        s.refusal = refusal(400);
+        break;
+    case Parse::Kind::incomplete:
+        s.kind = Step::Kind::wait;
+        break;
+    }
+    return s;
+}
+
+MCPServer::Parse MCPServer::parse(const QByteArray& bytes) {
+    Parse result;
+    const qsizetype separator = bytes.indexOf("\r\n\r\n");
+    if (separator < 0)
+        return result;
+    result.kind = Parse::Kind::invalid;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString head = decoder(bytes.left(separator));
+    if (decoder.hasError())
+        return result;
+
+    const QStringList lines = head.split(QStringLiteral("\r\n"));
+    const QStringList requestLine = lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (requestLine.size() < 2)
+        return result;
+    Request request;
+    request.method = requestLine[0];
+    request.path = requestLine[1];
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        request.headers.insert(TextRules::trimBlanks(lines[i].left(colon)).toLower(),
+                               TextRules::trimBlanks(lines[i].mid(colon + 1)));
+    }
+    const qint64 length = TextRules::decimal64(request.headers.value(QStringLiteral("content-length"), QStringLiteral("0")))
+                              .value_or(0);
+    if (length < 0 || length > bodyLimit)
+        return result;
+    const qsizetype bodyStart = separator + 4;
+    if (bytes.size() - bodyStart < length) {
+        result.kind = Parse::Kind::incomplete;
+        return result;
+    }
+    request.body = bytes.mid(bodyStart, length);
+    result.kind = Parse::Kind::complete;
+    result.request = std::move(request);
+    return result;
+}
+
+std::optional<MCPServer::Response> MCPServer::check(const Request& request) const { return gate(request, token_); }
+
+std::optional<MCPServer::Response> MCPServer::gate(const Request& request, const QString& token) {
+    const QStringList segments = request.path.split(QLatin1Char('?'), Qt::SkipEmptyParts);
+    const QString path = segments.isEmpty() ? request.path : segments.first();
+    if (path != QLatin1String("/mcp"))
+        return refusal(404);
+    if (request.method != QLatin1String("POST"))
+        return refusal(405);
+    const auto host = request.headers.constFind(QStringLiteral("host"));
+    if (host != request.headers.constEnd() && !isLocalHost(*host))
+        return refusal(403);
+    const auto origin = request.headers.constFind(QStringLiteral("origin"));
+    if (origin != request.headers.constEnd() && !isLocalOrigin(*origin))
+        return refusal(403);
+    const auto authorization = request.headers.constFind(QStringLiteral("authorization"));
+    if (authorization != request.headers.constEnd() &&
+        constantTimeEqual(authorization->toUtf8(), (QStringLiteral("Bearer ") + token).toUtf8()))
+        return std::nullopt;
+    return refusal(401);
+}
+
+MCPServer::Response MCPServer::respond(const Request& request) const {
+    if (auto refused = check(request))
+        return *refused;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        const QString message = L10n::isEnglish() ? QStringLiteral("Invalid JSON") : QStringLiteral("JSON invalide");
+        return {400, serialize(error(QJsonValue::Null, -32700, message)), QStringLiteral("application/json")};
+    }
+    const std::optional<QJsonObject> answer = handler_ ? handler_(document.object()) : std::nullopt;
+    if (!answer)
+        return {202, {}, QStringLiteral("application/json")};
+    return {200, serialize(*answer), QStringLiteral("application/json")};
+}
+
+bool MCPServer::isLocalHost(const QString& host) {
+    const QStringList segments = host.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString name = segments.isEmpty() ? QString() : segments.first().toLower();
+    return name == QLatin1String("127.0.0.1") || name == QLatin1String("localhost");
+}
+
+bool MCPServer::isLocalOrigin(const QString& origin) {
+    const QUrl url(origin, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString name = url.host().toLower();
+    return name == QLatin1String("127.0.0.1") || name == QLatin1String("localhost");
+}
+
+bool MCPServer::constantTimeEqual(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    // Every byte is looked at: no early exit tells how much of a guess was right.
+    volatile unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference = difference | static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+QJsonObject MCPServer::error(const QJsonValue& id, int code, const QString& message) {
+    return {{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+            {QStringLiteral("id"), id.isUndefined() ? QJsonValue(QJsonValue::Null) : id},
+            {QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}};
+}
+
+QByteArray MCPServer::serialize(const QJsonObject& object) {
+    // QJsonObject keeps its keys sorted. A "/" byte only occurs inside strings in
+    // JSON and never inside a multi-byte UTF-8 sequence, so escaping every one is exact.
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).replace("/", "\\/");
+}
+
+QByteArray MCPServer::reason(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 202: return "Accepted";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 413: return "Payload Too Large";
+    default: return "Error";
+    }
+}
+
+QByteArray MCPServer::format(const Response& response) {
+    QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
+    bytes += "Content-Type: " + response.contentType.toUtf8() + "\r\n";
+    bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    bytes += "Connection: close\r\n";
+    if (response.status == 401)
+        bytes += "WWW-Authenticate: Bearer\r\n";
+    bytes += "\r\n";
+    return bytes + response.body;
+}

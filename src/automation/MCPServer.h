@@ -1,0 +1,112 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpServer;
+class QTcpSocket;
+class Timer;
+
+// The local HTTP/1.1 endpoint through which assistants on this computer reach
+// the program with the Model Context Protocol: one JSON-RPC message posted to
+// "/mcp" per connection, on 127.0.0.1 only, behind a bearer token and checks
+// that the request comes from this machine. Lives on the main thread and never
+// blocks it: sockets are read as their bytes arrive. It knows nothing of tools
+// or settings: MCPService gives it the token and the handler.
+//
+// Parsing, the gate and the formatting of answers are pure functions, so they
+// can be checked without a socket.
+class MCPServer : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QString method;
+        QString path;  // the request target, query included
+        QHash<QString, QString> headers;  // names trimmed and lower-cased; the last one wins
+        QByteArray body;
+    };
+    struct Response {
+        int status = 200;
+        QByteArray body;
+        QString contentType = QStringLiteral("application/json");
+        bool operator==(const Response&) const = default;
+    };
+    // What the bytes received so far make.
+    struct Parse {
+        enum class Kind { complete, incomplete, invalid };
+        Kind kind = Kind::incomplete;
+        Request request;  // complete only
+    };
+    // What a connection does after a read: answer the request, refuse, or read on.
+    struct Step {
+        enum class Kind { respond, refuse, wait };
+        Kind kind = Kind::wait;
+        Request request;    // respond
+        Response refusal;   // refuse
+    };
+
+    // Answers one JSON-RPC message; none for a notification.
+    using Handler = std::function<std::optional<QJsonObject>(const QJsonObject&)>;
+    // The bound port, or the failure's description.
+    using Ready = std::function<void(std::optional<quint16> port, const QString& error)>;
+
+    static constexpr qint64 readSize = 65536;
+    static constexpr qint64 bufferLimit = 1016385;
+    static constexpr qint64 bodyLimit = 1000000;
+    // A client that holds a connection without sending loses it, and a flood of
+    // connections cannot take more than this many sockets.
+    static constexpr double idleTimeout = 10;
+    static constexpr int maxConnections = 16;
+
+    MCPServer(QString token, Handler handler, QObject* parent = nullptr);
+    ~MCPServer() override;
+
+    // Listens on 127.0.0.1 at `port` (0: any free port); `ready` is called once,
+    // before this returns, with the bound port or the failure.
+    void start(quint16 port, const Ready& ready);
+    // Stops listening and drops the connections still open.
+    void stop();
+    quint16 port() const { return port_; }
+    bool isListening() const;
+    int openConnections() const { return connections_; }
+
+    // The refusal for a request, none when it may be answered.
+    std::optional<Response> check(const Request& request) const;
+    static std::optional<Response> gate(const Request& request, const QString& token);
+    // The answer to a request that passed the parser: refusal, invalid JSON, or the handler's.
+    Response respond(const Request& request) const;
+
+    static Parse parse(const QByteArray& bytes);
+    static Step step(const QByteArray& buffer);
+    static bool isLocalHost(const QString& host);
+    static bool isLocalOrigin(const QString& origin);
+    // Time depends only on the lengths.
+    static bool constantTimeEqual(const QByteArray& a, const QByteArray& b);
+    // The JSON-RPC error object.
+    static QJsonObject error(const QJsonValue& id, int code, const QString& message);
+    // Compact JSON, keys sorted, every "/" written "\/".
+    static QByteArray serialize(const QJsonObject& object);
+    // The status line, the headers and the body, as sent.
+    static QByteArray format(const Response& response);
+    static QByteArray reason(int status);
+
+private:
+    struct Connection;
+    void accept();
+    void receive(Connection* connection);
+    void send(Connection* connection, const Response& response);
+    void drop(Connection* connection);
+    void restartIdle(Connection* connection);
+
+    QString token_;
+    Handler handler_;
+    std::unique_ptr<QTcpServer> listener_;
+    quint16 port_ = 0;
+    int connections_ = 0;
+};

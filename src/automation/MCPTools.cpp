@@ -1,0 +1,644 @@
+#include "automation/MCPTools.h"
+
+#include "automation/MCPServer.h"
+#include "automation/TextRules.h"
+#include "automation/URLCommands.h"
+#include "classification/Catalog.h"
+#include "classification/Insights.h"
+#include "classification/Workspace.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "storage/Format.h"
+#include "storage/L10n.h"
+#include "storage/ProjectStore.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTime>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString pick(const char* french, const char* english) {
+    return L10n::isEnglish() ? QString::fromUtf8(english) : QString::fromUtf8(french);
+}
+
+[[noreturn]] void fail(const QString& message) { throw MCPTools::ToolError{message}; }
+
+std::optional<QString> text(const QJsonObject& arguments, const QString& key) {
+    const QJsonValue v = arguments.value(key);
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+// A whole number that fits 64 bits; a fraction, a text or anything else is none.
+std::optional<qint64> integer(const QJsonValue& v) {
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        return std::nullopt;
+    const qint64 a = v.toInteger(0), b = v.toInteger(1);
+    return a == b ? std::optional<qint64>(a) : std::nullopt;
+}
+
+std::optional<qint64> integer(const QJsonObject& arguments, const QString& key) { return integer(arguments.value(key)); }
+
+std::optional<bool> boolean(const QJsonObject& arguments, const QString& key) {
+    const QJsonValue v = arguments.value(key);
+    return v.isBool() ? std::optional<bool>(v.toBool()) : std::nullopt;
+}
+
+QJsonValue orNull(const std::optional<QString>& value) { return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null); }
+
+double units(std::int64_t cents) { return double(cents) / 100.0; }
+
+QString noProject() { return pick("Sans projet", "No project"); }
+
+// The plain text of an argument as the failure messages show it.
+QString shown(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        if (const auto i = integer(value))
+            return QString::number(*i);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isNull())
+        return QStringLiteral("null");
+    return QString::fromUtf8(QJsonDocument(value.isArray() ? QJsonDocument(value.toArray())
+                                                           : QJsonDocument(value.toObject()))
+                                 .toJson(QJsonDocument::Compact));
+}
+
+QJsonObject property(const QString& type, const char* french, const char* english) {
+    return {{QStringLiteral("type"), type}, {QStringLiteral("description"), pick(french, english)}};
+}
+
+QJsonObject tool(const QString& name, const char* french, const char* english, const QJsonObject& properties,
+                 const QStringList& required) {
+    QJsonArray names;
+    for (const QString& r : required)
+        names.append(r);
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("description"), pick(french, english)},
+            {QStringLiteral("inputSchema"),
+             QJsonObject{{QStringLiteral("type"), QStringLiteral("object")},
+                         {QStringLiteral("properties"), properties},
+                         {QStringLiteral("required"), names},
+                         {QStringLiteral("additionalProperties"), false}}}};
+}
+
+QString pretty(const QJsonObject& object) {
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented).replace("/", "\\/");
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
+
+}
+
+MCPTools::MCPTools(Workspace& workspace, ProjectStore& projects, Catalog& catalog, FocusController* focus)
+    : workspace_(workspace), projects_(projects), catalog_(catalog), focus_(focus) {}
+
+std::optional<QJsonObject> MCPTools::handle(const QJsonObject& message) {
+    // A message without an id is a notification, which gets no answer at all.
+    if (!message.contains(QStringLiteral("id")))
+        return std::nullopt;
+    const QJsonValue id = message.value(QStringLiteral("id"));
+    const QJsonValue methodValue = message.value(QStringLiteral("method"));
+    const QString method = methodValue.isString() ? methodValue.toString() : QString();
+    const QJsonValue paramsValue = message.value(QStringLiteral("params"));
+    const QJsonObject params = paramsValue.isObject() ? paramsValue.toObject() : QJsonObject();
+
+    const auto ok = [&](const QJsonObject& result) {
+        return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                           {QStringLiteral("id"), id},
+                           {QStringLiteral("result"), result}};
+    };
+    if (method == QLatin1String("initialize")) {
+        const QJsonValue version = params.value(QStringLiteral("protocolVersion"));
+        return ok({{QStringLiteral("protocolVersion"),
+                    version.isString() ? version.toString() : QStringLiteral("2025-06-18")},
+                   {QStringLiteral("capabilities"),
+                    QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}},
+                   {QStringLiteral("serverInfo"),
+                    QJsonObject{{QStringLiteral("name"), QStringLiteral("orvalie")},
+                                {QStringLiteral("title"), QStringLiteral("Orvalie")},
+                                {QStringLiteral("version"), QStringLiteral("0.1")}}},
+                   {QStringLiteral("instructions"), instructions()}});
+    }
+    if (method == QLatin1String("ping"))
+        return ok({});
+    if (method == QLatin1String("tools/list"))
+        return ok({{QStringLiteral("tools"), definitions()}});
+    if (method == QLatin1String("tools/call")) {
+        const QJsonValue nameValue = params.value(QStringLiteral("name"));
+        const QJsonValue argumentsValue = params.value(QStringLiteral("arguments"));
+        const QString name = nameValue.isString() ? nameValue.toString() : QString();
+        const QJsonObject arguments = argumentsValue.isObject() ? argumentsValue.toObject() : QJsonObject();
+        try {
+            const QJsonObject result = call(name, arguments);
+            return ok({{QStringLiteral("content"),
+                        QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                               {QStringLiteral("text"), pretty(result)}}}},
+                       {QStringLiteral("structuredContent"), result},
+                       {QStringLiteral("isError"), false}});
+        } catch (const ToolError& e) {
+            QJsonObject result{{QStringLiteral("content"),
+                                QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                       {QStringLiteral("text"), e.message}}}},
+                               {QStringLiteral("isError"), true}};
+            if (e.details)
+                result.insert(QStringLiteral("structuredContent"), *e.details);
+            return ok(result);
+        }
+    }
+    return MCPServer::error(id, -32601, pick("Méthode inconnue : ", "Unknown method: ") + method);
+}
+
+QJsonObject MCPTools::call(const QString& name, const QJsonObject& arguments) {
+    if (name == QLatin1String("get_summary"))
+        return summary(arguments);
+    if (name == QLatin1String("get_timeline"))
+        return timeline(arguments);
+    if (name == QLatin1String("search_activity"))
+        return search(arguments);
+    if (name == QLatin1String("list_projects"))
+        return listProjects();
+    if (name == QLatin1String("get_active_project"))
+        return active();
+    if (name == QLatin1String("set_active_project"))
+        return setActive(arguments);
+    if (name == QLatin1String("stop_active_project"))
+        return stopActive();
+    if (name == QLatin1String("assign_time"))
+        return assign(arguments);
+    if (name == QLatin1String("start_focus"))
+        return startFocus(arguments);
+    fail(pick("Outil inconnu : ", "Unknown tool: ") + name);
+}
+
+QString MCPTools::instructions() {
+    const QString currency = Format::currency();
+    if (L10n::isEnglish())
+        return QStringLiteral("Orvalie tracks the user's work time on their computer (apps, windows, sites) and links it "
+                              "to clients and projects. Durations in minutes, amounts excluding tax in ") +
+               currency +
+               QStringLiteral(" (fields amount_eur and rate_eur, historical names). Dates as YYYY-MM-DD, local time. "
+                              "Before reassigning time, call assign_time with dry_run=true and show the impact.");
+    return QStringLiteral("Orvalie suit le temps de travail de l'utilisateur sur son ordinateur (applis, fenêtres, "
+                          "sites) et le rattache à des clients et projets. Durées en minutes, montants hors taxes dans "
+                          "la devise ") +
+           currency +
+           QStringLiteral(" (champs amount_eur et rate_eur, noms historiques). Dates au format AAAA-MM-JJ, heures "
+                          "locales. Avant de reclasser du temps, appelez assign_time avec dry_run=true et montrez "
+                          "l'impact.");
+}
+
+QJsonArray MCPTools::definitions() {
+    const QString string = QStringLiteral("string"), integerType = QStringLiteral("integer");
+    QJsonObject ids = property(QStringLiteral("array"), "Identifiants d'activités (voir get_timeline).",
+                               "Activity ids (see get_timeline).");
+    ids.insert(QStringLiteral("items"), QJsonObject{{QStringLiteral("type"), integerType}});
+    return {
+        tool(QStringLiteral("get_summary"),
+             "Résumé du temps sur une période : temps actif, facturable, montant HT, par projet et par catégorie.",
+             "Time summary over a period: active and billable time, amount excluding tax, by project and by category.",
+             {{QStringLiteral("period"),
+               property(string,
+                        "today, yesterday, week (semaine en cours), last_week, month (mois en cours) ou last_month. "
+                        "Ignoré si from est donné.",
+                        "today, yesterday, week (current week), last_week, month (current month) or last_month. "
+                        "Ignored when from is given.")},
+              {QStringLiteral("from"), property(string, "Premier jour (AAAA-MM-JJ).", "First day (YYYY-MM-DD).")},
+              {QStringLiteral("to"),
+               property(string, "Dernier jour inclus (AAAA-MM-JJ).", "Last day, included (YYYY-MM-DD).")}},
+             {}),
+        tool(QStringLiteral("get_timeline"),
+             "Blocs de temps d'une journée (heures, projet, catégorie, applis et sites, note, ids d'activités).",
+             "Time blocks of a day (hours, project, category, apps and sites, note, activity ids).",
+             {{QStringLiteral("date"),
+               property(string, "Jour (AAAA-MM-JJ), aujourd'hui par défaut.", "Day (YYYY-MM-DD), today by default.")}},
+             {}),
+        tool(QStringLiteral("search_activity"), "Cherche du temps par appli, titre de fenêtre, site ou document.",
+             "Finds time by app, window title, site or document.",
+             {{QStringLiteral("query"), property(string, "Texte cherché, ex. « Karvel ».", "Text to find, e.g. \"Varnock\".")},
+              {QStringLiteral("days"), property(integerType, "Nombre de jours en arrière (30 par défaut).",
+                                                "Number of days back (30 by default).")}},
+             {QStringLiteral("query")}),
+        tool(QStringLiteral("list_projects"), "Liste les clients et projets (tarif, facturable, archivé).",
+             "Lists clients and projects (rate, billable, archived).", {}, {}),
+        tool(QStringLiteral("get_active_project"), "Le projet « Je travaille pour… » en cours, s'il y en a un.",
+             "The current \"Working on…\" project, if any.", {}, {}),
+        tool(QStringLiteral("set_active_project"),
+             "Choisit le projet pour lequel tout le temps suivant est noté (jusqu'à minuit ou un changement).",
+             "Picks the project all upcoming time is recorded for (until midnight or a change).",
+             {{QStringLiteral("project"), property(string, "Nom (ou « client › projet ») ou identifiant du projet.",
+                                                   "Name (or \"client › project\") or id of the project.")},
+              {QStringLiteral("note"), property(string, "Sur quoi, facultatif.", "Doing what, optional.")}},
+             {QStringLiteral("project")}),
+        tool(QStringLiteral("stop_active_project"), "Revient au classement automatique par les règles.",
+             "Goes back to automatic classification by the rules.", {}, {}),
+        tool(QStringLiteral("assign_time"),
+             "Rattache du temps enregistré à un projet (correction manuelle). Utilisez d'abord dry_run=true.",
+             "Assigns recorded time to a project (manual correction). Use dry_run=true first.",
+             {{QStringLiteral("project"), property(string, "Nom ou identifiant du projet ; « none » pour retirer le projet.",
+                                                   "Name or id of the project; \"none\" to remove the project.")},
+              {QStringLiteral("activity_ids"), ids},
+              {QStringLiteral("from"), property(string, "Début de plage (AAAA-MM-JJTHH:MM, heure locale).",
+                                                "Start of the range (YYYY-MM-DDTHH:MM, local time).")},
+              {QStringLiteral("to"),
+               property(string, "Fin de plage (AAAA-MM-JJTHH:MM).", "End of the range (YYYY-MM-DDTHH:MM).")},
+              {QStringLiteral("dry_run"),
+               property(QStringLiteral("boolean"), "true (par défaut) : renvoie l'impact sans rien modifier.",
+                        "true (default): returns the impact without changing anything.")}},
+             {QStringLiteral("project")}),
+        tool(QStringLiteral("start_focus"), "Démarre une session de concentration.", "Starts a focus session.",
+             {{QStringLiteral("minutes"), property(integerType, "Durée (25 par défaut ; 0 = libre).",
+                                                   "Length (25 by default; 0 = open-ended).")},
+              {QStringLiteral("project"), property(string, "Projet facultatif.", "Optional project.")}},
+             {}),
+    };
+}
+
+QString MCPTools::label(const Project& project) const { return URLCommands::label(project, projects_); }
+
+std::int64_t MCPTools::minutes(double seconds) {
+    if (!std::isfinite(seconds))
+        return 0;
+    // Far beyond any history; keeps the conversion defined.
+    const double m = std::clamp(seconds / 60.0, -1e15, 1e15);
+    return static_cast<std::int64_t>(std::llround(m));
+}
+
+QString MCPTools::dayText(double time) {
+    const QDate d = Format::calendar().day(time);
+    return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+}
+
+double MCPTools::parseDay(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const auto m = shape.match(text);
+    const QDate d = m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+    if (!d.isValid())
+        fail(pick("Date invalide : ", "Invalid date: ") + text + pick(" (AAAA-MM-JJ)", " (YYYY-MM-DD)"));
+    return Format::calendar().startOfDay(d);
+}
+
+double MCPTools::parseDateTime(const QString& text) {
+    // An internet date and time: seconds and a zone designator are both required.
+    static const QRegularExpression internet(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(Z|[+-]\\d{2}:\\d{2})$"));
+    if (internet.match(text).hasMatch()) {
+        const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+        if (dt.isValid())
+            return double(dt.toMSecsSinceEpoch()) / 1000.0;
+    }
+    static const QRegularExpression local(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2})(?::(\\d{2}))?| (\\d{2}):(\\d{2}))$"));
+    const auto m = local.match(text);
+    if (m.hasMatch()) {
+        const bool spaced = m.capturedLength(7) > 0;
+        const int hour = m.captured(spaced ? 7 : 4).toInt(), minute = m.captured(spaced ? 8 : 5).toInt();
+        const int second = m.capturedLength(6) > 0 ? m.captured(6).toInt() : 0;
+        const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (d.isValid() && QTime::isValid(hour, minute, second))
+            return Format::calendar().date(d.year(), d.month(), d.day(), hour, minute, second);
+    }
+    fail(pick("Date et heure invalides : ", "Invalid date and time: ") + text +
+         pick(" (AAAA-MM-JJTHH:MM)", " (YYYY-MM-DDTHH:MM)"));
+}
+
+QString MCPTools::blockTitle(const Block& block) {
+    const QString unclassified = pick("Non classé", "Uncategorized");
+    if (block.items.empty())
+        return unclassified;
+    const Classified& first = block.items.front();
+    switch (first.activity.kind) {
+    case Activity::Kind::idle:
+        return pick("Inactif", "Idle");
+    case Activity::Kind::privateTime:
+        return pick("Privé", "Private");
+    case Activity::Kind::manual:
+        return first.project ? first.project->name : first.activity.appName;
+    case Activity::Kind::app:
+        break;
+    }
+    if (first.project)
+        return first.project->name;
+    return first.category ? first.category->name : unclassified;
+}
+
+std::pair<double, double> MCPTools::period(const QJsonObject& arguments) const {
+    const ProgramCalendar cal = Format::calendar();
+    const double today = cal.startOfDay(Clock::shared().now());
+    const double tomorrow = cal.addDays(today, 1);
+    if (const auto from = text(arguments, QStringLiteral("from"))) {
+        const double start = parseDay(*from);
+        const auto to = text(arguments, QStringLiteral("to"));
+        const double last = to ? parseDay(*to) : today;
+        return {start, cal.addDays(last, 1)};
+    }
+    const QString keyword = text(arguments, QStringLiteral("period")).value_or(QStringLiteral("today"));
+    const double week = cal.startOfWeek(today), month = cal.startOfMonth(today);
+    if (keyword == QLatin1String("today"))
+        return {today, tomorrow};
+    if (keyword == QLatin1String("yesterday"))
+        return {cal.addDays(today, -1), today};
+    if (keyword == QLatin1String("week"))
+        return {week, tomorrow};
+    if (keyword == QLatin1String("last_week"))
+        return {cal.addDays(week, -7), week};
+    if (keyword == QLatin1String("month"))
+        return {month, tomorrow};
+    if (keyword == QLatin1String("last_month"))
+        return {cal.addMonths(month, -1), month};
+    fail(pick("Période inconnue : ", "Unknown period: ") + keyword);
+}
+
+namespace {
+// A read that failed would give silently short totals: the tool reports it instead.
+void requireRead(const Workspace& workspace) {
+    if (const auto& failure = workspace.readError())
+        fail(pick("Lecture impossible : ", "Reading failed: ") + *failure);
+}
+}
+
+QJsonObject MCPTools::summary(const QJsonObject& arguments) {
+    const auto [start, end] = period(arguments);
+    const std::vector<Classified> items = workspace_.items(start, end);
+    requireRead(workspace_);
+    const Summary s = Insights::summary(items, Format::calendar());
+    QJsonArray byProject, byCategory;
+    for (const ProjectTotal& t : s.byProject)
+        byProject.append(QJsonObject{
+            {QStringLiteral("project"), t.project ? label(*t.project) : noProject()},
+            {QStringLiteral("project_id"), t.project ? QJsonValue(qint64(t.project->id)) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("minutes"), qint64(minutes(t.seconds))},
+            {QStringLiteral("amount_eur"), units(t.amountCents)}});
+    for (const CategoryTotal& t : s.byCategory)
+        byCategory.append(QJsonObject{
+            {QStringLiteral("category"), t.category ? t.category->name : pick("Non classé", "Uncategorized")},
+            {QStringLiteral("minutes"), qint64(minutes(t.seconds))}});
+    return {{QStringLiteral("from"), dayText(start)},
+            {QStringLiteral("to"), dayText(end - 1)},
+            {QStringLiteral("active_minutes"), qint64(minutes(s.active))},
+            {QStringLiteral("billable_minutes"), qint64(minutes(s.billable))},
+            {QStringLiteral("distraction_minutes"), qint64(minutes(s.distraction))},
+            {QStringLiteral("unassigned_minutes"), qint64(minutes(s.unassigned()))},
+            {QStringLiteral("amount_eur"), units(s.amountCents)},
+            {QStringLiteral("by_project"), byProject},
+            {QStringLiteral("by_category"), byCategory}};
+}
+
+QJsonObject MCPTools::timeline(const QJsonObject& arguments) {
+    const auto date = text(arguments, QStringLiteral("date"));
+    const double day = date ? parseDay(*date) : Format::calendar().startOfDay(Clock::shared().now());
+    const std::vector<Classified> items = workspace_.day(day);
+    requireRead(workspace_);
+    QJsonArray blocks;
+    for (const Block& b : Insights::blocks(items)) {
+        const Classified* first = b.items.empty() ? nullptr : &b.items.front();
+        std::optional<QString> note;
+        for (const Classified& i : b.items)
+            if (i.note) {
+                note = i.note;
+                break;
+            }
+        QJsonArray labels, ids;
+        const std::vector<LabelTotal> totals = b.labels();
+        for (std::size_t i = 0; i < totals.size() && i < 5; ++i)
+            labels.append(totals[i].label + QStringLiteral(" (") + QString::number(minutes(totals[i].seconds)) +
+                          QStringLiteral(" min)"));
+        for (std::int64_t id : b.activityIDs())
+            ids.append(qint64(id));
+        blocks.append(QJsonObject{
+            {QStringLiteral("start"), Format::clockTime(b.start())},
+            {QStringLiteral("end"), Format::clockTime(b.end())},
+            {QStringLiteral("minutes"), qint64(minutes(b.seconds()))},
+            {QStringLiteral("kind"), first ? Activity::rawValue(first->activity.kind) : QStringLiteral("app")},
+            {QStringLiteral("title"), blockTitle(b)},
+            {QStringLiteral("project"), orNull(first && first->project ? std::optional(label(*first->project)) : std::nullopt)},
+            {QStringLiteral("category"),
+             orNull(first && first->category ? std::optional(first->category->name) : std::nullopt)},
+            {QStringLiteral("note"), orNull(note)},
+            {QStringLiteral("manual"), b.manual()},
+            {QStringLiteral("apps_and_sites"), labels},
+            {QStringLiteral("activity_ids"), ids}});
+    }
+    return {{QStringLiteral("date"), dayText(day)}, {QStringLiteral("blocks"), blocks}};
+}
+
+QJsonObject MCPTools::search(const QJsonObject& arguments) {
+    const auto query = text(arguments, QStringLiteral("query"));
+    static const QRegularExpression spacesAndTabs(QStringLiteral("^[ \\t]*$"));
+    if (!query || spacesAndTabs.match(*query).hasMatch())
+        fail(pick("Paramètre « query » manquant.", "Missing \"query\" parameter."));
+    const std::int64_t days = integer(arguments, QStringLiteral("days")).value_or(30);
+    // Bounded before the calendar sees it: a century back is more than any history.
+    const std::int64_t back = std::clamp<std::int64_t>(days, 1, maxSearchDays);
+    const double now = Clock::shared().now();
+    const std::vector<Classified> found = workspace_.search(*query, Format::calendar().addDays(now, -back), now);
+    requireRead(workspace_);
+
+    struct Group {
+        QString key;
+        QString app;
+        std::optional<QString> project;
+        double minutes = 0;
+    };
+    std::vector<Group> groups;
+    QHash<QString, std::size_t> index;
+    double total = 0;
+    QJsonArray ids;
+    for (const Classified& item : found) {
+        const Activity& a = item.activity;
+        const double seconds = Insights::seconds(item);
+        total += seconds;
+        ids.append(qint64(a.id));
+        const QString key = a.title && !a.title->isEmpty()     ? *a.title
+                            : a.domain && !a.domain->isEmpty() ? *a.domain
+                                                               : a.appName;
+        auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            it = index.insert(key, groups.size());
+            groups.push_back({key, a.appName, item.project ? std::optional(label(*item.project)) : std::nullopt, 0});
+        }
+        groups[*it].minutes += seconds / 60.0;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.minutes > b.minutes; });
+    QJsonArray matches;
+    for (std::size_t i = 0; i < groups.size() && i < 30; ++i)
+        matches.append(QJsonObject{{QStringLiteral("title"), groups[i].key},
+                                   {QStringLiteral("app"), groups[i].app},
+                                   {QStringLiteral("minutes"), qint64(minutes(groups[i].minutes * 60.0))},
+                                   {QStringLiteral("project"), orNull(groups[i].project)}});
+    return {{QStringLiteral("query"), *query},
+            {QStringLiteral("days"), qint64(days)},
+            {QStringLiteral("total_minutes"), qint64(minutes(total))},
+            {QStringLiteral("activity_ids"), ids},
+            {QStringLiteral("matches"), matches}};
+}
+
+QJsonObject MCPTools::describe(const Project& project) const {
+    const std::optional<Client> client = projects_.client(project.clientID);
+    return {{QStringLiteral("id"), qint64(project.id)},
+            {QStringLiteral("name"), project.name},
+            {QStringLiteral("client"), orNull(client ? std::optional(client->name) : std::nullopt)},
+            {QStringLiteral("billable"), project.billable},
+            {QStringLiteral("rate_kind"),
+             project.rateKind == Project::RateKind::day ? QStringLiteral("day") : QStringLiteral("hour")},
+            {QStringLiteral("rate_eur"), units(project.rateCents)},
+            {QStringLiteral("archived"), project.archived}};
+}
+
+QJsonObject MCPTools::listProjects() {
+    QJsonArray list;
+    for (const Project& p : projects_.projects())
+        list.append(describe(p));
+    return {{QStringLiteral("projects"), list}};
+}
+
+QJsonObject MCPTools::active() const {
+    const std::optional<Project> project = projects_.activeProject();
+    if (!project)
+        return {{QStringLiteral("active"), false}};
+    const std::optional<double> since = projects_.activeSince();
+    return {{QStringLiteral("active"), true},
+            {QStringLiteral("project"), label(*project)},
+            {QStringLiteral("project_id"), qint64(project->id)},
+            {QStringLiteral("since"), orNull(since ? std::optional(Format::clockTime(*since)) : std::nullopt)},
+            {QStringLiteral("note"), orNull(projects_.activeNote())}};
+}
+
+Project MCPTools::findProject(const std::optional<QJsonValue>& value) const {
+    const auto byID = [&](qint64 id) -> std::optional<Project> {
+        for (const Project& p : projects_.projects())
+            if (p.id == id)
+                return p;
+        return std::nullopt;
+    };
+    std::optional<Project> found;
+    if (value) {
+        if (const auto id = integer(*value)) {
+            found = byID(*id);
+        } else if (value->isString()) {
+            if (const auto id = TextRules::decimal64(value->toString()))
+                found = byID(*id);
+            if (!found)
+                found = URLCommands::find(value->toString(), projects_);
+        }
+    }
+    if (!found)
+        fail(pick("Projet introuvable : ", "Project not found: ") + (value ? shown(*value) : QStringLiteral("—")) +
+             pick(". Voir list_projects.", ". See list_projects."));
+    return *found;
+}
+
+std::pair<double, double> MCPTools::range() {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    return {cal.addDays(now, -400), cal.addDays(now, 1)};
+}
+
+namespace {
+std::optional<QJsonValue> argument(const QJsonObject& arguments, const QString& key) {
+    return arguments.contains(key) ? std::optional(arguments.value(key)) : std::nullopt;
+}
+}
+
+QJsonObject MCPTools::setActive(const QJsonObject& arguments) {
+    const Project project = findProject(argument(arguments, QStringLiteral("project")));
+    projects_.setActive(project);
+    if (const auto note = text(arguments, QStringLiteral("note")))
+        projects_.setActiveNote(*note);
+    return active();
+}
+
+QJsonObject MCPTools::stopActive() {
+    projects_.setActive(std::nullopt);
+    return active();
+}
+
+QJsonObject MCPTools::startFocus(const QJsonObject& arguments) {
+    if (!focus_)
+        fail(pick("Le focus n'est pas disponible.", "Focus is not available."));
+    const std::int64_t asked = integer(arguments, QStringLiteral("minutes")).value_or(25);
+    // A planned length beyond a day would overflow the planned end or mean nothing: refused.
+    if (asked > 1440)
+        fail(pick("Durée hors limites : ", "Length out of range: ") + QString::number(asked) +
+             pick(" min (de 1 à 1440, 0 = libre).", " min (1 to 1440, 0 = open-ended)."));
+    std::optional<Project> project;
+    if (const auto value = argument(arguments, QStringLiteral("project")))
+        project = findProject(value);
+    const std::optional<std::int64_t> planned = asked >= 1 ? std::optional(asked) : std::nullopt;
+    focus_->startFocus(planned, project ? std::optional(project->id) : std::nullopt, Clock::shared().now());
+    return {{QStringLiteral("started"), true},
+            {QStringLiteral("minutes"), qint64(asked)},
+            {QStringLiteral("project"), orNull(project ? std::optional(label(*project)) : std::nullopt)}};
+}
+
+QJsonObject MCPTools::assign(const QJsonObject& arguments) {
+    const QJsonValue projectValue = arguments.value(QStringLiteral("project"));
+    std::optional<Project> target;
+    if (!(projectValue.isString() && projectValue.toString().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0))
+        target = findProject(argument(arguments, QStringLiteral("project")));
+    const bool dryRun = boolean(arguments, QStringLiteral("dry_run")).value_or(true);
+
+    std::vector<Classified> items;
+    const QJsonValue idsValue = arguments.value(QStringLiteral("activity_ids"));
+    if (idsValue.isArray() && !idsValue.toArray().isEmpty()) {
+        std::set<std::int64_t> wanted;
+        for (const QJsonValue& v : idsValue.toArray())
+            if (const auto id = integer(v))
+                wanted.insert(*id);
+        const auto [from, to] = range();
+        for (Classified& item : workspace_.items(from, to))
+            if (wanted.count(item.activity.id))
+                items.push_back(std::move(item));
+        requireRead(workspace_);
+    } else {
+        const auto fromText = text(arguments, QStringLiteral("from"));
+        const auto toText = text(arguments, QStringLiteral("to"));
+        if (!fromText || !toText)
+            fail(pick("Donnez activity_ids ou une plage from/to.", "Give activity_ids or a from/to range."));
+        const double from = parseDateTime(*fromText);
+        const double to = parseDateTime(*toText);
+        if (!(to > from))
+            fail(pick("La fin doit suivre le début.", "The end must come after the start."));
+        items = workspace_.items(from, to);
+        requireRead(workspace_);
+    }
+    std::erase_if(items, [](const Classified& i) { return i.activity.kind == Activity::Kind::idle; });
+
+    QMap<QString, double> currently;
+    double total = 0;
+    std::vector<std::int64_t> ids;
+    for (const Classified& item : items) {
+        const double seconds = Insights::seconds(item);
+        total += seconds;
+        currently[item.project ? label(*item.project) : noProject()] += seconds;
+        ids.push_back(item.activity.id);
+    }
+    QJsonObject breakdown;
+    for (auto it = currently.constBegin(); it != currently.constEnd(); ++it)
+        breakdown.insert(it.key(), qint64(minutes(it.value())));
+    QJsonObject answer{{QStringLiteral("dry_run"), dryRun},
+                       {QStringLiteral("applied"), false},
+                       {QStringLiteral("activities"), qint64(items.size())},
+                       {QStringLiteral("minutes"), qint64(minutes(total))},
+                       {QStringLiteral("to_project"), target ? label(*target) : noProject()},
+                       {QStringLiteral("currently"), breakdown}};
+    if (dryRun)
+        return answer;
+    // Reported as applied only once the transaction committed.
+    if (!catalog_.assign(ids, target ? std::optional(target->id) : std::nullopt, std::nullopt, QStringLiteral("manual")))
+        throw ToolError{pick("Affectation impossible : rien n'a été modifié.", "Assignment failed: nothing was changed."),
+                        answer};
+    answer.insert(QStringLiteral("applied"), true);
+    return answer;
+}

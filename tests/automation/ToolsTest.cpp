@@ -1,0 +1,508 @@
+#include "automation/MCPTools.h"
+#include "automation/URLCommands.h"
+#include "classification/Catalog.h"
+#include "classification/Insights.h"
+#include "classification/Workspace.h"
+#include "focus/FocusController.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "storage/ActivityStore.h"
+#include "storage/ProjectStore.h"
+
+#include "LanguageScope.h"
+#include "TempDatabase.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+double paris(int y, int mo, int d, int h = 0, int mi = 0) { return ProgramCalendar::french().date(y, mo, d, h, mi); }
+
+Activity activity(double start, double end, const QString& app, std::optional<QString> title,
+                  Activity::Kind kind = Activity::Kind::app, std::optional<QString> domain = std::nullopt) {
+    Activity a;
+    a.start = start;
+    a.end = end;
+    a.bundleID = QStringLiteral("org.example.") + app;
+    a.appName = app;
+    a.title = std::move(title);
+    a.domain = std::move(domain);
+    a.kind = kind;
+    return a;
+}
+
+// A tool result as the assistant reads it.
+struct Result {
+    bool isError = false;
+    QString text;
+    QJsonObject structured;
+    bool hasStructured = false;
+};
+
+}
+
+class MCPToolsTest : public ::testing::Test {
+protected:
+    // Wednesday 18 June 2025, 14:00 in Paris.
+    MCPToolsTest() : language(QStringLiteral("fr")), clock(paris(2025, 6, 18, 14)) { Clock::setShared(&clock); }
+    ~MCPToolsTest() override { Clock::setShared(nullptr); }
+
+    std::int64_t add(const Activity& a) { return store.insert(a); }
+    std::int64_t addProject(const QString& name, std::optional<std::int64_t> client = std::nullopt, bool archived = false) {
+        Project p;
+        p.name = name;
+        p.clientID = client;
+        p.archived = archived;
+        p.rateKind = Project::RateKind::hour;
+        p.rateCents = 7000;
+        return projects.save(p);
+    }
+    QJsonObject message(const QString& method, const QJsonObject& params = {}, QJsonValue id = 1) {
+        QJsonObject m{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("method"), method}};
+        if (!id.isUndefined())
+            m.insert(QStringLiteral("id"), id);
+        if (!params.isEmpty())
+            m.insert(QStringLiteral("params"), params);
+        return m;
+    }
+    Result call(const QString& name, const QJsonObject& arguments) {
+        const auto answer = tools.handle(message(QStringLiteral("tools/call"), {{QStringLiteral("name"), name},
+                                                                               {QStringLiteral("arguments"), arguments}}));
+        Result r;
+        if (!answer)
+            return r;
+        const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+        r.isError = result.value(QStringLiteral("isError")).toBool();
+        r.text = result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString();
+        r.hasStructured = result.contains(QStringLiteral("structuredContent"));
+        r.structured = result.value(QStringLiteral("structuredContent")).toObject();
+        return r;
+    }
+    QJsonObject ok(const QString& name, const QJsonObject& arguments) {
+        const Result r = call(name, arguments);
+        EXPECT_FALSE(r.isError) << name.toStdString() << ": " << r.text.toStdString();
+        return r.structured;
+    }
+    QString error(const QString& name, const QJsonObject& arguments) {
+        const Result r = call(name, arguments);
+        EXPECT_TRUE(r.isError) << name.toStdString();
+        return r.text;
+    }
+    std::optional<Classified> item(std::int64_t id) {
+        for (const Classified& c : workspace.items(paris(2024, 1, 1), paris(2026, 1, 1)))
+            if (c.activity.id == id)
+                return c;
+        return std::nullopt;
+    }
+
+    LanguageScope language;
+    FakeClock clock;
+    TemporarySettings settings;
+    TempDatabase temp;
+    ActivityStore store{temp.db()};
+    Catalog catalog{&temp.db()};
+    ProjectStore projects{&temp.db()};
+    Workspace workspace{&store, catalog, projects};
+    MCPTools tools{workspace, projects, catalog, nullptr};
+};
+
+TEST_F(MCPToolsTest, HandshakePingAndUnknownMethods) {
+    auto a = tools.handle(message(QStringLiteral("initialize"), {{QStringLiteral("protocolVersion"), QStringLiteral("2024-11-05")}}));
+    ASSERT_TRUE(a);
+    const QJsonObject init = a->value(QStringLiteral("result")).toObject();
+    EXPECT_EQ(init.value(QStringLiteral("protocolVersion")).toString(), QStringLiteral("2024-11-05"));
+    EXPECT_EQ(init.value(QStringLiteral("serverInfo")).toObject(),
+              (QJsonObject{{QStringLiteral("name"), QStringLiteral("orvalie")}, {QStringLiteral("title"), QStringLiteral("Orvalie")},
+                           {QStringLiteral("version"), QStringLiteral("0.1")}}));
+    EXPECT_EQ(init.value(QStringLiteral("capabilities")).toObject(),
+              (QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}));
+    EXPECT_TRUE(init.value(QStringLiteral("instructions")).toString().contains(QStringLiteral("devise EUR (champs")));
+    a = tools.handle(message(QStringLiteral("initialize")));
+    EXPECT_EQ(a->value(QStringLiteral("result")).toObject().value(QStringLiteral("protocolVersion")).toString(),
+              QStringLiteral("2025-06-18"));
+
+    EXPECT_EQ(*tools.handle(message(QStringLiteral("ping"), {}, 7)),
+              (QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")}, {QStringLiteral("id"), 7},
+                           {QStringLiteral("result"), QJsonObject()}}));
+    EXPECT_TRUE(tools.handle(message(QStringLiteral("ping"), {}, QJsonValue::Null))->value(QStringLiteral("id")).isNull());
+    // A notification gets no answer whatever its method; with an id the same method is unknown.
+    EXPECT_FALSE(tools.handle(message(QStringLiteral("notifications/initialized"), {}, QJsonValue(QJsonValue::Undefined))));
+    EXPECT_FALSE(tools.handle(message(QStringLiteral("ping"), {}, QJsonValue(QJsonValue::Undefined))));
+    L10n::setLanguage(QStringLiteral("en"));
+    const auto unknown = tools.handle(message(QStringLiteral("notifications/initialized"), {}, 4));
+    EXPECT_EQ(unknown->value(QStringLiteral("error")).toObject(),
+              (QJsonObject{{QStringLiteral("code"), -32601},
+                           {QStringLiteral("message"), QStringLiteral("Unknown method: notifications/initialized")}}));
+    EXPECT_EQ(unknown->value(QStringLiteral("id")).toInt(), 4);
+    L10n::setLanguage(QStringLiteral("fr"));
+    const auto noMethod = tools.handle(QJsonObject{{QStringLiteral("id"), 5}, {QStringLiteral("method"), 3}});
+    EXPECT_EQ(noMethod->value(QStringLiteral("error")).toObject().value(QStringLiteral("message")).toString(),
+              QStringLiteral("Méthode inconnue : "));
+}
+
+TEST_F(MCPToolsTest, CatalogueInOrderInBothLanguages) {
+    const QStringList order = {"get_summary", "get_timeline", "search_activity", "list_projects", "get_active_project",
+                               "set_active_project", "stop_active_project", "assign_time", "start_focus"};
+    const auto listed = tools.handle(message(QStringLiteral("tools/list")))->value(QStringLiteral("result")).toObject()
+                            .value(QStringLiteral("tools")).toArray();
+    QStringList names, withRequired;
+    for (const QJsonValue& t : listed) {
+        const QJsonObject o = t.toObject();
+        names << o.value(QStringLiteral("name")).toString();
+        const QJsonObject schema = o.value(QStringLiteral("inputSchema")).toObject();
+        EXPECT_EQ(schema.value(QStringLiteral("type")).toString(), QStringLiteral("object"));
+        EXPECT_EQ(schema.value(QStringLiteral("additionalProperties")), QJsonValue(false));
+        if (!schema.value(QStringLiteral("required")).toArray().isEmpty())
+            withRequired << names.last();
+    }
+    EXPECT_EQ(names, order);
+    EXPECT_EQ(withRequired, (QStringList{"search_activity", "set_active_project", "assign_time"}));
+    EXPECT_EQ(listed[7].toObject().value(QStringLiteral("inputSchema")).toObject().value(QStringLiteral("properties"))
+                  .toObject().value(QStringLiteral("activity_ids")).toObject().value(QStringLiteral("items")).toObject(),
+              (QJsonObject{{QStringLiteral("type"), QStringLiteral("integer")}}));
+    EXPECT_TRUE(listed[0].toObject().value(QStringLiteral("description")).toString().startsWith(QStringLiteral("Résumé du temps")));
+    L10n::setLanguage(QStringLiteral("en"));
+    const QJsonArray english = MCPTools::definitions();
+    EXPECT_EQ(english.size(), 9);
+    for (int i = 0; i < english.size(); ++i)
+        EXPECT_EQ(english[i].toObject().value(QStringLiteral("name")).toString(), order[i]);
+    EXPECT_TRUE(english[0].toObject().value(QStringLiteral("description")).toString().startsWith(QStringLiteral("Time summary")));
+}
+
+TEST_F(MCPToolsTest, AToolAnswersTwiceAndFailuresAreResults) {
+    const auto answer = tools.handle(message(QStringLiteral("tools/call"), {{QStringLiteral("name"), QStringLiteral("list_projects")}}));
+    const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+    EXPECT_EQ(result.value(QStringLiteral("isError")), QJsonValue(false));
+    const QString text = result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString();
+    EXPECT_EQ(QJsonDocument::fromJson(text.toUtf8()).object(), result.value(QStringLiteral("structuredContent")).toObject());
+    EXPECT_TRUE(text.contains(QLatin1Char('\n')));
+
+    const Result nope = call(QStringLiteral("nope"), {});
+    EXPECT_TRUE(nope.isError);
+    EXPECT_FALSE(nope.hasStructured);
+    EXPECT_EQ(nope.text, QStringLiteral("Outil inconnu : nope"));
+    // Without arguments get_summary reports today.
+    const QJsonObject today = ok(QStringLiteral("get_summary"), {});
+    EXPECT_EQ(today.value(QStringLiteral("from")).toString(), QStringLiteral("2025-06-18"));
+    EXPECT_EQ(today.value(QStringLiteral("to")).toString(), QStringLiteral("2025-06-18"));
+}
+
+TEST_F(MCPToolsTest, Periods) {
+    struct Case {
+        double now;
+        QJsonObject arguments;
+        QString from, to;
+    };
+    const std::vector<Case> cases = {
+        {paris(2025, 3, 12, 10), {{QStringLiteral("period"), QStringLiteral("last_month")}}, "2025-02-01", "2025-02-28"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("period"), QStringLiteral("week")}}, "2025-06-16", "2025-06-18"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("period"), QStringLiteral("last_week")}}, "2025-06-09", "2025-06-15"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("period"), QStringLiteral("month")}}, "2025-06-01", "2025-06-18"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("period"), QStringLiteral("yesterday")}}, "2025-06-17", "2025-06-17"},
+        {paris(2025, 1, 1, 0, 30), {{QStringLiteral("period"), QStringLiteral("yesterday")}}, "2024-12-31", "2024-12-31"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("from"), QStringLiteral("2025-06-01")}}, "2025-06-01", "2025-06-18"},
+        {paris(2025, 6, 18, 10), {{QStringLiteral("from"), QStringLiteral("2025-06-01")}, {QStringLiteral("to"), QStringLiteral("2025-06-03")},
+                                  {QStringLiteral("period"), QStringLiteral("nonsense")}}, "2025-06-01", "2025-06-03"},
+        // A "to" without "from" is ignored.
+        {paris(2025, 6, 18, 10), {{QStringLiteral("to"), QStringLiteral("2025-01-01")}}, "2025-06-18", "2025-06-18"},
+    };
+    for (const Case& c : cases) {
+        clock.set(c.now);
+        const QJsonObject s = ok(QStringLiteral("get_summary"), c.arguments);
+        EXPECT_EQ(s.value(QStringLiteral("from")).toString(), c.from) << c.from.toStdString();
+        EXPECT_EQ(s.value(QStringLiteral("to")).toString(), c.to) << c.from.toStdString();
+    }
+    EXPECT_EQ(error(QStringLiteral("get_summary"), {{QStringLiteral("from"), QStringLiteral("2025-13-01")}}),
+              QStringLiteral("Date invalide : 2025-13-01 (AAAA-MM-JJ)"));
+    L10n::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(error(QStringLiteral("get_summary"), {{QStringLiteral("period"), QStringLiteral("Week")}}),
+              QStringLiteral("Unknown period: Week"));
+}
+
+TEST_F(MCPToolsTest, MinutesRoundOnceHalvesAwayFromZero) {
+    const std::vector<std::pair<double, std::int64_t>> cases = {
+        {89, 1}, {90, 2}, {29, 0}, {30, 1}, {-90, -2}, {NAN, 0}, {INFINITY, 0}, {1e300, 1000000000000000}};
+    for (const auto& [seconds, minutes] : cases)
+        EXPECT_EQ(MCPTools::minutes(seconds), minutes) << seconds;
+}
+
+TEST_F(MCPToolsTest, SummaryTotalsProjectsAndCategories) {
+    const std::int64_t client = [&] {
+        Client c;
+        c.name = QStringLiteral("Atelier");
+        projects.save(c);
+        return projects.clients().front().id;
+    }();
+    const std::int64_t site = addProject(QStringLiteral("Site"), client);
+    Project priced = projects.projects().front();
+    priced.billable = true;
+    projects.save(priced);
+    const std::int64_t a = add(activity(paris(2025, 6, 18, 9), paris(2025, 6, 18, 10), QStringLiteral("Editor"), QStringLiteral("x")));
+    add(activity(paris(2025, 6, 18, 10), paris(2025, 6, 18, 10, 30), QStringLiteral("Other"), QStringLiteral("y")));
+    add(activity(paris(2025, 6, 18, 11), paris(2025, 6, 18, 12), QStringLiteral("Inactif"), std::nullopt, Activity::Kind::idle));
+    ASSERT_TRUE(catalog.assign({a}, site, std::nullopt, QStringLiteral("manual")));
+    const QJsonObject s = ok(QStringLiteral("get_summary"), {});
+    EXPECT_EQ(s.value(QStringLiteral("active_minutes")).toInteger(), 90);
+    EXPECT_EQ(s.value(QStringLiteral("billable_minutes")).toInteger(), 60);
+    EXPECT_EQ(s.value(QStringLiteral("unassigned_minutes")).toInteger(), 30);
+    EXPECT_DOUBLE_EQ(s.value(QStringLiteral("amount_eur")).toDouble(), 70.0);
+    const QJsonArray byProject = s.value(QStringLiteral("by_project")).toArray();
+    ASSERT_EQ(byProject.size(), 2);
+    EXPECT_EQ(byProject[0].toObject().value(QStringLiteral("project")).toString(), QStringLiteral("Atelier › Site"));
+    EXPECT_EQ(byProject[0].toObject().value(QStringLiteral("project_id")).toInteger(), site);
+    EXPECT_EQ(byProject[1].toObject().value(QStringLiteral("project")).toString(), QStringLiteral("Sans projet"));
+    EXPECT_TRUE(byProject[1].toObject().value(QStringLiteral("project_id")).isNull());
+    for (const QJsonValue& c : s.value(QStringLiteral("by_category")).toArray())
+        EXPECT_TRUE(c.toObject().value(QStringLiteral("category")).isString());
+}
+
+TEST_F(MCPToolsTest, TimelineBlocks) {
+    const std::int64_t site = addProject(QStringLiteral("Site"));
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 9, 20), QStringLiteral("Editor"), QStringLiteral("a")));
+    const std::int64_t b = add(activity(paris(2025, 6, 17, 9, 20), paris(2025, 6, 17, 9, 40), QStringLiteral("Editor"), QStringLiteral("b")));
+    const std::int64_t c = add(activity(paris(2025, 6, 17, 9, 40), paris(2025, 6, 17, 10), QStringLiteral("Browser"), QStringLiteral("c")));
+    ASSERT_TRUE(catalog.assign({a, b, c}, site, std::nullopt, QStringLiteral("manual")));
+    ASSERT_TRUE(catalog.setNote({c}, QStringLiteral("Maquette")));
+    add(activity(paris(2025, 6, 17, 11), paris(2025, 6, 17, 12), QStringLiteral("Inactif"), std::nullopt, Activity::Kind::idle));
+    const QJsonObject t = ok(QStringLiteral("get_timeline"), {{QStringLiteral("date"), QStringLiteral("2025-06-17")}});
+    EXPECT_EQ(t.value(QStringLiteral("date")).toString(), QStringLiteral("2025-06-17"));
+    const QJsonArray blocks = t.value(QStringLiteral("blocks")).toArray();
+    ASSERT_GE(blocks.size(), 2);
+    const QJsonObject first = blocks[0].toObject();
+    EXPECT_EQ(first.value(QStringLiteral("start")).toString(), QStringLiteral("09:00"));
+    EXPECT_EQ(first.value(QStringLiteral("title")).toString(), QStringLiteral("Site"));
+    EXPECT_EQ(first.value(QStringLiteral("kind")).toString(), QStringLiteral("app"));
+    EXPECT_EQ(first.value(QStringLiteral("note")).toString(), QStringLiteral("Maquette"));
+    EXPECT_EQ(first.value(QStringLiteral("manual")), QJsonValue(true));
+    EXPECT_EQ(first.value(QStringLiteral("activity_ids")).toArray(), (QJsonArray{qint64(a), qint64(b), qint64(c)}));
+    EXPECT_EQ(first.value(QStringLiteral("apps_and_sites")).toArray().first().toString(), QStringLiteral("Editor (40 min)"));
+    const QJsonObject idle = blocks.last().toObject();
+    EXPECT_EQ(idle.value(QStringLiteral("kind")).toString(), QStringLiteral("idle"));
+    EXPECT_EQ(idle.value(QStringLiteral("title")).toString(), QStringLiteral("Inactif"));
+    EXPECT_TRUE(idle.value(QStringLiteral("note")).isNull());
+    EXPECT_TRUE(idle.value(QStringLiteral("project")).isNull());
+}
+
+TEST_F(MCPToolsTest, SearchGroupsAndBounds) {
+    const double day = paris(2025, 6, 18, 9);
+    add(activity(day, day + 45, QStringLiteral("Old"), QStringLiteral("Karvel doc")));
+    add(activity(day + 100, day + 145, QStringLiteral("New"), QStringLiteral("Karvel doc")));
+    add(activity(day + 200, day + 290, QStringLiteral("Browser"), std::nullopt, Activity::Kind::app, QStringLiteral("karvel.example")));
+    add(activity(day + 300, day + 400, QStringLiteral("Karvel"), std::nullopt));
+    const QJsonObject s = ok(QStringLiteral("search_activity"), {{QStringLiteral("query"), QStringLiteral("karvel")}});
+    EXPECT_EQ(s.value(QStringLiteral("days")).toInteger(), 30);
+    EXPECT_EQ(s.value(QStringLiteral("activity_ids")).toArray().size(), 4);
+    EXPECT_EQ(s.value(QStringLiteral("total_minutes")).toInteger(), 5);
+    QHash<QString, QJsonObject> byTitle;
+    for (const QJsonValue& m : s.value(QStringLiteral("matches")).toArray())
+        byTitle.insert(m.toObject().value(QStringLiteral("title")).toString(), m.toObject());
+    ASSERT_EQ(byTitle.size(), 3);
+    // Two times 45 s in one group: summed, then rounded once; the newer item names the app.
+    EXPECT_EQ(byTitle.value(QStringLiteral("Karvel doc")).value(QStringLiteral("minutes")).toInteger(), 2);
+    EXPECT_EQ(byTitle.value(QStringLiteral("Karvel doc")).value(QStringLiteral("app")).toString(), QStringLiteral("New"));
+    EXPECT_TRUE(byTitle.contains(QStringLiteral("karvel.example")));
+    EXPECT_TRUE(byTitle.contains(QStringLiteral("Karvel")));
+
+    for (const QJsonValue& blank : {QJsonValue(QStringLiteral(" \t ")), QJsonValue(3), QJsonValue()})
+        EXPECT_EQ(error(QStringLiteral("search_activity"), blank.isUndefined() ? QJsonObject() : QJsonObject{{QStringLiteral("query"), blank}}),
+                  QStringLiteral("Paramètre « query » manquant."));
+    const struct {
+        QJsonValue days;
+        qint64 answered;
+    } dayCases[] = {{0, 0}, {-5, -5}, {1e12, 1000000000000}, {qint64(9000000000000000000), 9000000000000000000},
+                    {2.5, 30}, {QStringLiteral("7"), 30}};
+    for (const auto& c : dayCases) {
+        const QJsonObject r = ok(QStringLiteral("search_activity"), {{QStringLiteral("query"), QStringLiteral("karvel")},
+                                                                      {QStringLiteral("days"), c.days}});
+        EXPECT_EQ(r.value(QStringLiteral("days")).toInteger(), c.answered);
+    }
+}
+
+TEST_F(MCPToolsTest, FindingProjects) {
+    Client client;
+    client.name = QStringLiteral("Client A");
+    projects.save(client);
+    const std::int64_t clientID = projects.clients().front().id;
+    const std::int64_t vitrine = addProject(QStringLiteral("Site vitrine Vardel"));
+    const std::int64_t archived = addProject(QStringLiteral("Vitrine"), std::nullopt, true);
+    const std::int64_t refonte = addProject(QStringLiteral("Refonte"));
+    const std::int64_t site = addProject(QStringLiteral("Site"), clientID);
+    const std::int64_t cafe = addProject(QStringLiteral("Café"));
+    const std::int64_t web = addProject(QStringLiteral("Site web"));
+    const struct {
+        QJsonValue value;
+        std::int64_t id;  // 0: not found
+    } cases[] = {
+        {QStringLiteral("vitrine"), vitrine},
+        {QStringLiteral("  refonte "), refonte},
+        {QStringLiteral("Client A › Site"), site},
+        {QStringLiteral("site"), site},
+        {QStringLiteral("cafe"), cafe},
+        {QStringLiteral("Site w"), web},
+        // An archived project is found by its id only.
+        {QString::number(archived), archived},
+        {qint64(archived), archived},
+        {QStringLiteral("Vitrine"), vitrine},
+        {QStringLiteral("+%1").arg(refonte), refonte},
+        {QStringLiteral("Sit"), 0},
+        {QStringLiteral("nothing"), 0},
+        {QStringLiteral(" "), 0},
+        {qint64(9999), 0},
+        {14.5, 0},
+        {QJsonValue::Null, 0},
+    };
+    QHash<std::int64_t, QString> names;
+    for (const Project& p : projects.projects())
+        names.insert(p.id, URLCommands::label(p, projects));
+    for (const auto& c : cases) {
+        // A dry run over no activity says which project it would take.
+        const Result r = call(QStringLiteral("assign_time"), {{QStringLiteral("project"), c.value},
+                                                              {QStringLiteral("activity_ids"), QJsonArray{9999}}});
+        if (c.id == 0) {
+            EXPECT_TRUE(r.isError) << r.text.toStdString();
+            EXPECT_TRUE(r.text.startsWith(QStringLiteral("Projet introuvable : "))) << r.text.toStdString();
+        } else {
+            EXPECT_EQ(r.structured.value(QStringLiteral("to_project")).toString(), names.value(c.id)) << r.text.toStdString();
+        }
+    }
+    EXPECT_EQ(error(QStringLiteral("assign_time"), {}), QStringLiteral("Projet introuvable : —. Voir list_projects."));
+    EXPECT_EQ(error(QStringLiteral("set_active_project"), {{QStringLiteral("project"), qint64(9999)}}),
+              QStringLiteral("Projet introuvable : 9999. Voir list_projects."));
+}
+
+TEST_F(MCPToolsTest, ActiveProjectChoiceAndNote) {
+    addProject(QStringLiteral("Refonte"));
+    QJsonObject a = ok(QStringLiteral("set_active_project"), {{QStringLiteral("project"), QStringLiteral("Refonte")},
+                                                               {QStringLiteral("note"), QStringLiteral("Maquettes")}});
+    EXPECT_EQ(a.value(QStringLiteral("since")).toString(), QStringLiteral("14:00"));
+    EXPECT_EQ(a.value(QStringLiteral("note")).toString(), QStringLiteral("Maquettes"));
+    clock.advance(600);
+    a = ok(QStringLiteral("set_active_project"), {{QStringLiteral("project"), QStringLiteral("Refonte")},
+                                                  {QStringLiteral("note"), QStringLiteral("Relecture")}});
+    EXPECT_EQ(a.value(QStringLiteral("since")).toString(), QStringLiteral("14:00"));
+    EXPECT_EQ(a.value(QStringLiteral("note")).toString(), QStringLiteral("Relecture"));
+    a = ok(QStringLiteral("set_active_project"), {{QStringLiteral("project"), QStringLiteral("Refonte")}, {QStringLiteral("note"), QString()}});
+    EXPECT_TRUE(a.value(QStringLiteral("note")).isNull());
+    EXPECT_EQ(ok(QStringLiteral("get_active_project"), {}).value(QStringLiteral("project")).toString(), QStringLiteral("Refonte"));
+    EXPECT_EQ(ok(QStringLiteral("stop_active_project"), {}), (QJsonObject{{QStringLiteral("active"), false}}));
+    EXPECT_EQ(ok(QStringLiteral("stop_active_project"), {}), (QJsonObject{{QStringLiteral("active"), false}}));
+}
+
+TEST_F(MCPToolsTest, AssignDryRunThenForReal) {
+    const std::int64_t site = addProject(QStringLiteral("Site"));
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 10), QStringLiteral("Editor"), QStringLiteral("x")));
+    const std::int64_t idle = add(activity(paris(2025, 6, 17, 10), paris(2025, 6, 17, 11), QStringLiteral("Inactif"), std::nullopt, Activity::Kind::idle));
+    const QJsonObject ids{{QStringLiteral("project"), QStringLiteral("Site")},
+                          {QStringLiteral("activity_ids"), QJsonArray{qint64(a), QString::number(idle), 14.5, qint64(idle)}}};
+    QJsonObject r = ok(QStringLiteral("assign_time"), ids);
+    EXPECT_EQ(r.value(QStringLiteral("dry_run")), QJsonValue(true));
+    EXPECT_EQ(r.value(QStringLiteral("applied")), QJsonValue(false));
+    EXPECT_EQ(r.value(QStringLiteral("activities")).toInteger(), 1);
+    EXPECT_EQ(r.value(QStringLiteral("minutes")).toInteger(), 60);
+    EXPECT_EQ(r.value(QStringLiteral("currently")).toObject(), (QJsonObject{{QStringLiteral("Sans projet"), 60}}));
+    EXPECT_FALSE(item(a)->project);
+
+    QJsonObject real = ids;
+    real.insert(QStringLiteral("dry_run"), false);
+    r = ok(QStringLiteral("assign_time"), real);
+    EXPECT_EQ(r.value(QStringLiteral("applied")), QJsonValue(true));
+    EXPECT_EQ(item(a)->project->id, site);
+    EXPECT_TRUE(item(a)->manual);
+    EXPECT_FALSE(item(idle)->project);
+
+    // "none", any case, takes the project away again.
+    r = ok(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("NoNe")},
+                                           {QStringLiteral("activity_ids"), QJsonArray{qint64(a)}},
+                                           {QStringLiteral("dry_run"), false}});
+    EXPECT_EQ(r.value(QStringLiteral("to_project")).toString(), QStringLiteral("Sans projet"));
+    EXPECT_EQ(r.value(QStringLiteral("currently")).toObject(), (QJsonObject{{QStringLiteral("Site"), 60}}));
+    EXPECT_FALSE(item(a)->project);
+}
+
+TEST_F(MCPToolsTest, AssignOverARange) {
+    addProject(QStringLiteral("Site"));
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 8, 30), paris(2025, 6, 17, 9, 30), QStringLiteral("Editor"), QStringLiteral("x")));
+    const QJsonObject r = ok(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Site")},
+                                                             {QStringLiteral("from"), QStringLiteral("2025-06-17 09:00")},
+                                                             {QStringLiteral("to"), QStringLiteral("2025-06-17T12:00")},
+                                                             {QStringLiteral("dry_run"), false}});
+    // Counted inside the range only, assigned whole.
+    EXPECT_EQ(r.value(QStringLiteral("minutes")).toInteger(), 30);
+    EXPECT_TRUE(item(a)->project);
+    const struct {
+        QString from, to, message;
+    } failures[] = {
+        {"2025-06-17T09:00", "2025-06-17T09:00", "La fin doit suivre le début."},
+        {"2025-06-17", "2025-06-17T09:00", "Date et heure invalides : 2025-06-17 (AAAA-MM-JJTHH:MM)"},
+        {"2025-06-17T09:00", "2025-06-17T25:00", "Date et heure invalides : 2025-06-17T25:00 (AAAA-MM-JJTHH:MM)"},
+    };
+    for (const auto& f : failures)
+        EXPECT_EQ(error(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Site")},
+                                                        {QStringLiteral("from"), f.from}, {QStringLiteral("to"), f.to}}),
+                  f.message);
+    EXPECT_EQ(error(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Site")},
+                                                    {QStringLiteral("activity_ids"), QJsonArray()}}),
+              QStringLiteral("Donnez activity_ids ou une plage from/to."));
+}
+
+TEST_F(MCPToolsTest, DateTimeForms) {
+    const struct {
+        QString text;
+        double time;
+    } cases[] = {
+        {"2025-06-18T09:30:00Z", paris(2025, 6, 18, 11, 30)},
+        {"2025-06-18T09:30:00+02:00", paris(2025, 6, 18, 9, 30)},
+        {"2025-06-18T09:30:15", paris(2025, 6, 18, 9, 30) + 15},
+        {"2025-06-18T09:30", paris(2025, 6, 18, 9, 30)},
+        {"2025-06-18 09:30", paris(2025, 6, 18, 9, 30)},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(MCPTools::parseDateTime(c.text), c.time) << c.text.toStdString();
+    for (const QString bad : {"2025-06-18", "2025-06-18T09:30:00.5Z", "18/06/2025 09:30", "2025-06-18 09:30:00", ""})
+        EXPECT_THROW(MCPTools::parseDateTime(bad), MCPTools::ToolError) << bad.toStdString();
+}
+
+TEST_F(MCPToolsTest, AFailedWriteIsNotReportedAsApplied) {
+    addProject(QStringLiteral("Site"));
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 10), QStringLiteral("Editor"), QStringLiteral("x")));
+    temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON assignment BEGIN SELECT RAISE(ABORT, 'refusé'); END"));
+    const Result r = call(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Site")},
+                                                          {QStringLiteral("activity_ids"), QJsonArray{qint64(a)}},
+                                                          {QStringLiteral("dry_run"), false}});
+    EXPECT_TRUE(r.isError);
+    EXPECT_EQ(r.text, QStringLiteral("Affectation impossible : rien n'a été modifié."));
+    EXPECT_EQ(r.structured.value(QStringLiteral("applied")), QJsonValue(false));
+    EXPECT_FALSE(item(a)->project);
+}
+
+TEST_F(MCPToolsTest, FocusSessions) {
+    EXPECT_EQ(error(QStringLiteral("start_focus"), {}), QStringLiteral("Le focus n'est pas disponible."));
+    FocusController focus;
+    focus.setProjects(&projects);
+    MCPTools withFocus(workspace, projects, catalog, &focus);
+    addProject(QStringLiteral("Site"));
+    const auto start = [&](const QJsonObject& arguments) {
+        return withFocus.handle(message(QStringLiteral("tools/call"), {{QStringLiteral("name"), QStringLiteral("start_focus")},
+                                                                       {QStringLiteral("arguments"), arguments}}))
+            ->value(QStringLiteral("result")).toObject();
+    };
+    QJsonObject r = start({});
+    EXPECT_EQ(r.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("minutes")).toInteger(), 25);
+    ASSERT_TRUE(focus.session());
+    EXPECT_TRUE(focus.session()->plannedEnd);
+    r = start({{QStringLiteral("minutes"), 0}, {QStringLiteral("project"), QStringLiteral("Site")}});
+    EXPECT_EQ(r.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("project")).toString(), QStringLiteral("Site"));
+    EXPECT_FALSE(focus.session()->plannedEnd);
+    const double before = clock.now();
+    for (const QJsonValue& tooLong : {QJsonValue(1441), QJsonValue(1e18), QJsonValue(qint64(9223372036854775807))}) {
+        r = start({{QStringLiteral("minutes"), tooLong}});
+        EXPECT_EQ(r.value(QStringLiteral("isError")), QJsonValue(true));
+        EXPECT_FALSE(focus.session()->plannedEnd) << "the running session stays";
+    }
+    r = start({{QStringLiteral("project"), QJsonValue::Null}});
+    EXPECT_EQ(r.value(QStringLiteral("isError")), QJsonValue(true));
+    EXPECT_EQ(clock.now(), before);
+}

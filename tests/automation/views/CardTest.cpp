@@ -1,0 +1,115 @@
+#include "automation/MCPService.h"
+#include "automation/MCPTools.h"
+#include "automation/views/MCPSettingsSection.h"
+#include "app/ui/Appearance.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeSecretStore.h"
+#include "settings/views/SettingsCards.h"
+#include "storage/ProjectStore.h"
+
+#include "../EndpointFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+class MCPCardTest : public EndpointFixture {};
+
+TEST_F(MCPCardTest, DefaultsWithoutPreferences) {
+    MCPSettingsSection card(service);
+    EXPECT_EQ(card.statusText(), QStringLiteral("Arrêté"));
+    EXPECT_EQ(card.endpoint(), QStringLiteral("http://127.0.0.1:8473/mcp"));
+    EXPECT_EQ(card.tokenText(), QString(24, QChar(0x2022)));
+    EXPECT_FALSE(card.tokenShown());
+    EXPECT_FALSE(card.configShown());
+    EXPECT_EQ(secrets.reads, 0);
+}
+
+TEST_F(MCPCardTest, APortOutOfRangeNamesTheDefaultEverywhere) {
+    MCPSettingsSection card(service);
+    card.setPortText(QStringLiteral("80"));
+    EXPECT_EQ(card.endpoint(), QStringLiteral("http://127.0.0.1:8473/mcp"));
+    EXPECT_TRUE(card.claudeCodeShown().contains(QStringLiteral("http://127.0.0.1:8473/mcp")));
+    EXPECT_TRUE(card.claudeDesktopShown().contains(QStringLiteral("http://127.0.0.1:8473/mcp")));
+}
+
+TEST_F(MCPCardTest, CopyingLoadsTheTokenWithoutShowingIt) {
+    MCPSettingsSection card(service);
+    card.toggleConfig();
+    EXPECT_TRUE(card.claudeCodeShown().contains(QStringLiteral("<jeton>")));
+    card.copy(MCPSettingsSection::claudeCodeTitle());
+    const QString token = service.token();
+    ASSERT_EQ(token.size(), 64);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->text().endsWith(QStringLiteral("Bearer ") + token + QLatin1Char('"')));
+    EXPECT_EQ(data->data(QStringLiteral("x-kde-passwordManagerHint")), QByteArray("secret"));
+    EXPECT_TRUE(card.claudeCodeShown().contains(QStringLiteral("<jeton>")));
+    EXPECT_FALSE(card.claudeDesktopShown().contains(token));
+    EXPECT_EQ(card.copied(), MCPSettingsSection::claudeCodeTitle());
+    card.copy(MCPSettingsSection::claudeDesktopTitle());
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\"mcp-remote\"")));
+    EXPECT_EQ(card.copied(), MCPSettingsSection::claudeDesktopTitle());
+    card.toggleToken();
+    EXPECT_EQ(card.tokenText(), token);
+    EXPECT_TRUE(card.claudeCodeShown().contains(token));
+}
+
+TEST_F(MCPCardTest, RenewingWhileOffShowsTheNewTokenAndStaysOff) {
+    service.start(tools());
+    MCPSettingsSection card(service);
+    card.regenerate();
+    EXPECT_TRUE(card.tokenShown());
+    EXPECT_EQ(card.tokenText().size(), 64);
+    EXPECT_FALSE(service.running());
+    // A renewal that cannot be stored keeps the token in use.
+    const QString kept = service.token();
+    secrets.failWrites = true;
+    card.regenerate();
+    EXPECT_EQ(card.tokenText(), kept);
+}
+
+TEST_F(MCPCardTest, TheSwitchStartsTheEndpointAndAFailureStays) {
+    service.start(tools());
+    MCPSettingsSection card(service);
+    const quint16 port = freePort();
+    card.setPortText(QString::number(port));
+    card.setEnabledByUser(true);
+    EXPECT_TRUE(service.running());
+    EXPECT_EQ(card.statusText(), QStringLiteral("En marche sur http://127.0.0.1:%1/mcp").arg(port));
+    card.setEnabledByUser(false);
+    EXPECT_EQ(card.statusText(), QStringLiteral("Arrêté"));
+
+    QTcpServer busy;
+    ASSERT_TRUE(busy.listen(QHostAddress::LocalHost, 0));
+    card.setPortText(QString::number(busy.serverPort()));
+    card.setEnabledByUser(true);
+    EXPECT_TRUE(card.statusText().startsWith(QStringLiteral("Port %1 indisponible").arg(busy.serverPort())));
+    card.setEnabledByUser(false);
+    EXPECT_TRUE(card.statusText().startsWith(QStringLiteral("Port %1 indisponible").arg(busy.serverPort())));
+}
+
+TEST_F(MCPCardTest, RegisteredInTheAgentPlaceAndDrawnInBothAppearances) {
+    AutomationViews::registerViews();
+    ASSERT_TRUE(SettingsCards::isRegistered(SettingsCards::Slot::agent));
+    for (const bool dark : {false, true}) {
+        Appearance::instance().apply(dark ? AppAppearance::dark : AppAppearance::light);
+        MCPSettingsSection card(service);
+        card.toggleConfig();
+        card.resize(760, card.heightForWidth(760) > 0 ? card.heightForWidth(760) : card.sizeHint().height());
+        card.ensurePolished();
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.render(&image);
+        EXPECT_GT(image.height(), 300);
+        const QString out = qEnvironmentVariable("ORVALIE_CARD_PNG");
+        if (!out.isEmpty())
+            image.save(out + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
+    }
+    Appearance::instance().apply(AppAppearance::light);
+}
