@@ -2,7 +2,6 @@
 
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
-#include "automation/views/MCPSettingsSection.h"
 
 namespace AreaViews {
 

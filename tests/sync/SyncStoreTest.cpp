@@ -4,6 +4,7 @@
 #include "TempDatabase.h"
 
 #include <QJsonDocument>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -219,7 +220,8 @@ TEST_F(SyncStoreTest, MarkSentKeepsWhatChangedSince) {
     db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud')"));
     std::vector<SyncRecord> sent = store.pending(10);
     ASSERT_EQ(sent.size(), 2u);
-    clock.set(1'800'000'100);
+    // The triggers stamp the database's own time, to the millisecond: let it move on.
+    QThread::msleep(5);
     db().run(QStringLiteral("UPDATE client SET color = 'green' WHERE name = 'Sud'"));
     store.markSent(sent);
     EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:sud"), false}}));

@@ -1,6 +1,9 @@
 #include "automation/views/AutomationViews.h"
 
+#include "automation/MCPService.h"
+#include "automation/views/MCPSettingsSection.h"
 #include "automation/views/VospelPicker.h"
+#include "settings/views/SettingsCards.h"
 #include "selfcheck/views/PreviewRenderer.h"
 
 #include <QPainter>
@@ -34,6 +37,9 @@ QWidget* switcher(const ShellServices& services) {
 }
 
 void registerViews() {
+    // The agent card, in the agent place of the settings page.
+    SettingsCards::registerCard(SettingsCards::Slot::agent,
+                                [](const ShellServices&) -> QWidget* { return new MCPSettingsSection(MCPService::shared()); });
     using Kind = PreviewRenderer::Route::Kind;
     PreviewRenderer::registerView(Kind::switcherSite,
                                   [](const PreviewRenderer::Route&, const ShellServices& s) { return switcher(s); });

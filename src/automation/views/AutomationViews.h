@@ -1,6 +1,6 @@
 #pragma once
 
-// The automation area's pictures for the page renderer.
+// The automation area's views: the agent card in the settings page, the switcher's pictures.
 namespace AutomationViews {
 void registerViews();
 }

@@ -276,10 +276,3 @@ void MCPSettingsSection::refresh() {
     copyCode_->setText(copied_ == claudeCodeTitle() ? tr("Copié") : tr("Copier"));
     copyDesktop_->setText(copied_ == claudeDesktopTitle() ? tr("Copié") : tr("Copier"));
 }
-
-namespace AutomationViews {
-void registerViews() {
-    SettingsCards::registerCard(SettingsCards::Slot::agent,
-                                [](const ShellServices&) -> QWidget* { return new MCPSettingsSection(MCPService::shared()); });
-}
-}

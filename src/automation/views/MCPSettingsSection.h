@@ -66,8 +66,3 @@ private:
     QLabel* codeText_;
     QLabel* desktopText_;
 };
-
-namespace AutomationViews {
-// Puts the card in the agent place of the settings page.
-void registerViews();
-}

@@ -1,5 +1,6 @@
 #include "automation/MCPService.h"
 #include "automation/MCPTools.h"
+#include "automation/views/AutomationViews.h"
 #include "automation/views/MCPSettingsSection.h"
 #include "app/ui/Appearance.h"
 #include "classification/Catalog.h"
