@@ -680,7 +680,7 @@ void ActivityTracker::retryWrites() {
         }
     } catch (const DatabaseError& e) {
         // Still refused: everything stays in memory for the next tick.
-        qCDebug(logTracker, "Écriture toujours impossible : %s", qUtf8Printable(e.description()));
+        qCDebug(logTracker, "Écriture toujours impossible : %s", qUtf8Printable(e.description()));
     }
     if (pendingEnds_.empty() && unsaved_.empty() && !(current_ && current_->id == 0))
         qCInfo(logTracker, "Écritures en attente enregistrées");
@@ -700,7 +700,7 @@ void ActivityTracker::tidyLeftOpen() {
             qCInfo(logTracker, "Activité laissée ouverte par un arrêt brutal supprimée (moins d'une seconde)");
         }
     } catch (const DatabaseError& e) {
-        qCWarning(logTracker, "Activité laissée ouverte non vérifiée : %s", qUtf8Printable(e.description()));
+        qCWarning(logTracker, "Activité laissée ouverte non vérifiée : %s", qUtf8Printable(e.description()));
     }
 }
 

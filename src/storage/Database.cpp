@@ -96,7 +96,7 @@ void Database::report(const DatabaseError& error) {
     if (error.fault() == DatabaseError::Fault::other || reported_.count(error.fault()))
         return;
     reported_.insert(error.fault());
-    qCCritical(logDatabase, "Base en défaut : %s", qUtf8Printable(error.description()));
+    qCCritical(logDatabase, "Base en défaut : %s", qUtf8Printable(error.description()));
     if (onFault)
         onFault(error);
 }
@@ -230,7 +230,7 @@ void Database::refuseReadOnly() {
         // Another process holding the write lock is no reason to refuse.
         if (e.fault() == DatabaseError::Fault::readOnly)
             throw;
-        qCWarning(logDatabase, "Essai d'écriture : %s", qUtf8Printable(e.description()));
+        qCWarning(logDatabase, "Essai d'écriture : %s", qUtf8Printable(e.description()));
     }
 }
 
