@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program killed with SIGKILL at several moments while it records: after
 # each kill the file is sound, nothing stored before the kill is missing, the
-# rows of the run follow each other without a gap, and the next start leaves
-# no row shorter than a second behind.
+# rows of the run follow each other without a gap (but for a row shorter than a
+# second, which a close removes), and the next start leaves no row shorter than
+# a second behind.
 # Usage: kill_while_recording.sh <orvalie executable>; runs inside tests/platform/x11_backend.sh.
 set -uo pipefail
 orvalie="$1"
@@ -83,7 +84,7 @@ for moment in "${moments[@]}"; do
   check "$moment : intégrité" "ok" "$(q "PRAGMA integrity_check")"
   check "$moment : rien de perdu avant l'arrêt" "1" "$(q "SELECT COALESCE(MAX(end), 0) >= ${stored_end:-0} FROM activity WHERE $run_rows")"
   gaps="$(q "SELECT COUNT(*) FROM (SELECT start, LAG(end) OVER (ORDER BY start) AS previous FROM activity WHERE $run_rows)
-             WHERE previous IS NOT NULL AND ABS(start - previous) > 0.001")"
+             WHERE previous IS NOT NULL AND ABS(start - previous) >= 1")"
   check "$moment : pas de trou entre les lignes" "0" "$gaps"
 
   # The next start tidies what the killed run left open.
