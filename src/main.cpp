@@ -5,6 +5,7 @@
 #include "selfcheck/CoreTools.h"
 #include "selfcheck/InterfaceTools.h"
 #include "storage/CommandLineTools.h"
+#include "storage/Console.h"
 #include "storage/L10n.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ void installTranslations() { L10n::installTranslator(); }
 Q_COREAPP_STARTUP_FUNCTION(installTranslations)
 
 int main(int argc, char** argv) {
+    Console::guardStandardStreams();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

@@ -210,8 +210,8 @@
     <context>
         <name>Database</name>
         <message>
-            <source>Impossible d'ouvrir la base : %1</source>
-            <translation>Cannot open the database: %1</translation>
+            <source>Impossible d'ouvrir la base : %1 (%2)</source>
+            <translation>Cannot open the database: %1 (%2)</translation>
         </message>
     </context>
     <context>

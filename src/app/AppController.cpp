@@ -8,6 +8,7 @@
 #include "app/BreakView.h"
 #include "app/MainWindow.h"
 #include "app/Onboarding.h"
+#include "app/StorageAlert.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
 #include "automation/MCPService.h"
@@ -33,6 +34,7 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -113,7 +115,14 @@ void AppController::launch() { AppLaunch::run(*this, showWindow_); }
 
 std::unique_ptr<Database> AppController::openDatabase() {
     try {
-        return std::make_unique<Database>(Database::defaultURL());
+        auto db = std::make_unique<Database>(Database::defaultURL());
+        // Told once per kind of fault, after the failing call has returned.
+        db->onFault = [this](const DatabaseError& e) {
+            QTimer::singleShot(0, this, [this, e] {
+                StorageAlert::show(*alerts_, e, StorageAlert::backupsFolder(Database::defaultURL()));
+            });
+        };
+        return db;
     } catch (const NewerDatabaseError& e) {
         qCCritical(logDatabase, "Base plus récente : %s", qUtf8Printable(e.description()));
         std::exit(DatabaseOpening::refuseNewer(*alerts_, L10n::language()));

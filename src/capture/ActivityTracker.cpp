@@ -129,6 +129,8 @@ void ActivityTracker::start() {
     if (!availability.available)
         qCInfo(logTracker, "Capture indisponible : %s", qUtf8Printable(availability.reason));
 
+    tidyLeftOpen();
+
     // A pause or the hours outside work hold from the first moment, not from the first tick.
     if (recordingAllowed(now()))
         begin(frontmost(), now());
@@ -186,16 +188,8 @@ void ActivityTracker::close(double at) {
         return;
     Activity closing = *current_;
     const double end = (std::isnan(at) || at < closing.start) ? closing.start : at;
-    if (store_ && closing.id != 0) {
-        try {
-            if (!(end - closing.start >= minimumLength))
-                store_->remove(closing.id);
-            else
-                store_->updateEnd(closing.id, end);
-        } catch (const DatabaseError& e) {
-            qCCritical(logTracker, "Clôture impossible : %s", qUtf8Printable(e.description()));
-        }
-    }
+    if (store_)
+        writeEnd(closing, end);
     setCurrent(std::nullopt);
 }
 
@@ -282,6 +276,7 @@ void ActivityTracker::loadDemo(const std::vector<Activity>& activities, const st
 // ---- the tick -----------------------------------------------------------------
 
 void ActivityTracker::tick() {
+    retryWrites();
     if (suspended_)
         return;
     const double t = now();
@@ -634,6 +629,79 @@ bool ActivityTracker::storeDetails(const Activity& updated, const Activity& befo
     setCurrent(std::nullopt);
     open(fresh, now());
     return false;
+}
+
+// ---- failed writes ------------------------------------------------------------
+
+void ActivityTracker::writeEnd(Activity row, double end) {
+    const bool keep = end - row.start >= minimumLength;
+    if (row.id == 0) {
+        // Never stored: kept whole until the store takes it.
+        if (keep) {
+            row.end = end;
+            unsaved_.push_back(row);
+        }
+        return;
+    }
+    try {
+        if (keep)
+            store_->updateEnd(row.id, end);
+        else
+            store_->remove(row.id);
+    } catch (const DatabaseError& e) {
+        qCCritical(logTracker, "Clôture impossible : %s", qUtf8Printable(e.description()));
+        pendingEnds_[row.id] = keep ? std::optional<double>(end) : std::nullopt;
+    }
+}
+
+void ActivityTracker::retryWrites() {
+    const bool openUnstored = current_ && current_->id == 0;
+    if (!store_ || (pendingEnds_.empty() && unsaved_.empty() && !openUnstored))
+        return;
+    std::vector<Activity> stored;
+    try {
+        for (auto it = pendingEnds_.begin(); it != pendingEnds_.end(); it = pendingEnds_.erase(it)) {
+            if (it->second)
+                store_->updateEnd(it->first, *it->second);
+            else
+                store_->remove(it->first);
+        }
+        while (!unsaved_.empty()) {
+            Activity row = unsaved_.front();
+            row.id = store_->insert(row);
+            unsaved_.erase(unsaved_.begin());
+            stored.push_back(row);
+        }
+        if (current_ && current_->id == 0) {
+            Activity row = *current_;
+            row.id = store_->insert(row);
+            setCurrent(row);
+            stored.push_back(row);
+        }
+    } catch (const DatabaseError& e) {
+        // Still refused: everything stays in memory for the next tick.
+        qCDebug(logTracker, "Écriture toujours impossible : %s", qUtf8Printable(e.description()));
+    }
+    if (pendingEnds_.empty() && unsaved_.empty() && !(current_ && current_->id == 0))
+        qCInfo(logTracker, "Écritures en attente enregistrées");
+    if (onRecorded)
+        for (const Activity& row : stored)
+            onRecorded(row);
+    refresh();
+}
+
+void ActivityTracker::tidyLeftOpen() {
+    if (!store_)
+        return;
+    try {
+        const std::optional<Activity> last = store_->lastRecorded();
+        if (last && !(last->end - last->start >= minimumLength)) {
+            store_->remove(last->id);
+            qCInfo(logTracker, "Activité laissée ouverte par un arrêt brutal supprimée (moins d'une seconde)");
+        }
+    } catch (const DatabaseError& e) {
+        qCWarning(logTracker, "Activité laissée ouverte non vérifiée : %s", qUtf8Printable(e.description()));
+    }
 }
 
 // ---- publication --------------------------------------------------------------

@@ -105,6 +105,15 @@ private:
     // Writes new details of the open row; false when the store refused them.
     bool storeDetails(const Activity& updated, const Activity& before);
 
+    // Writes the store refused (a full disk, a file gone read-only) wait here
+    // and are tried again at every tick, oldest first, until they pass: the
+    // rows then cover the time as if nothing had failed.
+    void writeEnd(Activity row, double end);
+    void retryWrites();
+    // At start: the row a killed run left open ends at its last checkpoint,
+    // which is stored already; shorter than a second it goes, as at a close.
+    void tidyLeftOpen();
+
     void setCurrent(std::optional<Activity> activity);
     void setSuspended(bool value);
     void setPausedUntil(std::optional<double> value);
@@ -123,5 +132,7 @@ private:
     std::map<QString, double> callsInProgress_;
     std::unique_ptr<Timer> timer_;
     std::optional<std::pair<std::int64_t, QString>> contextKey_;
+    std::vector<Activity> unsaved_;                               // closed, never inserted
+    std::map<std::int64_t, std::optional<double>> pendingEnds_;   // stored: the end, or none to remove
     bool started_ = false;
 };

@@ -26,4 +26,17 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(b, e - b);
 }
 
+QString withoutControls(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t')
+            out.append(QLatin1Char(' '));
+        else if (u >= 0x20 && !(u >= 0x7f && u <= 0x9f))
+            out.append(c);
+    }
+    return out;
+}
+
 }

@@ -18,7 +18,7 @@ bool trusted(Platform& platform) {
 std::optional<QString> cleanTitle(const std::optional<QString>& raw) {
     if (!raw)
         return std::nullopt;
-    const QString trimmed = raw->trimmed();
+    const QString trimmed = TextLimits::withoutControls(*raw).trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     return TextLimits::firstCharacters(trimmed, 300);
@@ -69,7 +69,7 @@ std::optional<QString> webAreaTitle(const std::shared_ptr<AccessibleElement>& wi
         if (role && *role == webAreaRole) {
             // A web area is never entered, whatever its title.
             if (const std::optional<QString> title = element->title()) {
-                const QString trimmed = title->trimmed();
+                const QString trimmed = TextLimits::withoutControls(*title).trimmed();
                 if (!RichCapture::isGeneric(trimmed, appName))
                     return TextLimits::firstCharacters(trimmed, 300);
             }

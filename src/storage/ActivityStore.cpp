@@ -138,6 +138,17 @@ std::optional<double> ActivityStore::firstStart() {
     return first;
 }
 
+std::optional<Activity> ActivityStore::lastRecorded() {
+    auto rows = db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(R"SQL( FROM activity
+WHERE import_batch IS NULL
+  AND device IS (SELECT value FROM sync_meta WHERE key = 'device')
+ORDER BY start DESC, id DESC LIMIT 1)SQL"),
+                          {}, decode);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front();
+}
+
 std::optional<Activity> ActivityStore::activitiesByID(std::int64_t id) {
     auto rows = db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM activity WHERE id = ?"),
                           {SQLValue(id)}, decode);

@@ -43,6 +43,9 @@ public:
     // A key that changes with the number, the ends or the texts of the span's rows.
     QString fingerprint(double from, double to);
     std::optional<double> firstStart();
+    // The latest recorded (not imported) row of this machine: the one a run
+    // killed while recording left open.
+    std::optional<Activity> lastRecorded();
     std::optional<Activity> activitiesByID(std::int64_t id);
     // Every overlapping row, unclipped, by ascending start; not merged.
     std::vector<Activity> activities(double from, double to);

@@ -4,6 +4,7 @@
 #include "storage/Console.h"
 #include "storage/Database.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace CommandLineTools {
@@ -84,7 +85,11 @@ std::optional<int> handle(const QStringList& arguments) {
         break;
     }
     const int status = tools().value(d.option)(d.toolArguments);
-    std::fflush(stdout);
+    // Output that never arrived is a failure, whatever the tool concluded.
+    if (const std::optional<QString> reason = Console::finish()) {
+        Console::err(QCoreApplication::translate("CommandLineTools", "Sortie standard non écrite : %1").arg(*reason));
+        return 1;
+    }
     return status;
 }
 
@@ -92,6 +97,10 @@ int migrateReport() {
     const QString path = Database::defaultURL();
     try {
         Database db(path);
+        // Damaged pages read as a sound file until a query reaches them.
+        if (const std::optional<QString> damage = db.damage())
+            throw DatabaseError(QCoreApplication::translate("CommandLineTools", "fichier endommagé : %1").arg(*damage),
+                                DatabaseError::Fault::damaged);
         std::int64_t version = -1;
         try {
             db.forEachRow(QStringLiteral("PRAGMA user_version"), {}, [&](const Row& r) {

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -57,22 +58,58 @@ struct Database::Statement {
     }
 };
 
-DatabaseError Database::lastError() const {
+namespace {
+
+DatabaseError::Fault faultOf(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+        return DatabaseError::Fault::readOnly;
+    case SQLITE_FULL:
+        return DatabaseError::Fault::full;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return DatabaseError::Fault::damaged;
+    default:
+        return DatabaseError::Fault::other;
+    }
+}
+
+QString unknownError() { return QStringLiteral("erreur inconnue"); }
+
+// "Impossible d'ouvrir la base : <path> (<reason>)".
+DatabaseError openingError(const QString& path, const QString& reason,
+                           DatabaseError::Fault fault = DatabaseError::Fault::other) {
+    return DatabaseError(
+        QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1 (%2)").arg(path, reason), fault);
+}
+
+}
+
+DatabaseError Database::failure(int rc) {
     const char* msg = db_ ? sqlite3_errmsg(db_) : nullptr;
-    if (!msg || !*msg)
-        return DatabaseError(QStringLiteral("erreur inconnue"));
-    return DatabaseError(QString::fromUtf8(msg));
+    DatabaseError error(msg && *msg ? QString::fromUtf8(msg) : unknownError(), faultOf(rc));
+    report(error);
+    return error;
+}
+
+void Database::report(const DatabaseError& error) {
+    if (error.fault() == DatabaseError::Fault::other || reported_.count(error.fault()))
+        return;
+    reported_.insert(error.fault());
+    qCCritical(logDatabase, "Base en défaut : %s", qUtf8Printable(error.description()));
+    if (onFault)
+        onFault(error);
 }
 
 Database::Statement Database::prepare(const QString& sql, const std::vector<SQLValue>& params) {
     if (!db_)
-        throw DatabaseError(QStringLiteral("erreur inconnue"));
+        throw DatabaseError(unknownError());
     sqlite3_stmt* raw = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
     Statement st(raw);
     if (rc != SQLITE_OK || !raw)
-        throw lastError();
+        throw failure(rc);
     const int placeholders = sqlite3_bind_parameter_count(raw);
     if (static_cast<int>(params.size()) > placeholders)
         throw DatabaseError(QStringLiteral("trop de paramètres (%1 pour %2)").arg(params.size()).arg(placeholders));
@@ -96,7 +133,7 @@ Database::Statement Database::prepare(const QString& sql, const std::vector<SQLV
             },
             p.variant());
         if (bound != SQLITE_OK)
-            throw lastError();
+            throw failure(bound);
         ++index;
     }
     return st;
@@ -118,48 +155,93 @@ QString Database::defaultURL() {
 Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
     // The folder first: a failure there is the file system's, and nothing else happened.
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(path.toStdString()).parent_path();
+    const std::filesystem::path file = std::filesystem::path(QFile::encodeName(path).toStdString());
+    const std::filesystem::path folder = file.parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder, ec);
     if (ec)
         throw DatabaseError(QString::fromStdString(ec.message()));
 
+    // A folder or a device is no database, and SQLite would leave a journal beside it.
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw openingError(path, QCoreApplication::translate("Database", "pas un fichier ordinaire"));
+
     Backups::applyPendingRestore(path, Clock::shared().now());
 
-    const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const QByteArray name = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        if (const int system = db_ ? sqlite3_system_errno(db_) : 0)
+            reason += QStringLiteral(", ") + QString::fromLocal8Bit(std::strerror(system));
         if (db_) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
-        throw DatabaseError(QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1").arg(path));
+        throw openingError(path, reason, faultOf(rc));
     }
     try {
-        sqlite3_busy_timeout(db_, 2000);
-        const std::int64_t version = userVersion();
-        if (version > schemaVersion) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            qCCritical(logDatabase, "Base d'une version plus récente de Orvalie (%lld) : non ouverte",
-                       static_cast<long long>(version));
-            throw NewerDatabaseError(version);
-        }
-        execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"));
-        migrate(migrateTo);
+        open(migrateTo);
+    } catch (const NewerDatabaseError&) {
+        closeHandle();
+        throw;
+    } catch (const DatabaseError& e) {
+        closeHandle();
+        // A file that refuses writes or reads as damaged is named with the reason.
+        if (e.fault() == DatabaseError::Fault::readOnly)
+            throw openingError(path,
+                               QCoreApplication::translate("Database", "lecture seule, le fichier ou son dossier refuse l'écriture")
+                                   + QStringLiteral(" — ") + e.description(),
+                               e.fault());
+        if (e.fault() != DatabaseError::Fault::other)
+            throw openingError(path, e.description(), e.fault());
+        throw;
     } catch (...) {
-        if (db_) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-        }
+        closeHandle();
         throw;
     }
     qCInfo(logDatabase, "Base ouverte : %s", qUtf8Printable(path));
 }
 
-Database::~Database() {
-    if (db_)
-        sqlite3_close(db_);
+void Database::open(std::int64_t migrateTo) {
+    sqlite3_busy_timeout(db_, 2000);
+    const std::int64_t version = userVersion();
+    if (version > schemaVersion) {
+        qCCritical(logDatabase, "Base d'une version plus récente de Orvalie (%lld) : non ouverte",
+                   static_cast<long long>(version));
+        throw NewerDatabaseError(version);
+    }
+    execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"));
+    migrate(migrateTo);
+    refuseReadOnly();
 }
+
+void Database::refuseReadOnly() {
+    // SQLite falls back to reading when the file refuses writes; when only the
+    // folder does (no -wal can be made), the first write transaction tells.
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), DatabaseError::Fault::readOnly);
+    try {
+        execute(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;"));
+    } catch (const DatabaseError& e) {
+        if (sqlite3_get_autocommit(db_) == 0)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Another process holding the write lock is no reason to refuse.
+        if (e.fault() == DatabaseError::Fault::readOnly)
+            throw;
+        qCWarning(logDatabase, "Essai d'écriture : %s", qUtf8Printable(e.description()));
+    }
+}
+
+void Database::closeHandle() {
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+Database::~Database() { closeHandle(); }
 
 std::int64_t Database::userVersion() {
     std::int64_t version = 0;
@@ -173,15 +255,17 @@ void Database::migrate(std::int64_t target) { Schema::migrate(*this, target); }
 
 void Database::execute(const QString& sql) {
     if (!db_)
-        throw DatabaseError(QStringLiteral("erreur inconnue"));
+        throw DatabaseError(unknownError());
     char* message = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
         QString text = message ? QString::fromUtf8(message) : QString();
         sqlite3_free(message);
         if (text.isEmpty())
-            text = QStringLiteral("erreur inconnue");
-        throw DatabaseError(text);
+            text = unknownError();
+        const DatabaseError error(text, faultOf(rc));
+        report(error);
+        throw error;
     }
     sqlite3_free(message);
 }
@@ -194,14 +278,23 @@ void Database::forEachRow(const QString& sql, const std::vector<SQLValue>& param
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW)
         visit(row);
     if (rc != SQLITE_DONE)
-        throw lastError();
+        throw failure(rc);
 }
 
 std::int64_t Database::run(const QString& sql, const std::vector<SQLValue>& params) {
     Statement st = prepare(sql, params);
-    if (sqlite3_step(st.stmt) != SQLITE_DONE)
-        throw lastError();
+    const int rc = sqlite3_step(st.stmt);
+    if (rc != SQLITE_DONE)
+        throw failure(rc);
     return sqlite3_last_insert_rowid(db_);
+}
+
+std::optional<QString> Database::damage() {
+    QStringList problems;
+    forEachRow(QStringLiteral("PRAGMA quick_check"), {}, [&](const Row& r) { problems << r.text(0, QString()); });
+    if (problems == QStringList{QStringLiteral("ok")})
+        return std::nullopt;
+    return problems.mid(0, 3).join(QStringLiteral(" ; "));
 }
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
@@ -250,7 +343,7 @@ std::vector<DumpRow> Database::dump(const QString& table) {
     }
     // A partial table is no dump: the export would claim to be whole.
     if (rc != SQLITE_DONE)
-        throw lastError();
+        throw failure(rc);
     return rows;
 }
 

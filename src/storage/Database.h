@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,12 +49,24 @@ public:
 
     // Opens, creates and migrates. Throws DatabaseError or NewerDatabaseError.
     // `migrateTo` stops the ladder early, to make files of older versions.
+    // Anything but a regular file or a missing path is refused before SQLite
+    // sees it, and so is a connection that could only read: every write of the
+    // session would fail.
     explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+
+    // Called the first time a statement meets each lasting fault (read-only,
+    // full, damaged), from inside the failing call; the owner tells the user
+    // once instead of once per write. Other failures never call it.
+    std::function<void(const DatabaseError&)> onFault;
+
+    // SQLite's quick check of every page: none when the file is sound, else
+    // the first problems it names. A file too damaged to be read throws.
+    std::optional<QString> damage();
 
     // One or several statements without results.
     void execute(const QString& sql);
@@ -89,9 +102,15 @@ public:
 private:
     struct Statement;
     Statement prepare(const QString& sql, const std::vector<SQLValue>& params);
-    DatabaseError lastError() const;
+    // The connection's last error, told to onFault when it is a lasting one.
+    DatabaseError failure(int rc);
+    void report(const DatabaseError& error);
+    void open(std::int64_t migrateTo);
+    void refuseReadOnly();
+    void closeHandle();
     void migrate(std::int64_t target);
 
     QString path_;
     sqlite3* db_ = nullptr;
+    std::set<DatabaseError::Fault> reported_;
 };

@@ -272,4 +272,6 @@ QString week(double start) {
     }
     return QCoreApplication::translate("Format", "Semaine du %1").arg(interval);
 }
+
+QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 }

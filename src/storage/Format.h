@@ -70,4 +70,10 @@ QString shortDay(double time);
 QString longDay(double time);
 // The week starting on `start`: "Semaine du 19 → 25 octobre".
 QString week(double start);
+
+// A captured text (a window title) as every view shows it: between first-strong
+// isolate and pop directional isolate, so that an Arabic or Hebrew title keeps
+// its own direction and a stray override inside it cannot reorder the text
+// around it.
+QString isolated(const QString& text);
 }

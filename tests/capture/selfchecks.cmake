@@ -14,3 +14,10 @@ if(benchmark_FOUND)
   add_executable(bench_capture ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTick.cpp)
   target_link_libraries(bench_capture PRIVATE orvalie_core benchmark::benchmark)
 endif()
+
+# The program killed with SIGKILL at several moments while recording.
+add_test(NAME capture_survives_kill
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+          ${CMAKE_CURRENT_LIST_DIR}/kill_while_recording.sh $<TARGET_FILE:orvalie>)
+orvalie_test_environment(capture_survives_kill)
+set_tests_properties(capture_survives_kill PROPERTIES TIMEOUT 600)

@@ -14,3 +14,11 @@ if(benchmark_FOUND)
   target_link_libraries(bench_platform PRIVATE orvalie_platform benchmark::benchmark ${X11_LIBRARIES})
   target_include_directories(bench_platform PRIVATE ${X11_INCLUDE_DIR})
 endif()
+
+# Window titles of every text type, on the same private X server.
+add_executable(x11_titles_probe ${CMAKE_CURRENT_LIST_DIR}/probe/X11TitlesProbe.cpp)
+target_link_libraries(x11_titles_probe PRIVATE orvalie_platform ${X11_LIBRARIES})
+target_include_directories(x11_titles_probe PRIVATE ${X11_INCLUDE_DIR})
+add_test(NAME platform_x11_titles
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/x11_backend.sh $<TARGET_FILE:x11_titles_probe>)
+orvalie_test_environment(platform_x11_titles)

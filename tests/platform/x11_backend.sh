@@ -21,7 +21,8 @@ trap cleanup EXIT
 # Xvfb picks a free display number itself and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+# Generous limits (60 s): a loaded machine may take long to start either server.
+for _ in $(seq 1200); do
   [ -s "$work/display" ] && break
   sleep 0.05
 done
@@ -32,7 +33,7 @@ export XDG_SESSION_TYPE=x11
 
 matchbox-window-manager -use_titlebar no 2>"$work/wm.log" &
 wm_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 1200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done

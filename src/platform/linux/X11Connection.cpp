@@ -107,27 +107,35 @@ std::optional<unsigned long> X11Connection::windowPid(unsigned long window) {
 }
 
 std::optional<QString> X11Connection::title(unsigned long window) {
-    if (const auto p = property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING")); p && p->format == 8)
-        return QString::fromUtf8(p->data);
-    XTextProperty text{};
-    if (!XGetTextProperty(display_, window, &text, XA_WM_NAME) || !text.value)
-        return std::nullopt;
-    std::optional<QString> result;
-    if (text.encoding == XA_STRING && text.format == 8) {
-        result = QString::fromLatin1(reinterpret_cast<const char*>(text.value), int(text.nitems));
-    } else if (text.encoding == atom("UTF8_STRING") && text.format == 8) {
-        result = QString::fromUtf8(reinterpret_cast<const char*>(text.value), int(text.nitems));
-    } else {
-        char** list = nullptr;
-        int count = 0;
-        if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) >= Success && list) {
-            if (count > 0 && list[0])
-                result = QString::fromUtf8(list[0]);
-            XFreeStringList(list);
+    // Whatever text type a toolkit wrote the name in (UTF8_STRING, Latin-1
+    // STRING, COMPOUND_TEXT); an empty or unreadable _NET_WM_NAME gives WM_NAME.
+    const auto read = [&](Atom property) -> std::optional<QString> {
+        XTextProperty text{};
+        if (!XGetTextProperty(display_, window, &text, property) || !text.value)
+            return std::nullopt;
+        std::optional<QString> result;
+        if (text.format != 8) {
+        } else if (text.encoding == XA_STRING) {
+            result = QString::fromLatin1(reinterpret_cast<const char*>(text.value), int(text.nitems));
+        } else if (text.encoding == atom("UTF8_STRING")) {
+            result = QString::fromUtf8(reinterpret_cast<const char*>(text.value), int(text.nitems));
+        } else {
+            char** list = nullptr;
+            int count = 0;
+            if (Xutf8TextPropertyToTextList(display_, &text, &list, &count) >= Success && list) {
+                if (count > 0 && list[0])
+                    result = QString::fromUtf8(list[0]);
+                XFreeStringList(list);
+            }
         }
-    }
-    XFree(text.value);
-    return result;
+        XFree(text.value);
+        if (result && result->isEmpty())
+            return std::nullopt;
+        return result;
+    };
+    if (std::optional<QString> name = read(atom("_NET_WM_NAME")))
+        return name;
+    return read(XA_WM_NAME);
 }
 
 std::optional<std::pair<QString, QString>> X11Connection::windowClass(unsigned long window) {

@@ -1,11 +1,11 @@
 #include "selfcheck/views/PngFile.h"
 
 #include "storage/Console.h"
+#include "storage/FileOutput.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace PngFile {
 
@@ -29,9 +29,8 @@ QByteArray encode(const QImage& image, QString* error) {
 
 bool write(const QString& path, const QByteArray& bytes, const QString& failureText) {
     // A file that cannot be written is a failure, not a silent success.
-    QSaveFile file(QDir::current().absoluteFilePath(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Console::err(QStringLiteral("%1 : %2 : %3").arg(failureText, path, file.errorString()));
+    if (const std::optional<QString> reason = FileOutput::write(path, bytes)) {
+        Console::err(QStringLiteral("%1 : %2 : %3").arg(failureText, path, *reason));
         return false;
     }
     return true;
