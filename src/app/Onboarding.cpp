@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
@@ -80,10 +81,14 @@ std::optional<double> parseRate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0.0;
+    // The interface speaks French whatever the system locale says: a decimal comma
+    // and a decimal point are both read, and spaces between thousands are dropped.
+    QString compact = trimmed;
+    compact.remove(QRegularExpression(QStringLiteral("[\\s\u00A0\u202F\u2009]")));
     bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
+    double value = QLocale(QLocale::French, QLocale::France).toDouble(compact, &ok);
     if (!ok)
-        value = QLocale::c().toDouble(trimmed, &ok);
+        value = QLocale::c().toDouble(compact, &ok);
     if (!ok)
         return std::nullopt;
     return value;
