@@ -44,3 +44,7 @@ add_test(NAME app_lifecycle
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-lifecycle)
 orvalie_test_environment(app_lifecycle)
 set_tests_properties(app_lifecycle PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+# Tools print only their own lines; the renderer prints nothing.
+add_test(NAME quiet_tools COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quiet_tools.sh $<TARGET_FILE:orvalie>)
+orvalie_test_environment(quiet_tools)
