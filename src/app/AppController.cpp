@@ -68,7 +68,7 @@ int refuseNewer(AppAlerts& alerts, const QString& language) {
         AppAlerts::Style::critical,
         QCoreApplication::translate("AppDelegate", "Vos données viennent d'une version plus récente de Orvalie"),
         QCoreApplication::translate("AppDelegate",
-                                    "Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans "
+                                    "Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans "
                                     "risquer de les abîmer. Installez la dernière version de Orvalie. Vos données "
                                     "n'ont pas été modifiées."),
         {QCoreApplication::translate("AppDelegate", "Télécharger la dernière version"),
@@ -82,7 +82,7 @@ int refuseNewer(AppAlerts& alerts, const QString& language) {
 void reportFailure(AppAlerts& alerts, const QString& description) {
     alerts.show(AppAlerts::Style::warning,
                 QCoreApplication::translate("AppDelegate", "Orvalie ne peut pas ouvrir sa base de données"),
-                QCoreApplication::translate("AppDelegate", "Le suivi est désactivé. Détail : %1").arg(description), {});
+                QCoreApplication::translate("AppDelegate", "Le suivi est désactivé. Détail : %1").arg(description), {});
 }
 
 }
@@ -239,7 +239,7 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
                                     QMessageBox::Ok, window_);
         box->setInformativeText(QCoreApplication::translate(
             "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
-                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
+                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
         box->show();

@@ -55,8 +55,8 @@ private:
 }
 
 QString AwayView::prompt(bool call) {
-    return call ? QCoreApplication::translate("AwayView", "Un appel client ? Comptez-le pour son projet, sans double comptage.")
-                : QCoreApplication::translate("AwayView", "C'était pour un client ? Un clic et ce temps est compté.");
+    return call ? QCoreApplication::translate("AwayView", "Un appel client ? Comptez-le pour son projet, sans double comptage.")
+                : QCoreApplication::translate("AwayView", "C'était pour un client ? Un clic et ce temps est compté.");
 }
 
 QString AwayView::dismissLabel(bool call) { return call ? QCoreApplication::translate("AwayView", "Ne pas compter") : QCoreApplication::translate("AwayView", "C'était une pause"); }

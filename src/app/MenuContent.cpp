@@ -243,7 +243,7 @@ void PauseMenuSection::rebuild() {
         auto* icon = new QLabel;
         icon->setPixmap(Symbols::pixmap(QStringLiteral("moon"), 12, Theme::secondaryText(), devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto* text = new KitLabel(QCoreApplication::translate("MenuContent", "Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
+        auto* text = new KitLabel(QCoreApplication::translate("MenuContent", "Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
                                   KitLabel::Tone::secondary);
         text->setWordWrap(true);
         row->addWidget(text, 1);

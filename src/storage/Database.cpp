@@ -132,7 +132,7 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
-        throw DatabaseError(QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1").arg(path));
+        throw DatabaseError(QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1").arg(path));
     }
     try {
         sqlite3_busy_timeout(db_, 2000);

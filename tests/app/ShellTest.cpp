@@ -131,7 +131,7 @@ TEST(DatabaseOpeningTest, otherFailuresWarnWithTheDetail) {
     ASSERT_EQ(alerts.styles.size(), 1);
     EXPECT_EQ(alerts.styles.first(), AppAlerts::Style::warning);
     EXPECT_EQ(alerts.messages.first(), QStringLiteral("Orvalie ne peut pas ouvrir sa base de données"));
-    EXPECT_EQ(alerts.informatives.first(), QStringLiteral("Le suivi est désactivé. Détail : disque plein"));
+    EXPECT_EQ(alerts.informatives.first(), QStringLiteral("Le suivi est désactivé. Détail : disque plein"));
 }
 
 TEST(MenuBarLabelTest, minutesLeftElapsedOrNothing) {

@@ -48,3 +48,6 @@ set_tests_properties(app_lifecycle PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 # Tools print only their own lines; the renderer prints nothing.
 add_test(NAME quiet_tools COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quiet_tools.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(quiet_tools)
+
+# French typography of every interface text and translation key.
+add_test(NAME french_typography COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/typography.py ${CMAKE_SOURCE_DIR})

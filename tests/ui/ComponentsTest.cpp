@@ -250,7 +250,7 @@ TEST(WriteErrorAlert, ShowsTheFirstErrorAndClearsBothOnDismissal) {
     workspace = QStringLiteral("base verrouillée");
     EXPECT_EQ(alert.message(), QStringLiteral("base verrouillée")) << "the workspace's error comes first";
     EXPECT_EQ(WriteErrorAlert::informativeText(QStringLiteral("x")),
-              QStringLiteral("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : x"));
+              QStringLiteral("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : x"));
 
     alert.refresh();
     EXPECT_TRUE(alert.isShown());
