@@ -55,7 +55,7 @@ void TrayController::refreshLabel() {
     FocusController& focus = app_.focus();
     const QString text = MenuBarLabel::text(focus);
     icon_->setToolTip(MenuBarLabel::tooltip(text));
-    icon_->setIcon(MenuBarLabel::icon(Theme::primaryText(), MenuBarLabel::iconMinutes(focus.remaining())));
+    icon_->setIcon(MenuBarLabel::icon(MenuBarLabel::iconMinutes(focus.remaining())));
 }
 
 void TrayController::rebuildMenu() {

@@ -168,7 +168,7 @@ TEST(MenuBarLabelTest, readsTheFocusController) {
     EXPECT_FALSE(FocusMenu::progressFraction(session, focus.remaining()));
     focus.loadDemo(std::nullopt, std::nullopt, 1000);
     EXPECT_EQ(MenuBarLabel::text(focus), "");
-    EXPECT_FALSE(MenuBarLabel::icon(Qt::black, 12).isNull());
+    EXPECT_FALSE(MenuBarLabel::icon(12).isNull());
 }
 
 TEST(FocusMenuTest, breakWinsAndArchivedProjectsAreHidden) {

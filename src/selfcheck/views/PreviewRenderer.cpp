@@ -113,7 +113,7 @@ QWidget* iconSheet() {
     column->addStretch(1);
     for (double size : {128.0, 34.0, 16.0})
         column->addWidget(new LogoView(size, false), 0, Qt::AlignHCenter);
-    const QIcon glyph = MenuBarGlyph::icon(Theme::primaryText());
+    const QIcon glyph = MenuBarGlyph::trayIcon();
     for (int side : {18, 72}) {
         auto* label = new QLabel;
         label->setFixedSize(side, side);
