@@ -2,6 +2,7 @@
 
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/PanelWindow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "focus/FocusController.h"
@@ -64,6 +65,9 @@ void BreakView::redraw() {
 }
 
 void BreakView::paintEvent(QPaintEvent*) {
+    // Inside a panel the frame paints the rounded background.
+    if (property("panelFramed").toBool())
+        return;
     QPainter p(this);
     p.fillRect(rect(), Theme::window.color());
 }
@@ -74,19 +78,12 @@ BreakPanelWindow::~BreakPanelWindow() { delete window_; }
 
 void BreakPanelWindow::present() {
     if (!window_) {
-        window_ = new BreakView(focus_);
-        window_->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        window_->setAttribute(Qt::WA_ShowWithoutActivating);
-        window_->setWindowTitle(QStringLiteral("Orvalie"));
+        FocusController& focus = focus_;
+        // Closed by the window manager: skipped, as "Passer" does, so no break runs without its panel.
+        window_ = new PanelWindow(new BreakView(focus_), QSize(BreakPanel::width, BreakPanel::height),
+                                  [&focus] { focus.endBreak(Clock::shared().now(), true); });
     }
-    window_->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window_->geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window_->move(frame.topLeft());
-    }
-    window_->show();
-    window_->raise();
+    window_->present();
 }
 
 void BreakPanelWindow::dismiss() {
