@@ -92,7 +92,7 @@ void MenuRow::paintEvent(QPaintEvent*) {
     Symbols::paint(p, QRectF(8, (height() - 18) / 2.0, 18, 18), symbol_, Theme::primaryText(), 13);
     p.setFont(Fonts::ui(13, QFont::Medium));
     p.setPen(Theme::primaryText());
-    p.drawText(QRectF(8 + 18 + 8, 0, width() - 42, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+    p.drawText(QRectF(titleX, 0, width() - titleX - 8, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
 }
 
 void MenuRow::mouseReleaseEvent(QMouseEvent* event) {

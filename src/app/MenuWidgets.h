@@ -53,6 +53,9 @@ public:
     MenuRow(const QString& symbol, const QString& title, std::function<void()> action, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QString title() const { return title_; }
+    // Where the title starts: 8 of padding, the 18-wide symbol frame, a gap of 10.
+    static constexpr double titleX = 8 + 18 + 10;
+    void setAction(std::function<void()> action) { action_ = std::move(action); }
     void trigger() const {
         if (action_)
             action_();

@@ -23,11 +23,7 @@ PanelWindow::PanelWindow(QWidget* content, QSize minimum, std::function<void()> 
       content_(content), minimum_(minimum), onClose_(std::move(onClose)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Orvalie"));
-    // A shadow needs a compositor to blend it; without one the window is the frame.
-    if (onX11() && X11WindowState::compositorRunning()) {
-        setAttribute(Qt::WA_TranslucentBackground);
-        margin_ = shadowRoom;
-    }
+    margin_ = prepareTranslucency(this);
     // The content draws inside the frame; the frame paints the background.
     content_->setProperty("panelFramed", true);
     auto* layout = new QVBoxLayout(this);
@@ -49,18 +45,8 @@ void PanelWindow::present() {
     const QSize frame(width, height);
     content_->setFixedSize(frame);
     setFixedSize(frame + QSize(2 * margin_, 2 * margin_));
-    if (margin_ == 0) {
-        // Without translucency the rounded corners come from the window's shape.
-        QBitmap mask(size());
-        mask.fill(Qt::color0);
-        QPainter p(&mask);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::color1);
-        p.drawPath(Shapes::continuousRect(QRectF(rect()), radius));
-        p.end();
-        setMask(mask);
-    }
+    if (margin_ == 0)
+        shapeWithoutTranslucency(this);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect where = geometry();
         where.moveCenter(screen->availableGeometry().center());
@@ -74,24 +60,49 @@ void PanelWindow::present() {
         X11WindowState::skipTaskbarAndPager(winId(), true);
 }
 
-void PanelWindow::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+int PanelWindow::prepareTranslucency(QWidget* window) {
+    // A shadow needs a compositor to blend it; without one the window is the frame.
+    if (!onX11() || !X11WindowState::compositorRunning())
+        return 0;
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    return shadowRoom;
+}
+
+void PanelWindow::shapeWithoutTranslucency(QWidget* window) {
+    // The rounded corners come from the window's shape.
+    QBitmap mask(window->size());
+    mask.fill(Qt::color0);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::color1);
+    p.drawPath(Shapes::continuousRect(QRectF(window->rect()), radius));
+    p.end();
+    window->setMask(mask);
+}
+
+void PanelWindow::paintFrame(QPainter& p, const QRect& windowRect, int margin, const QColor& fill) {
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(frameRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (margin_ > 0) {
+    const QRectF frame = QRectF(windowRect.adjusted(margin, margin, -margin, -margin)).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (margin > 0) {
         // A soft shadow: rings fading outwards, a little lower than the frame.
         p.setPen(Qt::NoPen);
-        for (int i = margin_; i > 0; --i) {
-            const double fade = 1.0 - double(i) / margin_;
+        for (int i = margin; i > 0; --i) {
+            const double fade = 1.0 - double(i) / margin;
             p.setBrush(QColor(0, 0, 0, int(2 + 16 * fade * fade)));
             p.drawPath(Shapes::continuousRect(frame.adjusted(-i, -i + 3, i, i + 3), radius + i));
         }
     }
     const QPainterPath shape = Shapes::continuousRect(frame, radius);
-    p.fillPath(shape, Theme::window.color());
+    p.fillPath(shape, fill);
     p.setPen(QPen(Theme::border.color(), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
+}
+
+void PanelWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintFrame(p, rect(), margin_, Theme::window.color());
 }
 
 void PanelWindow::closeEvent(QCloseEvent* event) {

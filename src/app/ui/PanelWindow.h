@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 // The window of a floating panel (the break and the away panels): frameless,
 // above the other windows, off the taskbar and the window switcher, of a fixed
 // size, shown without taking the keyboard from the user's work. It draws its own
@@ -25,6 +27,14 @@ public:
     // Sizes the window, centres it on the available area of the primary screen,
     // and shows it on top without activating it.
     void present();
+
+    // Shared with the menu-bar window: the room for a shadow (0 when no compositor
+    // can blend one, which also makes `window` translucent when there is one), the
+    // frame painted inside `margin`, and the rounded shape a window without
+    // translucency takes.
+    static int prepareTranslucency(QWidget* window);
+    static void paintFrame(QPainter& painter, const QRect& windowRect, int margin, const QColor& fill);
+    static void shapeWithoutTranslucency(QWidget* window);
 
 protected:
     void paintEvent(QPaintEvent*) override;
