@@ -229,8 +229,10 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
         model_.setPage(*page);
     if (group)
         model_.setSettingsGroup(*group);
-    if (!window_)
+    if (!window_) {
         window_ = new MainWindow(services());
+        connect(window_, &MainWindow::quitRequested, this, &AppController::requestQuit);
+    }
     window_->bringForward();
     if (!trayAvailable_ && !trayNoticeShown_) {
         trayNoticeShown_ = true;

@@ -2,6 +2,7 @@
 #include "app/AppModel.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 class QVBoxLayout;
@@ -42,8 +43,10 @@ protected:
 
 private:
     void rebuild();
+    static bool sameLine(const SidebarEntry& a, const SidebarEntry& b);
 
     AppModel& model_;
+    std::vector<SidebarEntry> shown_;
     QVBoxLayout* items_;
     QVBoxLayout* projects_;
 };
