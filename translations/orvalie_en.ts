@@ -1039,8 +1039,8 @@ Keep your data.</translation>
     <context>
         <name>Sidebar</name>
         <message>
-            <source>Vos données restent sur cet ordinateur</source>
-            <translation>Your data stays on this computer</translation>
+            <source>Vos données restent ici</source>
+            <translation>Your data stays here</translation>
         </message>
     </context>
     <context>

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -54,7 +55,8 @@ QString symbol(SettingsGroup group) {
     return {};
 }
 
-QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent sur cet ordinateur"); }
+// Short enough for one line at the sidebar's width.
+QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent ici"); }
 
 }
 
@@ -205,17 +207,36 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     header->addStretch(1);
     column->addLayout(header);
 
+    // Between the header and the footer, the entries and the project list scroll
+    // when the window is too short for them, so no entry is ever squeezed.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+
     items_ = new QVBoxLayout;
     items_->setSpacing(4);
     items_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(items_);
+    listColumn->addLayout(items_);
 
     projects_ = new QVBoxLayout;
     projects_->setContentsMargins(0, 12, 0, 0);
-    column->addLayout(projects_);
+    listColumn->addLayout(projects_);
+    listColumn->addStretch(1);
+    scroll_->setWidget(list);
+    // setWidget fills the list's background; the sidebar's own colour shows through instead.
+    list->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
 
     column->addSpacing(12);
-    column->addStretch(1);
     column->addWidget(new SidebarFooter(this));
 
     rebuild();
@@ -255,8 +276,10 @@ void Sidebar::rebuild() {
         item->onMove = [this](SidebarItem* from, int delta) {
             const int at = items_->indexOf(from) + delta;
             if (at >= 0 && at < items_->count())
-                if (QWidget* w = items_->itemAt(at)->widget())
+                if (QWidget* w = items_->itemAt(at)->widget()) {
                     w->setFocus(Qt::TabFocusReason);
+                    scroll_->ensureWidgetVisible(w, 0, 4);
+                }
         };
         if (focusedEntry && sameLine(*focusedEntry, entry))
             toFocus = item;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,36 @@ TEST(SidebarKeyboard, ArrowsTabSpaceAndReturnDriveTheSidebar) {
     press(Qt::Key_Up);
     press(Qt::Key_Up);
     EXPECT_EQ(focusedName(), QStringLiteral("Tableau de bord")) << "stops at the first entry";
+}
+
+// In a short window the entries keep their height (the list scrolls), and the
+// footer's promise stays on one line at the sidebar's width.
+TEST(SidebarLayout, EntriesKeepTheirHeightAndTheFooterFitsOnOneLine) {
+    TemporarySettings settings;
+    AppModel model;
+    model.setPage(Page::settings);
+    Sidebar sidebar(model);
+    for (int height : {900, 620, 420}) {
+        sidebar.resize(Sidebar::width, height);
+        sidebar.show();
+        QApplication::processEvents();
+        int entries = 0;
+        for (QWidget* w : sidebar.findChildren<QWidget*>()) {
+            if (w->accessibleName().isEmpty() || !w->isVisible() || w->focusPolicy() != Qt::StrongFocus)
+                continue;
+            ++entries;
+            EXPECT_GE(w->height(), w->sizeHint().height()) << qPrintable(w->accessibleName()) << " at " << height;
+        }
+        EXPECT_EQ(entries, 12) << "six pages and six settings groups at " << height;
+    }
+    QLabel* footer = nullptr;
+    for (auto* label : sidebar.findChildren<QLabel*>())
+        if (label->text() == SidebarEntries::footerText())
+            footer = label;
+    ASSERT_TRUE(footer);
+    const QFontMetrics metrics(footer->font());
+    EXPECT_LE(metrics.horizontalAdvance(footer->text()), footer->width()) << "one line";
+    EXPECT_LE(footer->height(), metrics.height() + 4) << "one line";
 }
 
 TEST(MainWindowKeyboard, CtrlQQuitsAndCtrlWClosesToTheTray) {
