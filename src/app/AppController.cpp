@@ -243,7 +243,7 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
             "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
                            "temps ; relancez Orvalie pour retrouver cette fenêtre."));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
+        box->setWindowModality(Qt::WindowModal);
         box->show();
     }
 }
@@ -284,8 +284,15 @@ void AppController::showOnboardingIfNeeded() {
     // comes back at the next launch.
     auto* view = new OnboardingView(projects(), 0, {}, [] { return Platform::shared().frontWindow().availability(); });
     view->setWindowTitle(QStringLiteral("Orvalie"));
-    view->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowTitleHint);
+    // Transient for the main window (WM_TRANSIENT_FOR), so clicking that window never buries it.
+    view->setParent(window_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                                 Qt::WindowTitleHint);
+    view->setFixedSize(OnboardingView::width, OnboardingView::height);
+    if (window_) {
+        QRect frame(QPoint(0, 0), view->size());
+        frame.moveCenter(window_->frameGeometry().center());
+        view->move(frame.topLeft());
+    }
     view->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(view);
     onboarding_ = view;
