@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 #include "app/MainWindow.h"
+#include "app/MenuWidgets.h"
 #include "app/Sidebar.h"
 #include "platform/Settings.h"
 
@@ -107,6 +108,22 @@ TEST(SidebarLayout, EntriesKeepTheirHeightAndTheFooterFitsOnOneLine) {
     const QFontMetrics metrics(footer->font());
     EXPECT_LE(metrics.horizontalAdvance(footer->text()), footer->width()) << "one line";
     EXPECT_LE(footer->height(), metrics.height() + 4) << "one line";
+}
+
+// The menu-bar window's controls are reached with Tab and activated from the keyboard.
+TEST(MenuKeyboard, ChipsAndRowsTakeTheFocusAndRowsOpenWithReturnOrSpace) {
+    ChipButton chip(QStringLiteral("30 min"));
+    EXPECT_EQ(chip.focusPolicy(), Qt::StrongFocus);
+    int triggered = 0;
+    MenuRow row(QStringLiteral("power"), QStringLiteral("Quitter Orvalie"), [&triggered] { ++triggered; });
+    EXPECT_EQ(row.focusPolicy(), Qt::StrongFocus);
+    row.show();
+    QApplication::setActiveWindow(&row);
+    row.setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Return);
+    press(Qt::Key_Space);
+    EXPECT_EQ(triggered, 2);
 }
 
 TEST(MainWindowKeyboard, CtrlQQuitsAndCtrlWClosesToTheTray) {

@@ -79,4 +79,6 @@ void SoftButton::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         p.setOpacity(disabledOpacity_);
     style_.paint(p, QRectF(rect()), text(), isDown());
+    if (hasFocus())
+        Shapes::paintFocusRing(p, QRectF(rect()), SoftButtonStyle::radius);
 }
