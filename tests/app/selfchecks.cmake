@@ -51,3 +51,9 @@ orvalie_test_environment(quiet_tools)
 
 # French typography of every interface text and translation key.
 add_test(NAME french_typography COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/typography.py ${CMAKE_SOURCE_DIR})
+
+# The tray on openbox with a tint2 panel: the menu-bar window stays inside the available area.
+add_test(NAME tray_desktop
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
+orvalie_test_environment(tray_desktop)
+set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
