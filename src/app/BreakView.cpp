@@ -8,12 +8,14 @@
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 BreakView::BreakView(FocusController& focus, QWidget* parent) : QWidget(parent), focus_(focus) {
     setFixedWidth(width);
@@ -33,7 +35,10 @@ BreakView::BreakView(FocusController& focus, QWidget* parent) : QWidget(parent),
     column->addLayout(texts);
     countdown_ = new KitLabel(QString(), 44, QFont::Bold);
     countdown_->setColor(Palette::green.strong);
-    countdown_->setAlignment(Qt::AlignHCenter);
+    countdown_->setAlignment(Qt::AlignCenter);
+    // Digits only: the line keeps the digits' height, not the font's ascent and descent,
+    // so the whole invitation fits the panel's 300 points.
+    countdown_->setFixedHeight(int(std::ceil(QFontMetricsF(countdown_->font()).tightBoundingRect(QStringLiteral("0:00")).height())) + 10);
     column->addWidget(countdown_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

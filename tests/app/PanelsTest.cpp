@@ -47,7 +47,7 @@ TEST(BreakViewTest, countsDownAndLengthens) {
 
 // What the window manager sees of a floating panel: no frame of its own, above
 // the others, not activated, not resizable.
-void expectFloatingPanel(const QWidget& window, int width, int minHeight) {
+void expectFloatingPanel(const QWidget& window, int width, int height) {
     const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
@@ -59,8 +59,7 @@ void expectFloatingPanel(const QWidget& window, int width, int minHeight) {
     const auto* panel = qobject_cast<const PanelWindow*>(&window);
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->frameRect().width(), width);
-    EXPECT_GE(panel->frameRect().height(), minHeight);
-    EXPECT_LT(panel->frameRect().height(), minHeight + 60) << "sized to its content, not stretched";
+    EXPECT_EQ(panel->frameRect().height(), height) << "its content fits the size given";
     EXPECT_EQ(window.size(), panel->frameRect().size() + QSize(2, 2) * panel->shadowMargin());
 }
 
