@@ -44,6 +44,7 @@ QPushButton:pressed { background: %7; }
 QPushButton:focus { border: 2px solid %6; padding: 5px 12px; }
 QPushButton:disabled { color: %5; }
 QPushButton:default { background: %6; color: white; }
+QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }
 QPushButton::menu-indicator { subcontrol-origin: padding; subcontrol-position: center right; right: 6px; }
 )");
     return s.arg(fill, card, border, text, secondary, accent, pressed.name(QColor::HexArgb));
