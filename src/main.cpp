@@ -1,6 +1,7 @@
 #include "app/AreaViews.h"
 #include "app/OrvalieApp.h"
 #include "import/LegacyMigration.h"
+#include "platform/ToolLogging.h"
 #include "platform/linux/LinuxRelauncher.h"
 #include "selfcheck/CoreTools.h"
 #include "selfcheck/InterfaceTools.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         // Tools run before any window exists; the ones that draw get an offscreen
         // application of their own, so they need no display.
         std::unique_ptr<QCoreApplication> app;
+        ToolLogging::install(InterfaceTools::needsGui(decision.option));
         if (InterfaceTools::needsGui(decision.option)) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             // The pictures keep their sizes whatever scaling the desktop asks for.

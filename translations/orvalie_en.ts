@@ -41,7 +41,7 @@
             <translation>Your data comes from a newer version of Orvalie</translation>
         </message>
         <message>
-            <source>Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans risquer de les abîmer. Installez la dernière version de Orvalie. Vos données n'ont pas été modifiées.</source>
+            <source>Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans risquer de les abîmer. Installez la dernière version de Orvalie. Vos données n'ont pas été modifiées.</source>
             <translation>This copy of Orvalie is older: it cannot read this data without risking damage to it. Install the latest version of Orvalie. Your data has not been changed.</translation>
         </message>
         <message>
@@ -57,7 +57,7 @@
             <translation>Orvalie cannot open its database</translation>
         </message>
         <message>
-            <source>Le suivi est désactivé. Détail : %1</source>
+            <source>Le suivi est désactivé. Détail : %1</source>
             <translation>Tracking is turned off. Detail: %1</translation>
         </message>
         <message>
@@ -65,7 +65,7 @@
             <translation>No icon in the system tray</translation>
         </message>
         <message>
-            <source>Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre temps ; relancez Orvalie pour retrouver cette fenêtre.</source>
+            <source>Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre temps ; relancez Orvalie pour retrouver cette fenêtre.</source>
             <translation>This desktop does not show system tray icons. Orvalie keeps tracking your time; launch Orvalie again to get this window back.</translation>
         </message>
     </context>
@@ -84,7 +84,7 @@
             <translation>The change could not be saved</translation>
         </message>
         <message>
-            <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : %1</source>
+            <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : %1</source>
             <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: %1</translation>
         </message>
         <message>
@@ -92,7 +92,7 @@
             <translation>%1 call ended</translation>
         </message>
         <message>
-            <source>Bon retour !</source>
+            <source>Bon retour !</source>
             <translation>Welcome back!</translation>
         </message>
         <message>
@@ -107,11 +107,11 @@
     <context>
         <name>AwayView</name>
         <message>
-            <source>Un appel client ? Comptez-le pour son projet, sans double comptage.</source>
+            <source>Un appel client ? Comptez-le pour son projet, sans double comptage.</source>
             <translation>A client call? Count it for its project, without counting it twice.</translation>
         </message>
         <message>
-            <source>C'était pour un client ? Un clic et ce temps est compté.</source>
+            <source>C'était pour un client ? Un clic et ce temps est compté.</source>
             <translation>Was it for a client? One click and this time is counted.</translation>
         </message>
         <message>
@@ -232,7 +232,7 @@
             <translation>Session finished</translation>
         </message>
         <message>
-            <source>Bravo ! Pensez à faire une courte pause.</source>
+            <source>Bravo ! Pensez à faire une courte pause.</source>
             <translation>Well done! Remember to take a short break.</translation>
         </message>
         <message>
@@ -240,7 +240,7 @@
             <translation>your session</translation>
         </message>
         <message>
-            <source>Retour à %1 ?</source>
+            <source>Retour à %1 ?</source>
             <translation>Back to %1?</translation>
         </message>
         <message>
@@ -318,11 +318,11 @@
             <translation>The 11 statutory public holidays, including Europe Day.</translation>
         </message>
         <message>
-            <source>Jours fériés communs à tous les cantons seulement : les autres (Vendredi saint, lundis de Pâques et de Pentecôte, 26 décembre…) varient d'un canton à l'autre.</source>
+            <source>Jours fériés communs à tous les cantons seulement : les autres (Vendredi saint, lundis de Pâques et de Pentecôte, 26 décembre…) varient d'un canton à l'autre.</source>
             <translation>Only the holidays common to every canton: the others (Good Friday, Easter and Whit Mondays, 26 December…) vary from one canton to another.</translation>
         </message>
         <message>
-            <source>Jours fériés fédéraux (Code canadien du travail) : les provinces ont leurs propres listes.</source>
+            <source>Jours fériés fédéraux (Code canadien du travail) : les provinces ont leurs propres listes.</source>
             <translation>Federal holidays (Canada Labour Code): the provinces have their own lists.</translation>
         </message>
         <message>
@@ -334,7 +334,7 @@
             <translation>Federal holidays, with the observed day when they fall on a weekend.</translation>
         </message>
         <message>
-            <source>Jours fériés nationaux seulement : chaque Land en ajoute d'autres.</source>
+            <source>Jours fériés nationaux seulement : chaque Land en ajoute d'autres.</source>
             <translation>National holidays only: each state adds others.</translation>
         </message>
     </context>
@@ -594,7 +594,7 @@
             <translation>Resume</translation>
         </message>
         <message>
-            <source>Hors de vos heures de travail : rien n'est suivi</source>
+            <source>Hors de vos heures de travail : rien n'est suivi</source>
             <translation>Outside your working hours: nothing is tracked</translation>
         </message>
         <message>
@@ -663,7 +663,7 @@ Keep your data.</translation>
             <translation>Orvalie automatically notes what you work on, so you know where your day goes and bill fairly.</translation>
         </message>
         <message>
-            <source>Tout reste sur cet ordinateur : aucun compte, aucun serveur.</source>
+            <source>Tout reste sur cet ordinateur : aucun compte, aucun serveur.</source>
             <translation>Everything stays on this computer: no account, no server.</translation>
         </message>
         <message>
@@ -683,7 +683,7 @@ Keep your data.</translation>
             <translation>Window titles</translation>
         </message>
         <message>
-            <source>Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps par client.</source>
+            <source>Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps par client.</source>
             <translation>Orvalie reads the title of the active window: “Devis Karvel.pdf” rather than just “Document Viewer”. That is what lets it sort time by client.</translation>
         </message>
         <message>
@@ -691,11 +691,11 @@ Keep your data.</translation>
             <translation>Websites</translation>
         </message>
         <message>
-            <source>Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la fenêtre, comme pour toute autre application. Le site apparaît quand le navigateur le met dans son titre.</source>
+            <source>Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la fenêtre, comme pour toute autre application. Le site apparaît quand le navigateur le met dans son titre.</source>
             <translation>Orvalie reads no browser tab: it keeps only the window title, as for any other application. The site shows when the browser puts it in its title.</translation>
         </message>
         <message>
-            <source>Rien à activer : aucune adresse complète n'est enregistrée.</source>
+            <source>Rien à activer : aucune adresse complète n'est enregistrée.</source>
             <translation>Nothing to turn on: no full address is recorded.</translation>
         </message>
         <message>
@@ -703,7 +703,7 @@ Keep your data.</translation>
             <translation>Your first client</translation>
         </message>
         <message>
-            <source>Créez un client et un projet pour voir tout de suite votre temps facturable. Vous en ajouterez d'autres dans « Projets &amp; clients ».</source>
+            <source>Créez un client et un projet pour voir tout de suite votre temps facturable. Vous en ajouterez d'autres dans « Projets &amp; clients ».</source>
             <translation>Create a client and a project to see your billable time right away. You will add others in “Projects &amp; clients”.</translation>
         </message>
         <message>
@@ -731,7 +731,7 @@ Keep your data.</translation>
             <translation>Day rate</translation>
         </message>
         <message>
-            <source>Rien à autoriser : dans cette session, le titre de la fenêtre active se lit sans permission.</source>
+            <source>Rien à autoriser : dans cette session, le titre de la fenêtre active se lit sans permission.</source>
             <translation>Nothing to allow: in this session, the title of the active window is read without permission.</translation>
         </message>
         <message>
@@ -852,11 +852,11 @@ Keep your data.</translation>
     <context>
         <name>Platform</name>
         <message>
-            <source>Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues. Le suivi demande une session X11 (par exemple « GNOME sur Xorg »).</source>
+            <source>Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues. Le suivi demande une session X11 (par exemple « GNOME sur Xorg »).</source>
             <translation>Wayland session: the front window and idle time cannot be read. Tracking needs an X11 session (for example “GNOME on Xorg”).</translation>
         </message>
         <message>
-            <source>Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue.</source>
+            <source>Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue.</source>
             <translation>No graphical display: the front window cannot be read.</translation>
         </message>
         <message>
@@ -868,11 +868,11 @@ Keep your data.</translation>
             <translation>Cannot connect to the X11 display %1.</translation>
         </message>
         <message>
-            <source>Bus système injoignable : la veille et le verrouillage ne sont pas suivis.</source>
+            <source>Bus système injoignable : la veille et le verrouillage ne sont pas suivis.</source>
             <translation>System bus unreachable: sleep and screen locking are not followed.</translation>
         </message>
         <message>
-            <source>Session de connexion introuvable : le verrouillage n'est pas suivi.</source>
+            <source>Session de connexion introuvable : le verrouillage n'est pas suivi.</source>
             <translation>Login session not found: screen locking is not followed.</translation>
         </message>
         <message>
@@ -884,7 +884,7 @@ Keep your data.</translation>
             <translation>The X11 display does not give the idle time (MIT-SCREEN-SAVER extension missing).</translation>
         </message>
         <message>
-            <source>Le système a refusé : %1</source>
+            <source>Le système a refusé : %1</source>
             <translation>The system refused: %1</translation>
         </message>
         <message>
@@ -929,7 +929,7 @@ Keep your data.</translation>
     <context>
         <name>Rule</name>
         <message>
-            <source>Expression régulière invalide : vérifiez les parenthèses, crochets et barres obliques inverses.</source>
+            <source>Expression régulière invalide : vérifiez les parenthèses, crochets et barres obliques inverses.</source>
             <translation>Invalid regular expression: check the parentheses, brackets and backslashes.</translation>
         </message>
         <message>
@@ -1039,8 +1039,8 @@ Keep your data.</translation>
     <context>
         <name>Sidebar</name>
         <message>
-            <source>Vos données restent sur cet ordinateur</source>
-            <translation>Your data stays on this computer</translation>
+            <source>Vos données restent ici</source>
+            <translation>Your data stays here</translation>
         </message>
     </context>
     <context>
@@ -1112,7 +1112,7 @@ Keep your data.</translation>
     <context>
         <name>Updater</name>
         <message>
-            <source>Orvalie ne se met pas à jour lui-même : mettez-le à jour là où vous l'avez installé (gestionnaire de paquets ou boutique d'applications).</source>
+            <source>Orvalie ne se met pas à jour lui-même : mettez-le à jour là où vous l'avez installé (gestionnaire de paquets ou boutique d'applications).</source>
             <translation>Orvalie does not update itself: update it where you installed it (package manager or app store).</translation>
         </message>
     </context>
@@ -1123,7 +1123,7 @@ Keep your data.</translation>
             <translation>The change could not be saved</translation>
         </message>
         <message>
-            <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : </source>
+            <source>Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : </source>
             <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: </translation>
         </message>
     </context>

@@ -75,7 +75,7 @@ int refuseNewer(AppAlerts& alerts, const QString& language) {
         AppAlerts::Style::critical,
         QCoreApplication::translate("AppDelegate", "Vos données viennent d'une version plus récente de Orvalie"),
         QCoreApplication::translate("AppDelegate",
-                                    "Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans "
+                                    "Cette copie de Orvalie est plus ancienne : elle ne peut pas lire ces données sans "
                                     "risquer de les abîmer. Installez la dernière version de Orvalie. Vos données "
                                     "n'ont pas été modifiées."),
         {QCoreApplication::translate("AppDelegate", "Télécharger la dernière version"),
@@ -89,7 +89,7 @@ int refuseNewer(AppAlerts& alerts, const QString& language) {
 void reportFailure(AppAlerts& alerts, const QString& description) {
     alerts.show(AppAlerts::Style::warning,
                 QCoreApplication::translate("AppDelegate", "Orvalie ne peut pas ouvrir sa base de données"),
-                QCoreApplication::translate("AppDelegate", "Le suivi est désactivé. Détail : %1").arg(description), {});
+                QCoreApplication::translate("AppDelegate", "Le suivi est désactivé. Détail : %1").arg(description), {});
 }
 
 }
@@ -252,8 +252,10 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
         model_.setPage(*page);
     if (group)
         model_.setSettingsGroup(*group);
-    if (!window_)
+    if (!window_) {
         window_ = new MainWindow(services());
+        connect(window_, &MainWindow::quitRequested, this, &AppController::requestQuit);
+    }
     window_->bringForward();
     if (!trayAvailable_ && !trayNoticeShown_) {
         trayNoticeShown_ = true;
@@ -262,9 +264,9 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
                                     QMessageBox::Ok, window_);
         box->setInformativeText(QCoreApplication::translate(
             "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
-                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
+                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
         box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
+        box->setWindowModality(Qt::WindowModal);
         box->show();
     }
 }
@@ -303,8 +305,15 @@ void AppController::showOnboardingIfNeeded() {
     // comes back at the next launch.
     auto* view = new OnboardingView(projects(), 0, {}, [] { return Platform::shared().frontWindow().availability(); });
     view->setWindowTitle(QStringLiteral("Orvalie"));
-    view->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                         Qt::WindowTitleHint);
+    // Transient for the main window (WM_TRANSIENT_FOR), so clicking that window never buries it.
+    view->setParent(window_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                                 Qt::WindowTitleHint);
+    view->setFixedSize(OnboardingView::width, OnboardingView::height);
+    if (window_) {
+        QRect frame(QPoint(0, 0), view->size());
+        frame.moveCenter(window_->frameGeometry().center());
+        view->move(frame.topLeft());
+    }
     view->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(view);
     onboarding_ = view;

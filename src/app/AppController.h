@@ -78,6 +78,8 @@ public:
     MainWindow* mainWindow() const { return window_; }
     // The first-run window, unless already done or already open.
     void showOnboardingIfNeeded();
+    // The first-run window while it is open.
+    QWidget* onboardingWindow() const { return onboarding_; }
     static bool onboardingNeeded(bool done, bool open) { return !done && !open; }
 
     // Ends the program: the activity being recorded is closed at its true end first.

@@ -4,6 +4,7 @@
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/PanelWindow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 
@@ -55,8 +56,8 @@ private:
 }
 
 QString AwayView::prompt(bool call) {
-    return call ? QCoreApplication::translate("AwayView", "Un appel client ? Comptez-le pour son projet, sans double comptage.")
-                : QCoreApplication::translate("AwayView", "C'était pour un client ? Un clic et ce temps est compté.");
+    return call ? QCoreApplication::translate("AwayView", "Un appel client ? Comptez-le pour son projet, sans double comptage.")
+                : QCoreApplication::translate("AwayView", "C'était pour un client ? Un clic et ce temps est compté.");
 }
 
 QString AwayView::dismissLabel(bool call) { return call ? QCoreApplication::translate("AwayView", "Ne pas compter") : QCoreApplication::translate("AwayView", "C'était une pause"); }
@@ -128,6 +129,9 @@ void AwayView::rebuild() {
 }
 
 void AwayView::paintEvent(QPaintEvent*) {
+    // Inside a panel the frame paints the rounded background.
+    if (property("panelFramed").toBool())
+        return;
     QPainter p(this);
     p.fillRect(rect(), Theme::window.color());
 }
@@ -136,21 +140,11 @@ AwayPanelWindow::~AwayPanelWindow() { delete window_.data(); }
 
 void AwayPanelWindow::show(AwayPrompt& prompt) {
     close();
-    // Floating over the other windows, not activating the program, no close control:
-    // only its buttons end the question.
-    auto* view = new AwayView(prompt);
-    view->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    view->setAttribute(Qt::WA_ShowWithoutActivating);
-    view->setWindowTitle(QStringLiteral("Orvalie"));
-    view->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = view->geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        view->move(frame.topLeft());
-    }
-    view->show();
-    view->raise();
-    window_ = view;
+    // Floating over the other windows without activating the program; only its
+    // buttons end the question, and a close from the window manager leaves the time as it was.
+    auto* panel = new PanelWindow(new AwayView(prompt), QSize(AwayView::width, AwayView::height), [&prompt] { prompt.close(); });
+    panel->present();
+    window_ = panel;
 }
 
 void AwayPanelWindow::close() {

@@ -10,6 +10,7 @@ class AwayView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int width = 420;
+    static constexpr int height = 260;
 
     explicit AwayView(AwayPrompt& prompt, QWidget* parent = nullptr);
 
@@ -33,6 +34,8 @@ public:
     void show(AwayPrompt& prompt) override;
     void close() override;
     bool isShown() const override;
+    // The panel's window while one is shown.
+    QWidget* window() const { return window_; }
     void alert(const QString& message, const QString& informative) override;
 
 private:

@@ -2,17 +2,20 @@
 
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/PanelWindow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 BreakView::BreakView(FocusController& focus, QWidget* parent) : QWidget(parent), focus_(focus) {
     setFixedWidth(width);
@@ -32,7 +35,10 @@ BreakView::BreakView(FocusController& focus, QWidget* parent) : QWidget(parent),
     column->addLayout(texts);
     countdown_ = new KitLabel(QString(), 44, QFont::Bold);
     countdown_->setColor(Palette::green.strong);
-    countdown_->setAlignment(Qt::AlignHCenter);
+    countdown_->setAlignment(Qt::AlignCenter);
+    // Digits only: the line keeps the digits' height, not the font's ascent and descent,
+    // so the whole invitation fits the panel's 300 points.
+    countdown_->setFixedHeight(int(std::ceil(QFontMetricsF(countdown_->font()).tightBoundingRect(QStringLiteral("0:00")).height())) + 10);
     column->addWidget(countdown_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
@@ -64,6 +70,9 @@ void BreakView::redraw() {
 }
 
 void BreakView::paintEvent(QPaintEvent*) {
+    // Inside a panel the frame paints the rounded background.
+    if (property("panelFramed").toBool())
+        return;
     QPainter p(this);
     p.fillRect(rect(), Theme::window.color());
 }
@@ -74,19 +83,12 @@ BreakPanelWindow::~BreakPanelWindow() { delete window_; }
 
 void BreakPanelWindow::present() {
     if (!window_) {
-        window_ = new BreakView(focus_);
-        window_->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        window_->setAttribute(Qt::WA_ShowWithoutActivating);
-        window_->setWindowTitle(QStringLiteral("Orvalie"));
+        FocusController& focus = focus_;
+        // Closed by the window manager: skipped, as "Passer" does, so no break runs without its panel.
+        window_ = new PanelWindow(new BreakView(focus_), QSize(BreakPanel::width, BreakPanel::height),
+                                  [&focus] { focus.endBreak(Clock::shared().now(), true); });
     }
-    window_->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window_->geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window_->move(frame.topLeft());
-    }
-    window_->show();
-    window_->raise();
+    window_->present();
 }
 
 void BreakPanelWindow::dismiss() {

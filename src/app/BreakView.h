@@ -5,6 +5,7 @@
 
 class FocusController;
 class KitLabel;
+class PanelWindow;
 class QTimer;
 
 // The break panel's content: the invitation to step away, the time left redrawn
@@ -28,8 +29,8 @@ private:
     QTimer* timer_;
 };
 
-// The panel the focus controller shows during a break: a small tool window on
-// top of the others that does not take the keyboard and has no close control.
+// The panel the focus controller shows during a break: a frameless panel window
+// of 380 x 300 on top of the others that does not take the keyboard.
 class BreakPanelWindow final : public BreakPanel {
 public:
     explicit BreakPanelWindow(FocusController& focus);
@@ -38,8 +39,10 @@ public:
     void dismiss() override;
 
     static BreakPanelFactory factory();
+    // The window, once presented.
+    PanelWindow* window() const { return window_; }
 
 private:
     FocusController& focus_;
-    QWidget* window_ = nullptr;
+    PanelWindow* window_ = nullptr;
 };

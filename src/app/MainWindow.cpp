@@ -3,6 +3,7 @@
 #include "app/RootView.h"
 #include "platform/Settings.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +14,15 @@ MainWindow::MainWindow(const ShellServices& services, QWidget* parent) : QMainWi
     setCentralWidget(root_);
     setMinimumSize(960, 620);
     resize(1180, 800);
+    // The desktop's standard keys: Ctrl+Q quits, Ctrl+W closes the window to the tray.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &MainWindow::quitRequested);
+    addAction(quit);
+    auto* closeWindow = new QAction(this);
+    closeWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
 }
 
 void MainWindow::bringForward() {

@@ -18,6 +18,10 @@ public:
     // Shows, raises and activates the window.
     void bringForward();
 
+Q_SIGNALS:
+    // Ctrl+Q: the owner quits as "Quitter Orvalie" does.
+    void quitRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -38,8 +38,8 @@ QString tooltip(const QString& labelText) {
     return QStringLiteral("Orvalie — %1").arg(labelText);
 }
 
-QIcon icon(const QColor& tint, std::optional<int> minutes) {
-    QIcon base = MenuBarGlyph::icon(tint);
+QIcon icon(std::optional<int> minutes) {
+    QIcon base = MenuBarGlyph::trayIcon();
     if (!minutes)
         return base;
     // Tray icons are small squares: the number sits on a badge in the lower half.

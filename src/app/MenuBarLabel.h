@@ -21,7 +21,8 @@ std::optional<int> iconMinutes(std::optional<double> remaining);
 
 QString tooltip(const QString& labelText);
 
-// The glyph in `tint`, with the minutes drawn over its lower half when given.
-QIcon icon(const QColor& tint, std::optional<int> minutes);
+// The tray glyph (readable on any panel), with the minutes drawn over its lower
+// half when given.
+QIcon icon(std::optional<int> minutes);
 
 }

@@ -161,6 +161,7 @@ void FocusMenuSection::rebuild() {
             layout_->addWidget(bar);
         }
         auto* stop = new SoftButton(QCoreApplication::translate("MenuContent", "Terminer la session"));
+        stop->setSymbol(QStringLiteral("stop.fill"));
         stop->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(stop, &QAbstractButton::clicked, this, [this] { focus_.stopFocus(Clock::shared().now()); });
         layout_->addWidget(stop);
@@ -243,26 +244,22 @@ void PauseMenuSection::rebuild() {
         auto* icon = new QLabel;
         icon->setPixmap(Symbols::pixmap(QStringLiteral("moon"), 12, Theme::secondaryText(), devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto* text = new KitLabel(QCoreApplication::translate("MenuContent", "Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
+        auto* text = new KitLabel(QCoreApplication::translate("MenuContent", "Hors de vos heures de travail : rien n'est suivi"), 12, QFont::Normal,
                                   KitLabel::Tone::secondary);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         layout_->addLayout(row);
     }
-    auto* button = new QToolButton;
-    button->setText(QCoreApplication::translate("MenuContent", "Mettre le suivi en pause"));
-    button->setIcon(Symbols::icon(QStringLiteral("pause.circle"), Theme::primaryText(), 14));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    auto* menu = new QMenu(button);
+    // A row like the ones below it, opening the pause lengths under itself.
+    auto* row = new MenuRow(QStringLiteral("pause.circle"), QCoreApplication::translate("MenuContent", "Mettre le suivi en pause"), {});
+    auto* menu = new QMenu(row);
     for (PauseMenu::Entry entry : PauseMenu::entries)
         menu->addAction(PauseMenu::text(entry), this, [this, entry] {
             tracker_.pause(PauseMenu::pauseEnd(entry, Clock::shared().now()));
         });
-    button->setMenu(menu);
-    layout_->addWidget(button, 0, Qt::AlignLeft);
+    row->setAction([row, menu] { menu->popup(row->mapToGlobal(QPoint(0, row->height()))); });
+    pauseMenu_ = menu;
+    layout_->addWidget(row);
 }
 
 namespace {
@@ -345,6 +342,9 @@ void MenuContent::refreshHeader() {
 }
 
 void MenuContent::paintEvent(QPaintEvent*) {
+    // Inside its window the frame paints the rounded background.
+    if (property("panelFramed").toBool())
+        return;
     QPainter p(this);
     p.fillRect(rect(), Theme::card.color());
 }

@@ -4,6 +4,8 @@
 #include "storage/Activity.h"
 #include "storage/Project.h"
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -66,12 +68,15 @@ class PauseMenuSection final : public QWidget {
     Q_OBJECT
 public:
     PauseMenuSection(ActivityTracker& tracker, QWidget* parent = nullptr);
+    // The pause lengths, while not paused.
+    QMenu* pauseMenu() const { return pauseMenu_; }
 
 private:
     void rebuild();
 
     ActivityTracker& tracker_;
     QVBoxLayout* layout_;
+    QPointer<QMenu> pauseMenu_;
 };
 
 // The content of the window that opens from the tray item.

@@ -7,13 +7,15 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QKeyEvent>
 #include <algorithm>
 
 ChipButton::ChipButton(const QString& label, QWidget* parent) : QAbstractButton(parent) {
     setText(label);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, pressed with Space.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 ChipButton* ChipButton::symbol(const QString& symbol, const QString& help, QWidget* parent) {
@@ -36,6 +38,8 @@ void ChipButton::paintEvent(QPaintEvent*) {
     if (isDown())
         p.setOpacity(0.7);
     p.fillPath(Shapes::continuousRect(QRectF(rect()), 9), Theme::subtle.color());
+    if (hasFocus())
+        Shapes::paintFocusRing(p, QRectF(rect()), 9);
     if (!symbol_.isEmpty()) {
         Symbols::paint(p, QRectF(rect()), symbol_, Theme::primaryText(), 12);
         return;
@@ -77,6 +81,7 @@ MenuRow::MenuRow(const QString& symbol, const QString& title, std::function<void
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 QSize MenuRow::sizeHint() const {
@@ -89,10 +94,30 @@ void MenuRow::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (underMouse())
         p.fillPath(Shapes::continuousRect(QRectF(rect()), 8), Theme::subtle.color());
+    if (hasFocus())
+        Shapes::paintFocusRing(p, QRectF(rect()), 8);
     Symbols::paint(p, QRectF(8, (height() - 18) / 2.0, 18, 18), symbol_, Theme::primaryText(), 13);
     p.setFont(Fonts::ui(13, QFont::Medium));
     p.setPen(Theme::primaryText());
-    p.drawText(QRectF(8 + 18 + 8, 0, width() - 42, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+    p.drawText(QRectF(titleX, 0, width() - titleX - 8, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+}
+
+void MenuRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        trigger();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MenuRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void MenuRow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void MenuRow::mouseReleaseEvent(QMouseEvent* event) {

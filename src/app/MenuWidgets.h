@@ -53,6 +53,9 @@ public:
     MenuRow(const QString& symbol, const QString& title, std::function<void()> action, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QString title() const { return title_; }
+    // Where the title starts: 8 of padding, the 18-wide symbol frame, a gap of 10.
+    static constexpr double titleX = 8 + 18 + 10;
+    void setAction(std::function<void()> action) { action_ = std::move(action); }
     void trigger() const {
         if (action_)
             action_();
@@ -61,6 +64,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space and Return trigger the row, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString symbol_;

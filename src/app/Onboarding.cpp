@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
@@ -80,10 +81,14 @@ std::optional<double> parseRate(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0.0;
+    // The interface speaks French whatever the system locale says: a decimal comma
+    // and a decimal point are both read, and spaces between thousands are dropped.
+    QString compact = trimmed;
+    compact.remove(QRegularExpression(QStringLiteral("[\\s\u00A0\u202F\u2009]")));
     bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
+    double value = QLocale(QLocale::French, QLocale::France).toDouble(compact, &ok);
     if (!ok)
-        value = QLocale::c().toDouble(trimmed, &ok);
+        value = QLocale::c().toDouble(compact, &ok);
     if (!ok)
         return std::nullopt;
     return value;
@@ -292,7 +297,7 @@ QWidget* OnboardingView::welcome() {
     list->setContentsMargins(0, 0, 0, 0);
     list->setSpacing(11);
     list->addWidget(promise(QStringLiteral("lock.laptopcomputer"), Palette::green,
-                            QCoreApplication::translate("Onboarding", "Tout reste sur cet ordinateur : aucun compte, aucun serveur.")));
+                            QCoreApplication::translate("Onboarding", "Tout reste sur cet ordinateur : aucun compte, aucun serveur.")));
     list->addWidget(promise(QStringLiteral("camera.metering.none"), Palette::lavender,
                             QCoreApplication::translate("Onboarding", "Jamais de captures d'écran ni de frappes au clavier.")));
     list->addWidget(promise(QStringLiteral("person.crop.circle.badge.checkmark"), Palette::teal,
@@ -305,8 +310,8 @@ QWidget* OnboardingView::welcome() {
 
 QWidget* OnboardingView::titles() {
     auto* header = stepHeader(QStringLiteral("macwindow"), Palette::teal, QCoreApplication::translate("Onboarding", "Le titre des fenêtres"),
-                              QCoreApplication::translate("Onboarding", "Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que "
-                                 "seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps "
+                              QCoreApplication::translate("Onboarding", "Orvalie lit le titre de la fenêtre active : « Devis Karvel.pdf » plutôt que "
+                                 "seulement « Visionneuse de documents ». C'est ce qui permet de classer le temps "
                                  "par client."));
     auto* card = new Card(22, false);
     card->contentLayout()->setSpacing(12);
@@ -327,7 +332,7 @@ QWidget* OnboardingView::titles() {
 
 QWidget* OnboardingView::sites() {
     auto* header = stepHeader(QStringLiteral("globe"), Palette::lavender, QCoreApplication::translate("Onboarding", "Les sites web"),
-                              QCoreApplication::translate("Onboarding", "Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la "
+                              QCoreApplication::translate("Onboarding", "Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la "
                                  "fenêtre, comme pour toute autre application. Le site apparaît quand le "
                                  "navigateur le met dans son titre."));
     auto* card = new Card(22, false);
@@ -335,14 +340,14 @@ QWidget* OnboardingView::sites() {
     card->contentLayout()->addWidget(
         example(true, QStringLiteral("Devis Karvel — Atelier Karvel — Mozilla Firefox")));
     card->contentLayout()->setSpacing(12);
-    auto* note = wrapped(QCoreApplication::translate("Onboarding", "Rien à activer : aucune adresse complète n'est enregistrée."), 12.5);
+    auto* note = wrapped(QCoreApplication::translate("Onboarding", "Rien à activer : aucune adresse complète n'est enregistrée."), 12.5);
     return column({header, card, note}, 20);
 }
 
 QWidget* OnboardingView::firstProject() {
     auto* header = stepHeader(QStringLiteral("folder.badge.plus"), Palette::yellow, QCoreApplication::translate("Onboarding", "Votre premier client"),
                               QCoreApplication::translate("Onboarding", "Créez un client et un projet pour voir tout de suite votre temps facturable. "
-                                 "Vous en ajouterez d'autres dans « Projets & clients »."));
+                                 "Vous en ajouterez d'autres dans « Projets & clients »."));
     auto* card = new Card(22, false);
     card->contentLayout()->setSpacing(14);
     client_ = new QLineEdit;
@@ -399,7 +404,7 @@ void OnboardingView::refreshTitles() {
     const Availability titles = probe_ ? probe_() : Availability::yes();
     titlesDot_->setState(titles.available, OnboardingLogic::titlesStatus(titles));
     titlesNote_->setText(titles.available
-                             ? QCoreApplication::translate("Onboarding", "Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
+                             ? QCoreApplication::translate("Onboarding", "Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
                                   "sans permission.")
                              : titles.reason);
 }

@@ -10,8 +10,10 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -53,7 +55,8 @@ QString symbol(SettingsGroup group) {
     return {};
 }
 
-QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent sur cet ordinateur"); }
+// Short enough for one line at the sidebar's width.
+QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent ici"); }
 
 }
 
@@ -70,7 +73,12 @@ public:
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         setAccessibleName(title);
+        // Reached with Tab and the arrow keys, activated with Space or Return.
+        setFocusPolicy(Qt::StrongFocus);
     }
+
+    // Moves the focus to the entry `delta` places away; set by the sidebar.
+    std::function<void(SidebarItem*, int)> onMove;
 
     QSize sizeHint() const override {
         const QFontMetricsF metrics(font());
@@ -103,6 +111,12 @@ protected:
         } else if (hover) {
             p.fillPath(Shapes::continuousRect(box, 10), Theme::subtle.color());
         }
+        if (hasFocus()) {
+            // The keyboard's place: a ring in the accent colour inside the entry's edge.
+            p.setPen(QPen(Palette::vospel.strong.color(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(Shapes::continuousRect(QRectF(rect()).adjusted(1, 1, -1, -1), group_ ? 8 : 10));
+        }
         const QColor text = selected_ ? Theme::primaryText() : (group_ ? Theme::secondaryText() : Theme::primaryText());
         const double leading = group_ ? 31 : 10;
         const double frame = group_ ? 16 : 20;
@@ -113,6 +127,33 @@ protected:
         p.setPen(text);
         const double x = leading + frame + 10;
         p.drawText(QRectF(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (onClick_)
+                onClick_();
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (onMove)
+                onMove(this, event->key() == Qt::Key_Down ? 1 : -1);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
@@ -166,17 +207,36 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
     header->addStretch(1);
     column->addLayout(header);
 
+    // Between the header and the footer, the entries and the project list scroll
+    // when the window is too short for them, so no entry is ever squeezed.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroll_->setAutoFillBackground(false);
+    scroll_->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    auto* listColumn = new QVBoxLayout(list);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(0);
+
     items_ = new QVBoxLayout;
     items_->setSpacing(4);
     items_->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(items_);
+    listColumn->addLayout(items_);
 
     projects_ = new QVBoxLayout;
     projects_->setContentsMargins(0, 12, 0, 0);
-    column->addLayout(projects_);
+    listColumn->addLayout(projects_);
+    listColumn->addStretch(1);
+    scroll_->setWidget(list);
+    // setWidget fills the list's background; the sidebar's own colour shows through instead.
+    list->setAutoFillBackground(false);
+    column->addWidget(scroll_, 1);
 
     column->addSpacing(12);
-    column->addStretch(1);
     column->addWidget(new SidebarFooter(this));
 
     rebuild();
@@ -184,13 +244,26 @@ Sidebar::Sidebar(AppModel& model, QWidget* parent) : QWidget(parent), model_(mod
 }
 
 void Sidebar::rebuild() {
+    // The entries are made afresh; the keyboard's place moves to the new entry of the same line.
+    int focused = -1;
+    for (int i = 0; i < items_->count(); ++i)
+        if (QWidget* w = items_->itemAt(i)->widget(); w && w->hasFocus())
+            focused = i;
+    std::optional<SidebarEntry> focusedEntry;
+    const std::vector<SidebarEntry> entries = SidebarEntries::of(model_);
+    if (focused >= 0 && focused < int(shown_.size()))
+        focusedEntry = shown_[size_t(focused)];
     while (QLayoutItem* item = items_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
-    for (const SidebarEntry& entry : SidebarEntries::of(model_)) {
-        QWidget* item = nullptr;
+    shown_.clear();
+    QWidget* toFocus = nullptr;
+    for (const SidebarEntry& entry : entries) {
+        SidebarItem* item = nullptr;
         if (entry.kind == SidebarEntry::Kind::page) {
             const Page page = entry.page;
             item = new SidebarItem(SidebarEntries::symbol(page), Pages::title(page), entry.selected, false,
@@ -200,8 +273,33 @@ void Sidebar::rebuild() {
             item = new SidebarItem(SidebarEntries::symbol(group), SettingsGroups::title(group), entry.selected, true,
                                    [this, group] { model_.setSettingsGroup(group); }, this);
         }
+        item->onMove = [this](SidebarItem* from, int delta) {
+            const int at = items_->indexOf(from) + delta;
+            if (at >= 0 && at < items_->count())
+                if (QWidget* w = items_->itemAt(at)->widget()) {
+                    w->setFocus(Qt::TabFocusReason);
+                    scroll_->ensureWidgetVisible(w, 0, 4);
+                }
+        };
+        if (focusedEntry && sameLine(*focusedEntry, entry))
+            toFocus = item;
         items_->addWidget(item);
+        shown_.push_back(entry);
     }
+    // Tab walks the entries from top to bottom.
+    for (int i = 1; i < items_->count(); ++i)
+        setTabOrder(items_->itemAt(i - 1)->widget(), items_->itemAt(i)->widget());
+    if (toFocus) {
+        // A hidden widget cannot take the focus: show it now rather than at the layout's next pass.
+        toFocus->show();
+        toFocus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool Sidebar::sameLine(const SidebarEntry& a, const SidebarEntry& b) {
+    if (a.kind != b.kind)
+        return false;
+    return a.kind == SidebarEntry::Kind::page ? a.page == b.page : a.group == b.group;
 }
 
 void Sidebar::paintEvent(QPaintEvent*) {

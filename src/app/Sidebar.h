@@ -2,8 +2,10 @@
 #include "app/AppModel.h"
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 // One line of the sidebar: a page, or a settings group listed under "Réglages"
@@ -34,7 +36,7 @@ public:
     static constexpr int width = 232;
 
     Sidebar(AppModel& model, QWidget* parent = nullptr);
-    // Where the project list of the projects page goes once it exists.
+    // Where the project list goes; it scrolls with the entries in a short window.
     QVBoxLayout* projectsArea() const { return projects_; }
 
 protected:
@@ -42,8 +44,11 @@ protected:
 
 private:
     void rebuild();
+    static bool sameLine(const SidebarEntry& a, const SidebarEntry& b);
 
     AppModel& model_;
+    std::vector<SidebarEntry> shown_;
+    QScrollArea* scroll_;
     QVBoxLayout* items_;
     QVBoxLayout* projects_;
 };

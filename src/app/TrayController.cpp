@@ -6,6 +6,7 @@
 #include "app/AppLog.h"
 #include "app/MenuBarLabel.h"
 #include "app/MenuContent.h"
+#include "app/MenuWindow.h"
 #include "app/PauseMenu.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
@@ -57,7 +58,7 @@ void TrayController::refreshLabel() {
     FocusController& focus = app_.focus();
     const QString text = MenuBarLabel::text(focus);
     icon_->setToolTip(MenuBarLabel::tooltip(text));
-    icon_->setIcon(MenuBarLabel::icon(Theme::primaryText(), MenuBarLabel::iconMinutes(focus.remaining())));
+    icon_->setIcon(MenuBarLabel::icon(MenuBarLabel::iconMinutes(focus.remaining())));
 }
 
 void TrayController::rebuildMenu() {
@@ -111,31 +112,16 @@ void TrayController::toggleWindow() {
         return;
     }
     if (!window_) {
-        auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
-        auto* layout = new QVBoxLayout(popup);
-        layout->setContentsMargins(0, 0, 0, 0);
         AppController& app = app_;
-        QPointer<QWidget> guard(popup);
-        layout->addWidget(new MenuContent(app.services(), {[&app, guard] {
-                                                              if (guard)
-                                                                  guard->hide();
-                                                              app.showMain(Page::dashboard);
-                                                          },
-                                                          [&app] { app.requestQuit(); }}));
+        auto* popup = new MenuWindow(new MenuContent(app.services(), {[&app, this] {
+                                                                   if (window_)
+                                                                       window_->hide();
+                                                                   app.showMain(Page::dashboard);
+                                                               },
+                                                               [&app] { app.requestQuit(); }}));
         window_ = popup;
     }
-    window_->adjustSize();
-    // Under the tray item when the tray says where it is, else at the pointer.
-    QRect anchor = icon_ ? icon_->geometry() : QRect();
-    QPoint at = anchor.isValid() && !anchor.isEmpty() ? anchor.bottomLeft() : QCursor::pos();
-    if (QScreen* screen = QGuiApplication::screenAt(at)) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - window_->width())));
-        if (at.y() + window_->height() > area.bottom())
-            at.setY(std::max(area.top(), (anchor.isValid() ? anchor.top() : at.y()) - window_->height()));
-    }
-    window_->move(at);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    // Next to the tray item when the tray says where it is, else at the pointer.
+    const QRect icon = icon_ ? icon_->geometry() : QRect();
+    window_->showAt(icon.isValid() && !icon.isEmpty() ? icon : QRect(QCursor::pos(), QSize(1, 1)));
 }

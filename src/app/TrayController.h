@@ -1,8 +1,11 @@
 #pragma once
+#include "app/MenuWindow.h"
+
 #include <QObject>
 #include <QPointer>
 
 class AppController;
+
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
@@ -20,6 +23,8 @@ public:
     bool isAvailable() const { return available_; }
     void toggleWindow();
     QMenu* contextMenu() const { return menu_; }
+    // The menu-bar window once opened.
+    MenuWindow* window() const { return window_; }
 
 private:
     void refreshLabel();
@@ -30,5 +35,5 @@ private:
     bool available_ = false;
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
-    QPointer<QWidget> window_;
+    QPointer<MenuWindow> window_;
 };

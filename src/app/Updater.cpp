@@ -29,6 +29,6 @@ QString Updater::version(const QString& shortVersion, const QString& build) {
 
 QString Updater::manualUpdateText() {
     return QCoreApplication::translate(
-        "Updater", "Orvalie ne se met pas à jour lui-même : mettez-le à jour là où vous l'avez installé "
+        "Updater", "Orvalie ne se met pas à jour lui-même : mettez-le à jour là où vous l'avez installé "
                    "(gestionnaire de paquets ou boutique d'applications).");
 }

@@ -97,7 +97,7 @@ void AwayPrompt::showFailure() {
     workspace_.setWriteError(std::nullopt);
     if (panel_)
         panel_->alert(tr("La modification n'a pas pu être enregistrée"),
-                      tr("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : %1")
+                      tr("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : %1")
                           .arg(detail));
 }
 
@@ -141,7 +141,7 @@ QString AwayPrompt::label(const Project& project) const {
 QString AwayPrompt::title() const {
     if (call_)
         return tr("Fin de l'appel %1").arg(call_->name);
-    return tr("Bon retour !");
+    return tr("Bon retour !");
 }
 
 std::optional<QString> AwayPrompt::detail() const {

@@ -102,7 +102,7 @@ Rule Rule::normalized() const {
 std::optional<QString> Rule::regexProblem() const {
     const auto problem = [] {
         return QCoreApplication::translate(
-            "Rule", "Expression régulière invalide : vérifiez les parenthèses, crochets et barres obliques inverses.");
+            "Rule", "Expression régulière invalide : vérifiez les parenthèses, crochets et barres obliques inverses.");
     };
     if (op == Operator::regex && !RegexCache::compile(pattern).isValid())
         return problem();

@@ -106,7 +106,7 @@ void FocusController::tick() {
 
     if (session_ && session_->plannedEnd && t >= *session_->plannedEnd) {
         stopFocus(*session_->plannedEnd);
-        notify(tr("Session terminée"), tr("Bravo ! Pensez à faire une courte pause."));
+        notify(tr("Session terminée"), tr("Bravo ! Pensez à faire une courte pause."));
     }
     if (session_)
         checkDistraction(t);
@@ -233,7 +233,7 @@ void FocusController::checkDistraction(double at) {
         notifiedThisEpisode_ = true;
         const std::optional<Project> p = project();
         const QString name = p ? p->name : tr("votre session");
-        notify(tr("Retour à %1 ?").arg(name), tr("%1 vous a peut-être distrait.").arg(activity.label()));
+        notify(tr("Retour à %1 ?").arg(name), tr("%1 vous a peut-être distrait.").arg(activity.label()));
     }
 }
 

@@ -19,18 +19,18 @@ const CountryText texts[] = {
      QT_TRANSLATE_NOOP("HolidayCountry", "Les 11 jours fériés légaux, dont la Journée de l'Europe.")},
     {"ch", QT_TRANSLATE_NOOP("HolidayCountry", "Suisse"),
      QT_TRANSLATE_NOOP("HolidayCountry",
-                       "Jours fériés communs à tous les cantons seulement : les autres (Vendredi saint, lundis de "
+                       "Jours fériés communs à tous les cantons seulement : les autres (Vendredi saint, lundis de "
                        "Pâques et de Pentecôte, 26 décembre…) varient d'un canton à l'autre.")},
     {"ca", QT_TRANSLATE_NOOP("HolidayCountry", "Canada"),
      QT_TRANSLATE_NOOP("HolidayCountry",
-                       "Jours fériés fédéraux (Code canadien du travail) : les provinces ont leurs propres listes.")},
+                       "Jours fériés fédéraux (Code canadien du travail) : les provinces ont leurs propres listes.")},
     {"gb", QT_TRANSLATE_NOOP("HolidayCountry", "Royaume-Uni"),
      QT_TRANSLATE_NOOP("HolidayCountry",
                        "Bank holidays d'Angleterre et du pays de Galles (l'Écosse et l'Irlande du Nord diffèrent).")},
     {"us", QT_TRANSLATE_NOOP("HolidayCountry", "États-Unis"),
      QT_TRANSLATE_NOOP("HolidayCountry", "Jours fériés fédéraux, avec le jour chômé quand ils tombent un week-end.")},
     {"de", QT_TRANSLATE_NOOP("HolidayCountry", "Allemagne"),
-     QT_TRANSLATE_NOOP("HolidayCountry", "Jours fériés nationaux seulement : chaque Land en ajoute d'autres.")},
+     QT_TRANSLATE_NOOP("HolidayCountry", "Jours fériés nationaux seulement : chaque Land en ajoute d'autres.")},
 };
 
 const CountryText& textOf(HolidayCountry country) { return texts[static_cast<HolidayCountry::Value>(country)]; }

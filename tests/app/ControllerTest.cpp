@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/MainWindow.h"
 #include "app/MenuContent.h"
 #include "capture/ActivityTracker.h"
 #include "classification/AwayPrompt.h"
@@ -9,6 +10,7 @@
 #include "storage/ProjectStore.h"
 
 #include <QAbstractButton>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,6 +81,25 @@ TEST_F(ControllerTest, showMainKeepsWhatItIsNotGiven) {
     window->close();                             // hidden, kept
     EXPECT_EQ(controller.mainWindow(), window);
     EXPECT_TRUE(Settings::standard().contains("OrvalieMain"));
+}
+
+// The first-run window belongs to the main window: transient for it (so clicking
+// the main window never buries it) and centred on it.
+TEST_F(ControllerTest, onboardingIsTransientForTheMainWindowAndCentredOnIt) {
+    AppController controller(false, std::make_unique<NoAlerts>());
+    controller.showMain();
+    controller.showOnboardingIfNeeded();
+    MainWindow* window = controller.mainWindow();
+    QWidget* onboarding = controller.onboardingWindow();
+    ASSERT_TRUE(window && onboarding);
+    EXPECT_TRUE(onboarding->isWindow());
+    EXPECT_EQ(onboarding->parentWidget(), window);
+    ASSERT_TRUE(onboarding->windowHandle());
+    EXPECT_EQ(onboarding->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_EQ(onboarding->size(), QSize(680, 560));
+    const QPoint offset = onboarding->geometry().center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 8) << "centred on the main window";
+    onboarding->close();
 }
 
 TEST_F(ControllerTest, focusSectionStartsAndSkips) {

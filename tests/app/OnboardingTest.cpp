@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <QLocale>
 
 namespace {
 
@@ -47,6 +48,35 @@ TEST(OnboardingRate, checkedBeforeConversion) {
     EXPECT_EQ(parseRate(""), 0.0);
     EXPECT_FALSE(parseRate("abc"));
     EXPECT_EQ(parseRate("550"), 550.0);
+}
+
+// The field is read as the French interface writes numbers, whatever the
+// system locale is (the C locale of a bare LANG=C.UTF-8 session included).
+TEST(OnboardingRate, readsCommaAndPointWhateverTheSystemLocale) {
+    const QLocale saved;
+    for (const QLocale& system : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::French, QLocale::France), QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(system);
+        const struct {
+            const char* text;
+            std::optional<double> value;
+        } cases[] = {
+            {"550,5", 550.5},
+            {"550.5", 550.5},
+            {" 550,50 ", 550.5},
+            {"1\u00A0200,5", 1200.5},
+            {"1\u202F200", 1200},
+            {"1 200", 1200},
+            {"0,125", 0.125},
+            {"550", 550},
+            {"5,5,5", std::nullopt},
+            {"12 €", std::nullopt},
+            {"abc", std::nullopt},
+        };
+        for (const auto& c : cases)
+            EXPECT_EQ(parseRate(QString::fromUtf8(c.text)), c.value) << c.text << " in " << system.name().toStdString();
+    }
+    QLocale::setDefault(saved);
 }
 
 class OnboardingStore : public ::testing::Test {

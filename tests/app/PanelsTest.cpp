@@ -1,5 +1,6 @@
 #include "app/AwayView.h"
 #include "app/BreakView.h"
+#include "app/ui/PanelWindow.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
@@ -9,6 +10,8 @@
 #include "storage/ProjectStore.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +45,44 @@ TEST(BreakViewTest, countsDownAndLengthens) {
     EXPECT_EQ(view.countdownText(), "8:12");
 }
 
+// What the window manager sees of a floating panel: no frame of its own, above
+// the others, not activated, not resizable.
+void expectFloatingPanel(const QWidget& window, int width, int height) {
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(flags & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "not resizable";
+    const auto* panel = qobject_cast<const PanelWindow*>(&window);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->frameRect().width(), width);
+    EXPECT_EQ(panel->frameRect().height(), height) << "its content fits the size given";
+    EXPECT_EQ(window.size(), panel->frameRect().size() + QSize(2, 2) * panel->shadowMargin());
+}
+
+TEST(BreakPanelTest, isAFramelessFixedPanelAndItsCloseSkipsTheBreak) {
+    ClockScope scope(100000);
+    FocusController focus;
+    focus.setBreakPanelFactory(BreakPanelWindow::factory());
+    focus.beginBreak(100000, true);
+    ASSERT_TRUE(focus.activeBreak());
+    auto* panel = dynamic_cast<BreakPanelWindow*>(focus.breakPanel());
+    ASSERT_TRUE(panel && panel->window());
+    PanelWindow* window = panel->window();
+    EXPECT_TRUE(window->isVisible());
+    expectFloatingPanel(*window, 380, 300);
+
+    // The window manager's close does what "Passer" does: no break runs without its panel.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
+    EXPECT_FALSE(close.isAccepted()) << "the owner closes the window, not the window manager";
+    EXPECT_FALSE(focus.activeBreak());
+    EXPECT_FALSE(focus.breakPanel() && focus.breakPanel() == panel && panel->window()->isVisible());
+}
+
 TEST(AwayViewTest, callsAndAbsencesOfferTheirOwnWayOut) {
     TemporarySettings settings;
     ProjectStore projects(nullptr);
@@ -66,6 +107,32 @@ TEST(AwayViewTest, callsAndAbsencesOfferTheirOwnWayOut) {
     ASSERT_TRUE(dismiss);
     dismiss->click();
     EXPECT_FALSE(prompt.call());
+}
+
+
+TEST(AwayPanelTest, isAFramelessFixedPanelAndItsCloseLeavesTheTimeAsItWas) {
+    TemporarySettings settings;
+    ProjectStore projects(nullptr);
+    Catalog catalog(nullptr);
+    Workspace workspace(nullptr, catalog, projects);
+    AwayPrompt prompt(workspace, projects);
+    AwayPanelWindow panel;
+    AwayPanelWindow* shown = &panel;
+    prompt.setPanel(shown);
+    Activity idle;
+    idle.id = 1;
+    idle.start = 0;
+    idle.end = 2520;
+    idle.kind = Activity::Kind::idle;
+    prompt.setAway(idle);
+    shown->show(prompt);
+    ASSERT_TRUE(shown->window());
+    expectFloatingPanel(*shown->window(), 420, 260);
+
+    QCloseEvent close;
+    QCoreApplication::sendEvent(shown->window(), &close);
+    EXPECT_FALSE(prompt.away()) << "closed as its own dismiss does";
+    EXPECT_FALSE(shown->isShown());
 }
 
 }

@@ -1,4 +1,9 @@
 #include "selfcheck/views/PreviewRenderer.h"
+#include "app/ui/ControlStyles.h"
+#include "app/ui/Fonts.h"
+
+#include <QApplication>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,22 @@ TEST(RendererImage, pagesOfOtherAreasAreRefusedUntilTheirViewsExist) {
 TEST(RendererImage, mainWindowHasItsFrameSize) {
     const QImage image = PreviewRenderer::image("settings-notifications", true);
     EXPECT_EQ(image.size(), QSize(1240, 600));
+}
+
+}
+
+namespace {
+
+// The pictures are drawn with the live program's look: the
+// kit's font and the kit's styles for stock controls, in the asked appearance.
+TEST(RendererImage, drawsWithTheKitOfTheLiveProgram) {
+    for (bool dark : {false, true}) {
+        const QImage image = PreviewRenderer::image("menu", dark);
+        ASSERT_FALSE(image.isNull());
+        if (Fonts::ensureLoaded())
+            EXPECT_EQ(QApplication::font().family(), Fonts::family());
+        EXPECT_EQ(qApp->styleSheet(), ControlStyles::sheet(dark));
+    }
 }
 
 }

@@ -131,7 +131,7 @@ TEST(DatabaseOpeningTest, otherFailuresWarnWithTheDetail) {
     ASSERT_EQ(alerts.styles.size(), 1);
     EXPECT_EQ(alerts.styles.first(), AppAlerts::Style::warning);
     EXPECT_EQ(alerts.messages.first(), QStringLiteral("Orvalie ne peut pas ouvrir sa base de données"));
-    EXPECT_EQ(alerts.informatives.first(), QStringLiteral("Le suivi est désactivé. Détail : disque plein"));
+    EXPECT_EQ(alerts.informatives.first(), QStringLiteral("Le suivi est désactivé. Détail : disque plein"));
 }
 
 TEST(MenuBarLabelTest, minutesLeftElapsedOrNothing) {
@@ -168,7 +168,7 @@ TEST(MenuBarLabelTest, readsTheFocusController) {
     EXPECT_FALSE(FocusMenu::progressFraction(session, focus.remaining()));
     focus.loadDemo(std::nullopt, std::nullopt, 1000);
     EXPECT_EQ(MenuBarLabel::text(focus), "");
-    EXPECT_FALSE(MenuBarLabel::icon(Qt::black, 12).isNull());
+    EXPECT_FALSE(MenuBarLabel::icon(12).isNull());
 }
 
 TEST(FocusMenuTest, breakWinsAndArchivedProjectsAreHidden) {

@@ -201,7 +201,7 @@ TEST(RuleRegex, problemsOfPatternAndConditions) {
     EXPECT_FALSE(r.regexProblem());
     r.conditions = {{F::title, Op::regex, QStringLiteral("(")}};
     ASSERT_TRUE(r.regexProblem());
-    EXPECT_EQ(*r.regexProblem(), QStringLiteral("Expression régulière invalide : vérifiez les parenthèses, crochets et "
+    EXPECT_EQ(*r.regexProblem(), QStringLiteral("Expression régulière invalide : vérifiez les parenthèses, crochets et "
                                                 "barres obliques inverses."));
     EXPECT_TRUE(rule(F::title, QStringLiteral("(a"), Op::regex).regexProblem());
     EXPECT_FALSE(rule(F::title, QStringLiteral("(a"), Op::contains).regexProblem());

@@ -112,7 +112,7 @@ TEST_F(FocusFixture, TickAtPlannedEndCompletesTheSessionWithOneNotice) {
     EXPECT_EQ(rows[0].outcome, completed);
     ASSERT_EQ(notifier.posted.size(), 1);
     EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Session terminée"));
-    EXPECT_EQ(notifier.posted[0].body, QStringLiteral("Bravo ! Pensez à faire une courte pause."));
+    EXPECT_EQ(notifier.posted[0].body, QStringLiteral("Bravo ! Pensez à faire une courte pause."));
     EXPECT_FALSE(notifier.posted[0].id.isEmpty());
 
     tickAt(t0 + 1507);
@@ -253,7 +253,7 @@ TEST_F(FocusFixture, ADistractionGetsOneNoticePerEpisode) {
     EXPECT_TRUE(notifier.posted.isEmpty());
     tickAt(t0 + 40);
     ASSERT_EQ(notifier.posted.size(), 1);
-    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à votre session ?"));
+    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à votre session ?"));
     EXPECT_EQ(notifier.posted[0].body, QStringLiteral("youtube.com vous a peut-être distrait."));
     tickAt(t0 + 200);
     EXPECT_EQ(notifier.posted.size(), 1);
@@ -280,7 +280,7 @@ TEST_F(FocusFixture, TheNoticeNamesTheSessionsProject) {
     tickAt(t0 + 5);
     tickAt(t0 + 40);
     ASSERT_EQ(notifier.posted.size(), 1);
-    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à Site Brenol ?"));
+    EXPECT_EQ(notifier.posted[0].title, QStringLiteral("Retour à Site Brenol ?"));
 }
 
 TEST_F(FocusFixture, ANewSessionStartsAFreshEpisodeAndNoSessionNoNotice) {

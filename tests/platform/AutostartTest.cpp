@@ -62,7 +62,7 @@ TEST_F(AutostartFolder, ARefusalComesBackAsAMessage) {
     XdgAutostart login(QStringLiteral("/usr/bin/orvalie"));
     const auto message = login.setOpensAtLogin(true);
     ASSERT_TRUE(message);
-    EXPECT_TRUE(message->startsWith(QStringLiteral("Le système a refusé : "))) << qPrintable(*message);
+    EXPECT_TRUE(message->startsWith(QStringLiteral("Le système a refusé : "))) << qPrintable(*message);
     EXPECT_FALSE(login.opensAtLogin());
 }
 

@@ -250,8 +250,8 @@ TEST_F(AwayPromptTest, AFailedWriteShowsOneAlertAndClearsTheWorkspaceError) {
     prompt.offer(idle);
     prompt.assign(std::nullopt);
     ASSERT_EQ(panel.alerts.size(), 1);
-    EXPECT_EQ(panel.alerts[0], QStringLiteral("La modification n'a pas pu être enregistrée|Rien n'a été modifié. Réessayez ; "
-                                              "si le problème continue, redémarrez Orvalie. Détail : disque plein"));
+    EXPECT_EQ(panel.alerts[0], QStringLiteral("La modification n'a pas pu être enregistrée|Rien n'a été modifié. Réessayez ; "
+                                              "si le problème continue, redémarrez Orvalie. Détail : disque plein"));
     EXPECT_FALSE(workspace.writeError());
     EXPECT_FALSE(prompt.away());
     EXPECT_FALSE(panel.shown);
@@ -265,7 +265,7 @@ TEST_F(AwayPromptTest, ACallThatCannotBeCountedShowsAnEmptyDetail) {
     prompt.offerCall(QStringLiteral("Zoom"), at(21, 10), at(21, 10));
     prompt.assign(addProject(QStringLiteral("Site")));
     ASSERT_EQ(panel.alerts.size(), 1);
-    EXPECT_TRUE(panel.alerts[0].endsWith(QStringLiteral("Détail : ")));
+    EXPECT_TRUE(panel.alerts[0].endsWith(QStringLiteral("Détail : ")));
 }
 
 TEST_F(AwayPromptTest, LeavingTheTimeAsItIsWritesNothing) {
@@ -285,7 +285,7 @@ TEST(AwayPromptDetail, ANegativeAbsenceLastsNothing) {
     Workspace workspace(nullptr, catalog, projects);
     AwayPrompt prompt(workspace, projects);
     EXPECT_FALSE(prompt.detail());
-    EXPECT_EQ(prompt.title(), QStringLiteral("Bon retour !"));
+    EXPECT_EQ(prompt.title(), QStringLiteral("Bon retour !"));
     Activity a = idleOf(1, 0);
     a.end = a.start - 300;
     prompt.setAway(a);

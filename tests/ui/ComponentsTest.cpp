@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include "WidgetEvents.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -236,6 +237,38 @@ TEST(Symbols, UnknownNamesDrawACircleAndThemeIconsTheirOwnPicture) {
     EXPECT_TRUE(onlyRed) << "tinted in the colour asked for";
 }
 
+// Theme icons that would say something else (a knife and fork for a break, a
+// smiley for an absence, a numbered monitor for a window) are drawn instead.
+TEST(Symbols, SymbolsWithoutAFaithfulThemeIconAreDrawn) {
+    for (const char* name : {"cup.and.saucer", "cup.and.saucer.fill", "figure.walk", "figure.walk.arrival", "macwindow",
+                             "calendar.day.timeline.left"})
+        EXPECT_TRUE(Symbols::themeName(QString::fromLatin1(name)).isEmpty()) << name;
+    const auto image = [](const char* name) { return Symbols::pixmap(QString::fromLatin1(name), 20, Qt::black).toImage(); };
+    EXPECT_NE(image("cup.and.saucer"), image("circle"));
+    EXPECT_NE(image("macwindow"), image("circle"));
+    EXPECT_NE(image("figure.walk.arrival"), image("circle"));
+}
+
+// The sidebar's page symbols sit side by side: none may look faded beside the others.
+TEST(Symbols, SidebarPageSymbolsCarryComparableInk) {
+    const char* names[] = {"square.grid.2x2", "calendar.day.timeline.left", "magnifyingglass", "folder", "doc.text",
+                           "gearshape"};
+    std::vector<double> inks;
+    for (const char* name : names) {
+        const QImage image = Symbols::pixmap(QString::fromLatin1(name), 14, Qt::black, 2.0).toImage();
+        double ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixelColor(x, y).alphaF();
+        inks.push_back(ink);
+    }
+    std::vector<double> sorted = inks;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = (sorted[2] + sorted[3]) / 2;
+    for (size_t i = 0; i < inks.size(); ++i)
+        EXPECT_GE(inks[i], 0.6 * median) << names[i] << " is faint beside its neighbours";
+}
+
 TEST(WriteErrorAlert, ShowsTheFirstErrorAndClearsBothOnDismissal) {
     std::optional<QString> workspace, billing;
     QStringList cleared;
@@ -250,7 +283,7 @@ TEST(WriteErrorAlert, ShowsTheFirstErrorAndClearsBothOnDismissal) {
     workspace = QStringLiteral("base verrouillée");
     EXPECT_EQ(alert.message(), QStringLiteral("base verrouillée")) << "the workspace's error comes first";
     EXPECT_EQ(WriteErrorAlert::informativeText(QStringLiteral("x")),
-              QStringLiteral("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : x"));
+              QStringLiteral("Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : x"));
 
     alert.refresh();
     EXPECT_TRUE(alert.isShown());

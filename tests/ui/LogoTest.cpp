@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,37 @@ TEST(MenuBarGlyph, EighteenPointsAtDoubleScaleWithHandsCutOut) {
     // The fruit away from the hands: solid.
     EXPECT_EQ(px(0.476, 0.625 + 0.15).alpha(), 255);
     EXPECT_EQ(glyph.pixelColor(0, 35).alpha(), 0);
+}
+
+// The tray's panel may be black or white whatever the program's appearance: the
+// tray glyph must stand out on both, the fruit as well as its hands.
+TEST(MenuBarGlyph, TrayGlyphContrastsOnBlackAndOnWhitePanels) {
+    const auto luminance = [](const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); };
+    for (int side : {16, 22, 24, 32}) {
+        const QImage glyph = MenuBarGlyph::trayImage(side);
+        ASSERT_EQ(glyph.size(), QSize(side, side));
+        for (const QColor panel : {QColor(Qt::black), QColor(Qt::white), QColor(0x23, 0x23, 0x23), QColor(0xEE, 0xEE, 0xEE)}) {
+            QImage shown(side, side, QImage::Format_ARGB32);
+            shown.fill(panel);
+            QPainter p(&shown);
+            p.drawImage(0, 0, glyph);
+            p.end();
+            int contrasting = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (std::abs(luminance(shown.pixelColor(x, y)) - luminance(panel)) >= 0.5)
+                        ++contrasting;
+            // The fruit alone covers about a fifth of the square.
+            EXPECT_GE(contrasting, side * side / 6) << side << " px on " << panel.name().toStdString();
+        }
+        // The hands are drawn, not holes showing the panel: dark on the light fruit.
+        const double s = side / 0.76;
+        const QPointF origin((side - s) / 2 - 0.035 * s, (side - s) / 2 + 0.02 * s);
+        const QPointF hand = origin + QPointF((0.476 + 0.585) / 2, (0.625 + 0.528) / 2) * s;
+        const QColor onHand = glyph.pixelColor(int(hand.x()), int(hand.y()));
+        EXPECT_GT(onHand.alpha(), 200) << side;
+        EXPECT_LT(luminance(onHand), 0.5) << side;
+    }
 }
 
 TEST(IconRenderer, WritesA1024SquarePngOfTheLogo) {

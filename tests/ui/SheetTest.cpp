@@ -5,6 +5,7 @@
 #include "app/ui/SoftButton.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -66,7 +67,7 @@ TEST(SheetFrame, DeletionNeedsConfirmation) {
     ASSERT_NE(f->deleteButton(), nullptr);
     f->deleteButton()->click();
     ASSERT_TRUE(f->isConfirmingDelete());
-    EXPECT_EQ(f->confirmation()->text(), QLatin1String("Supprimer ?"));
+    EXPECT_EQ(f->confirmation()->text(), QStringLiteral("Supprimer ?"));
     EXPECT_EQ(f->confirmation()->informativeText(), QStringLiteral("Les activités gardent leurs heures."));
     EXPECT_EQ(calls.deleted, 0);
 
@@ -103,6 +104,25 @@ TEST(SheetFrame, ReturnSavesOnlyWhenAllowedAndEscapeCancels) {
     f->setCanSave(true);
     key(field, Qt::Key_Return);
     EXPECT_EQ(calls.saved, 1);
+}
+
+// A sheet and its confirmation are modal to their own window only, centred on it.
+TEST(SheetFrame, PresentedAsAWindowModalSheetCentredOnItsWindow) {
+    QWidget window;
+    window.setGeometry(100, 80, 1000, 700);
+    window.show();
+    auto* frame = new SheetFrame(QStringLiteral("Projet"), true, [] {}, [] {});
+    QDialog* sheet = frame->present(&window);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(sheet->isVisible());
+    const QPoint offset = sheet->geometry().center() - window.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 8);
+    frame->deleteButton()->click();
+    ASSERT_TRUE(frame->confirmation());
+    EXPECT_EQ(frame->confirmation()->windowModality(), Qt::WindowModal);
+    sheet->close();
 }
 
 TEST(SheetField, LabelColumnLinesUp) {

@@ -1,5 +1,7 @@
 #include "app/ui/Appearance.h"
 
+#include "app/ui/ControlStyles.h"
+
 #include "app/ui/Theme.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -110,6 +112,7 @@ void Appearance::applyPalette() const {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     QApplication::setPalette(Theme::palette(isDark()));
+    qApp->setStyleSheet(ControlStyles::sheet(isDark()));
     for (QWidget* w : QApplication::topLevelWidgets())
         w->update();
 }

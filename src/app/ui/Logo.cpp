@@ -256,6 +256,49 @@ const QImage& image() {
     return glyph;
 }
 
+QImage trayImage(int pixels) {
+    QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    if (out.isNull())
+        return out;
+    // The glyph's shape at this size, then a dark rim grown around it and the light
+    // glyph on top: the rim also fills the cut-out hands, so they read as dark lines.
+    const QImage shape = image().scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const auto tinted = [&shape](const QColor& color) {
+        QImage layer = shape.copy();
+        layer.setDevicePixelRatio(1);
+        QPainter p(&layer);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(layer.rect(), color);
+        return layer;
+    };
+    const QImage rim = tinted(trayRim);
+    const double radius = std::max(1.0, pixels / 18.0);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 16; ++i) {
+        const double angle = i * M_PI / 8;
+        p.drawImage(QPointF(radius * std::cos(angle), radius * std::sin(angle)), rim);
+    }
+    // The light mark over the rim, its hands drawn in the rim's colour at the cut-out's width.
+    p.scale(pixels / side, pixels / side);
+    const double s = side / 0.76;
+    const QPointF origin((side - s) / 2 - 0.035 * s, (side - s) / 2 + 0.02 * s);
+    p.setClipRect(QRectF(0, 0, side, side));
+    VospelMark::paint(p, origin, s, trayFill, trayFill, trayFill);
+    p.strokePath(handsPath(origin, s), strokePen(trayRim, 1.7));
+    p.end();
+    return out;
+}
+
+QIcon trayIcon() {
+    QIcon result;
+    for (int side : {16, 22, 24, 32, 48, 64})
+        result.addPixmap(QPixmap::fromImage(trayImage(side)));
+    return result;
+}
+
 QIcon icon(const QColor& tint) {
     QImage tinted = image().copy();
     tinted.setDevicePixelRatio(image().devicePixelRatio());

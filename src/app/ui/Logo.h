@@ -72,6 +72,13 @@ private:
 namespace MenuBarGlyph {
 // Black on transparent, 36 x 36 pixels at device pixel ratio 2; rendered once.
 const QImage& image();
-// The glyph in `tint`, for a tray icon.
+// The glyph in `tint`.
 QIcon icon(const QColor& tint);
+// A tray cannot say what colour its panel is, and the program's own appearance
+// says nothing about it: the tray glyph is light with a dark rim, readable on a
+// black panel and on a white one alike. `pixels` square, device pixel ratio 1.
+inline const QColor trayFill{0xFA, 0xFA, 0xFA};
+inline const QColor trayRim{0x1C, 0x1C, 0x1E};
+QImage trayImage(int pixels);
+QIcon trayIcon();
 }

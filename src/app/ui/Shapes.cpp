@@ -1,5 +1,10 @@
 #include "app/ui/Shapes.h"
 
+#include "app/ui/Palette.h"
+
+#include <QPainter>
+#include <QPen>
+
 #include <algorithm>
 
 namespace Shapes {
@@ -35,6 +40,16 @@ QPainterPath capsule(const QRectF& rect) {
     const double r = std::min(rect.width(), rect.height()) / 2;
     path.addRoundedRect(rect, r, r);
     return path;
+}
+
+void paintFocusRing(QPainter& p, const QRectF& rect, double radius) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(1.0);
+    p.setPen(QPen(Palette::vospel.strong.color(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(continuousRect(rect.adjusted(1, 1, -1, -1), std::max(0.0, radius - 1)));
+    p.restore();
 }
 
 }

@@ -2,6 +2,8 @@
 #include <QPainterPath>
 #include <QRectF>
 
+class QPainter;
+
 namespace Shapes {
 
 // A rounded rectangle with continuous corners: each corner eases into its
@@ -11,5 +13,9 @@ QPainterPath continuousRect(const QRectF& rect, double radius);
 
 // A capsule: corner radius half the shorter side.
 QPainterPath capsule(const QRectF& rect);
+
+// The keyboard's place on a kit control: a 2-point ring in the accent colour
+// just inside the control's rounded edge.
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius);
 
 }

@@ -72,10 +72,28 @@ void SheetFrame::dismiss() {
     }
 }
 
+QDialog* SheetFrame::present(QWidget* window) {
+    // Window-modal over its own window, centred on it; the rest of the program stays usable.
+    auto* dialog = new QDialog(window, Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(this);
+    dialog->adjustSize();
+    if (window) {
+        QRect frame = dialog->geometry();
+        frame.moveCenter(window->frameGeometry().center());
+        dialog->move(frame.topLeft());
+    }
+    dialog->open();
+    return dialog;
+}
+
 void SheetFrame::confirmDelete() {
     if (confirmation_ || !onDelete_)
         return;
-    confirmation_ = new QMessageBox(QMessageBox::Warning, text("Supprimer ?"), text("Supprimer ?"),
+    confirmation_ = new QMessageBox(QMessageBox::Warning, text("Supprimer ?"), text("Supprimer ?"),
                                     QMessageBox::NoButton, this);
     confirmation_->setInformativeText(deleteHint_);
     QPushButton* confirm = confirmation_->addButton(text("Supprimer"), QMessageBox::DestructiveRole);

@@ -5,6 +5,7 @@
 #include <functional>
 
 class KitLabel;
+class QDialog;
 class QVBoxLayout;
 class SoftButton;
 
@@ -30,6 +31,10 @@ public:
     // holds the frame, or closes its window.
     void dismiss();
     void setDismiss(std::function<void()> dismiss);
+
+    // Shows the frame as a sheet of `window`: a dialog modal to that window only,
+    // centred on it, deleted when it closes.
+    QDialog* present(QWidget* window);
 
     SoftButton* saveButton() const { return save_; }
     SoftButton* cancelButton() const { return cancel_; }

@@ -3,6 +3,7 @@
 #include "app/ui/Appearance.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/Shapes.h"
+#include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 
 #include <QFontMetricsF>
@@ -11,7 +12,8 @@
 
 QSizeF SoftButtonStyle::sizeFor(const QString& label) const {
     const QFontMetricsF m(Fonts::ui(fontSize, QFont::DemiBold));
-    return QSizeF(m.horizontalAdvance(label) + 2 * paddingX, m.height() + 2 * paddingY);
+    const double symbolWidth = symbol.isEmpty() ? 0 : fontSize * 1.2 + symbolGap;
+    return QSizeF(m.horizontalAdvance(label) + symbolWidth + 2 * paddingX, m.height() + 2 * paddingY);
 }
 
 void SoftButtonStyle::paint(QPainter& p, const QRectF& rect, const QString& label, bool pressed) const {
@@ -23,9 +25,23 @@ void SoftButtonStyle::paint(QPainter& p, const QRectF& rect, const QString& labe
         p.fillPath(shape, Theme::vospelGradient(rect));
     else
         p.fillPath(shape, Theme::subtle.color());
-    p.setFont(Fonts::ui(fontSize, QFont::DemiBold));
-    p.setPen(prominent ? QColor(Qt::white) : Theme::primaryText());
-    p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+    const QFont font = Fonts::ui(fontSize, QFont::DemiBold);
+    const QColor ink = prominent ? QColor(Qt::white) : Theme::primaryText();
+    p.setFont(font);
+    p.setPen(ink);
+    if (symbol.isEmpty()) {
+        p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+    } else {
+        // Symbol and label centred together.
+        const double side = fontSize * 1.2;
+        const double textWidth = QFontMetricsF(font).horizontalAdvance(label);
+        const double left = rect.center().x() - (side + symbolGap + textWidth) / 2;
+        Symbols::paint(p, QRectF(left, rect.center().y() - side / 2, side, side), symbol, ink, fontSize * 0.85);
+        p.setPen(ink);
+        p.setFont(font);
+        p.drawText(QRectF(left + side + symbolGap, rect.top(), textWidth + 1, rect.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label);
+    }
     p.restore();
 }
 
@@ -39,6 +55,12 @@ SoftButton::SoftButton(const QString& label, bool prominent, QWidget* parent) : 
 
 void SoftButton::setProminent(bool prominent) {
     style_.prominent = prominent;
+    update();
+}
+
+void SoftButton::setSymbol(const QString& symbol) {
+    style_.symbol = symbol;
+    updateGeometry();
     update();
 }
 
@@ -57,4 +79,6 @@ void SoftButton::paintEvent(QPaintEvent*) {
     if (!isEnabled())
         p.setOpacity(disabledOpacity_);
     style_.paint(p, QRectF(rect()), text(), isDown());
+    if (hasFocus())
+        Shapes::paintFocusRing(p, QRectF(rect()), SoftButtonStyle::radius);
 }

@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 
 class QPainter;
 
@@ -11,12 +12,15 @@ class QPainter;
 // fill. Drawn at 70 % opacity while pressed; no hover or disabled look of its own.
 struct SoftButtonStyle {
     bool prominent = false;
+    // A symbol drawn before the label, in the label's colour; none when empty.
+    QString symbol;
 
     static constexpr double fontSize = 13;
     static constexpr double paddingX = 14;
     static constexpr double paddingY = 8;
     static constexpr double radius = 10;
     static constexpr double pressedOpacity = 0.7;
+    static constexpr double symbolGap = 6;
 
     QSizeF sizeFor(const QString& label) const;
     void paint(QPainter& painter, const QRectF& rect, const QString& label, bool pressed) const;
@@ -28,6 +32,8 @@ public:
     explicit SoftButton(const QString& label, bool prominent = false, QWidget* parent = nullptr);
     bool isProminent() const { return style_.prominent; }
     void setProminent(bool prominent);
+    void setSymbol(const QString& symbol);
+    QString symbol() const { return style_.symbol; }
     // The style has no disabled look of its own; editor sheets dim a disabled button.
     void setDisabledOpacity(double opacity);
     QSize sizeHint() const override;

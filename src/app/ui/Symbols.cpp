@@ -16,7 +16,7 @@ namespace Symbols {
 namespace {
 
 enum class Glyph { none, circle, plus, minus, xmark, checkmark, chevronRight, chevronLeft, chevronDown, stop, pause,
-                   clock, timer, record, lines, banknote, text };
+                   clock, timer, record, lines, banknote, text, cup, figure, window, timeline };
 enum class Frame { none, ring, disc };
 
 struct Entry {
@@ -72,7 +72,7 @@ const Entry table[] = {
     {"externaldrive", "drive-harddisk"},
     {"calendar", "x-office-calendar"},
     {"calendar.badge.clock", "appointment-soon"},
-    {"calendar.day.timeline.left", "view-continuous"},
+    {"calendar.day.timeline.left", nullptr, Glyph::timeline},
     {"bell.badge", "preferences-system-notifications"},
     {"arrow.clockwise", "view-refresh"},
     {"arrow.triangle.2.circlepath", "emblem-synchronizing"},
@@ -102,7 +102,7 @@ const Entry table[] = {
     {"moon", "weather-clear-night"},
     {"moon.zzz", "weather-clear-night"},
     {"sun.max", "weather-clear"},
-    {"macwindow", "video-single-display"},
+    {"macwindow", nullptr, Glyph::window},
     {"lock", "changes-prevent"},
     {"lock.fill", "changes-prevent"},
     {"lock.shield", "security-high"},
@@ -124,15 +124,15 @@ const Entry table[] = {
     {"doc.text", "x-office-document"},
     {"doc.richtext", "format-text-rich"},
     {"doc.on.doc", "edit-copy"},
-    {"cup.and.saucer", "emoji-food"},
-    {"cup.and.saucer.fill", "emoji-food"},
+    {"cup.and.saucer", nullptr, Glyph::cup, Frame::none},
+    {"cup.and.saucer.fill", nullptr, Glyph::cup},
     {"clock.arrow.circlepath", "document-open-recent"},
     {"briefcase.fill", "emblem-documents"},
     {"bolt.slash", "ac-adapter"},
     {"camera.metering.none", "camera-disabled"},
     {"chart.bar", "power-profile-balanced"},
-    {"figure.walk", "emoji-people"},
-    {"figure.walk.arrival", "emoji-people"},
+    {"figure.walk", nullptr, Glyph::figure},
+    {"figure.walk.arrival", nullptr, Glyph::figure},
     {"heart.text.square", "emote-love"},
     {"person.2", "system-users"},
     {"person.crop.circle.badge.checkmark", "avatar-default"},
@@ -252,6 +252,56 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& color,
         p.drawRoundedRect(QRectF(at(0.06, 0.24), at(0.94, 0.76)), s * 0.06, s * 0.06);
         p.drawEllipse(c, s * 0.12, s * 0.12);
         break;
+    case Glyph::cup: {
+        // A cup with its handle on a saucer, steam above.
+        QPainterPath body;
+        body.moveTo(at(0.16, 0.4));
+        body.lineTo(at(0.72, 0.4));
+        body.cubicTo(at(0.72, 0.62), at(0.62, 0.76), at(0.44, 0.76));
+        body.cubicTo(at(0.26, 0.76), at(0.16, 0.62), at(0.16, 0.4));
+        body.closeSubpath();
+        p.setBrush(color);
+        p.drawPath(body);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(at(0.62, 0.42), at(0.88, 0.62)), -90 * 16, 180 * 16);
+        p.drawLine(at(0.1, 0.88), at(0.78, 0.88));
+        p.drawLine(at(0.34, 0.12), at(0.34, 0.26));
+        p.drawLine(at(0.52, 0.12), at(0.52, 0.26));
+        break;
+    }
+    case Glyph::figure: {
+        // A person walking in: head, leaning body, one arm and two legs in stride.
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(at(0.56, 0.14), s * 0.1, s * 0.1);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(at(0.53, 0.32), at(0.45, 0.6));
+        p.drawPolyline(QPolygonF{at(0.3, 0.46), at(0.5, 0.36), at(0.7, 0.5)});
+        p.drawPolyline(QPolygonF{at(0.45, 0.6), at(0.3, 0.9)});
+        p.drawPolyline(QPolygonF{at(0.45, 0.6), at(0.6, 0.72), at(0.62, 0.92)});
+        break;
+    }
+    case Glyph::window: {
+        // An application window: a frame, its title bar and three buttons.
+        p.drawRoundedRect(QRectF(at(0.1, 0.18), at(0.9, 0.82)), s * 0.08, s * 0.08);
+        p.drawLine(at(0.1, 0.36), at(0.9, 0.36));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        for (double x : {0.2, 0.3, 0.4})
+            p.drawEllipse(at(x, 0.27), s * 0.035, s * 0.035);
+        break;
+    }
+    case Glyph::timeline: {
+        // A day's line on the left with blocks of time beside it.
+        p.drawLine(at(0.16, 0.1), at(0.16, 0.9));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(at(0.3, 0.14), at(0.88, 0.34)), s * 0.05, s * 0.05);
+        p.drawRoundedRect(QRectF(at(0.3, 0.42), at(0.7, 0.58)), s * 0.05, s * 0.05);
+        p.drawRoundedRect(QRectF(at(0.3, 0.66), at(0.82, 0.86)), s * 0.05, s * 0.05);
+        break;
+    }
     case Glyph::text: {
         QFont f = Fonts::ui(s * 0.62, QFont::DemiBold);
         f.setPixelSize(std::max(1, int(std::lround(s * 0.62))));

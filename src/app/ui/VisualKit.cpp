@@ -8,12 +8,18 @@
 
 namespace VisualKit {
 
-void install() {
+void installLook() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     Fonts::installApplicationFont();
+}
+
+void install() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    installLook();
     Appearance::instance().applyStored();
 }
 

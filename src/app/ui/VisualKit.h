@@ -5,4 +5,6 @@
 // font, and the stored appearance with its palette.
 namespace VisualKit {
 void install();
+// The style and the font alone, for the page renderer, which sets its own appearance.
+void installLook();
 }

@@ -20,7 +20,7 @@ QString WriteErrorAlert::title() {
 QString WriteErrorAlert::informativeText(const QString& error) {
     return QCoreApplication::translate(
                "WriteErrorAlert",
-               "Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : ") +
+               "Rien n'a été modifié. Réessayez ; si le problème continue, redémarrez Orvalie. Détail : ") +
            error;
 }
 

@@ -21,11 +21,11 @@ Availability DisplaySession::availability() const {
         return Availability::yes();
     case Kind::wayland:
         return Availability::no(QCoreApplication::translate(
-            "Platform", "Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues. "
-                        "Le suivi demande une session X11 (par exemple « GNOME sur Xorg »)."));
+            "Platform", "Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues. "
+                        "Le suivi demande une session X11 (par exemple « GNOME sur Xorg »)."));
     case Kind::none:
         break;
     }
     return Availability::no(QCoreApplication::translate(
-        "Platform", "Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue."));
+        "Platform", "Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue."));
 }

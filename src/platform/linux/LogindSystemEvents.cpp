@@ -21,14 +21,14 @@ LogindSystemEvents::LogindSystemEvents(QDBusConnection system, QDBusConnection s
     : SystemEvents(parent), system_(std::move(system)), session_(std::move(session)) {
     if (!system_.isConnected()) {
         availability_ = Availability::no(
-            QCoreApplication::translate("Platform", "Bus système injoignable : la veille et le verrouillage ne sont pas suivis."));
+            QCoreApplication::translate("Platform", "Bus système injoignable : la veille et le verrouillage ne sont pas suivis."));
     } else {
         system_.connect(login1, managerPath, managerInterface, QStringLiteral("PrepareForSleep"), this,
                         SLOT(prepareForSleep(bool)));
         sessionPath_ = findSessionPath();
         if (sessionPath_.isEmpty()) {
             availability_ = Availability::no(QCoreApplication::translate(
-                "Platform", "Session de connexion introuvable : le verrouillage n'est pas suivi."));
+                "Platform", "Session de connexion introuvable : le verrouillage n'est pas suivi."));
         } else {
             system_.connect(login1, sessionPath_, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                             SLOT(sessionPropertiesChanged(QString, QVariantMap, QStringList)));

@@ -71,7 +71,7 @@ std::optional<QString> XdgAutostart::setOpensAtLogin(bool enabled) {
     const QString path = filePath();
     // The caller logs the refusal with the message it shows.
     auto refuse = [](const QString& why) -> std::optional<QString> {
-        return QCoreApplication::translate("Platform", "Le système a refusé : %1").arg(why);
+        return QCoreApplication::translate("Platform", "Le système a refusé : %1").arg(why);
     };
     if (!enabled) {
         QFile file(path);

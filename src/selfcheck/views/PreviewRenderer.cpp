@@ -6,6 +6,7 @@
 #include "app/Onboarding.h"
 #include "app/RootView.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/VisualKit.h"
 #include "app/ui/Logo.h"
 #include "app/ui/Theme.h"
 #include "capture/ActivityTracker.h"
@@ -113,7 +114,7 @@ QWidget* iconSheet() {
     column->addStretch(1);
     for (double size : {128.0, 34.0, 16.0})
         column->addWidget(new LogoView(size, false), 0, Qt::AlignHCenter);
-    const QIcon glyph = MenuBarGlyph::icon(Theme::primaryText());
+    const QIcon glyph = MenuBarGlyph::trayIcon();
     for (int side : {18, 72}) {
         auto* label = new QLabel;
         label->setFixedSize(side, side);
@@ -240,6 +241,8 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
 QImage image(const QString& name, bool dark, QString* error) {
     // Nothing the pages read or write reaches the user's preferences.
     TemporarySettings settings;
+    // The same style, font and control styles as the live program.
+    VisualKit::installLook();
     Appearance& appearance = Appearance::instance();
     appearance.apply(dark ? AppAppearance::dark : AppAppearance::light);
 
