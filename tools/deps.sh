@@ -7,7 +7,7 @@ packages=(
   libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme
-  xvfb xdotool matchbox-window-manager x11-utils dbus
+  xvfb xdotool matchbox-window-manager openbox x11-utils dbus
 )
 missing=()
 for p in "${packages[@]}"; do

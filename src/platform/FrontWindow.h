@@ -43,4 +43,6 @@ public:
 Q_SIGNALS:
     // Another window became active; carries the application now in front.
     void activated(const FrontApp& app);
+    // The front window was closed and no other window took its place.
+    void frontClosed();
 };
