@@ -30,7 +30,7 @@ wait_row() {
     [ "$(count "$1")" -gt 0 ] 2>/dev/null && return 0
     sleep 0.1
   done
-  echo "ÉCHEC  aucune activité « $1 » en 15 s"
+  echo "ÉCHEC  aucune activité « $1 » en 15 s"
   sqlite3 "$ORVALIE_DB" "SELECT app_name, title, start, end FROM activity" 2>/dev/null || true
   exit 1
 }
@@ -81,7 +81,7 @@ kill -0 "$app_pid" 2>/dev/null || { echo "ÉCHEC  le programme s'est arrêté"; 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 
-echo "fenêtres : B $(cat "$work/OrvalieEssaiB.id"), C $(cat "$work/OrvalieEssaiC.id")"
+echo "fenêtres : B $(cat "$work/OrvalieEssaiB.id"), C $(cat "$work/OrvalieEssaiC.id")"
 /usr/bin/python3 - "$ORVALIE_DB" "$a_closed" "$b_shown" "$b_closed" <<'PY'
 import sqlite3, sys
 db, a_closed, b_shown, b_closed = sys.argv[1], *map(float, sys.argv[2:])

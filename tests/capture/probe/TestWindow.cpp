@@ -17,7 +17,7 @@ void onSignal(int) { stop = 1; }
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage : %s <classe> <titre>\n", argv[0]);
+        std::fprintf(stderr, "usage : %s <classe> <titre>\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
