@@ -60,17 +60,19 @@ protected:
         writeFixture(apps + "firefox-esr.desktop", entry("Name=Firefox ESR\nExec=/usr/lib/firefox-esr/firefox-esr %u\n"));
         writeFixture(apps + "chromium.desktop", entry("Name=Chromium\nExec=/usr/bin/chromium %U\n"));
         writeFixture(apps + "org.gnome.seahorse.Application.desktop", entry("Name=Passwords and Keys\nName[fr]=Mots de passe et clés\nExec=seahorse\n"));
+        // The only entry that runs a script: Python's other windows are not its.
+        writeFixture(apps + "org.example.Notes.desktop", entry("Name=Notes\nExec=python3 /usr/share/notes/notes.py\n"));
         writeFixture(flatpak + "/applications/org.kde.krita.desktop",
               entry("Name=Krita\nExec=/usr/bin/flatpak run --branch=stable --command=krita org.kde.krita %F\n"));
         writeFixture(flatpak + "/applications/org.gnome.Geary.desktop",
               entry("Name=Geary\nExec=/usr/bin/flatpak run --branch=stable --command=geary org.gnome.Geary %U\n"));
     }
 
-    // A process running `program`.
+    // A process running `program` (a file that need not exist on this system).
     qint64 process(const QString& program) {
         const qint64 pid = ++lastPid;
         QDir().mkpath(proc + "/" + QString::number(pid));
-        QFile::link("/usr/bin/" + program, proc + "/" + QString::number(pid) + "/exe");
+        QFile::link(dir.filePath("bin/") + program, proc + "/" + QString::number(pid) + "/exe");
         return pid;
     }
 
@@ -158,6 +160,8 @@ TEST_F(LinuxApplications, ProgramsAreMatchedOnlyWhenOneShownEntryStartsThem) {
         {"Soffice", "libreoffice", {"Soffice", "Soffice"}},
         // Every Flatpak starts "flatpak": none is guessed from it.
         {"Bwrap", "flatpak", {"Bwrap", "Bwrap"}},
+        // An interpreter runs other programs than the one entry naming it.
+        {"Tool", "python3", {"Tool", "Tool"}},
         // "env VAR=value program" names the program.
         {"Abc", "code-oss", {"code-oss", "Code - OSS"}},
     };

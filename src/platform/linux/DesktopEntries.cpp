@@ -5,9 +5,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
+
+// Interpreters, shells and launchers run many applications: the process of
+// a script or a sandboxed program says nothing about which entry started it.
+bool startsOtherPrograms(const QString& program) {
+    static const QRegularExpression launchers(QStringLiteral(
+        "^(?:python|perl|ruby|java|node|nodejs|electron|wine|mono|gjs|sh|bash|dash|zsh|flatpak|snap|env|sudo|"
+        "pkexec|xdg-open|exo-open|gio)[0-9.]*$"));
+    return launchers.match(program).hasMatch();
+}
 
 QString unescape(const QString& value) {
     QString out;
@@ -183,7 +193,8 @@ DesktopEntries DesktopEntries::scan(const QStringList& dirs, const QLocale& loca
         };
         if (e.id.contains(QLatin1Char('.')))
             addUnique(result.bySuffix_, e.id.section(QLatin1Char('.'), -1).toLower());
-        addUnique(e.noDisplay ? result.byHiddenExec_ : result.byExec_, e.execProgram);
+        if (!startsOtherPrograms(e.execProgram))
+            addUnique(e.noDisplay ? result.byHiddenExec_ : result.byExec_, e.execProgram);
     }
     return result;
 }
