@@ -119,8 +119,8 @@ const Window windows[] = {
     // Terminals, with or without an entry.
     {"xfce4-terminal", "Xfce4-terminal", "xfce4-terminal", "xfce4-terminal", "Terminal Xfce", "Code"},
     {"konsole", "konsole", "konsole", "org.kde.konsole", "Konsole", "Code"},
-    // Its entry names neither its class nor its server's program: the class stands.
-    {"gnome-terminal-server", "Gnome-terminal", "gnome-terminal-server", "Gnome-terminal", "Gnome-terminal", "Code"},
+    // Drawn by a server process: its class is the program its entry starts.
+    {"gnome-terminal-server", "Gnome-terminal", "gnome-terminal-server", "org.gnome.Terminal", "Terminal", "Code"},
     {"xterm", "XTerm", "xterm", "XTerm", "XTerm", "Code"},
     // Mail: Thunderbird is the same application on both systems.
     {"Mail", "thunderbird", "thunderbird", "org.mozilla.thunderbird", "Thunderbird", "Communication"},

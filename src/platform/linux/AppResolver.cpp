@@ -117,6 +117,11 @@ const DesktopEntry* AppResolver::entryForClass(const DesktopEntries& all, const 
             if (!name.isEmpty())
                 if (const DesktopEntry* e = (all.*find)(name))
                     return e;
+    // Toolkits name the class after the program ("Gnome-terminal"), even when
+    // a server process draws the window.
+    for (const QString& name : names)
+        if (const DesktopEntry* e = all.byExecutable(name.toLower()))
+            return e;
     return nullptr;
 }
 

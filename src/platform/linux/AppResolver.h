@@ -31,7 +31,8 @@ public:
 
     // The window's class against the entries' StartupWMClass, then against
     // their ids, then against the last part of reverse-DNS ids (all without
-    // case); then the desktop file its process was launched from, then the
+    // case), then against the entries' Exec programs (in lower case); then
+    // the desktop file its process was launched from, then the
     // entry whose Exec program is the process's executable; otherwise the
     // class itself is the id and the name. The id of the same application
     // under the built-in lists' identifier is that identifier.
