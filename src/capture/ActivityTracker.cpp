@@ -119,6 +119,10 @@ void ActivityTracker::start() {
                 if (self)
                     self->appDidActivate(app);
             });
+    connect(&platform_.frontWindow(), &FrontWindow::frontClosed, this, [self] {
+        if (self)
+            self->frontDidClose();
+    });
     connect(&platform_.systemEvents(), &SystemEvents::occurred, this,
             [self](SystemEvents::Event event) {
                 if (self)
@@ -156,6 +160,15 @@ void ActivityTracker::appDidActivate(const std::optional<FrontApp>& app) {
         return;
     if (recordingAllowed(now()))
         begin(app, now());
+}
+
+void ActivityTracker::frontDidClose() {
+    if (suspended_ || !current_ || current_->kind == Activity::Kind::idle)
+        return;
+    if (!platform_.availability().available)
+        return;
+    close(now());
+    refresh();
 }
 
 void ActivityTracker::onSystemEvent(SystemEvents::Event event) {
@@ -481,13 +494,23 @@ void ActivityTracker::checkTitle(double t) {
     if (!current_ || current_->kind == Activity::Kind::idle)
         return;
     const std::optional<FrontApp> front = frontmost();
-    if (!front)
+    if (!front) {
+        // The window of the open row closed (or the desktop took the focus):
+        // no application is in front to credit the time to.
+        if (platform_.availability().available) {
+            close(t);
+            refresh();
+        }
         return;
+    }
     const std::optional<QString>& bundleID = current_->bundleID;
     if (front->appId && bundleID && *front->appId == *bundleID) {
         if (RichCapture::hasContext(bundleID))
             lookUpContext(*bundleID, current_->id, front->pid);
     } else if (front->appId || bundleID) {
+        // Another application is in front without an activation having been
+        // seen (a window manager may not announce it): its row starts now.
+        begin(front, t);
         return;
     }
     if (platform_.permissions().accessibility() != PermissionState::granted || RichCapture::replacesTitle(bundleID))

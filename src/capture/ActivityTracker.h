@@ -83,6 +83,8 @@ Q_SIGNALS:
 
 private:
     void appDidActivate(const std::optional<FrontApp>& app);
+    // The front window closed with nothing after it: its row ends now.
+    void frontDidClose();
     void onSystemEvent(SystemEvents::Event event);
     void suspend(const QString& reason);
     void resume(const QString& reason);

@@ -1,5 +1,6 @@
 #include "capture/Privacy.h"
 
+#include "platform/AppRoles.h"
 #include "platform/Settings.h"
 
 namespace Privacy {
@@ -19,6 +20,9 @@ bool isExcluded(const std::optional<QString>& bundleID, const std::optional<QStr
     Settings& defaults = Settings::standard();
     if (bundleID) {
         if (alwaysExcludedApps().contains(*bundleID))
+            return true;
+        // The key store of this desktop, under its own identifier.
+        if (const std::optional<QString> role = AppRoles::role(bundleID); role && alwaysExcludedApps().contains(*role))
             return true;
         if (defaults.stringList(QStringLiteral("excludedApps")).contains(*bundleID))
             return true;

@@ -1,6 +1,7 @@
 #include "capture/RichCapture.h"
 
 #include "capture/TextLimits.h"
+#include "platform/AppRoles.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -50,7 +51,9 @@ bool hasContext(const std::optional<QString>& bundleID) {
     Settings& defaults = Settings::standard();
     if (*bundleID == mailID)
         return defaults.boolValue(QStringLiteral("captureMail"), false);
-    if (*bundleID == terminalID || *bundleID == itermID)
+    // A terminal emulator of this desktop counts as the terminal; a mail client
+    // never counts as Mail, whose script only Mail itself answers.
+    if (AppRoles::is(bundleID, terminalID) || *bundleID == itermID)
         return defaults.boolValue(QStringLiteral("captureTerminal"), false);
     return false;
 }

@@ -1,6 +1,7 @@
 #include "classification/Rule.h"
 
 #include "classification/RegexCache.h"
+#include "platform/AppRoles.h"
 #include "storage/ProgramCalendar.h"
 
 #include <QCoreApplication>
@@ -181,6 +182,11 @@ std::optional<std::int64_t> Rule::legacyScore(const Activity& a) const {
     case Field::app:
         if (a.bundleID && lowerCaseEquals(*a.bundleID, pattern))
             return 200;
+        // An application filling a listed one's role answers to the listed
+        // identifier too (the default rules name those), a little less
+        // specifically than to its own: a rule on it wins over the role's.
+        if (const std::optional<QString> role = AppRoles::role(a.bundleID); role && lowerCaseEquals(*role, pattern))
+            return 199;
         return std::nullopt;
     case Field::domain: {
         if (!a.domain)

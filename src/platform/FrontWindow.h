@@ -7,9 +7,9 @@
 
 // The application in front of the user, as the window system reports it.
 struct FrontApp {
-    // A stable identifier: one of the well-known identifiers of the built-in
-    // lists when the application is known, else its desktop-entry id, else its
-    // window class. Absent when the window says nothing about its application.
+    // A stable identifier: the built-in lists' identifier when it is the same
+    // application as one they name, else its desktop-entry id, else its window
+    // class. Absent when the window says nothing about its application.
     std::optional<QString> appId;
     std::optional<QString> displayName;
     qint64 pid = 0;  // 0 when the window does not name its process
@@ -43,4 +43,6 @@ public:
 Q_SIGNALS:
     // Another window became active; carries the application now in front.
     void activated(const FrontApp& app);
+    // The front window was closed and no other window took its place.
+    void frontClosed();
 };

@@ -63,7 +63,60 @@ std::optional<QString> ProcessInfo::foregroundDirectory(const QString& ttyName) 
     return foregroundDirectory(*device);
 }
 
+std::optional<ProcessStat> ProcessInfo::process(qint64 pid) {
+    for (const ProcessStat& p : processes())
+        if (p.pid == pid)
+            return p;
+    return std::nullopt;
+}
+
+std::optional<std::vector<qint64>> ProcessInfo::children(qint64 pid) {
+    std::vector<qint64> out;
+    for (const ProcessStat& p : processes())
+        if (p.ppid == pid)
+            out.push_back(p.pid);
+    return out;
+}
+
 std::optional<QString> ProcessInfo::terminalDirectory(qint64 emulatorPid) {
+    if (emulatorPid <= 0)
+        return std::nullopt;
+    const std::optional<std::vector<qint64>> direct = children(emulatorPid);
+    if (!direct)
+        return terminalDirectoryFromTable(emulatorPid);
+    std::vector<ProcessStat> shells;
+    std::set<quint64> ttys;
+    for (qint64 pid : *direct)
+        if (const std::optional<ProcessStat> p = process(pid); p && p->pseudoTerminal && p->ttyDevice != 0) {
+            shells.push_back(*p);
+            ttys.insert(p->ttyDevice);
+        }
+    if (ttys.size() != 1)
+        return std::nullopt;
+    const quint64 device = *ttys.begin();
+
+    // The programs on that terminal descend from its shell; a process that
+    // left the terminal takes its own descendants with it.
+    constexpr std::size_t limit = 4096;
+    std::vector<ProcessStat> onTerminal;
+    std::vector<ProcessStat> pending = shells;
+    std::set<qint64> seen;
+    while (!pending.empty() && onTerminal.size() < limit) {
+        const ProcessStat p = pending.back();
+        pending.pop_back();
+        if (p.ttyDevice != device || !seen.insert(p.pid).second)
+            continue;
+        onTerminal.push_back(p);
+        if (const std::optional<std::vector<qint64>> next = children(p.pid))
+            for (qint64 pid : *next)
+                if (const std::optional<ProcessStat> child = process(pid))
+                    pending.push_back(*child);
+    }
+    std::sort(onTerminal.begin(), onTerminal.end(), [](const ProcessStat& a, const ProcessStat& b) { return a.pid < b.pid; });
+    return foregroundDirectory(onTerminal, device);
+}
+
+std::optional<QString> ProcessInfo::terminalDirectoryFromTable(qint64 emulatorPid) {
     if (emulatorPid <= 0)
         return std::nullopt;
     const std::vector<ProcessStat> table = processes();

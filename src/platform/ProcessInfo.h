@@ -31,6 +31,11 @@ public:
     // The device number of a character device; none for anything else
     // (a regular file would name no terminal at all).
     virtual std::optional<quint64> characterDevice(const QString& path) = 0;
+    // One process; none when it does not exist. By default from processes().
+    virtual std::optional<ProcessStat> process(qint64 pid);
+    // The processes whose parent it is; none when the system cannot tell
+    // without reading the whole table. By default from processes().
+    virtual std::optional<std::vector<qint64>> children(qint64 pid);
 
     // The processes whose controlling terminal is that device, by ascending pid.
     std::vector<ProcessStat> processesOnTty(quint64 device);
@@ -43,8 +48,11 @@ public:
     // The folder of the terminal emulator process shown in the front window:
     // its children holding a pts, then that terminal's foreground folder. An
     // emulator serving several terminals gives none: which one is in front is
-    // not known, and a guess would record the wrong folder.
+    // not known, and a guess would record the wrong folder. Walks down from
+    // the emulator, so its cost does not grow with the other processes.
     std::optional<QString> terminalDirectory(qint64 emulatorPid);
+    // The same over the whole process table, where children cannot be listed.
+    std::optional<QString> terminalDirectoryFromTable(qint64 emulatorPid);
 
     // "/dev/" + name for a tty or pts name (with or without "/dev/"); none for
     // anything else, ".." included.

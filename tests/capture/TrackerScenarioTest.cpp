@@ -21,6 +21,9 @@ struct Step {
     std::optional<Event> event;
     std::function<void(ActivityTracker&, double now)> act;  // instead of the tick
     bool tick = true;
+    // What is in front changing without any activation being announced.
+    std::optional<std::optional<FrontApp>> silently;
+    bool frontCloses = false;  // the front window closes, nothing takes its place
 };
 
 struct Row {
@@ -53,6 +56,21 @@ const std::optional<QString> none;
 const std::optional<QString> a = QStringLiteral("a.txt");
 
 const double day = 86400;
+
+Step silently(double at, const std::optional<FrontApp>& front) {
+    Step s{at};
+    s.silently = front;
+    s.tick = false;
+    return s;
+}
+Step frontCloses(double at) {
+    Step s{at};
+    s.frontCloses = true;
+    s.tick = false;
+    return s;
+}
+const QString T = QStringLiteral("Terminal");
+const std::optional<QString> home = QStringLiteral("~");
 
 std::vector<Scenario> scenarios() {
     return {
@@ -125,6 +143,21 @@ std::vector<Scenario> scenarios() {
         {"LoginWindowSuspends", {}, editorApp(), 0,
          {{10, 0, FrontApp{QStringLiteral("com.apple.loginwindow"), QStringLiteral("Connexion"), 2, none}, {}, {}, {}, {}, false}, {20}},
          {{0, 10, E, a}}},
+        {"OtherAppInFrontUnannouncedStartsAtTheTick", {}, editorApp(), 0,
+         {{5}, silently(7, terminalApp()), {10}, {15}},
+         {{0, 10, E, a}, {10, 15, T, home}}},
+        {"AppWithoutIdentifierInFrontUnannouncedStartsAtTheTick", {}, editorApp(), 0,
+         {{5}, silently(7, FrontApp{std::nullopt, QStringLiteral("xmessage"), 50, QStringLiteral("Note")}), {10}},
+         {{0, 10, E, a}, {10, 10, QStringLiteral("xmessage"), QStringLiteral("Note")}}},
+        {"ClosedFrontWindowEndsItsRowAtOnce", {}, editorApp(), 0,
+         {{5}, frontCloses(12), {15}, {20, 0, terminalApp(), {}, {}, {}, {}, false}, {25}},
+         {{0, 12, E, a}, {20, 25, T, home}}},
+        {"NothingInFrontAtTheTickEndsTheRow", {}, editorApp(), 0,
+         {{5}, silently(8, std::nullopt), {10}, {15}, silently(17, terminalApp()), {20}, {25}},
+         {{0, 10, E, a}, {20, 25, T, home}}},
+        {"ClosedWindowLeavesAnIdleRowAlone", {}, editorApp(), 0,
+         {{400, 310}, frontCloses(402), {405, 315}},
+         {{0, 90, E, a}, {90, 405, idleName, none, Kind::idle}}},
         {"ShortRowIsDeletedOnClose", {}, editorApp(), 0,
          {{0.9, 0, editorApp(QStringLiteral("b.txt")), {}, {}, {}, {}, false}, {5}},
          {{0.9, 5, E, QStringLiteral("b.txt")}}},
@@ -146,6 +179,10 @@ TEST_P(TrackerScenario, StoresTheExpectedRows) {
         platform.holders.holders = step.holders;
         if (step.title)
             platform.front.setTitle(*step.title);
+        if (step.silently)
+            platform.front.front = *step.silently;
+        if (step.frontCloses)
+            platform.front.closeFront();
         if (step.event)
             platform.events.post(*step.event);
         if (step.activate)

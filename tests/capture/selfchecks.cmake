@@ -7,6 +7,17 @@ add_test(NAME capture_records_front_window
           ${CMAKE_CURRENT_LIST_DIR}/record_window.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(capture_records_front_window)
 
+# Rows end and begin with their windows under openbox, which may name a closed
+# window active and whose server may give its id to the next window.
+add_executable(orvalie_test_window ${CMAKE_CURRENT_LIST_DIR}/probe/TestWindow.cpp)
+target_link_libraries(orvalie_test_window PRIVATE ${X11_LIBRARIES})
+target_include_directories(orvalie_test_window PRIVATE ${X11_INCLUDE_DIR})
+add_test(NAME capture_follows_closed_windows
+  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox
+          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+          ${CMAKE_CURRENT_LIST_DIR}/front_window_change.sh $<TARGET_FILE:orvalie> $<TARGET_FILE:orvalie_test_window>)
+orvalie_test_environment(capture_follows_closed_windows)
+
 # Benchmark of one recording tick on the real backend (not a test):
 # tests/platform/x11_backend.sh build/tests/bench_capture
 find_package(benchmark QUIET)

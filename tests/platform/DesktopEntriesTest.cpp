@@ -1,3 +1,4 @@
+#include "DesktopTestSupport.h"
 #include "platform/linux/AppResolver.h"
 #include "platform/linux/KnownApps.h"
 #include "platform/linux/LinuxAppLocator.h"
@@ -10,13 +11,6 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
 // Two data folders, the user's first, as XDG_DATA_HOME and XDG_DATA_DIRS give them.
 class DesktopTree : public ::testing::Test {
 protected:
@@ -25,24 +19,24 @@ protected:
         user = dir.filePath(QStringLiteral("home"));
         system = dir.filePath(QStringLiteral("usr"));
         proc = dir.filePath(QStringLiteral("proc"));
-        write(system + "/applications/org.gnome.Terminal.desktop",
+        writeFixture(system + "/applications/org.gnome.Terminal.desktop",
               "[Desktop Entry]\nType=Application\nName=Terminal\nName[fr]=Terminal GNOME\nExec=gnome-terminal\n"
               "StartupWMClass=Gnome-terminal\nIcon=org.gnome.Terminal\n");
-        write(system + "/applications/google-chrome.desktop",
+        writeFixture(system + "/applications/google-chrome.desktop",
               "[Desktop Entry]\nVersion=1.0\nName=Google Chrome\nType=Application\nIcon=google-chrome\n"
               "[Desktop Action new-window]\nName=Nouvelle fenêtre\n");
-        write(system + "/applications/editor.desktop",
+        writeFixture(system + "/applications/editor.desktop",
               "# comment\n[Desktop Entry]\nType=Application\nName=Éditeur\\sde texte\nIcon=/nowhere/editor.png\n");
-        write(system + "/applications/kde/org.kde.kate.desktop",
+        writeFixture(system + "/applications/kde/org.kde.kate.desktop",
               "[Desktop Entry]\nType=Application\nName=Kate\n");
-        write(system + "/applications/removed.desktop", "[Desktop Entry]\nType=Application\nName=Old\n");
-        write(system + "/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
+        writeFixture(system + "/applications/removed.desktop", "[Desktop Entry]\nType=Application\nName=Old\n");
+        writeFixture(system + "/applications/link.desktop", "[Desktop Entry]\nType=Link\nName=Site\nURL=https://x\n");
         // The user's copy hides the system's; Hidden=true removes the application.
-        write(user + "/applications/editor.desktop",
+        writeFixture(user + "/applications/editor.desktop",
               "[Desktop Entry]\nType=Application\nName=Mon éditeur\nStartupWMClass=MyEditor\n");
-        write(user + "/applications/removed.desktop", "[Desktop Entry]\nType=Application\nName=Old\nHidden=true\n");
-        write(system + "/icons/hicolor/48x48/apps/google-chrome.png", "png");
-        write(system + "/icons/hicolor/scalable/apps/org.gnome.Terminal.svg", "<svg/>");
+        writeFixture(user + "/applications/removed.desktop", "[Desktop Entry]\nType=Application\nName=Old\nHidden=true\n");
+        writeFixture(system + "/icons/hicolor/48x48/apps/google-chrome.png", "png");
+        writeFixture(system + "/icons/hicolor/scalable/apps/org.gnome.Terminal.svg", "<svg/>");
     }
 
     DesktopEntries scan() const { return DesktopEntries::scan({user, system}, QLocale(QStringLiteral("fr_FR"))); }
@@ -70,7 +64,7 @@ TEST_F(DesktopTree, TheStampMovesWhenAnApplicationIsInstalled) {
     const QString before = DesktopEntries::stamp({user, system});
     EXPECT_EQ(DesktopEntries::stamp({user, system}), before);
     QThread::msleep(20);
-    write(system + "/applications/new.desktop", "[Desktop Entry]\nType=Application\nName=New\n");
+    writeFixture(system + "/applications/new.desktop", "[Desktop Entry]\nType=Application\nName=New\n");
     EXPECT_NE(DesktopEntries::stamp({user, system}), before);
 }
 
@@ -88,8 +82,8 @@ TEST_F(DesktopTree, WindowsAreMatchedByStartupClassThenById) {
         ResolvedApp expected;
     };
     const Case cases[] = {
-        // StartupWMClass of a terminal, then the known identifier of terminals.
-        {{"gnome-terminal-server", "Gnome-terminal"}, {"com.apple.Terminal", "Terminal GNOME"}},
+        // StartupWMClass of a terminal; a terminal keeps its own id (its role is looked up apart).
+        {{"gnome-terminal-server", "Gnome-terminal"}, {"org.gnome.Terminal", "Terminal GNOME"}},
         // No StartupWMClass: the entry's file name, without case.
         {{"google-chrome", "Google-chrome"}, {"com.google.Chrome", "Google Chrome"}},
         {{"editor", "MyEditor"}, {"editor", "Mon éditeur"}},
@@ -105,13 +99,13 @@ TEST_F(DesktopTree, WindowsAreMatchedByStartupClassThenById) {
 
 TEST_F(DesktopTree, LaunchedDesktopFileCountsOnlyForTheLaunchedProcess) {
     const QString file = system + "/applications/org.kde.kate.desktop";
-    write(system + "/applications/org.kde.kate.desktop", "[Desktop Entry]\nType=Application\nName=Kate\n");
+    writeFixture(system + "/applications/org.kde.kate.desktop", "[Desktop Entry]\nType=Application\nName=Kate\n");
     auto environ = [&](const char* pid) {
         return QByteArray("GIO_LAUNCHED_DESKTOP_FILE=") + file.toUtf8() + '\0' + "GIO_LAUNCHED_DESKTOP_FILE_PID="
             + pid + '\0';
     };
-    write(proc + "/500/environ", environ("500"));
-    write(proc + "/600/environ", environ("500"));  // a child that inherited its parent's variables
+    writeFixture(proc + "/500/environ", environ("500"));
+    writeFixture(proc + "/600/environ", environ("500"));  // a child that inherited its parent's variables
     LinuxProcessInfo processes(proc);
     AppResolver resolver(processes, [this] { return scan(); });
     EXPECT_EQ(resolver.resolveWindow(std::nullopt, 500), (ResolvedApp{"org.kde.kate", "Kate"}));
@@ -161,18 +155,22 @@ TEST(KnownApps, MapsLinuxApplicationsToTheIdentifiersOfTheBuiltInLists) {
         {"teams-for-linux", "com.microsoft.teams2"},  {"com.slack.Slack", "com.tinyspeck.slackmacgap"},
         {"discord", "com.hnc.Discord"},               {"com.discordapp.Discord", "com.hnc.Discord"},
         {"skypeforlinux", "com.skype.skype"},         {"webex", "com.cisco.webexmeetingsapp"},
-        {"org.gnome.Terminal", "com.apple.Terminal"}, {"org.kde.konsole", "com.apple.Terminal"},
-        {"XTerm", "com.apple.Terminal"},              {"org.keepassxc.KeePassXC", "org.keepassxc.keepassxc"},
+        {"org.keepassxc.KeePassXC", "org.keepassxc.keepassxc"},
         {"bitwarden", "com.bitwarden.desktop"},       {"1password", "com.1password.1password"},
-        {"org.gnome.seahorse.Application", "com.apple.keychainaccess"},
         {"code", "com.microsoft.VSCode"},             {"com.visualstudio.code", "com.microsoft.VSCode"},
-        {"md.obsidian.Obsidian", "md.obsidian"},      {"org.gnome.Nautilus", "com.apple.finder"},
+        {"md.obsidian.Obsidian", "md.obsidian"},      {"thunderbird", "org.mozilla.thunderbird"},
         {"spotify", "com.spotify.client"},            {"com.spotify.Client", "com.spotify.client"},
         {"org.telegram.desktop", "ru.keepcoding.Telegram"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KnownApps::knownId(QString::fromLatin1(c.linuxId)), QString::fromLatin1(c.known)) << c.linuxId;
     EXPECT_FALSE(KnownApps::knownId(QStringLiteral("org.gnome.gedit")));
+    // Another application of the same role is not the same application.
+    for (const char* id : {"org.gnome.Terminal", "org.kde.konsole", "XTerm", "org.gnome.Nautilus", "code-oss",
+                           "org.gnome.seahorse.Application"})
+        EXPECT_FALSE(KnownApps::knownId(QString::fromLatin1(id))) << id;
+    EXPECT_EQ(KnownApps::role(QStringLiteral("org.gnome.Nautilus")), QStringLiteral("com.apple.finder"));
+    EXPECT_TRUE(KnownApps::linuxIds(QStringLiteral("com.apple.Terminal")).contains(QStringLiteral("xterm")));
     EXPECT_EQ(KnownApps::canonical(QStringLiteral("org.gnome.gedit")), QStringLiteral("org.gnome.gedit"));
     EXPECT_TRUE(KnownApps::linuxIds(QStringLiteral("com.google.Chrome")).contains(QStringLiteral("google-chrome")));
 }

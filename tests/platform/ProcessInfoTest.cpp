@@ -1,11 +1,16 @@
 #include "platform/fake/FakeServices.h"
 #include "platform/linux/LinuxProcessInfo.h"
+#include "PtyShell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -162,4 +167,90 @@ TEST(TerminalDirectory, ChildrenWithoutPtsDoNotCount) {
     EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/a"));
     EXPECT_FALSE(info.terminalDirectory(0));
     EXPECT_FALSE(info.terminalDirectory(999));
+}
+
+namespace {
+
+// Processes that can be asked one by one; reading the whole table is counted.
+class WalkableProcesses final : public ProcessInfo {
+public:
+    std::vector<ProcessStat> processes() override {
+        ++tableReads;
+        std::vector<ProcessStat> out;
+        for (const auto& [pid, p] : table)
+            out.push_back(p);
+        return out;
+    }
+    std::optional<QString> currentDirectory(qint64 pid) override {
+        const auto it = directories.find(pid);
+        return it == directories.end() ? std::nullopt : std::optional<QString>(it->second);
+    }
+    std::optional<quint64> characterDevice(const QString&) override { return std::nullopt; }
+    std::optional<ProcessStat> process(qint64 pid) override {
+        const auto it = table.find(pid);
+        return it == table.end() ? std::nullopt : std::optional<ProcessStat>(it->second);
+    }
+    std::optional<std::vector<qint64>> children(qint64 pid) override {
+        if (!childrenKnown)
+            return std::nullopt;
+        std::vector<qint64> out;
+        for (const auto& [child, p] : table)
+            if (p.ppid == pid)
+                out.push_back(child);
+        return out;
+    }
+
+    void add(const ProcessStat& p) { table[p.pid] = p; }
+    std::map<qint64, ProcessStat> table;
+    std::map<qint64, QString> directories;
+    bool childrenKnown = true;
+    int tableReads = 0;
+};
+
+}
+
+TEST(TerminalDirectory, WalksDownFromTheEmulatorWithoutReadingTheTable) {
+    WalkableProcesses info;
+    // Emulator 100, shell 200 on pts/3 running the job 300 → 301; 500 left the
+    // terminal for a session of its own; 900 is any other process.
+    info.add(proc(100, 1, 100, 0, -1));
+    info.add(proc(200, 100, 200, pts3, 300));
+    info.add(proc(300, 200, 300, pts3, 300));
+    info.add(proc(301, 300, 300, pts3, 300));
+    info.add(proc(500, 200, 500, 0, -1));
+    info.add(proc(900, 1, 900, pts4, 900));
+    info.directories = {{200, QStringLiteral("/home/u")}, {300, QStringLiteral("/home/u/projet")},
+                        {301, QStringLiteral("/tmp")}, {500, QStringLiteral("/daemon")}, {900, QStringLiteral("/srv")}};
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/home/u/projet"));
+    info.directories.erase(300);
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/tmp"));
+    info.directories.erase(301);
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/home/u"));
+    EXPECT_EQ(info.tableReads, 0);
+
+    // Where children cannot be listed, the whole table gives the same answer.
+    info.childrenKnown = false;
+    EXPECT_EQ(info.terminalDirectory(100), QStringLiteral("/home/u"));
+    EXPECT_EQ(info.tableReads, 1);
+}
+
+TEST(TerminalDirectory, ARealTerminalUnderThisProcess) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(QDir(dir.path()).canonicalPath());
+    int master = -1;
+    const pid_t shell = startPtyShell(folder, master);
+    ASSERT_GT(shell, 0);
+
+    LinuxProcessInfo info;
+    const auto children = info.children(getpid());
+    ASSERT_TRUE(children);  // every kernel this runs on lists children
+    EXPECT_NE(std::find(children->begin(), children->end(), qint64(shell)), children->end());
+    EXPECT_EQ(info.terminalDirectory(getpid()), QFile::decodeName(folder));
+    EXPECT_EQ(info.terminalDirectoryFromTable(getpid()), QFile::decodeName(folder));
+    EXPECT_EQ(info.children(999999999), std::vector<qint64>{});
+
+    kill(shell, SIGKILL);
+    waitpid(shell, nullptr, 0);
+    close(master);
 }

@@ -13,6 +13,9 @@ if(benchmark_FOUND)
   add_executable(bench_platform ${CMAKE_CURRENT_LIST_DIR}/bench/BenchPlatform.cpp)
   target_link_libraries(bench_platform PRIVATE orvalie_platform benchmark::benchmark ${X11_LIBRARIES})
   target_include_directories(bench_platform PRIVATE ${X11_INCLUDE_DIR})
+  # The terminal folder look-up with 100, 500 and 2 000 more processes (not a test).
+  add_executable(bench_terminal_folder ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTerminalFolder.cpp)
+  target_link_libraries(bench_terminal_folder PRIVATE orvalie_platform benchmark::benchmark)
 endif()
 
 # Window titles of every text type, on the same private X server.

@@ -2,8 +2,12 @@
 # Runs the X11 backend probe on a private X server with an EWMH window manager.
 # Usage: x11_backend.sh <probe executable> [arguments...]
 # (bench_platform runs the same way: x11_backend.sh build/tests/bench_platform)
+# X11_TEST_WM=openbox runs openbox instead of matchbox.
 set -euo pipefail
-for tool in Xvfb matchbox-window-manager xdotool xprop; do
+wm="${X11_TEST_WM:-matchbox}"
+wm_tool=matchbox-window-manager
+[ "$wm" = openbox ] && wm_tool=openbox
+for tool in Xvfb "$wm_tool" xdotool xprop; do
   command -v "$tool" >/dev/null || { echo "outil manquant : $tool (voir tools/deps.sh)"; exit 1; }
 done
 
@@ -31,7 +35,12 @@ export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
 export XDG_SESSION_TYPE=x11
 
-matchbox-window-manager -use_titlebar no 2>"$work/wm.log" &
+if [ "$wm" = openbox ]; then
+  # Its own empty configuration folder: nobody's settings apply.
+  XDG_CONFIG_HOME="$work/wm-config" openbox --sm-disable 2>"$work/wm.log" &
+else
+  matchbox-window-manager -use_titlebar no 2>"$work/wm.log" &
+fi
 wm_pid=$!
 for _ in $(seq 1200); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break

@@ -28,6 +28,11 @@ public:
         front = app;
         Q_EMIT activated(app);
     }
+    // Closes the front window with nothing taking its place.
+    void closeFront() {
+        front.reset();
+        Q_EMIT frontClosed();
+    }
     // Changes the front window's title without an activation, as typing in it does.
     void setTitle(const std::optional<QString>& title) {
         if (front)

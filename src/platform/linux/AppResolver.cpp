@@ -81,19 +81,20 @@ ResolvedApp AppResolver::resolveWindow(const std::optional<WindowClass>& wmClass
 }
 
 ResolvedApp AppResolver::resolveWindowUncached(const std::optional<WindowClass>& wmClass, qint64 pid) {
+    std::optional<QString> executable;
     auto lookUp = [&]() -> const DesktopEntry* {
-        if (wmClass) {
-            const DesktopEntries& all = entries();
-            for (const QString& name : {wmClass->className, wmClass->instance})
-                if (!name.isEmpty())
-                    if (const DesktopEntry* e = all.byStartupWMClass(name))
-                        return e;
-            for (const QString& name : {wmClass->className, wmClass->instance})
-                if (!name.isEmpty())
-                    if (const DesktopEntry* e = all.byId(name))
-                        return e;
+        if (wmClass)
+            if (const DesktopEntry* e = entryForClass(entries(), *wmClass))
+                return e;
+        if (const DesktopEntry* e = launchedEntry(pid))
+            return e;
+        // The program the window's process runs, as an entry's Exec line names it.
+        if (pid > 0) {
+            if (!executable)
+                executable = processes_.executableName(pid).value_or(QString());
+            return entries().byExecutable(*executable);
         }
-        return launchedEntry(pid);
+        return nullptr;
     };
     const DesktopEntry* entry = lookUp();
     if (!entry && refreshAfterMiss())
@@ -108,11 +109,29 @@ ResolvedApp AppResolver::resolveWindowUncached(const std::optional<WindowClass>&
     return {};
 }
 
+const DesktopEntry* AppResolver::entryForClass(const DesktopEntries& all, const WindowClass& wmClass) {
+    const QString names[] = {wmClass.className, wmClass.instance};
+    // The exact forms first, the class before the instance in each.
+    for (const auto find : {&DesktopEntries::byStartupWMClass, &DesktopEntries::byId, &DesktopEntries::byIdSuffix})
+        for (const QString& name : names)
+            if (!name.isEmpty())
+                if (const DesktopEntry* e = (all.*find)(name))
+                    return e;
+    // Toolkits name the class after the program ("Gnome-terminal"), even when
+    // a server process draws the window.
+    for (const QString& name : names)
+        if (const DesktopEntry* e = all.byExecutable(name.toLower()))
+            return e;
+    return nullptr;
+}
+
 const DesktopEntry* AppResolver::entryForName(const QString& name) {
     const DesktopEntries& all = entries();
     if (const DesktopEntry* e = all.byId(name))
         return e;
-    return all.byStartupWMClass(name);
+    if (const DesktopEntry* e = all.byStartupWMClass(name))
+        return e;
+    return all.byExecutable(name);
 }
 
 ResolvedApp AppResolver::resolveName(const QString& given, qint64 pid) {

@@ -30,8 +30,12 @@ public:
                          Stamp stamp = [] { return DesktopEntries::stamp(); });
 
     // The window's class against the entries' StartupWMClass, then against
-    // their ids (without case), then the desktop file its process was launched
-    // from; otherwise the class itself is the id and the name.
+    // their ids, then against the last part of reverse-DNS ids (all without
+    // case), then against the entries' Exec programs (in lower case); then
+    // the desktop file its process was launched from, then the
+    // entry whose Exec program is the process's executable; otherwise the
+    // class itself is the id and the name. The id of the same application
+    // under the built-in lists' identifier is that identifier.
     ResolvedApp resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid);
     // A name given by another program (a desktop id, an executable name or path),
     // falling back to the process behind it.
@@ -47,6 +51,7 @@ private:
     ResolvedApp resolveWindowUncached(const std::optional<WindowClass>& wmClass, qint64 pid);
     const DesktopEntry* launchedEntry(qint64 pid);
     const DesktopEntry* entryForName(const QString& name);
+    static const DesktopEntry* entryForClass(const DesktopEntries& all, const WindowClass& wmClass);
     // Reads the entries again when a look-up failed and they are not recent.
     bool refreshAfterMiss();
 

@@ -5,9 +5,19 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
+
+// Interpreters, shells and launchers run many applications: the process of
+// a script or a sandboxed program says nothing about which entry started it.
+bool startsOtherPrograms(const QString& program) {
+    static const QRegularExpression launchers(QStringLiteral(
+        "^(?:python|perl|ruby|java|node|nodejs|electron|wine|mono|gjs|sh|bash|dash|zsh|flatpak|snap|env|sudo|"
+        "pkexec|xdg-open|exo-open|gio)[0-9.]*$"));
+    return launchers.match(program).hasMatch();
+}
 
 QString unescape(const QString& value) {
     QString out;
@@ -96,7 +106,53 @@ std::optional<DesktopEntry> DesktopEntries::read(const QString& filePath, const 
         e.name = keys.value(QStringLiteral("Name"));
     e.startupWMClass = keys.value(QStringLiteral("StartupWMClass"));
     e.icon = keys.value(QStringLiteral("Icon"));
+    e.execProgram = execProgram(keys.value(QStringLiteral("Exec")));
+    e.noDisplay = keys.value(QStringLiteral("NoDisplay")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     return e;
+}
+
+QString DesktopEntries::execProgram(const QString& exec) {
+    // Arguments are separated by blanks; a quoted one keeps its blanks and
+    // takes "\" before '"', '`', '$' and '\'.
+    QStringList words;
+    qsizetype i = 0;
+    const qsizetype n = exec.size();
+    while (i < n && words.size() < 16) {
+        while (i < n && exec.at(i).isSpace())
+            ++i;
+        if (i == n)
+            break;
+        QString word;
+        if (exec.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n && exec.at(i) != QLatin1Char('"')) {
+                if (exec.at(i) == QLatin1Char('\\') && i + 1 < n)
+                    ++i;
+                word.append(exec.at(i++));
+            }
+            ++i;
+        } else {
+            while (i < n && !exec.at(i).isSpace())
+                word.append(exec.at(i++));
+        }
+        words.append(word);
+    }
+    qsizetype first = 0;
+    if (!words.isEmpty() && QFileInfo(words.first()).fileName() == QLatin1String("env")) {
+        first = 1;
+        while (first < words.size()) {
+            const QString& word = words.at(first);
+            if (word == QLatin1String("-u") || word == QLatin1String("--unset"))
+                first += 2;  // it names the variable to unset
+            else if (word.contains(QLatin1Char('=')) || word.startsWith(QLatin1Char('-')))
+                ++first;
+            else
+                break;
+        }
+    }
+    if (first >= words.size())
+        return {};
+    return QFileInfo(words.at(first)).fileName();
 }
 
 DesktopEntries DesktopEntries::scan(const QStringList& dirs, const QLocale& locale) {
@@ -129,6 +185,16 @@ DesktopEntries DesktopEntries::scan(const QStringList& dirs, const QLocale& loca
         if (!result.byId_.contains(e.id.toLower()))
             result.byId_.insert(e.id.toLower(), i);
         result.byPath_.insert(QFileInfo(e.filePath).absoluteFilePath(), i);
+        const auto addUnique = [i](QHash<QString, int>& index, const QString& key) {
+            if (key.isEmpty())
+                return;
+            const auto it = index.constFind(key);
+            index.insert(key, it == index.constEnd() ? i : -1);
+        };
+        if (e.id.contains(QLatin1Char('.')))
+            addUnique(result.bySuffix_, e.id.section(QLatin1Char('.'), -1).toLower());
+        if (!startsOtherPrograms(e.execProgram))
+            addUnique(e.noDisplay ? result.byHiddenExec_ : result.byExec_, e.execProgram);
     }
     return result;
 }
@@ -141,6 +207,22 @@ const DesktopEntry* DesktopEntries::byStartupWMClass(const QString& wmClass) con
 const DesktopEntry* DesktopEntries::byId(const QString& id) const {
     const auto it = byId_.constFind(id.toLower());
     return it == byId_.constEnd() ? nullptr : &entries_[*it];
+}
+
+const DesktopEntry* DesktopEntries::byIdSuffix(const QString& name) const {
+    const int i = bySuffix_.value(name.toLower(), -1);
+    return i < 0 ? nullptr : &entries_[i];
+}
+
+const DesktopEntry* DesktopEntries::byExecutable(const QString& program) const {
+    if (program.isEmpty())
+        return nullptr;
+    // A program several shown entries start tells nothing; hidden entries
+    // (helpers, settings panels) only count when no shown one starts it.
+    if (const auto it = byExec_.constFind(program); it != byExec_.constEnd())
+        return *it < 0 ? nullptr : &entries_[*it];
+    const int i = byHiddenExec_.value(program, -1);
+    return i < 0 ? nullptr : &entries_[i];
 }
 
 const DesktopEntry* DesktopEntries::byFilePath(const QString& path) const {

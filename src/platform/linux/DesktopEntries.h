@@ -13,6 +13,8 @@ struct DesktopEntry {
     QString name;      // Name, in the user's language when the entry has it
     QString startupWMClass;
     QString icon;
+    QString execProgram;  // the file name of the program its Exec line starts
+    bool noDisplay = false;
 };
 
 // The applications installed for this user, read from the XDG data folders.
@@ -29,12 +31,21 @@ public:
     static QString stamp(const QStringList& dirs = dataDirs());
     // One entry file; none when it is no application or is hidden.
     static std::optional<DesktopEntry> read(const QString& filePath, const QString& id, const QLocale& locale);
+    // The file name of the program an Exec value starts, past quotes and an
+    // `env VAR=value` prefix; empty when there is none.
+    static QString execProgram(const QString& exec);
 
     // The entry whose StartupWMClass is that class, without case.
     const DesktopEntry* byStartupWMClass(const QString& wmClass) const;
     // The entry with that id, without case.
     const DesktopEntry* byId(const QString& id) const;
     const DesktopEntry* byFilePath(const QString& path) const;
+    // The one entry whose id's last dot-separated part is that name, without
+    // case ("org.gnome.gedit" for "Gedit"); none when no entry or several do.
+    const DesktopEntry* byIdSuffix(const QString& name) const;
+    // The one entry whose Exec program has that file name, shown entries
+    // before hidden ones; none when no entry or several do.
+    const DesktopEntry* byExecutable(const QString& program) const;
     const std::vector<DesktopEntry>& entries() const { return entries_; }
 
 private:
@@ -42,4 +53,8 @@ private:
     QHash<QString, int> byWMClass_;  // lower-cased keys
     QHash<QString, int> byId_;
     QHash<QString, int> byPath_;
+    // -1 where several entries share the key.
+    QHash<QString, int> bySuffix_;
+    QHash<QString, int> byExec_;
+    QHash<QString, int> byHiddenExec_;
 };

@@ -71,7 +71,7 @@ std::optional<QByteArray> LinuxProcessInfo::environmentValue(const QByteArray& e
     return std::nullopt;
 }
 
-std::optional<ProcessStat> LinuxProcessInfo::process(qint64 pid) const {
+std::optional<ProcessStat> LinuxProcessInfo::process(qint64 pid) {
     if (pid <= 0)
         return std::nullopt;
     return parseStat(readSmallFile(root_ + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/stat"), 4096));
@@ -90,6 +90,29 @@ std::vector<ProcessStat> LinuxProcessInfo::processes() {
             out.push_back(*p);
     }
     std::sort(out.begin(), out.end(), [](const ProcessStat& a, const ProcessStat& b) { return a.pid < b.pid; });
+    return out;
+}
+
+std::optional<std::vector<qint64>> LinuxProcessInfo::children(qint64 pid) {
+    std::vector<qint64> out;
+    if (pid <= 0)
+        return out;
+    const QString tasks = root_ + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/task");
+    // A process that has gone has no children; a kernel without the files
+    // leaves the caller to read the whole table.
+    if (!QFileInfo(tasks).isDir())
+        return out;
+    if (!QFileInfo::exists(tasks + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/children")))
+        return std::nullopt;
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray list = readSmallFile(tasks + QLatin1Char('/') + tid + QStringLiteral("/children"), 1 << 20);
+        for (const QByteArray& word : list.split(' ')) {
+            bool ok = false;
+            const qint64 child = word.trimmed().toLongLong(&ok);
+            if (ok && child > 0)
+                out.push_back(child);
+        }
+    }
     return out;
 }
 

@@ -11,10 +11,13 @@ public:
     std::vector<ProcessStat> processes() override;
     std::optional<QString> currentDirectory(qint64 pid) override;
     std::optional<quint64> characterDevice(const QString& path) override;
+    std::optional<ProcessStat> process(qint64 pid) override;
+    // From /proc/<pid>/task/<tid>/children of each thread; none when the
+    // kernel does not offer those files.
+    std::optional<std::vector<qint64>> children(qint64 pid) override;
 
     // One value of a process's environment; none when absent or unreadable.
     std::optional<QString> environmentValue(qint64 pid, const QByteArray& name) const;
-    std::optional<ProcessStat> process(qint64 pid) const;
     // The file name of the process's executable; none when it may not be read.
     std::optional<QString> executableName(qint64 pid) const;
 

@@ -173,16 +173,39 @@ void X11Connection::watchRoot() {
     XFlush(display_);
 }
 
-bool X11Connection::drainEvents() {
+void X11Connection::watchWindow(unsigned long window) {
+    if (window == watched_)
+        return;
+    // An error on a window that is already gone is absorbed.
+    if (watched_)
+        XSelectInput(display_, watched_, NoEventMask);
+    watched_ = window;
+    if (watched_)
+        XSelectInput(display_, watched_, StructureNotifyMask);
+    XFlush(display_);
+}
+
+bool X11Connection::exists(unsigned long window) {
+    if (!window)
+        return false;
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display_, window, &attributes) != 0;
+}
+
+X11Connection::Events X11Connection::drainEvents() {
     const Atom active = atom("_NET_ACTIVE_WINDOW");
-    bool changed = false;
+    Events events;
     while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == active)
-            changed = true;
+        if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == active) {
+            events.activeChanged = true;
+        } else if (event.type == DestroyNotify && watched_ && event.xdestroywindow.window == watched_) {
+            events.watchedDestroyed = true;
+            watched_ = 0;
+        }
     }
-    return changed;
+    return events;
 }
 
 bool X11Connection::hasQueuedEvents() const { return XQLength(display_) > 0; }

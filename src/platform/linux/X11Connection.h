@@ -49,8 +49,19 @@ public:
     bool hasWindowManager();
     // Listens to property changes of the root window (_NET_ACTIVE_WINDOW).
     void watchRoot();
-    // Reads every pending event; true when _NET_ACTIVE_WINDOW changed.
-    bool drainEvents();
+    // Listens to the structure of one window (its destruction); 0 stops listening
+    // to the window watched before.
+    void watchWindow(unsigned long window);
+    // Whether the window still exists: a window manager may name a destroyed
+    // window active, and the server may give its id to a new window.
+    bool exists(unsigned long window);
+
+    struct Events {
+        bool activeChanged = false;    // _NET_ACTIVE_WINDOW was set (maybe to the same id)
+        bool watchedDestroyed = false;  // the window given to watchWindow() is gone
+    };
+    // Reads every pending event.
+    Events drainEvents();
     // Events Xlib already read from the socket (a read notifier would miss them).
     bool hasQueuedEvents() const;
     // Milliseconds since the last input, from the screen-saver extension.
@@ -62,5 +73,6 @@ private:
     unsigned long root_ = 0;
     bool screenSaverExtension_ = false;
     void* screenSaverInfo_ = nullptr;
+    unsigned long watched_ = 0;
     QHash<QByteArray, unsigned long> atoms_;  // interned once: each look-up is a round trip
 };

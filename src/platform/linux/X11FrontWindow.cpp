@@ -14,21 +14,48 @@ X11FrontWindow::X11FrontWindow(X11Connection& connection, AppResolver& resolver,
       notifier_(new QSocketNotifier(connection.fileDescriptor(), QSocketNotifier::Read, this)) {
     connect(notifier_, &QSocketNotifier::activated, this, &X11FrontWindow::readEvents);
     x_.watchRoot();
-    lastActive_ = x_.activeWindow();
+    last_ = currentIdentity();
+    x_.watchWindow(last_.window);
 }
 
 X11FrontWindow::~X11FrontWindow() = default;
 
+X11FrontWindow::Identity X11FrontWindow::currentIdentity() {
+    Identity id;
+    const unsigned long window = x_.activeWindow();
+    if (window == 0 || !x_.exists(window))
+        return id;
+    id.window = window;
+    id.pid = static_cast<qint64>(x_.windowPid(window).value_or(0));
+    id.wmClass = x_.windowClass(window);
+    return id;
+}
+
 void X11FrontWindow::readEvents() {
-    if (!x_.drainEvents())
+    const X11Connection::Events events = x_.drainEvents();
+    if (!events.activeChanged && !events.watchedDestroyed)
         return;
-    const unsigned long active = x_.activeWindow();
-    if (active == lastActive_ || active == 0) {
-        lastActive_ = active;
+    followFront(events.watchedDestroyed);
+}
+
+void X11FrontWindow::followFront(bool frontDestroyed) {
+    // After a destruction the next window counts as new, even under the same id.
+    if (frontDestroyed)
+        last_ = Identity{};
+    const Identity now = currentIdentity();
+    if (now == last_) {
+        checkQueue();
+        if (frontDestroyed)
+            Q_EMIT frontClosed();
+        return;
+    }
+    last_ = now;
+    x_.watchWindow(now.window);
+    // The desktop took the focus: the tick sees that nothing is in front.
+    if (now.window == 0) {
         checkQueue();
         return;
     }
-    lastActive_ = active;
     const std::optional<FrontApp> app = frontmost();
     if (app)
         Q_EMIT activated(*app);
@@ -41,7 +68,7 @@ void X11FrontWindow::checkQueue() {
 
 std::optional<FrontApp> X11FrontWindow::frontmost() {
     const unsigned long window = x_.activeWindow();
-    if (window == 0) {
+    if (window == 0 || !x_.exists(window)) {
         checkQueue();
         return std::nullopt;
     }

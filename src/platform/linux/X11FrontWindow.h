@@ -7,8 +7,11 @@ class QSocketNotifier;
 class X11Connection;
 
 // The front window of an X11 session (EWMH): the active window, its title,
-// class and process; the window manager's root property change tells when
-// another window becomes active.
+// class and process. The window manager's root property change tells when
+// another window may have become active, and the active window's own
+// destruction when it closed. An activation is a change of window, of process
+// or of class: some window managers leave a destroyed window named active, and
+// the server may give its id to the next window.
 class X11FrontWindow final : public FrontWindow {
     Q_OBJECT
 public:
@@ -22,14 +25,24 @@ public:
     Availability availability() const override;
 
 private:
+    // What tells one front window from another.
+    struct Identity {
+        unsigned long window = 0;  // 0: no window, or one that is gone
+        qint64 pid = 0;
+        std::optional<std::pair<QString, QString>> wmClass;
+        bool operator==(const Identity&) const = default;
+    };
+    Identity currentIdentity();
     void readEvents();
+    // Compares the front window with the last one seen and tells the listeners.
+    void followFront(bool frontDestroyed);
     // Xlib may have read events off the socket during our own requests.
     void checkQueue();
 
     X11Connection& x_;
     AppResolver& resolver_;
     QSocketNotifier* notifier_;
-    unsigned long lastActive_ = 0;
+    Identity last_;
 };
 
 class X11IdleTime final : public IdleTime {
