@@ -13,6 +13,7 @@
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
 #include "focus/Reminders.h"
+#include "import/Backups.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -213,9 +214,35 @@ void AppController::wireCallbacks() {
 // is wired here when its service exists.
 void AppController::registerHotKey() {}
 void AppController::startReminders() { reminders().start(); }
-void AppController::backUpDaily() {}
-void AppController::reportRestoreFailure() {}
-void AppController::startBackupTimer() {}
+void AppController::backUpDaily() {
+    if (Database* db = database())
+        Backups::dailyIfNeeded(*db, Backups::folderFor(Database::defaultURL()), Clock::shared().now());
+}
+
+void AppController::reportRestoreFailure() {
+    const std::optional<QString> failure = Backups::takeRestoreFailure(Database::defaultURL());
+    if (!failure)
+        return;
+    // Shown without blocking the event loop: recording goes on behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvalie"),
+                                QCoreApplication::translate("AppDelegate", "La sauvegarde n'a pas pu être restaurée"),
+                                QMessageBox::Ok);
+    box->setInformativeText(QCoreApplication::translate(
+                                "AppDelegate", "Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez "
+                                               "réessayer depuis Réglages › Sauvegardes. Détail : ") +
+                            *failure);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void AppController::startBackupTimer() {
+    backupTimer_ = Clock::shared().makeTimer();
+    backupTimer_->start(3600, 60, true, [this] {
+        if (database_ && *database_)
+            backUpDaily();
+    });
+}
 void AppController::startAgentEndpoint() {}
 
 void AppController::startTracker() { tracker().start(); }

@@ -21,6 +21,7 @@ class FocusController;
 class OnboardingWindow;
 class ProjectStore;
 class Reminders;
+class Timer;
 class Workspace;
 
 // The modal questions the shell asks outside any page; a fake records them.
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<AwayPanel> awayPanel_;
     std::unique_ptr<BillingStore> billing_;
     std::unique_ptr<Reminders> reminders_;
+    std::unique_ptr<Timer> backupTimer_;
 
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;

@@ -2,6 +2,7 @@
 
 #include "capture/CaptureChecks.h"
 #include "classification/CategoryListing.h"
+#include "import/DataChecks.h"
 #include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
@@ -26,6 +27,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-focus"), [](const QStringList&) { return testFocus(); });
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
+    registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
 }
 
 }

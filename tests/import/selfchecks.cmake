@@ -1,0 +1,1 @@
+orvalie_selfcheck(selfcheck_data --test-data)
