@@ -3,6 +3,7 @@
 #include "capture/CaptureChecks.h"
 #include "classification/CategoryListing.h"
 #include "import/DataChecks.h"
+#include "import/ImportChecks.h"
 #include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
@@ -28,6 +29,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-capture"), [](const QStringList&) { return testCapture(); });
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
     registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
+    registerTool(QStringLiteral("--test-import"), [](const QStringList&) { return testImport(); });
 }
 
 }

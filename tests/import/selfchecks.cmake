@@ -1,1 +1,7 @@
 orvalie_selfcheck(selfcheck_data --test-data)
+orvalie_selfcheck(selfcheck_import --test-import)
+
+# The cell parsers once more in a zone with clock changes.
+add_test(NAME import_parse_clock_changes COMMAND test_import --gtest_filter=ImportParse.*)
+orvalie_test_environment(import_parse_clock_changes)
+set_property(TEST import_parse_clock_changes APPEND PROPERTY ENVIRONMENT_MODIFICATION "TZ=set:Europe/Paris")
