@@ -14,6 +14,7 @@
 #include "focus/FocusController.h"
 #include "focus/Reminders.h"
 #include "import/Backups.h"
+#include "import/LegacyMigration.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -220,20 +221,22 @@ void AppController::backUpDaily() {
 }
 
 void AppController::reportRestoreFailure() {
-    const std::optional<QString> failure = Backups::takeRestoreFailure(Database::defaultURL());
-    if (!failure)
-        return;
-    // Shown without blocking the event loop: recording goes on behind it.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvalie"),
-                                QCoreApplication::translate("AppDelegate", "La sauvegarde n'a pas pu être restaurée"),
-                                QMessageBox::Ok);
-    box->setInformativeText(QCoreApplication::translate(
-                                "AppDelegate", "Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez "
-                                               "réessayer depuis Réglages › Sauvegardes. Détail : ") +
-                            *failure);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::NonModal);
-    box->show();
+    // Shown without blocking the event loop: recording goes on behind them.
+    const auto warn = [](const QString& title, const QString& text) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvalie"), title, QMessageBox::Ok);
+        box->setInformativeText(text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    if (const std::optional<QString> failure = Backups::takeRestoreFailure(Database::defaultURL()))
+        warn(QCoreApplication::translate("AppDelegate", "La sauvegarde n'a pas pu être restaurée"),
+             QCoreApplication::translate("AppDelegate",
+                                         "Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez "
+                                         "réessayer depuis Réglages › Sauvegardes. Détail : ") +
+                 *failure);
+    if (const auto legacy = LegacyMigration::takeFailure())
+        warn(legacy->title, legacy->text);
 }
 
 void AppController::startBackupTimer() {
