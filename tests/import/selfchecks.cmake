@@ -5,3 +5,6 @@ orvalie_selfcheck(selfcheck_import --test-import)
 add_test(NAME import_parse_clock_changes COMMAND test_import --gtest_filter=ImportParse.*)
 orvalie_test_environment(import_parse_clock_changes)
 set_property(TEST import_parse_clock_changes APPEND PROPERTY ENVIRONMENT_MODIFICATION "TZ=set:Europe/Paris")
+
+# The import sheet with its sample Toggl Track export, 760 points wide, natural height.
+orvalie_render_page(import 760 0)
