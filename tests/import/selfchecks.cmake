@@ -7,4 +7,10 @@ orvalie_test_environment(import_parse_clock_changes)
 set_property(TEST import_parse_clock_changes APPEND PROPERTY ENVIRONMENT_MODIFICATION "TZ=set:Europe/Paris")
 
 # The import sheet with its sample Toggl Track export, 760 points wide, natural height.
-orvalie_render_page(import 760 0)
+foreach(appearance light dark)
+  add_test(NAME render_page_import_${appearance}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
+            -DPAGE=import -DAPPEARANCE=${appearance} -DWIDTH=760 -DHEIGHT=0
+            -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
+  orvalie_test_environment(render_page_import_${appearance})
+endforeach()
