@@ -13,7 +13,6 @@
 #include <QStringDecoder>
 
 namespace {
-QString sheetText(const char* text) { return QCoreApplication::translate("ImportView", text); }
 
 QLocale displayLocale() { return L10n::language() == QLatin1String("fr") ? Format::french() : Format::english(); }
 
@@ -49,23 +48,23 @@ std::vector<ImportBatch> ImportSheetModel::shownBatches() const {
 QString ImportSheetModel::pillText() const {
     if (!preview_ || preview_->source == ImportSource::generic)
         return QStringLiteral("CSV");
-    return sheetText("Format %1").arg(ImportSources::rawValue(preview_->source));
+    return QCoreApplication::translate("ImportView", "Format %1").arg(ImportSources::rawValue(preview_->source));
 }
 
 QString ImportSheetModel::countText() const {
-    return sheetText("%1 entrée(s) · %2").arg(entryCount()).arg(Format::duration(preview_ ? preview_->totalSeconds() : 0));
+    return QCoreApplication::translate("ImportView", "%1 entrée(s) · %2").arg(entryCount()).arg(Format::duration(preview_ ? preview_->totalSeconds() : 0));
 }
 
-QString ImportSheetModel::importButtonText() const { return sheetText("Importer %1 entrée(s)").arg(entryCount()); }
+QString ImportSheetModel::importButtonText() const { return QCoreApplication::translate("ImportView", "Importer %1 entrée(s)").arg(entryCount()); }
 
 QString ImportSheetModel::warningsTitle() const {
-    return sheetText("%1 ligne(s) ignorée(s)").arg(preview_ ? preview_->warnings.size() : 0);
+    return QCoreApplication::translate("ImportView", "%1 ligne(s) ignorée(s)").arg(preview_ ? preview_->warnings.size() : 0);
 }
 
 QString ImportSheetModel::resultText() const { return result_ ? Importer::summary(*result_) : QString(); }
 
 QStringList ImportSheetModel::headings() {
-    return {sheetText("Date"), sheetText("Début"), sheetText("Fin"), sheetText("Durée"), sheetText("Client"), sheetText("Projet"), sheetText("Description")};
+    return {QCoreApplication::translate("ImportView", "Date"), QCoreApplication::translate("ImportView", "Début"), QCoreApplication::translate("ImportView", "Fin"), QCoreApplication::translate("ImportView", "Durée"), QCoreApplication::translate("ImportView", "Client"), QCoreApplication::translate("ImportView", "Projet"), QCoreApplication::translate("ImportView", "Description")};
 }
 
 QStringList ImportSheetModel::cells(const ImportEntry& e) {
@@ -79,15 +78,15 @@ QStringList ImportSheetModel::cells(const ImportEntry& e) {
             e.note.value_or(QString())};
 }
 
-QString ImportSheetModel::batchTitle(const ImportBatch& b) { return sheetText("%1 · %2").arg(b.source, b.file); }
+QString ImportSheetModel::batchTitle(const ImportBatch& b) { return QCoreApplication::translate("ImportView", "%1 · %2").arg(b.source, b.file); }
 
 QString ImportSheetModel::batchDetail(const ImportBatch& b) {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(b.at * 1000));
-    return sheetText("%1 entrées · %2").arg(b.count).arg(displayLocale().toString(at, QStringLiteral("d MMM HH:mm")));
+    return QCoreApplication::translate("ImportView", "%1 entrées · %2").arg(b.count).arg(displayLocale().toString(at, QStringLiteral("d MMM HH:mm")));
 }
 
 QString ImportSheetModel::undoButtonText() const {
-    return sheetText("Supprimer les %1 entrées importées").arg(undoing_ ? undoing_->count : 0);
+    return QCoreApplication::translate("ImportView", "Supprimer les %1 entrées importées").arg(undoing_ ? undoing_->count : 0);
 }
 
 void ImportSheetModel::readBatches() {
@@ -118,17 +117,17 @@ void ImportSheetModel::chooseFile(const QString& path) {
     const QFileInfo info(path);
     QFile file(path);
     if (!info.isFile()) {
-        error_ = sheetText("Fichier illisible.");
+        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
     } else if (info.size() > maxFileBytes) {
-        error_ = sheetText("Fichier trop volumineux.");
+        error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
     } else if (!file.open(QIODevice::ReadOnly)) {
-        error_ = sheetText("Fichier illisible.");
+        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
     } else {
         const QByteArray bytes = file.read(maxFileBytes + 1);
         if (file.error() != QFileDevice::NoError)
-            error_ = sheetText("Fichier illisible.");
+            error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
         else if (bytes.size() > maxFileBytes)
-            error_ = sheetText("Fichier trop volumineux.");
+            error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
         else
             return useText(decode(bytes), info.fileName());
     }
@@ -141,7 +140,7 @@ void ImportSheetModel::useText(const QString& text, const QString& fileName) {
     fileName_ = fileName;
     preview_ = ImportReader::preview(text);
     if (!preview_)
-        error_ = sheetText("Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes).");
+        error_ = QCoreApplication::translate("ImportView", "Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes).");
     Q_EMIT changed();
 }
 
@@ -166,7 +165,7 @@ void ImportSheetModel::runImport() {
         return;
     result_ = Importer::run(*preview_, fileName_, skipOverlaps_, workspace_);
     if (!result_)
-        error_ = sheetText("L'import a échoué : rien n'a été modifié.");
+        error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
     readBatches();
 }
 
@@ -187,7 +186,7 @@ void ImportSheetModel::confirmUndo() {
     try {
         Importer::undo(batch->id, workspace_);
     } catch (const DatabaseError&) {
-        error_ = sheetText("L'import n'a pas pu être annulé : rien n'a été supprimé.");
+        error_ = QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.");
     }
     result_.reset();
     readBatches();

@@ -5,21 +5,22 @@
 #include "import/ImportSheetModel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 const std::vector<std::pair<ImportMapping::Role, QString>>& MappingEditor::roles() {
     using R = ImportMapping::Role;
     static const std::vector<std::pair<R, QString>> list = {
-        {R::startDate, tr("Début (date ou date et heure)")},
-        {R::startTime, tr("Heure de début")},
-        {R::endDate, tr("Fin")},
-        {R::endTime, tr("Heure de fin")},
-        {R::duration, tr("Durée")},
-        {R::client, tr("Client")},
-        {R::project, tr("Projet")},
-        {R::title, tr("Description")},
-        {R::billable, tr("Facturable")},
+        {R::startDate, QCoreApplication::translate("ImportView", "Début (date ou date et heure)")},
+        {R::startTime, QCoreApplication::translate("ImportView", "Heure de début")},
+        {R::endDate, QCoreApplication::translate("ImportView", "Fin")},
+        {R::endTime, QCoreApplication::translate("ImportView", "Heure de fin")},
+        {R::duration, QCoreApplication::translate("ImportView", "Durée")},
+        {R::client, QCoreApplication::translate("ImportView", "Client")},
+        {R::project, QCoreApplication::translate("ImportView", "Projet")},
+        {R::title, QCoreApplication::translate("ImportView", "Description")},
+        {R::billable, QCoreApplication::translate("ImportView", "Facturable")},
     };
     return list;
 }
@@ -28,7 +29,7 @@ MappingEditor::MappingEditor(ImportSheetModel& model, QWidget* parent) : QWidget
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(new KitLabel(tr("Colonnes"), 12.5, QFont::DemiBold));
+    column->addWidget(new KitLabel(QCoreApplication::translate("ImportView", "Colonnes"), 12.5, QFont::DemiBold));
     auto* flow = new QWidget;
     auto* items = new FlowLayout(flow, 10);
     const ImportPreview& preview = *model.preview();
