@@ -17,39 +17,103 @@
 namespace Importer {
 namespace {
 
-bool sameName(const QString& a, const QString& b) { return ImportText::fold(a) == ImportText::fold(b); }
+// Finds or creates the clients and projects the entries name. Names are compared
+// folded (case and accents ignored); the folded lists are made again only after
+// the store changed.
+class Resolver {
+public:
+    explicit Resolver(ProjectStore& store) : store_(store) { refresh(); }
 
-std::optional<std::int64_t> clientID(const QString& name, ProjectStore& store) {
-    const auto find = [&]() -> std::optional<std::int64_t> {
-        for (const Client& c : store.clients())
-            if (sameName(c.name, name))
-                return c.id;
-        return std::nullopt;
-    };
-    if (const auto id = find())
+    std::int64_t projectID(const std::optional<QString>& client, const QString& project,
+                           std::optional<bool> billable) {
+        const std::optional<std::int64_t> owner = client ? clientID(*client) : std::nullopt;
+        const QString key = ImportText::fold(project);
+        const auto& list = store_.projects();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (projectKeys_[i] == key && (!client || list[i].clientID == owner))
+                return list[i].id;
+        Project created;
+        created.clientID = owner;
+        created.name = project;
+        created.color = colorName(project);
+        created.billable = billable.value_or(true);
+        created.rateKind = Project::RateKind::day;
+        created.rateCents = 0;
+        created.dayHours = 7;
+        const std::int64_t id = store_.save(created);
+        refresh();
         return id;
-    Client client;
-    client.name = name;
-    client.color = colorName(name);
-    store.save(client);
-    return find();
-}
+    }
 
-std::int64_t projectID(const std::optional<QString>& client, const QString& project,
-                       std::optional<bool> billable, ProjectStore& store) {
-    const std::optional<std::int64_t> owner = client ? clientID(*client, store) : std::nullopt;
-    for (const Project& p : store.projects())
-        if (sameName(p.name, project) && (!client || p.clientID == owner))
-            return p.id;
-    Project created;
-    created.clientID = owner;
-    created.name = project;
-    created.color = colorName(project);
-    created.billable = billable.value_or(true);
-    created.rateKind = Project::RateKind::day;
-    created.rateCents = 0;
-    created.dayHours = 7;
-    return store.save(created);
+private:
+    std::optional<std::int64_t> clientID(const QString& name) {
+        const QString key = ImportText::fold(name);
+        const auto find = [&]() -> std::optional<std::int64_t> {
+            const auto& list = store_.clients();
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (clientKeys_[i] == key)
+                    return list[i].id;
+            return std::nullopt;
+        };
+        if (const auto id = find())
+            return id;
+        Client client;
+        client.name = name;
+        client.color = colorName(name);
+        store_.save(client);
+        refresh();
+        return find();
+    }
+
+    void refresh() {
+        clientKeys_.clear();
+        for (const Client& c : store_.clients())
+            clientKeys_ << ImportText::fold(c.name);
+        projectKeys_.clear();
+        for (const Project& p : store_.projects())
+            projectKeys_ << ImportText::fold(p.name);
+    }
+
+    ProjectStore& store_;
+    QStringList clientKeys_;
+    QStringList projectKeys_;
+};
+
+// All notes in one transaction, each under its own savepoint: a note that
+// cannot be stored is rolled back alone, as if written on its own, and the
+// others do not each pay for a commit.
+void writeNotes(Database& db, Catalog& catalog, const std::map<QString, std::vector<std::int64_t>>& byNote) {
+    if (byNote.empty())
+        return;
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+    } catch (const DatabaseError&) {
+        for (const auto& [note, ids] : byNote)
+            catalog.setNote(ids, note);
+        return;
+    }
+    for (const auto& [note, ids] : byNote) {
+        try {
+            db.execute(QStringLiteral("SAVEPOINT note"));
+            catalog.writeNote(ids, note);
+            db.execute(QStringLiteral("RELEASE note"));
+        } catch (const DatabaseError&) {
+            try {
+                db.execute(QStringLiteral("ROLLBACK TO note; RELEASE note"));
+            } catch (const DatabaseError&) {
+            }
+        }
+    }
+    try {
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError&) {
+        }
+        qCCritical(logImport, "Notes impossibles : %s", qUtf8Printable(e.description()));
+    }
+    catalog.publishChange();
 }
 
 }  // namespace
@@ -118,9 +182,10 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     }
 
     std::map<std::int64_t, std::vector<std::int64_t>> byProject;
+    Resolver resolver(projects);
     for (const auto& [id, entry] : kept)
         if (entry->project)
-            byProject[projectID(entry->client, *entry->project, entry->billable, projects)].push_back(id);
+            byProject[resolver.projectID(entry->client, *entry->project, entry->billable)].push_back(id);
     Catalog& catalog = workspace.catalog();
     for (const auto& [project, ids] : byProject)
         catalog.assign(ids, project, std::nullopt, QStringLiteral("manual"));
@@ -129,8 +194,7 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     for (const auto& [id, entry] : kept)
         if (entry->note)
             byNote[*entry->note].push_back(id);
-    for (const auto& [note, ids] : byNote)
-        catalog.setNote(ids, note);
+    writeNotes(db, catalog, byNote);
 
     workspace.publishChange();
     qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",

@@ -188,6 +188,22 @@ TEST(Importer, notesAndAssignmentSources) {
     EXPECT_EQ(sources[1], std::make_tuple(QStringLiteral("manual"), QStringLiteral("Avec projet"), std::int64_t(0)));
 }
 
+TEST(Importer, aNoteThatCannotBeStoredIsRolledBackAlone) {
+    Stores s;
+    s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.note = 'refusée' "
+                                       "BEGIN SELECT RAISE(ABORT, 'non'); END"));
+    const auto result = Importer::run(
+        previewWith({entry(at(9), at(10), std::nullopt, std::nullopt, QStringLiteral("gardée")),
+                     entry(at(10), at(11), std::nullopt, std::nullopt, QStringLiteral("refusée")),
+                     entry(at(11), at(12), std::nullopt, std::nullopt, QStringLiteral("gardée aussi"))}),
+        QStringLiteral("f.csv"), true, s.workspace);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->imported, 3);
+    const auto notes = s.temp.db().query(QStringLiteral("SELECT note FROM assignment ORDER BY activity_id"), {},
+                                         [](const Row& r) { return r.text(0, {}); });
+    EXPECT_EQ(notes, (std::vector<QString>{QStringLiteral("gardée"), QStringLiteral("gardée aussi")}));
+}
+
 TEST(Importer, undoRemovesTheBatchWithNotesAndBillingKeepsProjects) {
     Stores s;
     const auto kept = Importer::run(previewWith({entry(at(14), at(15), std::nullopt, QStringLiteral("Autre"))}),

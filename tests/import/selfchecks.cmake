@@ -14,3 +14,7 @@ foreach(appearance light dark)
             -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
   orvalie_test_environment(render_page_import_${appearance})
 endforeach()
+
+# Benchmark of the import (not a test): build/tests/bench_import [rows]
+add_executable(bench_import ${CMAKE_CURRENT_LIST_DIR}/bench/BenchImport.cpp)
+target_link_libraries(bench_import PRIVATE orvalie_core)
