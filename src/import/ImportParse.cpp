@@ -46,6 +46,27 @@ struct Pattern {
     int yearRun = -1;      // which run of digits holds the year
     int yearDigits = 0;
 
+    // Cheap signs that the pattern cannot read the text, checked before ICU parses:
+    // the colons, the "T", the date separator and the AM/PM marker.
+    int colons = 0;
+    bool offset = false;
+    bool tee = false;
+    QChar dateSeparator;
+    bool marker = false;
+
+    bool mayRead(const QString& text) const {
+        const int found = int(text.count(QLatin1Char(':')));
+        if (found != colons && !(offset && found == colons + 1))
+            return false;
+        if (tee != text.contains(QLatin1Char('T')))
+            return false;
+        if (!dateSeparator.isNull() && !text.contains(dateSeparator))
+            return false;
+        if (marker != (text.contains(QLatin1Char('M'), Qt::CaseInsensitive)))
+            return false;
+        return yearMatches(text);
+    }
+
     bool yearMatches(const QString& text) const {
         if (yearRun < 0)
             return true;
@@ -63,6 +84,12 @@ std::unique_ptr<icu::Calendar> makeCalendar() {
     return calendar;
 }
 
+// Creating a calendar reads locale data; copying one made once is much cheaper.
+std::unique_ptr<icu::Calendar> freshCalendar() {
+    static const std::unique_ptr<icu::Calendar> prototype = makeCalendar();
+    return std::unique_ptr<icu::Calendar>(prototype->clone());
+}
+
 std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
     std::vector<Pattern> list;
     for (const char* p : patterns) {
@@ -75,6 +102,15 @@ std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
         pattern.format->adoptCalendar(makeCalendar().release());
         pattern.format->setLenient(false);
         const QString text = QString::fromLatin1(p);
+        pattern.offset = text.contains(QLatin1String("XXXXX"));
+        pattern.colons = int(text.count(QLatin1Char(':')));
+        pattern.tee = text.contains(QLatin1String("'T'"));
+        pattern.marker = text.endsWith(QLatin1String(" a"));
+        for (QChar c : {QLatin1Char('-'), QLatin1Char('/'), QLatin1Char('.')})
+            if (text.contains(QLatin1String("yy")) && text.contains(c) && c != QLatin1Char('.'))
+                pattern.dateSeparator = c;
+        if (text.startsWith(QLatin1String("dd.")))
+            pattern.dateSeparator = QLatin1Char('.');
         const qsizetype year = text.indexOf(QLatin1String("yy"));
         if (year >= 0) {
             pattern.yearDigits = text.contains(QLatin1String("yyyy")) ? 4 : 2;
@@ -113,7 +149,7 @@ QString trimmedCell(const QString& text) { return CSVReader::trimSpaces(text); }
 
 // Parses into a calendar; false unless the whole text was read.
 bool parseWhole(const Pattern& p, const QString& text, icu::Calendar& into) {
-    if (!p.yearMatches(text))
+    if (!p.mayRead(text))
         return false;
     const icu::UnicodeString u = unicode(text);
     icu::ParsePosition pos(0);
@@ -127,9 +163,10 @@ bool parseWhole(const Pattern& p, const QString& text, icu::Calendar& into) {
 }
 
 std::optional<double> firstMoment(const std::vector<Pattern>& list, const QString& text) {
-    auto calendar = makeCalendar();
+    auto calendar = freshCalendar();
     for (const Pattern& p : list) {
-        calendar->adoptTimeZone(p.format->getTimeZone().clone());
+        // A parsed offset changes the calendar's zone: each pattern starts from the formatters' zone.
+        calendar->setTimeZone(p.format->getTimeZone());
         if (parseWhole(p, text, *calendar)) {
             UErrorCode status = U_ZERO_ERROR;
             const UDate ms = calendar->getTime(status);
@@ -151,7 +188,7 @@ std::optional<double> number(const QString& text) {
 }
 
 std::unique_ptr<icu::Calendar> localCalendarAt(double moment) {
-    auto calendar = makeCalendar();
+    auto calendar = freshCalendar();
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(moment * 1000.0, status);
     return calendar;
@@ -192,9 +229,9 @@ std::optional<double> time(const QString& text) {
     if (t.isEmpty())
         return std::nullopt;
     std::lock_guard lock(parsing());
-    auto calendar = makeCalendar();
+    auto calendar = freshCalendar();
     for (const Pattern& p : formats().time) {
-        if (!p.yearMatches(t))
+        if (!p.mayRead(t))
             continue;
         const icu::UnicodeString u = unicode(t);
         icu::ParsePosition pos(0);
