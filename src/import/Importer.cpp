@@ -142,7 +142,7 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     try {
         db.execute(QStringLiteral("BEGIN"));
     } catch (const DatabaseError& e) {
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
         return std::nullopt;
     }
     try {
@@ -177,7 +177,7 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
             db.execute(QStringLiteral("ROLLBACK"));
         } catch (const DatabaseError&) {
         }
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
         return std::nullopt;
     }
 
@@ -197,7 +197,7 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     writeNotes(db, catalog, byNote);
 
     workspace.publishChange();
-    qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",
+    qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",
            qUtf8Printable(ImportSources::rawValue(preview.source)), static_cast<long long>(result.imported),
            static_cast<long long>(result.skippedOverlaps));
     result.projectsCreated = std::int64_t(projects.projects().size()) - projectsBefore;
@@ -236,7 +236,7 @@ void undo(const QString& batch, Workspace& workspace) {
             } catch (const DatabaseError&) {
             }
         }
-        qCCritical(logImport, "Annulation de l'import impossible : %s", qUtf8Printable(e.description()));
+        qCCritical(logImport, "Annulation de l'import impossible : %s", qUtf8Printable(e.description()));
         throw;
     }
     workspace.publishChange();
