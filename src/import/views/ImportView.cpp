@@ -5,11 +5,11 @@
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/Switch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "import/views/MappingEditor.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
@@ -201,10 +201,10 @@ void ImportView::rebuild() {
             }
             column->addLayout(warnings);
         }
-        auto* skip = new QCheckBox(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
+        auto* skip = new Switch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
         skip->setObjectName(QStringLiteral("skipOverlaps"));
         skip->setChecked(model_.skipOverlaps());
-        connect(skip, &QCheckBox::toggled, &model_, &ImportSheetModel::setSkipOverlaps);
+        connect(skip, &QAbstractButton::toggled, &model_, &ImportSheetModel::setSkipOverlaps);
         column->addWidget(skip);
     }
 

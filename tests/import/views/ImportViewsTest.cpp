@@ -211,6 +211,22 @@ TEST(ImportSheetView, undoAsksFirst) {
     EXPECT_EQ(view.model().batches().size(), 1u);
 }
 
+TEST(ImportSheetView, overlapSwitchKeepsItsStateAcrossFiles) {
+    Stores s;
+    ImportView view(s.workspace);
+    view.model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("t.csv"));
+    QApplication::processEvents();
+    auto* toggle = view.findChild<QAbstractButton*>(QStringLiteral("skipOverlaps"));
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isChecked());
+    toggle->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(view.model().skipOverlaps());
+    view.model().useText(QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 10:00\n"), QStringLiteral("u.csv"));
+    QApplication::processEvents();
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("skipOverlaps"))->isChecked());
+}
+
 TEST(ImportButton, opensAFreshSheet) {
     Stores s;
     QWidget window;
