@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev
+  libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus

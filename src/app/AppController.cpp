@@ -19,6 +19,8 @@
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
 #include "focus/Reminders.h"
+#include "import/Backups.h"
+#include "import/LegacyMigration.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
@@ -233,9 +235,37 @@ void AppController::wireCallbacks() {
 // is wired here when its service exists.
 void AppController::registerHotKey() { quickSwitcher().registerKey(); }
 void AppController::startReminders() { reminders().start(); }
-void AppController::backUpDaily() {}
-void AppController::reportRestoreFailure() {}
-void AppController::startBackupTimer() {}
+void AppController::backUpDaily() {
+    if (Database* db = database())
+        Backups::dailyIfNeeded(*db, Backups::folderFor(Database::defaultURL()), Clock::shared().now());
+}
+
+void AppController::reportRestoreFailure() {
+    // Shown without blocking the event loop: recording goes on behind them.
+    const auto warn = [](const QString& title, const QString& text) {
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Orvalie"), title, QMessageBox::Ok);
+        box->setInformativeText(text);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    if (const std::optional<QString> failure = Backups::takeRestoreFailure(Database::defaultURL()))
+        warn(QCoreApplication::translate("AppDelegate", "La sauvegarde n'a pas pu être restaurée"),
+             QCoreApplication::translate("AppDelegate",
+                                         "Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez "
+                                         "réessayer depuis Réglages › Sauvegardes. Détail : ") +
+                 *failure);
+    if (const auto legacy = LegacyMigration::takeFailure())
+        warn(legacy->title, legacy->text);
+}
+
+void AppController::startBackupTimer() {
+    backupTimer_ = Clock::shared().makeTimer();
+    backupTimer_->start(3600, 60, true, [this] {
+        if (database_ && *database_)
+            backUpDaily();
+    });
+}
 void AppController::startAgentEndpoint() {
     // Starts only when the user turned the endpoint on (`mcpEnabled`).
     MCPService::shared().start(std::make_unique<MCPTools>(workspace(), projects(), catalog(), &focus()));

@@ -22,6 +22,7 @@ class OnboardingWindow;
 class ProjectStore;
 class QuickSwitcher;
 class Reminders;
+class Timer;
 class Workspace;
 
 // The modal questions the shell asks outside any page; a fake records them.
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<BillingStore> billing_;
     std::unique_ptr<Reminders> reminders_;
     std::unique_ptr<QuickSwitcher> switcher_;
+    std::unique_ptr<Timer> backupTimer_;
 
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;

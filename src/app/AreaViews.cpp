@@ -2,6 +2,7 @@
 
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
+#include "import/views/ImportViews.h"
 
 namespace AreaViews {
 
@@ -9,6 +10,7 @@ void registerAll() {
     // One line per area, in the order the pages appear.
     AutomationViews::registerViews();
     ReportsViews::registerViews();
+    ImportViews::registerViews();
 }
 
 }

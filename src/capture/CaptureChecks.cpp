@@ -6,21 +6,67 @@
 #include "capture/RichCapture.h"
 #include "classification/Insights.h"
 #include "focus/Reminders.h"
+#include "import/Backups.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/Console.h"
+#include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <cmath>
 #include <numbers>
 
 namespace CommandLineTools {
+namespace {
+
+// Checks 10 to 13: the daily copy of a temporary database and the pruning.
+void checkBackups(SelfCheck& c) {
+    const QString root = SelfCheck::temporaryPath(QStringLiteral("backups"), QString());
+    const QString folder = root + QStringLiteral("/Sauvegardes");
+    const auto date = [](int daysAfter) {
+        return double(QDateTime(QDate(2026, 10, 19).addDays(daysAfter), QTime(10, 30)).toSecsSinceEpoch());
+    };
+    try {
+        Database db(root + QStringLiteral("/orvalie.sqlite"));
+        try {
+            db.run(QStringLiteral("INSERT INTO client (name) VALUES ('Sauvegarde')"));
+        } catch (const DatabaseError&) {
+        }
+        const std::optional<QString> first = Backups::dailyIfNeeded(db, folder, date(0));
+        c.check(QStringLiteral("Sauvegarde du jour créée"), first && QFileInfo::exists(*first));
+        c.check(QStringLiteral("Pas de deuxième copie le même jour"),
+                !Backups::dailyIfNeeded(db, folder, date(0) + 8 * 3600));
+        bool copied = false;
+        if (first) {
+            try {
+                Database copy(*first);
+                const auto names = copy.query(QStringLiteral("SELECT name FROM client"), {},
+                                              [](const Row& r) { return r.text(0); });
+                copied = !names.empty() && names.front() == QStringLiteral("Sauvegarde");
+            } catch (const DatabaseError&) {
+            }
+        }
+        c.check(QStringLiteral("La copie contient les données"), copied);
+        for (int i = 1; i <= 16; ++i)
+            Backups::dailyIfNeeded(db, folder, date(i));
+        const auto kept = Backups::list(folder).size();
+        c.check(QStringLiteral("14 copies gardées au plus (%1)").arg(kept), Backups::list(folder).size() == 14);
+    } catch (const DatabaseError&) {
+        c.check(QStringLiteral("Base temporaire pour les sauvegardes"), false);
+    }
+    QDir(root).removeRecursively();
+}
+
+}
 
 int testCapture() {
     SelfCheck c;
@@ -65,6 +111,8 @@ int testCapture() {
     c.check(QStringLiteral("Applis d'appel connues (Zoom, Teams, FaceTime)"),
             calls.contains(QStringLiteral("us.zoom.xos")) && calls.contains(QStringLiteral("com.microsoft.teams2"))
                 && calls.contains(QStringLiteral("com.apple.FaceTime")));
+
+    checkBackups(c);
 
     // The evening reminder and the weekly recap, from summaries made by hand.
     Summary evening;

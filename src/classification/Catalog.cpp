@@ -370,23 +370,27 @@ bool Catalog::assign(const std::vector<std::int64_t>& ids, std::optional<std::in
     return ok;
 }
 
-bool Catalog::setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
+void Catalog::writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
     if (!db_)
-        return false;
+        return;
     SQLValue text;
     if (note) {
         const QString trimmed = note->trimmed();
         if (!trimmed.isEmpty())
             text = firstCharacters(trimmed, 300);
     }
+    for (std::int64_t id : ids)
+        db_->run(QStringLiteral("INSERT INTO assignment (activity_id, source, note) VALUES (?, 'note', ?)\n"
+                                "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note"),
+                 {id, text});
+}
+
+bool Catalog::setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
+    if (!db_)
+        return false;
     bool ok = true;
     try {
-        db_->transaction([&] {
-            for (std::int64_t id : ids)
-                db_->run(QStringLiteral("INSERT INTO assignment (activity_id, source, note) VALUES (?, 'note', ?)\n"
-                                        "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note"),
-                         {id, text});
-        });
+        db_->transaction([&] { writeNote(ids, note); });
     } catch (const DatabaseError& e) {
         ok = false;
         qCCritical(logCatalog, "Note impossible : %s", qUtf8Printable(e.description()));

@@ -93,8 +93,10 @@ public:
     // writeAssignments in one transaction; logs a failure; always publishes a change.
     bool assign(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
                 std::optional<std::int64_t> category, const QString& source);
-    // Sets (or, with a blank note, removes) the note of each activity, in one
-    // transaction; logs a failure; publishes a change. True when stored.
+    // Sets (or, with a blank note, removes) the note of each activity: trimmed, cut
+    // to 300 characters. No transaction of its own; throws DatabaseError.
+    void writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
+    // writeNote in one transaction; logs a failure; publishes a change. True when stored.
     bool setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
     // Returns each activity to the rules, keeping its note, in one transaction; logs
     // a failure; publishes a change. True when stored.

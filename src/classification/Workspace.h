@@ -56,6 +56,7 @@ public:
 
     Catalog& catalog() { return catalog_; }
     ActivityStore* store() { return store_; }
+    ProjectStore& projects() { return projects_; }
 
     // Makes the workspace publish a change (its day cache is emptied).
     void publishChange() { Q_EMIT changed(); }

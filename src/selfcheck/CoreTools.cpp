@@ -2,6 +2,8 @@
 
 #include "capture/CaptureChecks.h"
 #include "classification/CategoryListing.h"
+#include "import/DataChecks.h"
+#include "import/ImportChecks.h"
 #include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/HolidaysCheck.h"
@@ -30,6 +32,8 @@ void registerAll() {
     registerTool(QStringLiteral("--test-capture2"), [](const QStringList&) { return testCapture2(); });
     registerTool(QStringLiteral("--test-invoicing"), [](const QStringList&) { return testInvoicing(); });
     registerTool(QStringLiteral("--test-mcp"), [](const QStringList&) { return testMCP(); });
+    registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
+    registerTool(QStringLiteral("--test-import"), [](const QStringList&) { return testImport(); });
 }
 
 }

@@ -148,8 +148,11 @@ QString Database::defaultURL() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    const QString file = AppIdentity::isOwn() ? QStringLiteral("orvalie.sqlite") : QStringLiteral("orvalie-dev.sqlite");
-    return QDir(base).filePath(QStringLiteral("Orvalie/") + file);
+    // The development identity keeps its own folder: beside the user's database it
+    // would share the backups and the restore markers.
+    if (!AppIdentity::isOwn())
+        return QDir(base).filePath(QStringLiteral("Orvalie-dev/orvalie-dev.sqlite"));
+    return QDir(base).filePath(QStringLiteral("Orvalie/orvalie.sqlite"));
 }
 
 Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {

@@ -44,7 +44,7 @@ public:
     static constexpr std::int64_t schemaVersion = 9;
 
     // The database file: $ORVALIE_DB, else ~/.local/share/Orvalie/orvalie.sqlite
-    // (orvalie-dev.sqlite for a development build).
+    // (~/.local/share/Orvalie-dev/orvalie-dev.sqlite for a development build).
     static QString defaultURL();
 
     // Opens, creates and migrates. Throws DatabaseError or NewerDatabaseError.

@@ -1,4 +1,5 @@
 #include "TempDatabase.h"
+#include "platform/AppIdentity.h"
 #include "storage/Database.h"
 
 #include <QCryptographicHash>
@@ -146,8 +147,12 @@ TEST(Database, defaultLocationFollowsEnvironment) {
     qputenv("ORVALIE_DB", dir.filePath(QStringLiteral("elsewhere/o.sqlite")).toLocal8Bit());
     EXPECT_EQ(Database::defaultURL(), dir.filePath(QStringLiteral("elsewhere/o.sqlite")));
     qunsetenv("ORVALIE_DB");
-    EXPECT_TRUE(Database::defaultURL().endsWith(QStringLiteral("/Orvalie/orvalie-dev.sqlite")) ||
-                Database::defaultURL().endsWith(QStringLiteral("/Orvalie/orvalie.sqlite")));
+    // Each identity has its own folder, so their backups and restore markers never meet.
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::developmentId));
+    EXPECT_TRUE(Database::defaultURL().endsWith(QStringLiteral("/Orvalie-dev/orvalie-dev.sqlite")));
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    EXPECT_TRUE(Database::defaultURL().endsWith(QStringLiteral("/Orvalie/orvalie.sqlite")));
+    AppIdentity::overrideRunning(QString());
     qputenv("ORVALIE_DB", saved);
 }
 

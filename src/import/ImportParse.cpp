@@ -1,0 +1,375 @@
+#include "import/ImportParse.h"
+
+#include "import/CSVReader.h"
+#include "import/ImportMapping.h"
+
+#include <QRegularExpression>
+#include <unicode/calendar.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace ImportParse {
+namespace {
+
+icu::UnicodeString unicode(const QString& text) {
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+}
+
+// The runs of ASCII digits of a text, in order.
+QList<qsizetype> digitRuns(const QString& text) {
+    QList<qsizetype> runs;
+    qsizetype length = 0;
+    for (QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            ++length;
+        } else if (length) {
+            runs << length;
+            length = 0;
+        }
+    }
+    if (length)
+        runs << length;
+    return runs;
+}
+
+// One pattern with the year-digit rule ICU does not enforce on its own: "yyyy"
+// takes exactly four digits, "yy" exactly two.
+struct Pattern {
+    std::unique_ptr<icu::SimpleDateFormat> format;
+    int yearRun = -1;      // which run of digits holds the year
+    int yearDigits = 0;
+
+    // Cheap signs that the pattern cannot read the text, checked before ICU parses:
+    // the colons, the "T", the date separator and the AM/PM marker.
+    int colons = 0;
+    bool offset = false;
+    bool tee = false;
+    QChar dateSeparator;
+    bool marker = false;
+
+    bool mayRead(const QString& text) const {
+        const int found = int(text.count(QLatin1Char(':')));
+        if (found != colons && !(offset && found == colons + 1))
+            return false;
+        if (tee != text.contains(QLatin1Char('T')))
+            return false;
+        if (!dateSeparator.isNull() && !text.contains(dateSeparator))
+            return false;
+        if (marker != (text.contains(QLatin1Char('M'), Qt::CaseInsensitive)))
+            return false;
+        return yearMatches(text);
+    }
+
+    bool yearMatches(const QString& text) const {
+        if (yearRun < 0)
+            return true;
+        const auto runs = digitRuns(text);
+        return runs.size() > yearRun && runs[yearRun] == yearDigits;
+    }
+};
+
+std::unique_ptr<icu::Calendar> makeCalendar() {
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::unique_ptr<icu::Calendar>(
+        icu::Calendar::createInstance(icu::TimeZone::createDefault(), icu::Locale("en_US_POSIX"), status));
+    calendar->setLenient(false);
+    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    return calendar;
+}
+
+// Creating a calendar reads locale data; copying one made once is much cheaper.
+std::unique_ptr<icu::Calendar> freshCalendar() {
+    static const std::unique_ptr<icu::Calendar> prototype = makeCalendar();
+    return std::unique_ptr<icu::Calendar>(prototype->clone());
+}
+
+std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
+    std::vector<Pattern> list;
+    for (const char* p : patterns) {
+        UErrorCode status = U_ZERO_ERROR;
+        Pattern pattern;
+        pattern.format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(p),
+                                                                 icu::Locale("en_US_POSIX"), status);
+        if (U_FAILURE(status))
+            continue;
+        pattern.format->adoptCalendar(makeCalendar().release());
+        pattern.format->setLenient(false);
+        const QString text = QString::fromLatin1(p);
+        pattern.offset = text.contains(QLatin1String("XXXXX"));
+        pattern.colons = int(text.count(QLatin1Char(':')));
+        pattern.tee = text.contains(QLatin1String("'T'"));
+        pattern.marker = text.endsWith(QLatin1String(" a"));
+        for (QChar c : {QLatin1Char('-'), QLatin1Char('/'), QLatin1Char('.')})
+            if (text.contains(QLatin1String("yy")) && text.contains(c) && c != QLatin1Char('.'))
+                pattern.dateSeparator = c;
+        if (text.startsWith(QLatin1String("dd.")))
+            pattern.dateSeparator = QLatin1Char('.');
+        const qsizetype year = text.indexOf(QLatin1String("yy"));
+        if (year >= 0) {
+            pattern.yearDigits = text.contains(QLatin1String("yyyy")) ? 4 : 2;
+            pattern.yearRun = int(digitRuns(text.left(year).replace(QRegularExpression(QStringLiteral("[A-Za-z]+")),
+                                                                     QStringLiteral("0")))
+                                      .size());
+        }
+        list.push_back(std::move(pattern));
+    }
+    return list;
+}
+
+struct Formats {
+    std::vector<Pattern> dateTime = build({"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX",
+                                           "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd HH:mm:ss",
+                                           "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
+                                           "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH:mm:ss",
+                                           "dd.MM.yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a"});
+    std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy", "dd.MM.yyyy", "dd/MM/yy"});
+    std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a"});
+};
+
+// Built once, on first use, in the time zone of that moment; then only read.
+const Formats& formats() {
+    static const Formats f;
+    return f;
+}
+
+// The formatters keep parse state: one caller at a time.
+std::mutex& parsing() {
+    static std::mutex m;
+    return m;
+}
+
+QString trimmedCell(const QString& text) { return CSVReader::trimSpaces(text); }
+
+// Parses into a calendar; false unless the whole text was read.
+bool parseWhole(const Pattern& p, const QString& text, icu::Calendar& into) {
+    if (!p.mayRead(text))
+        return false;
+    const icu::UnicodeString u = unicode(text);
+    icu::ParsePosition pos(0);
+    into.clear();
+    p.format->parse(u, into, pos);
+    if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length())
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    into.getTime(status);
+    return U_SUCCESS(status);
+}
+
+std::optional<double> firstMoment(const std::vector<Pattern>& list, const QString& text) {
+    auto calendar = freshCalendar();
+    for (const Pattern& p : list) {
+        // A parsed offset changes the calendar's zone: each pattern starts from the formatters' zone.
+        calendar->setTimeZone(p.format->getTimeZone());
+        if (parseWhole(p, text, *calendar)) {
+            UErrorCode status = U_ZERO_ERROR;
+            const UDate ms = calendar->getTime(status);
+            if (U_SUCCESS(status))
+                return ms / 1000.0;
+        }
+    }
+    return std::nullopt;
+}
+
+// The C-locale reading of a whole text as a decimal number.
+std::optional<double> number(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!form.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+std::unique_ptr<icu::Calendar> localCalendarAt(double moment) {
+    auto calendar = freshCalendar();
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(moment * 1000.0, status);
+    return calendar;
+}
+
+std::optional<double> timeOf(icu::Calendar& calendar) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate ms = calendar.getTime(status);
+    return U_SUCCESS(status) ? std::optional<double>(ms / 1000.0) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> dateTime(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    std::lock_guard lock(parsing());
+    return firstMoment(formats().dateTime, t);
+}
+
+std::optional<double> date(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    {
+        std::lock_guard lock(parsing());
+        if (const auto d = firstMoment(formats().date, t))
+            return d;
+    }
+    if (const auto moment = dateTime(t))
+        return startOfDay(*moment);
+    return std::nullopt;
+}
+
+std::optional<double> time(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    std::lock_guard lock(parsing());
+    auto calendar = freshCalendar();
+    for (const Pattern& p : formats().time) {
+        if (!p.mayRead(t))
+            continue;
+        const icu::UnicodeString u = unicode(t);
+        icu::ParsePosition pos(0);
+        calendar->clear();
+        p.format->parse(u, *calendar, pos);
+        if (pos.getErrorIndex() >= 0 || pos.getIndex() != u.length())
+            continue;
+        // The fields as read, not through an instant of some default day.
+        UErrorCode status = U_ZERO_ERROR;
+        const int hour = calendar->get(UCAL_HOUR_OF_DAY, status);
+        const int minute = calendar->get(UCAL_MINUTE, status);
+        const int second = calendar->get(UCAL_SECOND, status);
+        if (U_SUCCESS(status))
+            return hour * 3600.0 + minute * 60.0 + second;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> duration(const QString& text) {
+    const QString t = trimmedCell(text.toLower());
+    if (t.isEmpty())
+        return std::nullopt;
+
+    const QStringList parts = t.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (parts.size() >= 2) {
+        std::vector<double> values;
+        for (const QString& p : parts) {
+            const auto v = number(p);
+            if (!v)
+                break;
+            values.push_back(*v);
+        }
+        if (values.size() == std::size_t(parts.size())) {
+            if (values.size() == 3)
+                return values[0] * 3600 + values[1] * 60 + values[2];
+            return values[0] * 3600 + values[1] * 60;
+        }
+    }
+
+    if (t.contains(QLatin1Char('h')) || t.contains(QLatin1Char('m')) || t.contains(QLatin1Char('s'))) {
+        double total = 0;
+        QString buffer;
+        for (QChar c : t) {
+            if (c.isNumber() || c == QLatin1Char('.')) {
+                buffer.append(c);
+            } else if (c == QLatin1Char(',')) {
+                buffer.append(QLatin1Char('.'));
+            } else if (c == QLatin1Char(' ')) {
+                continue;
+            } else {
+                if (const auto v = number(buffer)) {
+                    if (c == QLatin1Char('h'))
+                        total += *v * 3600;
+                    else if (c == QLatin1Char('m'))
+                        total += *v * 60;
+                    else if (c == QLatin1Char('s'))
+                        total += *v;
+                }
+                buffer.clear();
+            }
+        }
+        if (const auto v = number(buffer))
+            total += t.contains(QLatin1Char('h')) ? *v * 60 : *v;
+        return total > 0 ? std::optional<double>(total) : std::nullopt;
+    }
+
+    QString plain = t;
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (const auto v = number(plain))
+        return *v * 3600;
+    return std::nullopt;
+}
+
+std::optional<Path> splitPath(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    for (const QString& separator :
+         {QStringLiteral("▸"), QStringLiteral(" > "), QStringLiteral("›"), QStringLiteral(" / ")}) {
+        if (!t.contains(separator))
+            continue;
+        QStringList pieces;
+        for (const QString& piece : t.split(separator)) {
+            const QString p = trimmedCell(piece);
+            if (!p.isEmpty())
+                pieces << p;
+        }
+        if (pieces.size() >= 2) {
+            const QString client = pieces.takeFirst();
+            return Path{client, pieces.join(QStringLiteral(" › "))};
+        }
+    }
+    return Path{std::nullopt, t};
+}
+
+std::optional<bool> billable(const QString& text) {
+    const QString key = ImportText::headerKey(text);
+    static const QStringList yes = {"yes",   "true",     "oui",     "1",     "billable", "facturable",
+                                    "billed", "paid",    "facture", "paye",  "unbilled", "a facturer"};
+    static const QStringList no = {"no", "false", "non", "0", "non-billable", "not billable", "non facturable"};
+    if (yes.contains(key))
+        return true;
+    if (no.contains(key))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<double> atTimeOfDay(double dayStart, double seconds) {
+    auto calendar = localCalendarAt(dayStart);
+    const int whole = int(std::floor(seconds));
+    calendar->set(UCAL_HOUR_OF_DAY, whole / 3600);
+    calendar->set(UCAL_MINUTE, (whole / 60) % 60);
+    calendar->set(UCAL_SECOND, whole % 60);
+    calendar->set(UCAL_MILLISECOND, 0);
+    const auto moment = timeOf(*calendar);
+    if (!moment)
+        return std::nullopt;
+    return *moment + (seconds - whole);
+}
+
+std::optional<double> nextDay(double moment) {
+    auto calendar = localCalendarAt(moment);
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setLenient(true);
+    calendar->add(UCAL_DATE, 1, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return timeOf(*calendar);
+}
+
+double startOfDay(double moment) {
+    auto calendar = localCalendarAt(moment);
+    calendar->set(UCAL_HOUR_OF_DAY, 0);
+    calendar->set(UCAL_MINUTE, 0);
+    calendar->set(UCAL_SECOND, 0);
+    calendar->set(UCAL_MILLISECOND, 0);
+    calendar->setLenient(true);
+    return timeOf(*calendar).value_or(moment);
+}
+
+}

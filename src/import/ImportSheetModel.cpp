@@ -1,0 +1,193 @@
+#include "import/ImportSheetModel.h"
+
+#include "classification/Workspace.h"
+#include "storage/ActivityStore.h"
+#include "storage/DatabaseError.h"
+#include "storage/Format.h"
+#include "storage/L10n.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace {
+
+QLocale displayLocale() { return L10n::language() == QLatin1String("fr") ? Format::french() : Format::english(); }
+
+Database* databaseOf(Workspace& workspace) { return workspace.store() ? &workspace.store()->db() : nullptr; }
+}
+
+ImportSheetModel::ImportSheetModel(Workspace& workspace, QObject* parent) : QObject(parent), workspace_(workspace) {
+    readBatches();
+}
+
+ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent)
+    : QObject(parent), workspace_(workspace), preview_(std::move(preview)), fileName_(std::move(fileName)) {
+    readBatches();
+}
+
+bool ImportSheetModel::showsImportButton() const { return preview_ && !preview_->entries.empty() && !result_; }
+bool ImportSheetModel::showsMappingEditor() const { return preview_ && preview_->source == ImportSource::generic; }
+int ImportSheetModel::entryCount() const { return preview_ ? int(preview_->entries.size()) : 0; }
+
+std::vector<ImportEntry> ImportSheetModel::shownEntries() const {
+    if (!preview_)
+        return {};
+    const auto& all = preview_->entries;
+    return {all.begin(), all.begin() + std::min<std::size_t>(all.size(), rowLimit)};
+}
+
+QStringList ImportSheetModel::shownWarnings() const { return preview_ ? preview_->warnings.mid(0, warningLimit) : QStringList{}; }
+
+std::vector<ImportBatch> ImportSheetModel::shownBatches() const {
+    return {batches_.begin(), batches_.begin() + std::min<std::size_t>(batches_.size(), batchLimit)};
+}
+
+QString ImportSheetModel::pillText() const {
+    if (!preview_ || preview_->source == ImportSource::generic)
+        return QStringLiteral("CSV");
+    return QCoreApplication::translate("ImportView", "Format %1").arg(ImportSources::rawValue(preview_->source));
+}
+
+QString ImportSheetModel::countText() const {
+    return QCoreApplication::translate("ImportView", "%1 entrée(s) · %2").arg(entryCount()).arg(Format::duration(preview_ ? preview_->totalSeconds() : 0));
+}
+
+QString ImportSheetModel::importButtonText() const { return QCoreApplication::translate("ImportView", "Importer %1 entrée(s)").arg(entryCount()); }
+
+QString ImportSheetModel::warningsTitle() const {
+    return QCoreApplication::translate("ImportView", "%1 ligne(s) ignorée(s)").arg(preview_ ? preview_->warnings.size() : 0);
+}
+
+QString ImportSheetModel::resultText() const { return result_ ? Importer::summary(*result_) : QString(); }
+
+QStringList ImportSheetModel::headings() {
+    return {QCoreApplication::translate("ImportView", "Date"), QCoreApplication::translate("ImportView", "Début"), QCoreApplication::translate("ImportView", "Fin"), QCoreApplication::translate("ImportView", "Durée"), QCoreApplication::translate("ImportView", "Client"), QCoreApplication::translate("ImportView", "Projet"), QCoreApplication::translate("ImportView", "Description")};
+}
+
+QStringList ImportSheetModel::cells(const ImportEntry& e) {
+    const QDateTime start = QDateTime::fromMSecsSinceEpoch(qint64(e.start * 1000));
+    return {displayLocale().toString(start.date(), QStringLiteral("dd/MM/yyyy")),
+            Format::clockTime(e.start),
+            Format::clockTime(e.end),
+            Format::duration(e.end - e.start),
+            e.client.value_or(QStringLiteral("—")),
+            e.project.value_or(QStringLiteral("—")),
+            e.note.value_or(QString())};
+}
+
+QString ImportSheetModel::batchTitle(const ImportBatch& b) { return QCoreApplication::translate("ImportView", "%1 · %2").arg(b.source, b.file); }
+
+QString ImportSheetModel::batchDetail(const ImportBatch& b) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(qint64(b.at * 1000));
+    return QCoreApplication::translate("ImportView", "%1 entrées · %2").arg(b.count).arg(displayLocale().toString(at, QStringLiteral("d MMM HH:mm")));
+}
+
+QString ImportSheetModel::undoButtonText() const {
+    return QCoreApplication::translate("ImportView", "Supprimer les %1 entrées importées").arg(undoing_ ? undoing_->count : 0);
+}
+
+void ImportSheetModel::readBatches() {
+    batches_ = Importer::batches(databaseOf(workspace_));
+    Q_EMIT changed();
+}
+
+QString ImportSheetModel::decode(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    // Windows-1252: Latin-1 except 0x80-0x9F; the five unassigned bytes keep their Latin-1 value.
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    text.clear();
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b <= 0x9F ? QChar(high[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+void ImportSheetModel::chooseFile(const QString& path) {
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile()) {
+        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
+    } else if (info.size() > maxFileBytes) {
+        error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
+    } else {
+        const QByteArray bytes = file.read(maxFileBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
+        else if (bytes.size() > maxFileBytes)
+            error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
+        else
+            return useText(decode(bytes), info.fileName());
+    }
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::useText(const QString& text, const QString& fileName) {
+    error_.reset();
+    result_.reset();
+    fileName_ = fileName;
+    preview_ = ImportReader::preview(text);
+    if (!preview_)
+        error_ = QCoreApplication::translate("ImportView", "Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes).");
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::setSkipOverlaps(bool skip) {
+    skipOverlaps_ = skip;
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
+    if (!preview_)
+        return;
+    if (column < 0)
+        preview_->mapping.column(role).reset();
+    else
+        preview_->mapping.column(role) = column;
+    ImportReader::interpret(*preview_);
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::runImport() {
+    if (!showsImportButton())
+        return;
+    result_ = Importer::run(*preview_, fileName_, skipOverlaps_, workspace_);
+    if (!result_)
+        error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
+    readBatches();
+}
+
+void ImportSheetModel::requestUndo(const ImportBatch& batch) {
+    undoing_ = batch;
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::cancelUndo() {
+    undoing_.reset();
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::confirmUndo() {
+    const std::optional<ImportBatch> batch = std::exchange(undoing_, std::nullopt);
+    if (!batch)
+        return;
+    try {
+        Importer::undo(batch->id, workspace_);
+    } catch (const DatabaseError&) {
+        error_ = QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.");
+    }
+    result_.reset();
+    readBatches();
+}

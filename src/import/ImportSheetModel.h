@@ -1,0 +1,82 @@
+#pragma once
+#include "import/Importer.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Workspace;
+
+// The state of the import sheet and every rule about what it shows; the sheet
+// view only draws it. Publishes `changed()` after every change.
+class ImportSheetModel final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    static constexpr int rowLimit = 10;
+    static constexpr int warningLimit = 4;
+    static constexpr int batchLimit = 5;
+
+    explicit ImportSheetModel(Workspace& workspace, QObject* parent = nullptr);
+    // Already holding a file (the page renderer's sample).
+    ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent = nullptr);
+
+    const std::optional<ImportPreview>& preview() const { return preview_; }
+    const QString& fileName() const { return fileName_; }
+    bool skipOverlaps() const { return skipOverlaps_; }
+    const std::optional<Importer::Result>& result() const { return result_; }
+    const std::optional<QString>& error() const { return error_; }
+    const std::vector<ImportBatch>& batches() const { return batches_; }
+    const std::optional<ImportBatch>& undoing() const { return undoing_; }
+
+    // The rules of what is shown.
+    bool showsImportButton() const;
+    bool showsMappingEditor() const;
+    int entryCount() const;
+    std::vector<ImportEntry> shownEntries() const;
+    QStringList shownWarnings() const;
+    std::vector<ImportBatch> shownBatches() const;
+
+    // Texts.
+    QString pillText() const;
+    QString countText() const;          // "3 entrée(s) · 3 h 30"
+    QString importButtonText() const;   // "Importer 3 entrée(s)"
+    QString warningsTitle() const;      // "7 ligne(s) ignorée(s)"
+    QString resultText() const;
+    static QStringList cells(const ImportEntry& entry);  // the seven cells of a table row
+    static QStringList headings();
+    static QString batchTitle(const ImportBatch& batch);
+    static QString batchDetail(const ImportBatch& batch);
+    QString undoButtonText() const;     // "Supprimer les 14 entrées importées"
+
+    // Actions.
+    void readBatches();
+    // Reads a chosen file; a cancelled panel never calls it.
+    void chooseFile(const QString& path);
+    // Takes decoded text (chooseFile's second half).
+    void useText(const QString& text, const QString& fileName);
+    void setSkipOverlaps(bool skip);
+    void setColumn(ImportMapping::Role role, int column);  // negative: no column
+    void runImport();
+    void requestUndo(const ImportBatch& batch);
+    void cancelUndo();
+    void confirmUndo();
+
+    // UTF-8, else Windows-1252 (Latin-1 plus the "€", "œ" … of spreadsheet exports).
+    static QString decode(const QByteArray& bytes);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    Workspace& workspace_;
+    std::optional<ImportPreview> preview_;
+    QString fileName_;
+    bool skipOverlaps_ = true;
+    std::optional<Importer::Result> result_;
+    std::optional<QString> error_;
+    std::vector<ImportBatch> batches_;
+    std::optional<ImportBatch> undoing_;
+};

@@ -1,0 +1,255 @@
+#include "import/Importer.h"
+
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "storage/ActivityStore.h"
+#include "storage/Database.h"
+#include "storage/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QUuid>
+
+#include <map>
+
+namespace Importer {
+namespace {
+
+// Finds or creates the clients and projects the entries name. Names are compared
+// folded (case and accents ignored); the folded lists are made again only after
+// the store changed.
+class Resolver {
+public:
+    explicit Resolver(ProjectStore& store) : store_(store) { refresh(); }
+
+    std::int64_t projectID(const std::optional<QString>& client, const QString& project,
+                           std::optional<bool> billable) {
+        const std::optional<std::int64_t> owner = client ? clientID(*client) : std::nullopt;
+        const QString key = ImportText::fold(project);
+        const auto& list = store_.projects();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (projectKeys_[i] == key && (!client || list[i].clientID == owner))
+                return list[i].id;
+        Project created;
+        created.clientID = owner;
+        created.name = project;
+        created.color = colorName(project);
+        created.billable = billable.value_or(true);
+        created.rateKind = Project::RateKind::day;
+        created.rateCents = 0;
+        created.dayHours = 7;
+        const std::int64_t id = store_.save(created);
+        refresh();
+        return id;
+    }
+
+private:
+    std::optional<std::int64_t> clientID(const QString& name) {
+        const QString key = ImportText::fold(name);
+        const auto find = [&]() -> std::optional<std::int64_t> {
+            const auto& list = store_.clients();
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (clientKeys_[i] == key)
+                    return list[i].id;
+            return std::nullopt;
+        };
+        if (const auto id = find())
+            return id;
+        Client client;
+        client.name = name;
+        client.color = colorName(name);
+        store_.save(client);
+        refresh();
+        return find();
+    }
+
+    void refresh() {
+        clientKeys_.clear();
+        for (const Client& c : store_.clients())
+            clientKeys_ << ImportText::fold(c.name);
+        projectKeys_.clear();
+        for (const Project& p : store_.projects())
+            projectKeys_ << ImportText::fold(p.name);
+    }
+
+    ProjectStore& store_;
+    QStringList clientKeys_;
+    QStringList projectKeys_;
+};
+
+// All notes in one transaction, each under its own savepoint: a note that
+// cannot be stored is rolled back alone, as if written on its own, and the
+// others do not each pay for a commit.
+void writeNotes(Database& db, Catalog& catalog, const std::map<QString, std::vector<std::int64_t>>& byNote) {
+    if (byNote.empty())
+        return;
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+    } catch (const DatabaseError&) {
+        for (const auto& [note, ids] : byNote)
+            catalog.setNote(ids, note);
+        return;
+    }
+    for (const auto& [note, ids] : byNote) {
+        try {
+            db.execute(QStringLiteral("SAVEPOINT note"));
+            catalog.writeNote(ids, note);
+            db.execute(QStringLiteral("RELEASE note"));
+        } catch (const DatabaseError&) {
+            try {
+                db.execute(QStringLiteral("ROLLBACK TO note; RELEASE note"));
+            } catch (const DatabaseError&) {
+            }
+        }
+    }
+    try {
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError&) {
+        }
+        qCCritical(logImport, "Notes impossibles : %s", qUtf8Printable(e.description()));
+    }
+    catalog.publishChange();
+}
+
+}  // namespace
+
+QString colorName(const QString& name) {
+    static const QStringList names = {QStringLiteral("vospel"), QStringLiteral("lavender"), QStringLiteral("teal"),
+                                      QStringLiteral("yellow"), QStringLiteral("green"),    QStringLiteral("peach")};
+    quint32 h = 5381;
+    for (char32_t scalar : name.toUcs4())
+        h = h * 33 + quint32(scalar);
+    return names[int(h % 6)];
+}
+
+std::optional<Result> run(const ImportPreview& preview, const QString& file, bool skipOverlaps, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return std::nullopt;
+    Database& db = store->db();
+    ProjectStore& projects = workspace.projects();
+    Result result;
+    result.batch = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const auto projectsBefore = std::int64_t(projects.projects().size());
+    const QString appName = ImportSources::appName(preview.source);
+
+    std::vector<std::pair<std::int64_t, const ImportEntry*>> kept;
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+    } catch (const DatabaseError& e) {
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+    try {
+        for (const ImportEntry& entry : preview.entries) {
+            if (skipOverlaps) {
+                bool overlaps = false;
+                for (const Activity& a : store->activities(entry.start, entry.end))
+                    if (a.kind != Activity::Kind::idle) {
+                        overlaps = true;
+                        break;
+                    }
+                if (overlaps) {
+                    ++result.skippedOverlaps;
+                    continue;
+                }
+            }
+            Activity activity;
+            activity.start = entry.start;
+            activity.end = entry.end;
+            activity.appName = appName;
+            activity.kind = Activity::Kind::manual;
+            const std::int64_t id = store->insert(activity);
+            db.run(QStringLiteral("UPDATE activity SET import_batch = ? WHERE id = ?"), {result.batch, id});
+            kept.emplace_back(id, &entry);
+        }
+        result.imported = std::int64_t(kept.size());
+        db.run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES (?, ?, ?, ?, ?)"),
+               {result.batch, ImportSources::rawValue(preview.source), file, Clock::shared().now(), result.imported});
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const DatabaseError&) {
+        }
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        return std::nullopt;
+    }
+
+    std::map<std::int64_t, std::vector<std::int64_t>> byProject;
+    Resolver resolver(projects);
+    for (const auto& [id, entry] : kept)
+        if (entry->project)
+            byProject[resolver.projectID(entry->client, *entry->project, entry->billable)].push_back(id);
+    Catalog& catalog = workspace.catalog();
+    for (const auto& [project, ids] : byProject)
+        catalog.assign(ids, project, std::nullopt, QStringLiteral("manual"));
+
+    std::map<QString, std::vector<std::int64_t>> byNote;
+    for (const auto& [id, entry] : kept)
+        if (entry->note)
+            byNote[*entry->note].push_back(id);
+    writeNotes(db, catalog, byNote);
+
+    workspace.publishChange();
+    qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",
+           qUtf8Printable(ImportSources::rawValue(preview.source)), static_cast<long long>(result.imported),
+           static_cast<long long>(result.skippedOverlaps));
+    result.projectsCreated = std::int64_t(projects.projects().size()) - projectsBefore;
+    return result;
+}
+
+std::vector<ImportBatch> batches(Database* db) {
+    if (!db)
+        return {};
+    try {
+        return db->query(QStringLiteral("SELECT id, source, file, at, count FROM import_batch ORDER BY at DESC"), {},
+                         [](const Row& r) {
+                             return ImportBatch{r.text(0, {}), r.text(1, {}), r.text(2, {}), r.real(3), r.int64(4)};
+                         });
+    } catch (const DatabaseError&) {
+        return {};
+    }
+}
+
+void undo(const QString& batch, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return;
+    Database& db = store->db();
+    bool begun = false;
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+        begun = true;
+        db.run(QStringLiteral("DELETE FROM activity WHERE import_batch = ?"), {batch});
+        db.run(QStringLiteral("DELETE FROM import_batch WHERE id = ?"), {batch});
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        if (begun) {
+            try {
+                db.execute(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError&) {
+            }
+        }
+        qCCritical(logImport, "Annulation de l'import impossible : %s", qUtf8Printable(e.description()));
+        throw;
+    }
+    workspace.publishChange();
+}
+
+QString summary(const Result& result) {
+    QStringList pieces;
+    pieces << QCoreApplication::translate("ImportView", "%1 entrée(s) importée(s)").arg(result.imported);
+    if (result.skippedOverlaps >= 1)
+        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car déjà suivies").arg(result.skippedOverlaps);
+    if (result.projectsCreated >= 1)
+        pieces << QCoreApplication::translate("ImportView", "%1 projet(s) créé(s)").arg(result.projectsCreated);
+    return pieces.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+}

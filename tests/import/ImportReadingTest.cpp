@@ -1,0 +1,319 @@
+#include "import/CSVReader.h"
+#include "import/ImportMapping.h"
+#include "import/ImportParse.h"
+#include "import/ImportReader.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+
+namespace {
+
+using Rows = std::vector<QStringList>;
+
+double local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return double(QDateTime(QDate(year, month, day), QTime(hour, minute, second)).toSecsSinceEpoch());
+}
+
+// ---- records ------------------------------------------------------------------
+
+TEST(CSVReader, recordsAndFields) {
+    struct Case {
+        const char* name;
+        QString text;
+        Rows expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", QString(), {}},
+        {"blank lines only", QStringLiteral("\n  \n\t\r\n"), {}},
+        {"byte-order mark dropped", QStringLiteral("\uFEFFa,b\n1,2"), {{"a", "b"}, {"1", "2"}}},
+        {"two semicolons, one comma", QStringLiteral("a;b,c;d"), {{"a", "b,c", "d"}}},
+        {"two commas, one semicolon", QStringLiteral("a,b;c,d"), {{"a", "b;c", "d"}}},
+        {"one of each", QStringLiteral("a,b;c"), {{"a", "b;c"}}},
+        {"separator from the first line only", QStringLiteral("a,b\r\nc;d;e\r\n"), {{"a", "b"}, {"c;d;e"}}},
+        {"quoted separator", QStringLiteral("a;b\n\"Intégration; responsive\";x"),
+         {{"a", "b"}, {"Intégration; responsive", "x"}}},
+        {"doubled quote", QStringLiteral("a,\"dit \"\"oui\"\"\""), {{"a", "dit \"oui\""}}},
+        {"quoted line break", QStringLiteral("a,\"l1\nl2\"\nb,c"), {{"a", "l1\nl2"}, {"b", "c"}}},
+        {"CR, LF and CRLF alike", QStringLiteral("a,b\rc,d\ne,f\r\ng,h"), {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}},
+        {"spaces and empty quotes dropped", QStringLiteral("a,b\n   \n\"\"\nc,d"), {{"a", "b"}, {"c", "d"}}},
+        {"two separators stay", QStringLiteral("a,b\n,,"), {{"a", "b"}, {"", "", ""}}},
+        {"open quote loses the last record", QStringLiteral("a,b\nc,d\ne,\"f\ng"), {{"a", "b"}, {"c", "d"}}},
+        {"fields trimmed, quoted or not", QStringLiteral("a,b\n  09:00 ,\" 10:00\t\""), {{"a", "b"}, {"09:00", "10:00"}}},
+        {"quote in the middle of a field", QStringLiteral("x,\"ab\"cd"), {{"x", "abcd"}}},
+        {"unequal lengths kept", QStringLiteral("a,b,c\n1\n1,2,3,4"), {{"a", "b", "c"}, {"1"}, {"1", "2", "3", "4"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSVReader::rows(c.text), c.expected) << c.name;
+}
+
+// ---- detection and proposal ----------------------------------------------------
+
+QStringList split(const char* line, char sep = ',') { return QString::fromUtf8(line).split(QLatin1Char(sep)); }
+
+TEST(ImportMapping, detection) {
+    struct Case {
+        QStringList headers;
+        ImportSource expected;
+    };
+    const std::vector<Case> cases = {
+        {split("User,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,Duration,"
+               "Tags,Amount (EUR)"),
+         ImportSource::toggl},
+        {split("Start Date,End Date,Duration,Project,Title,Notes,Billing Status"), ImportSource::timing},
+        {split("Title,Notes,Project,Start"), ImportSource::timing},
+        {split("Start Time,End Time,Duration,Title,Project,Client,Tags"), ImportSource::rize},
+        {split("Date;Heure de début;Heure de fin;Durée;Client;Projet;Description", ';'), ImportSource::generic},
+        {split("Start date,Start time,End time"), ImportSource::generic},
+        {split("foo,bar"), ImportSource::generic},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportMapping::detect(c.headers), c.expected) << c.headers.join(',').toStdString();
+}
+
+TEST(ImportMapping, proposals) {
+    ImportMapping french;
+    french.startDate = 0;
+    french.startTime = 1;
+    french.endTime = 2;
+    french.duration = 3;
+    french.client = 4;
+    french.project = 5;
+    french.title = 6;
+    EXPECT_EQ(ImportMapping::guess(split("Date;Heure de début;Heure de fin;Durée;Client;Projet;Description", ';')),
+              french);
+
+    const ImportMapping rize = ImportMapping::guess(split("Start Time,End Time,Duration,Title,Project,Client,Tags"));
+    EXPECT_EQ(rize.startDate, 0);
+    EXPECT_EQ(rize.startTime, std::nullopt);
+    EXPECT_EQ(rize.endDate, 1);
+    EXPECT_EQ(rize.endTime, std::nullopt);
+
+    EXPECT_EQ(ImportMapping::guess(split("Date,Start")).startDate, 1);  // earlier alias beats earlier column
+    EXPECT_EQ(ImportMapping::guess(split("Project,x,Project")).project, 0);
+    EXPECT_EQ(ImportMapping::guess(QStringList{"START_DATE", "x"}).startDate, 0);
+    EXPECT_EQ(ImportMapping::guess(QStringList{" Start Date ", "x"}).startDate, 0);
+}
+
+TEST(ImportSource, namesAndRawValues) {
+    EXPECT_EQ(ImportSources::appName(ImportSource::toggl), QStringLiteral("Importé de Toggl Track"));
+    EXPECT_EQ(ImportSources::appName(ImportSource::rize), QStringLiteral("Importé de Rize"));
+    EXPECT_EQ(ImportSources::appName(ImportSource::generic), QStringLiteral("Importé d'un CSV"));
+    for (ImportSource s : ImportSources::all())
+        EXPECT_EQ(ImportSources::fromRaw(ImportSources::rawValue(s)), s);
+    EXPECT_EQ(ImportSources::fromRaw(QStringLiteral("Excel")), std::nullopt);
+}
+
+// ---- cells --------------------------------------------------------------------
+
+TEST(ImportParse, durations) {
+    struct Case {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    const std::vector<Case> cases = {
+        {"01:30:00", 5400}, {"1:30", 5400},  {"1h30", 5400},     {"90m", 5400},       {"1,5", 5400},
+        {"45 min", 2700},   {"2h 30", 9000}, {"2m 30", 150},     {"45", 162000},      {"0:00", 0},
+        {"0h", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"1:30:00:99", 5400},
+        {"::1:30", 5400},   {"1h 15m", 4500}, {"30s", 30},       {"-2", -7200},       {"1.5h", 5400},
+        {"1 H 30 M", 5400}, {"1:3x", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ImportParse::duration(QString::fromUtf8(c.text)), c.seconds) << c.text;
+}
+
+TEST(ImportParse, datesAndTimes) {
+    struct Case {
+        const char* text;
+        std::optional<double> moment;
+    };
+    const std::vector<Case> dateTimes = {
+        {"2026-10-05T09:00:00", local(2026, 10, 5, 9)},
+        {"2026-10-05T09:00", local(2026, 10, 5, 9)},
+        {"2026-10-05 09:00:00", local(2026, 10, 5, 9)},
+        {"2026/10/05 09:00", local(2026, 10, 5, 9)},
+        {"05/10/2026 09:00", local(2026, 10, 5, 9)},
+        {"05.10.2026 09:00:30", local(2026, 10, 5, 9, 0, 30)},
+        {"10/05/2026 09:00 AM", local(2026, 10, 5, 9)},
+        {"10/05/2026 09:30:00 PM", local(2026, 10, 5, 21, 30)},
+        {"10/05/2026 09:00", local(2026, 5, 10, 9)},
+        {"2026-10-05T09:00:00Z", double(QDateTime(QDate(2026, 10, 5), QTime(9, 0), Qt::UTC).toSecsSinceEpoch())},
+        {"2026-10-05T09:00:00.250+02:00",
+         double(QDateTime(QDate(2026, 10, 5), QTime(7, 0), Qt::UTC).toSecsSinceEpoch()) + 0.25},
+        {"  2026-10-05 09:00\t", local(2026, 10, 5, 9)},
+        {"26-10-05 09:00", std::nullopt},
+        {"02026-10-05 09:00", std::nullopt},
+        {"2026-13-05 09:00", std::nullopt},
+        {"2026-10-05 09:00 extra", std::nullopt},
+        {"pas une date", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : dateTimes)
+        EXPECT_EQ(ImportParse::dateTime(QString::fromUtf8(c.text)), c.moment) << c.text;
+
+    const std::vector<Case> dates = {
+        {"2026-10-08", local(2026, 10, 8)},
+        {"2026/10/08", local(2026, 10, 8)},
+        {"08/10/2026", local(2026, 10, 8)},
+        {"08.10.2026", local(2026, 10, 8)},
+        {"08/10/26", local(2026, 10, 8)},  // two digits: the window around today, not year 26
+        {"08/10/026", std::nullopt},
+        {"2026-10-08 17:45", local(2026, 10, 8)},
+        {"31/02/2026", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : dates)
+        EXPECT_EQ(ImportParse::date(QString::fromUtf8(c.text)), c.moment) << c.text;
+
+    struct TimeCase {
+        const char* text;
+        std::optional<double> seconds;
+    };
+    for (const TimeCase& c : std::vector<TimeCase>{{"09:00:30", 32430},
+                                                  {"09:00", 32400},
+                                                  {"9:05", 32700},
+                                                  {"09:30 PM", 77400},
+                                                  {"9:30 PM", 77400},
+                                                  {"12:15 AM", 900},
+                                                  {"25:00", std::nullopt},
+                                                  {"", std::nullopt},
+                                                  {"midi", std::nullopt}})
+        EXPECT_EQ(ImportParse::time(QString::fromUtf8(c.text)), c.seconds) << c.text;
+}
+
+TEST(ImportParse, pathsAndBillable) {
+    using P = ImportParse::Path;
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("Studio Brume ▸ Maquettes appli")),
+              (P{QStringLiteral("Studio Brume"), QStringLiteral("Maquettes appli")}));
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("A ▸ B ▸ C")), (P{QStringLiteral("A"), QStringLiteral("B › C")}));
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("A > B")), (P{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("A/B")), (P{std::nullopt, QStringLiteral("A/B")}));
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("A ▸ ")), (P{std::nullopt, QStringLiteral("A ▸")}));
+    EXPECT_EQ(ImportParse::splitPath(QStringLiteral("  ")), std::nullopt);
+
+    for (const char* t : {"Billed", "yes", "Oui", "1", "unbilled", "À facturer", "payé"})
+        EXPECT_EQ(ImportParse::billable(QString::fromUtf8(t)), true) << t;
+    for (const char* t : {"Non facturable", "No", "false", "0", "not_billable"})
+        EXPECT_EQ(ImportParse::billable(QString::fromUtf8(t)), false) << t;
+    for (const char* t : {"", "maybe"})
+        EXPECT_EQ(ImportParse::billable(QString::fromUtf8(t)), std::nullopt) << t;
+}
+
+TEST(ImportParse, clockChangesInParis) {
+    // The formatters keep the zone of their first use: CTest runs this once more under TZ=Europe/Paris.
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (!zone.hasTransitions() || zone.id() != "Europe/Paris")
+        GTEST_SKIP() << "runs under TZ=Europe/Paris";
+    // 25 October 2026, 02:30 happens twice: the first instant (summer time).
+    EXPECT_EQ(ImportParse::dateTime(QStringLiteral("2026-10-25 02:30")),
+              double(QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toSecsSinceEpoch()));
+    // 29 March 2026, 02:30 does not exist.
+    EXPECT_EQ(ImportParse::dateTime(QStringLiteral("2026-03-29 02:30")), std::nullopt);
+}
+
+// ---- rows ---------------------------------------------------------------------
+
+ImportPreview previewOf(const QString& text) {
+    auto p = ImportReader::preview(text);
+    EXPECT_TRUE(p);
+    return p.value_or(ImportPreview{});
+}
+
+TEST(ImportReader, rowsBecomeEntries) {
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<std::pair<double, double>> spans;
+        QStringList warnings;
+    };
+    const std::vector<Case> cases = {
+        {"date and time columns",
+         QStringLiteral("Start date,Start time,End date,End time\n2026-10-05,09:00:00,2026-10-05,10:30:00"),
+         {{local(2026, 10, 5, 9), local(2026, 10, 5, 10, 30)}},
+         {}},
+        {"date-time columns", QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 11:15"),
+         {{local(2026, 10, 6, 9), local(2026, 10, 6, 11, 15)}}, {}},
+        {"duration without end", QStringLiteral("Start,End,Duration\n2026-10-06 13:00,,1:00:00"),
+         {{local(2026, 10, 6, 13), local(2026, 10, 6, 14)}}, {}},
+        {"start time holding the whole start",
+         QStringLiteral("Start Time,Duration\n2026-10-07T08:30:00,1h 15m"),
+         {{local(2026, 10, 7, 8, 30), local(2026, 10, 7, 9, 45)}}, {}},
+        {"date with start and end times",
+         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;09:00;10:30;\n08/10/2026;14:00;;1,5\n"
+                        "08/10/2026;23:30;00:30;"),
+         {{local(2026, 10, 8, 9), local(2026, 10, 8, 10, 30)},
+          {local(2026, 10, 8, 14), local(2026, 10, 8, 15, 30)},
+          {local(2026, 10, 8, 23, 30), local(2026, 10, 9, 0, 30)}},
+         {}},
+        {"duration wins over an earlier end time",
+         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;14:00;13:00;0:30"),
+         {{local(2026, 10, 8, 14), local(2026, 10, 8, 14, 30)}}, {}},
+        {"end equal to start", QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 09:00"), {},
+         {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante")}},
+        {"unreadable start in the third row",
+         QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 10:00\n2026-10-06 11:00,2026-10-06 12:00\n"
+                        "pas une date,2026-10-06 15:00"),
+         {{local(2026, 10, 6, 9), local(2026, 10, 6, 10)}, {local(2026, 10, 6, 11), local(2026, 10, 6, 12)}},
+         {QStringLiteral("Ligne 4 ignorée : début illisible (« pas une date  »)")}},
+        {"exactly 24 hours, then one second more",
+         QStringLiteral("Start,End\n2026-10-06 09:00:00,2026-10-07 09:00:00\n2026-10-06 09:00:00,2026-10-07 09:00:01"),
+         {{local(2026, 10, 6, 9), local(2026, 10, 7, 9)}}, {QStringLiteral("Ligne 3 ignorée : plus de 24 heures")}},
+        {"zero duration does not extend", QStringLiteral("Start,Duration\n2026-10-06 09:00,0:00\n2026-10-06 09:00,0h"),
+         {},
+         {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante"),
+          QStringLiteral("Ligne 3 ignorée : fin ou durée manquante")}},
+        {"header only", QStringLiteral("Start,End\n"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportPreview p = previewOf(c.text);
+        std::vector<std::pair<double, double>> spans;
+        for (const ImportEntry& e : p.entries)
+            spans.emplace_back(e.start, e.end);
+        EXPECT_EQ(spans, c.spans);
+        EXPECT_EQ(p.warnings, c.warnings);
+    }
+}
+
+TEST(ImportReader, namesNotesAndFlags) {
+    const ImportPreview p = previewOf(QStringLiteral(
+        "Start,End,Client,Project,Title,Notes,Billable\n"
+        "2026-10-06 09:00,2026-10-06 10:00,,Studio Brume ▸ Maquettes appli,Écrans v2,Revue client,Billed\n"
+        "2026-10-06 10:00,2026-10-06 11:00,Karvel,Studio Brume ▸ Maquettes appli,,Revue client,Non facturable\n"
+        "2026-10-06 11:00,2026-10-06 12:00,,a/b,,,peut-être\n"
+        "2026-10-06 12:00,2026-10-06 13:00"));
+    ASSERT_EQ(p.entries.size(), 4u);
+    EXPECT_EQ(p.entries[0].client, QStringLiteral("Studio Brume"));
+    EXPECT_EQ(p.entries[0].project, QStringLiteral("Maquettes appli"));
+    EXPECT_EQ(p.entries[0].note, QStringLiteral("Écrans v2 — Revue client"));
+    EXPECT_EQ(p.entries[0].billable, true);
+    EXPECT_EQ(p.entries[1].client, QStringLiteral("Karvel"));
+    EXPECT_EQ(p.entries[1].project, QStringLiteral("Maquettes appli"));
+    EXPECT_EQ(p.entries[1].note, QStringLiteral("Revue client"));
+    EXPECT_EQ(p.entries[1].billable, false);
+    EXPECT_EQ(p.entries[2].client, std::nullopt);
+    EXPECT_EQ(p.entries[2].project, QStringLiteral("a/b"));
+    EXPECT_EQ(p.entries[2].billable, std::nullopt);
+    EXPECT_EQ(p.entries[3].project, std::nullopt);  // a short row reads as empty cells
+    EXPECT_EQ(p.entries[3].note, std::nullopt);
+}
+
+TEST(ImportReader, notAPreviewAndReinterpretation) {
+    EXPECT_FALSE(ImportReader::preview(QString()));
+    EXPECT_FALSE(ImportReader::preview(QStringLiteral("seul\n1")));
+    ImportPreview p = previewOf(QStringLiteral("A,B\n2026-10-06 09:00,2026-10-06 10:00\nx,y"));
+    EXPECT_TRUE(p.entries.empty());
+    EXPECT_EQ(p.warnings.size(), 2);
+    p.mapping.startDate = 0;
+    p.mapping.endDate = 1;
+    ImportReader::interpret(p);
+    EXPECT_EQ(p.entries.size(), 1u);
+    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 3 ignorée : début illisible (« x  »)")});
+    p.mapping.startDate.reset();
+    ImportReader::interpret(p);
+    EXPECT_TRUE(p.entries.empty());
+    EXPECT_EQ(p.warnings.size(), 2);
+}
+
+}

@@ -1,0 +1,216 @@
+#include "TempDatabase.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "import/ImportSheetModel.h"
+#include "storage/ActivityStore.h"
+#include "storage/ProjectStore.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Sheet {
+    TempDatabase temp;
+    ActivityStore activities{temp.db()};
+    Catalog catalog{&temp.db()};
+    ProjectStore projects{&temp.db()};
+    Workspace workspace{&activities, catalog, projects};
+    ImportSheetModel model{workspace};
+    QTemporaryDir dir;
+
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+};
+
+QByteArray toggl(int rows, int firstDay = 1) {
+    QByteArray text = "User,Email,Client,Project,Task,Description,Billable,Start date,Start time,End date,End time,"
+                      "Duration\n";
+    for (int i = 0; i < rows; ++i) {
+        const QByteArray day = QByteArray::number(firstDay + i / 8).rightJustified(2, '0');
+        const QByteArray hour = QByteArray::number(8 + i % 8).rightJustified(2, '0');
+        text += "J,j@example.org,Karvel,Site,,Ligne " + QByteArray::number(i) + ",Yes,2026-10-" + day + "," + hour +
+                ":00:00,2026-10-" + day + "," + hour + ":30:00,00:30:00\n";
+    }
+    return text;
+}
+
+TEST(ImportSheet, startsEmptyWithTheSwitchOn) {
+    Sheet s;
+    EXPECT_FALSE(s.model.preview());
+    EXPECT_TRUE(s.model.skipOverlaps());
+    EXPECT_FALSE(s.model.showsImportButton());
+    EXPECT_FALSE(s.model.error());
+    EXPECT_TRUE(s.model.batches().empty());
+}
+
+TEST(ImportSheet, togglExportShowsTenRowsAndItsButton) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("toggl.csv"), toggl(25)));
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_EQ(s.model.pillText(), QStringLiteral("Format Toggl Track"));
+    EXPECT_FALSE(s.model.showsMappingEditor());
+    EXPECT_EQ(s.model.shownEntries().size(), 10u);
+    EXPECT_EQ(s.model.importButtonText(), QStringLiteral("Importer 25 entrée(s)"));
+    EXPECT_TRUE(s.model.showsImportButton());
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("toggl.csv"));
+}
+
+TEST(ImportSheet, genericFileShowsTheEditorAndFollowsItsColumns) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("x.csv"), "Quand,Jusqu'à,Quoi\n2026-10-05 09:00,2026-10-05 10:00,a\n"));
+    EXPECT_EQ(s.model.pillText(), QStringLiteral("CSV"));
+    EXPECT_TRUE(s.model.showsMappingEditor());
+    EXPECT_EQ(s.model.entryCount(), 0);
+    EXPECT_FALSE(s.model.showsImportButton());
+    s.model.setColumn(ImportMapping::Role::startDate, 0);
+    s.model.setColumn(ImportMapping::Role::endDate, 1);
+    EXPECT_EQ(s.model.entryCount(), 1);
+    EXPECT_TRUE(s.model.showsImportButton());
+    s.model.setColumn(ImportMapping::Role::title, 2);
+    s.model.setColumn(ImportMapping::Role::project, 2);  // one column, two roles
+    EXPECT_EQ(s.model.preview()->entries[0].note, QStringLiteral("a"));
+    EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("a"));
+    s.model.setColumn(ImportMapping::Role::endDate, -1);
+    EXPECT_EQ(s.model.entryCount(), 0);
+    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("1 ligne(s) ignorée(s)"));
+}
+
+TEST(ImportSheet, duplicateHeadersStayTwoChoices) {
+    Sheet s;
+    s.model.useText(QStringLiteral("Date,Date\nx,2026-10-05 09:00\n"), QStringLiteral("d.csv"));
+    s.model.setColumn(ImportMapping::Role::startDate, 1);
+    s.model.setColumn(ImportMapping::Role::duration, 1);
+    EXPECT_EQ(s.model.preview()->mapping.startDate, 1);
+}
+
+TEST(ImportSheet, failureLinesAndWhatStays) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("a.csv"), toggl(2)));
+    s.model.chooseFile(s.dir.filePath(QStringLiteral("absent.csv")));
+    EXPECT_EQ(s.model.error(), QStringLiteral("Fichier illisible."));
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("a.csv"));
+    EXPECT_EQ(s.model.entryCount(), 2);
+    s.model.chooseFile(s.dir.path());  // a folder
+    EXPECT_EQ(s.model.error(), QStringLiteral("Fichier illisible."));
+
+    QFile big(s.dir.filePath(QStringLiteral("big.csv")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(ImportSheetModel::maxFileBytes + 1));
+    big.close();
+    s.model.chooseFile(big.fileName());
+    EXPECT_EQ(s.model.error(), QStringLiteral("Fichier trop volumineux."));
+    EXPECT_EQ(s.model.entryCount(), 2);
+
+    s.model.chooseFile(s.file(QStringLiteral("one.csv"), "seul\nx\n"));
+    EXPECT_EQ(s.model.error(), QStringLiteral("Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes)."));
+    EXPECT_FALSE(s.model.preview());
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("one.csv"));
+
+    s.model.chooseFile(s.file(QStringLiteral("b.csv"), toggl(1)));
+    EXPECT_FALSE(s.model.error());
+}
+
+TEST(ImportSheet, unreadableRowsShowFourWarningsAndNoButton) {
+    Sheet s;
+    QByteArray text = "Start,End\n";
+    for (int i = 0; i < 7; ++i)
+        text += "x,y\n";
+    s.model.chooseFile(s.file(QStringLiteral("bad.csv"), text));
+    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("7 ligne(s) ignorée(s)"));
+    EXPECT_EQ(s.model.shownWarnings().size(), 4);
+    EXPECT_FALSE(s.model.showsImportButton());
+    EXPECT_TRUE(s.model.countText().startsWith(QStringLiteral("0 entrée(s) · ")));
+}
+
+TEST(ImportSheet, importThenUndo) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(14)));
+    s.model.runImport();
+    ASSERT_TRUE(s.model.result());
+    EXPECT_FALSE(s.model.showsImportButton());
+    EXPECT_EQ(s.model.resultText(), QStringLiteral("14 entrée(s) importée(s), 1 projet(s) créé(s)."));
+    ASSERT_EQ(s.model.batches().size(), 1u);
+    EXPECT_EQ(ImportSheetModel::batchTitle(s.model.batches()[0]), QStringLiteral("Toggl Track · t.csv"));
+
+    s.model.requestUndo(s.model.batches()[0]);
+    EXPECT_EQ(s.model.undoButtonText(), QStringLiteral("Supprimer les 14 entrées importées"));
+    s.model.cancelUndo();
+    EXPECT_EQ(s.model.batches().size(), 1u);
+    s.model.requestUndo(s.model.batches()[0]);
+    s.model.confirmUndo();
+    EXPECT_TRUE(s.model.batches().empty());
+    EXPECT_FALSE(s.model.result());
+    EXPECT_FALSE(s.model.undoing());
+    EXPECT_TRUE(s.model.showsImportButton());
+
+    s.model.runImport();
+    s.model.chooseFile(s.file(QStringLiteral("t2.csv"), toggl(3)));
+    EXPECT_FALSE(s.model.result());
+    EXPECT_TRUE(s.model.showsImportButton());
+}
+
+TEST(ImportSheet, failedImportAndFailedUndoSayNothingChanged) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(2)));
+    s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON import_batch BEGIN "
+                                       "SELECT RAISE(ABORT, 'non'); END"));
+    s.model.runImport();
+    EXPECT_EQ(s.model.error(), QStringLiteral("L'import a échoué : rien n'a été modifié."));
+    EXPECT_TRUE(s.model.showsImportButton());
+    s.temp.db().execute(QStringLiteral("DROP TRIGGER refuse; CREATE TRIGGER keep BEFORE DELETE ON import_batch "
+                                       "BEGIN SELECT RAISE(ABORT, 'non'); END"));
+    s.model.runImport();
+    ASSERT_EQ(s.model.batches().size(), 1u);
+    s.model.requestUndo(s.model.batches()[0]);
+    s.model.confirmUndo();
+    EXPECT_EQ(s.model.error(), QStringLiteral("L'import n'a pas pu être annulé : rien n'a été supprimé."));
+    EXPECT_EQ(s.model.batches().size(), 1u);
+    EXPECT_FALSE(s.model.result());
+}
+
+TEST(ImportSheet, twelveImportsListTheFiveNewest) {
+    Sheet s;
+    for (int i = 0; i < 12; ++i)
+        s.temp.db().run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES (?, 'CSV', ?, ?, 1)"),
+                        {QString::number(i), QStringLiteral("f%1.csv").arg(i), double(1000 + i)});
+    s.model.readBatches();
+    const auto shown = s.model.shownBatches();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].file, QStringLiteral("f11.csv"));
+    EXPECT_EQ(shown[4].file, QStringLiteral("f7.csv"));
+}
+
+TEST(ImportSheet, rowCells) {
+    ImportEntry e;
+    e.start = double(QDateTime(QDate(2026, 10, 5), QTime(9, 0)).toSecsSinceEpoch());
+    e.end = e.start + 5400;
+    const QStringList cells = ImportSheetModel::cells(e);
+    ASSERT_EQ(cells.size(), 7);
+    EXPECT_EQ(cells[0], QStringLiteral("05/10/2026"));
+    EXPECT_EQ(cells[4], QStringLiteral("—"));
+    EXPECT_EQ(cells[5], QStringLiteral("—"));
+    EXPECT_EQ(cells[6], QString());
+}
+
+TEST(ImportSheet, decodingUtf8ElseWindows1252) {
+    EXPECT_EQ(ImportSheetModel::decode("Dur\xc3\xa9" "e"), QStringLiteral("Durée"));
+    EXPECT_EQ(ImportSheetModel::decode("Dur\xe9" "e 10 \x80 \x9c" "uvre"), QStringLiteral("Durée 10 € œuvre"));
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("w.csv"),
+                              "Date;Heure de d\xe9" "but;Dur\xe9" "e;Projet;Description\r\n"
+                              "05/10/2026;14:00;1,5;R\xe9" "fection;Man\x9c" "uvre 10 \x80\r\n"));
+    ASSERT_TRUE(s.model.preview());
+    ASSERT_EQ(s.model.entryCount(), 1);
+    EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("Réfection"));
+    EXPECT_EQ(s.model.preview()->entries[0].note, QStringLiteral("Manœuvre 10 €"));
+    EXPECT_EQ(s.model.preview()->entries[0].end - s.model.preview()->entries[0].start, 5400);
+}
+
+}

@@ -1,0 +1,266 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>AppDelegate</name>
+    <message>
+        <source>La sauvegarde n&apos;a pas pu être restaurée</source>
+        <translation>The backup could not be restored</translation>
+    </message>
+    <message>
+        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Sauvegardes. Détail : </source>
+        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Backups. Detail: </translation>
+    </message>
+</context>
+<context>
+    <name>BackupsSection</name>
+    <message>
+        <source>Sauvegardes</source>
+        <translation>Backups</translation>
+    </message>
+    <message>
+        <source>Une copie par jour, gardée %1 jours, sur cet ordinateur.</source>
+        <translation>One copy a day, kept %1 days, on this computer.</translation>
+    </message>
+    <message>
+        <source>La première sauvegarde est faite au lancement de Orvalie.</source>
+        <translation>The first backup is made when Orvalie starts.</translation>
+    </message>
+    <message>
+        <source>Restaurer…</source>
+        <translation>Restore…</translation>
+    </message>
+    <message>
+        <source>Restaurer cette sauvegarde&#x202f;?</source>
+        <translation>Restore this backup?</translation>
+    </message>
+    <message>
+        <source>Les données actuelles sont mises de côté (pas supprimées), puis Orvalie redémarre avec la sauvegarde.</source>
+        <translation>Your current data is set aside (not deleted), then Orvalie restarts with the backup.</translation>
+    </message>
+    <message>
+        <source>Restaurer et relancer Orvalie</source>
+        <translation>Restore and relaunch Orvalie</translation>
+    </message>
+    <message>
+        <source>La restauration n&apos;a pas pu être préparée</source>
+        <translation>The restore could not be prepared</translation>
+    </message>
+    <message>
+        <source>Vos données actuelles n&apos;ont pas changé. Détail&#x202f;: </source>
+        <translation>Your current data has not changed. Detail: </translation>
+    </message>
+</context>
+<context>
+    <name>ImportButton</name>
+    <message>
+        <source>Importer un historique…</source>
+        <translation>Import history…</translation>
+    </message>
+    <message>
+        <source>Reprendre votre temps passé depuis Toggl Track, Timing, Rize ou un fichier CSV</source>
+        <translation>Bring in your past time from Toggl Track, Timing, Rize or a CSV file</translation>
+    </message>
+    <message>
+        <source>Importer un historique</source>
+        <translation>Import history</translation>
+    </message>
+</context>
+<context>
+    <name>ImportReader</name>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: début illisible («&#xa0;%2 %3&#xa0;»)</source>
+        <translation>Line %1 skipped: unreadable start (“%2 %3”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: fin ou durée manquante</source>
+        <translation>Line %1 skipped: missing end or duration</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: plus de 24 heures</source>
+        <translation>Line %1 skipped: more than 24 hours</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSource</name>
+    <message>
+        <source>Importé d&apos;un CSV</source>
+        <translation>Imported from a CSV</translation>
+    </message>
+    <message>
+        <source>Importé de %1</source>
+        <translation>Imported from %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImportView</name>
+    <message>
+        <source>%1 entrée(s) importée(s)</source>
+        <translation>%1 entry(ies) imported</translation>
+    </message>
+    <message>
+        <source>%1 ignorée(s) car déjà suivies</source>
+        <translation>%1 skipped as already tracked</translation>
+    </message>
+    <message>
+        <source>%1 projet(s) créé(s)</source>
+        <translation>%1 project(s) created</translation>
+    </message>
+    <message>
+        <source>Format %1</source>
+        <translation>%1 format</translation>
+    </message>
+    <message>
+        <source>%1 entrée(s) · %2</source>
+        <translation>%1 entry(ies) · %2</translation>
+    </message>
+    <message>
+        <source>Importer %1 entrée(s)</source>
+        <translation>Import %1 entry(ies)</translation>
+    </message>
+    <message>
+        <source>%1 ligne(s) ignorée(s)</source>
+        <translation>%1 line(s) skipped</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Début</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Fin</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Durée</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Projet</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>%1 entrées · %2</source>
+        <translation>%1 entries · %2</translation>
+    </message>
+    <message>
+        <source>Supprimer les %1 entrées importées</source>
+        <translation>Delete the %1 imported entries</translation>
+    </message>
+    <message>
+        <source>Fichier illisible.</source>
+        <translation>Unreadable file.</translation>
+    </message>
+    <message>
+        <source>Fichier trop volumineux.</source>
+        <translation>File too large.</translation>
+    </message>
+    <message>
+        <source>Ce fichier ne ressemble pas à un CSV (il faut une ligne d&apos;en-têtes).</source>
+        <translation>This file does not look like a CSV (it needs a header line).</translation>
+    </message>
+    <message>
+        <source>L&apos;import a échoué&#x202f;: rien n&apos;a été modifié.</source>
+        <translation>The import failed: nothing was changed.</translation>
+    </message>
+    <message>
+        <source>L&apos;import n&apos;a pas pu être annulé&#x202f;: rien n&apos;a été supprimé.</source>
+        <translation>The import could not be undone: nothing was deleted.</translation>
+    </message>
+    <message>
+        <source>Choisissez l&apos;export CSV de Toggl Track, Timing, Rize ou d&apos;un autre outil.</source>
+        <translation>Choose the CSV export of Toggl Track, Timing, Rize or another tool.</translation>
+    </message>
+    <message>
+        <source>Fichiers CSV ou texte (*.csv *.txt)</source>
+        <translation>CSV or text files (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>Aucune ligne lisible&#x202f;: vérifiez les colonnes.</source>
+        <translation>No readable line: check the columns.</translation>
+    </message>
+    <message>
+        <source>Importer un historique</source>
+        <translation>Import history</translation>
+    </message>
+    <message>
+        <source>Depuis Toggl Track, Timing, Rize ou n&apos;importe quel CSV. Le temps importé devient du temps «&#xa0;hors ordinateur&#xa0;», rangé par client et projet.</source>
+        <translation>From Toggl Track, Timing, Rize or any CSV. Imported time becomes “off-computer” time, filed by client and project.</translation>
+    </message>
+    <message>
+        <source>Choisir un fichier CSV…</source>
+        <translation>Choose a CSV file…</translation>
+    </message>
+    <message>
+        <source>Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie</source>
+        <translation>Skip entries that overlap time Orvalie already tracked</translation>
+    </message>
+    <message>
+        <source>Imports précédents</source>
+        <translation>Previous imports</translation>
+    </message>
+    <message>
+        <source>Annuler cet import</source>
+        <translation>Undo this import</translation>
+    </message>
+    <message>
+        <source>Fermer</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Annuler cet import&#x202f;?</source>
+        <translation>Undo this import?</translation>
+    </message>
+    <message>
+        <source>Les entrées de cet import disparaissent. Les clients et projets créés sont conservés.</source>
+        <translation>The entries of this import disappear. The clients and projects it created are kept.</translation>
+    </message>
+
+    <message>
+        <source>Début (date ou date et heure)</source>
+        <translation>Start (date or date and time)</translation>
+    </message>
+    <message>
+        <source>Heure de début</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>Heure de fin</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>Facturable</source>
+        <translation>Billable</translation>
+    </message>
+    <message>
+        <source>Colonnes</source>
+        <translation>Columns</translation>
+    </message>
+</context>
+<context>
+    <name>LegacyMigration</name>
+    <message>
+        <source>Les données de Palmeo n&apos;ont pas été reprises</source>
+        <translation>Palmeo&apos;s data was not brought over</translation>
+    </message>
+    <message>
+        <source>Elles sont intactes dans %1. Détail&#x202f;: </source>
+        <translation>It is intact in %1. Detail: </translation>
+    </message>
+</context>
+</TS>
