@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager x11-utils dbus
+  openbox tint2 libicu-dev
 )
 missing=()
 for p in "${packages[@]}"; do
