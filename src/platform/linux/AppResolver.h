@@ -29,7 +29,9 @@ public:
     explicit AppResolver(LinuxProcessInfo& processes, Scanner scanner = [] { return DesktopEntries::scan(); },
                          Stamp stamp = [] { return DesktopEntries::stamp(); });
 
-    // The window's class against the entries' StartupWMClass, then against
+    // Orvalie's own windows are Orvalie, under the identity it runs as, however it
+    // was started (a relaunch has no desktop file behind it). Others: the window's
+    // class against the entries' StartupWMClass, then against
     // their ids (without case), then the desktop file its process was launched
     // from; otherwise the class itself is the id and the name.
     ResolvedApp resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid);
@@ -39,6 +41,9 @@ public:
     ResolvedApp resolveProcess(qint64 pid);
 
     const DesktopEntries& entries();
+    // The process whose windows are Orvalie's own (else the one the program marked
+    // through AppIdentity::setWindowsProcess).
+    void setOwnProcess(qint64 pid) { ownPid_ = pid; }
     // The entries are read again at the next look-up (a new install).
     void invalidate();
 
@@ -60,4 +65,5 @@ private:
     // Windows already resolved, by class and process, until the entries are read again.
     QHash<QString, ResolvedApp> windows_;
     QElapsedTimer windowsAge_;
+    std::optional<qint64> ownPid_;
 };
