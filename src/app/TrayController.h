@@ -1,4 +1,6 @@
 #pragma once
+#include "app/TrayHostWatch.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -9,19 +11,21 @@ class QWidget;
 
 // The tray item: the glyph with the focus minutes drawn in, the label's text as
 // tooltip, a click that opens the menu-bar window (at the pointer when the tray
-// gives no position) and a context menu offering every action.
+// gives no position) and a context menu offering every action. Without a tray
+// host at start it keeps watching, and shows the item once a host appears.
 class TrayController final : public QObject {
     Q_OBJECT
 public:
     explicit TrayController(AppController& app, QObject* parent = nullptr);
     ~TrayController() override;
 
-    // False on a desktop without a tray; the main window is then the way in.
+    // False while the desktop has no tray; the main window is then the way in.
     bool isAvailable() const { return available_; }
     void toggleWindow();
     QMenu* contextMenu() const { return menu_; }
 
 private:
+    void showIcon();
     void refreshLabel();
     void buildMenu();
     void rebuildMenu();
@@ -31,4 +35,5 @@ private:
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
     QPointer<QWidget> window_;
+    TrayHostWatch watch_;
 };
