@@ -28,7 +28,7 @@ start_app() {  # $1: name of the run; the preferences are in $conf
   "$program" >"$work/$1.log" 2>&1 &
   app=$!
   pids+=("$app")
-  until_true 60 grep -q "Zone de notification présente" "$work/$1.log" || fail "$1 : pas d'icône dans la zone de notification"
+  until_true 60 tray_icon >/dev/null || fail "$1 : pas d'icône dans la zone de notification"
   until_true 60 sh -c "[ \"\$(sqlite3 -readonly '$ORVALIE_DB' 'SELECT coalesce(max(id), 0) FROM activity' 2>/dev/null)\" -gt $before ]" ||
     fail "$1 : rien n'est enregistré"
 }

@@ -22,8 +22,9 @@ until_true 60 has_rows ||
   fail "la première copie n'enregistre rien"
 kill -STOP "$first"
 before=$(snapshot)
-"$program" --no-window >"$work/second.log" 2>&1
+timeout 60 "$program" --no-window >"$work/second.log" 2>&1
 status=$?
+[ "$status" -ne 124 ] || fail "la seconde copie tourne à côté de la première"
 [ "$status" -eq 1 ] || fail "la seconde copie a fini avec le statut $status au lieu de 1"
 grep -q "ne répond pas" "$work/second.log" || fail "la seconde copie ne dit pas pourquoi elle s'arrête"
 ! grep -q "Base ouverte" "$work/second.log" || fail "la seconde copie a ouvert la base"
