@@ -1,6 +1,5 @@
 #include "app/AreaViews.h"
 #include "app/OrvalieApp.h"
-#include "import/LegacyMigration.h"
 #include "platform/ToolLogging.h"
 #include "platform/linux/LinuxRelauncher.h"
 #include "selfcheck/CoreTools.h"
@@ -52,6 +51,5 @@ int main(int argc, char** argv) {
 
     // A relaunched copy waits until the one it replaces has ended, before any data is touched.
     LinuxRelauncher::waitForPredecessor();
-    LegacyMigration::runIfNeeded();
     return OrvalieApp::main(argc, argv);
 }

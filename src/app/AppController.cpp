@@ -43,6 +43,21 @@ namespace {
 
 AppController* sharedController = nullptr;
 
+class QuitFilter final : public QObject {
+public:
+    explicit QuitFilter(AppController& controller) : QObject(&controller), controller_(controller) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            controller_.requestQuit();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    AppController& controller_;
+};
+
 // The alerts of the running program: application-modal boxes that work before
 // any window exists.
 class MessageBoxAlerts final : public AppAlerts {
@@ -113,7 +128,38 @@ AppController::~AppController() {
 
 AppController* AppController::shared() { return sharedController; }
 
-void AppController::launch() { AppLaunch::run(*this, showWindow_); }
+void AppController::createStores() {
+    if (creatingStores_)
+        return;
+    creatingStores_ = true;
+    // The database first: a newer file ends the program before anything else is made.
+    database();
+    if (!quitting_) {
+        activityStore();
+        tracker();
+        projects();
+        catalog();
+        workspace();
+        focus();
+        away();
+        billing();
+        reminders();
+    }
+    creatingStores_ = false;
+}
+
+void AppController::launch() {
+    AppLaunch::run(*this, showWindow_);
+    launched_ = true;
+    if (activationPending_ && !quitting_) {
+        activationPending_ = false;
+        showMain();
+    }
+    const QStringList links = std::exchange(pendingUrls_, {});
+    for (const QString& link : links)
+        if (!quitting_)
+            handleUrl(link);
+}
 
 std::unique_ptr<Database> AppController::openDatabase() {
     try {
@@ -127,7 +173,8 @@ std::unique_ptr<Database> AppController::openDatabase() {
         return db;
     } catch (const NewerDatabaseError& e) {
         qCCritical(logDatabase, "Base plus récente : %s", qUtf8Printable(e.description()));
-        std::exit(DatabaseOpening::refuseNewer(*alerts_, L10n::language()));
+        // Ends through the normal quit, so nothing is left half made.
+        requestQuit(DatabaseOpening::refuseNewer(*alerts_, L10n::language()));
     } catch (const DatabaseError& e) {
         qCCritical(logDatabase, "Ouverture impossible : %s", qUtf8Printable(e.description()));
         DatabaseOpening::reportFailure(*alerts_, e.description());
@@ -136,8 +183,15 @@ std::unique_ptr<Database> AppController::openDatabase() {
 }
 
 Database* AppController::database() {
-    if (!database_)
-        database_ = openDatabase();
+    if (!database_) {
+        // The alerts run a nested event loop: whatever reaches us from there finds no database yet.
+        if (openingDatabase_)
+            return nullptr;
+        openingDatabase_ = true;
+        auto opened = openDatabase();
+        openingDatabase_ = false;
+        database_ = std::move(opened);
+    }
     return database_->get();
 }
 
@@ -224,7 +278,11 @@ void AppController::wireCallbacks() {
     AwayPrompt& a = away();
     AppWiring::connect({t.onRecorded, p.didChangeActive, t.onReturnFromIdle, t.onCallEnded, a.cutCurrent},
                        {[&c, &p](const Activity& activity) {
-                            c.applyActiveProject(p.activeProjectID(), p.activeNote(), activity, p.projects());
+                            // Today's choice only: it lapses at midnight, and an archived or
+                            // deleted project is no choice at all.
+                            const std::optional<Project> active = p.activeProject();
+                            c.applyActiveProject(active ? std::optional<std::int64_t>(active->id) : std::nullopt,
+                                                 active ? p.activeNote() : std::nullopt, activity, p.projects());
                         },
                         [&t] { t.splitNow(); }, [&a](const Activity& idle) { a.offer(idle); },
                         [&a](const QString& app, double start, double end) { a.offerCall(app, start, end); }});
@@ -311,18 +369,38 @@ void AppController::closeCurrent() {
         focus_->timer()->stop();
 }
 
-void AppController::requestQuit() {
-    Q_EMIT quitRequested();
-    // No sync engine exists yet, so nothing waits for a flush.
-    if (AppTermination::plan(false) == AppTermination::Plan::closeThenFlush) {
+void AppController::requestQuit(int status) {
+    if (!quitting_) {
+        quitting_ = true;
+        exitStatus_ = status;
+        Q_EMIT quitRequested();
+        // exit() cannot be refused: no window is asked to close, and every event loop,
+        // a menu's or an alert's included, ends. So the end is certain from here, and
+        // the activity is closed now. (No sync engine exists yet, so nothing waits for a flush.)
         closeCurrent();
+    }
+    QCoreApplication::exit(exitStatus_);
+}
+
+void AppController::catchApplicationQuit() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new QuitFilter(*this));
+}
+
+void AppController::activate() {
+    if (!launched_) {
+        activationPending_ = true;
         return;
     }
-    closeCurrent();
-    QCoreApplication::quit();
+    showMain();
 }
 
 void AppController::handleUrl(const QString& url) {
+    // Held while the start-up runs: its alerts' loops can receive a hand-over.
+    if (!launched_) {
+        pendingUrls_ << url;
+        return;
+    }
     URLCommands::handle(QUrl(url), projects(), focus(), &tracker(),
                         [this](const QString& page) { showMain(Pages::fromRaw(page).value_or(Page::dashboard)); });
 }

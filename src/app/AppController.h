@@ -46,9 +46,11 @@ int refuseNewer(AppAlerts& alerts, const QString& language);
 void reportFailure(AppAlerts& alerts, const QString& description);
 }
 
-// The application's owner of every store, its start-up order and its end. Each
-// store is made at its first use and kept; the database and the activity store
-// are tried once: a failure leaves them absent for the whole run.
+// The application's owner of every store, its start-up order and its end. The
+// program makes every store in one step (`createStores`) before any other copy or
+// signal can reach it; each store is kept, and the database and the activity store
+// are tried once: a failure leaves them absent for the whole run. Requests that
+// arrive while the start-up runs (an alert's nested event loop) wait for its end.
 class AppController final : public QObject, private LaunchSteps {
     Q_OBJECT
 public:
@@ -57,7 +59,9 @@ public:
 
     static AppController* shared();
 
-    // Runs the start-up sequence.
+    // Makes every store once; a call while they are being made does nothing.
+    void createStores();
+    // Runs the start-up sequence; requests that arrived meanwhile are served at its end.
     void launch();
 
     Database* database();
@@ -83,12 +87,22 @@ public:
     QWidget* onboardingWindow() const { return onboarding_; }
     static bool onboardingNeeded(bool done, bool open) { return !done && !open; }
 
-    // Ends the program: the activity being recorded is closed at its true end first.
-    void requestQuit();
+    // Ends the program, whatever window, menu or alert is open: the activity being
+    // recorded is closed at its true end, then every event loop ends. A later call
+    // (a second signal) ends the loops again; the first status is kept.
+    void requestQuit(int status = 0);
+    bool quitting() const { return quitting_; }
+    // Qt's own quit (QCoreApplication::quit(), a session end from the platform) asks
+    // every window to close and gives up when one refuses; from here on it is this quit.
+    void catchApplicationQuit();
+    int exitStatus() const { return exitStatus_; }
     // The end of the activity being recorded (at quit, and when the session ends).
     void closeCurrent();
 
-    // An "orvalie:" link, from this launch or handed over by another one.
+    // Another launch asks for the main window; served once the start-up has ended.
+    void activate();
+    // An "orvalie:" link, from this launch or handed over by another one; carried
+    // out once the start-up has ended.
     void handleUrl(const QString& url);
 
     // The main window is the only way in (no tray on this desktop).
@@ -111,6 +125,7 @@ private:
     void startUpdater() override;
     void startSync() override;
     void showMainWindow() override { showMain(); }
+    bool stopped() const override { return quitting_; }
 
     std::unique_ptr<Database> openDatabase();
 
@@ -137,4 +152,11 @@ private:
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;
     bool closed_ = false;
+    bool creatingStores_ = false;
+    bool openingDatabase_ = false;
+    bool launched_ = false;
+    bool activationPending_ = false;
+    QStringList pendingUrls_;
+    bool quitting_ = false;
+    int exitStatus_ = 0;
 };

@@ -4,21 +4,25 @@ namespace AppLaunch {
 
 void run(LaunchSteps& steps, bool showWindow) {
     // The callbacks exist before anything can fire them.
-    steps.wireCallbacks();
-    steps.registerHotKey();
-    steps.startReminders();
-    steps.backUpDaily();
-    steps.reportRestoreFailure();
-    steps.startBackupTimer();
-    steps.startAgentEndpoint();
-    steps.startTracker();
-    steps.startFocus();
-    steps.applyAppearance();
-    steps.startUpdater();
-    steps.startSync();
-    if (showWindow) {
-        steps.showMainWindow();
-        steps.showOnboardingIfNeeded();
+    using Step = void (LaunchSteps::*)();
+    static constexpr Step order[] = {
+        &LaunchSteps::wireCallbacks,     &LaunchSteps::registerHotKey,       &LaunchSteps::startReminders,
+        &LaunchSteps::backUpDaily,       &LaunchSteps::reportRestoreFailure, &LaunchSteps::startBackupTimer,
+        &LaunchSteps::startAgentEndpoint, &LaunchSteps::startTracker,        &LaunchSteps::startFocus,
+        &LaunchSteps::applyAppearance,   &LaunchSteps::startUpdater,         &LaunchSteps::startSync,
+    };
+    static constexpr Step windows[] = {&LaunchSteps::showMainWindow, &LaunchSteps::showOnboardingIfNeeded};
+    for (Step step : order) {
+        if (steps.stopped())
+            return;
+        (steps.*step)();
+    }
+    if (!showWindow)
+        return;
+    for (Step step : windows) {
+        if (steps.stopped())
+            return;
+        (steps.*step)();
     }
 }
 

@@ -23,6 +23,9 @@ public:
     virtual void startSync() = 0;
     virtual void showMainWindow() = 0;
     virtual void showOnboardingIfNeeded() = 0;
+    // True once the program is ending (a quit during an alert of an earlier step):
+    // the steps left are skipped, so nothing starts recording again.
+    virtual bool stopped() const { return false; }
 };
 
 namespace AppLaunch {

@@ -39,13 +39,29 @@ void MainWindow::bringForward() {
             restoreGeometry(kept);
     }
     show();
+    saveFrame();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
 }
 
-void MainWindow::saveFrame() { Settings::standard().setValue(QString::fromLatin1(frameKey), saveGeometry()); }
+void MainWindow::saveFrame() {
+    // Only the frame the user sees: not the first placing, nor the moves of a hidden window.
+    if (!placed_ || !isVisible())
+        return;
+    Settings::standard().setValue(QString::fromLatin1(frameKey), saveGeometry());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    saveFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    saveFrame();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     saveFrame();

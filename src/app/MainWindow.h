@@ -6,8 +6,9 @@
 class RootView;
 
 // The main window: the root view, 1180 x 800 at first, never below 960 x 620,
-// its frame kept under "OrvalieMain". Closing it hides it; the program goes on
-// in the tray and shows the same page when it comes back.
+// its frame kept under "OrvalieMain" as it moves and resizes (a quit from the tray
+// keeps it too). Closing it hides it; the program goes on in the tray and shows
+// the same page when it comes back.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
@@ -24,6 +25,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void saveFrame();

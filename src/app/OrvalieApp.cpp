@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "app/TrayController.h"
 #include "app/ui/VisualKit.h"
+#include "import/LegacyMigration.h"
 #include "platform/AppIdentity.h"
 #include "storage/Database.h"
 
@@ -27,15 +28,15 @@ void onTerminate(int) {
 }
 
 // SIGTERM and SIGINT (session end, kill, Ctrl-C) end the program through the
-// same path as "Quitter", so the activity being recorded gets its true end.
+// same path as "Quitter", so the activity being recorded gets its true end. The
+// watch stays on: every signal asks again (a logout after an earlier kill).
 void watchTermination(AppController& controller) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &controller);
-    QObject::connect(notifier, &QSocketNotifier::activated, &controller, [&controller, notifier] {
-        char byte = 0;
-        [[maybe_unused]] auto read = ::read(signalPipe[1], &byte, 1);
-        notifier->setEnabled(false);
+    QObject::connect(notifier, &QSocketNotifier::activated, &controller, [&controller] {
+        char bytes[64];
+        [[maybe_unused]] auto read = ::read(signalPipe[1], bytes, sizeof bytes);
         controller.requestQuit();
     });
     struct sigaction action {};
@@ -67,30 +68,54 @@ int main(int& argc, char** argv) {
         if (argument.startsWith(QLatin1String("orvalie:"), Qt::CaseInsensitive))
             link = argument;
 
-    // One copy per identity and database: a second launch brings the first forward.
+    // One copy per identity and database: the lock decides, a second launch hands over and ends.
     SingleInstance instance(AppIdentity::running(), Database::defaultURL());
-    if (instance.handOff(link)) {
+    switch (instance.claim(link)) {
+    case SingleInstance::Claim::first: break;
+    case SingleInstance::Claim::handedOver:
         qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
         return 0;
+    case SingleInstance::Claim::unanswered:
+        qCCritical(logApp, "Orvalie tourne déjà pour ces données mais ne répond pas : cette copie s'arrête sans rien "
+                           "enregistrer. Réessayez dans un instant.");
+        return 1;
+    case SingleInstance::Claim::unsafe:
+        qCCritical(logApp, "Dossier d'exécution refusé (%s) : il doit être un dossier à vous, fermé aux autres (0700). "
+                           "Orvalie s'arrête sans rien enregistrer.",
+                   qUtf8Printable(instance.problem()));
+        return 1;
     }
-    instance.listen();
+    // Windows of this process are Orvalie's, whatever the desktop says of them.
+    AppIdentity::setWindowsProcess(QCoreApplication::applicationPid());
+    // Only the copy that goes on to run copies the former product's data.
+    LegacyMigration::runIfNeeded();
 
     VisualKit::install();
 
     AppController controller(showWindow);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &controller, [&controller] { controller.showMain(); });
+    watchTermination(controller);
+    controller.catchApplicationQuit();
+
+    // Every store exists before another launch can be served.
+    controller.createStores();
+    if (controller.quitting())
+        return controller.exitStatus();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &controller, &AppController::activate);
     QObject::connect(&instance, &SingleInstance::urlReceived, &controller, &AppController::handleUrl);
+    instance.listen();
 
     TrayController tray(controller);
     controller.setTrayAvailable(tray.isAvailable());
-    watchTermination(controller);
     // Any other way out closes the current activity too (a second close does nothing).
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &controller, &AppController::closeCurrent);
 
     controller.launch();
     if (!link.isEmpty())
         controller.handleUrl(link);
-    return app.exec();
+    // A quit during the start-up's alerts ended their loops; exec() would forget it.
+    const int status = controller.quitting() ? controller.exitStatus() : app.exec();
+    controller.closeCurrent();
+    return controller.quitting() ? controller.exitStatus() : status;
 }
 
 }

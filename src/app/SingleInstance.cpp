@@ -3,13 +3,20 @@
 #include "app/AppLog.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,29 +25,99 @@ constexpr int connectTimeoutMs = 1000;
 const QByteArray showMessage = QByteArrayLiteral("show");
 const QByteArray urlPrefix = QByteArrayLiteral("url ");
 
-QString runtimeFolder() {
+constexpr int retryPauseMs = 200;
+
+// The folder of the lock and the socket, or the reason it is refused.
+std::pair<QString, std::optional<QString>> runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime;
-    // Without a runtime folder: a private one of our own in the temporary directory.
+        return {runtime, std::nullopt};
+    // Without a runtime folder: a private one of our own in the shared temporary
+    // directory, where anyone could have made that name first.
     const QString own = QDir::temp().filePath(QStringLiteral("orvalie-%1").arg(::getuid()));
-    QDir().mkpath(own);
-    QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return own;
+    return {own, SingleInstance::checkPrivateFolder(own)};
 }
 
 }
 
 SingleInstance::SingleInstance(const QString& identity, const QString& databasePath, QObject* parent)
-    : QObject(parent), path_(socketPath(identity, databasePath)) {}
+    : QObject(parent), path_(socketPath(identity, databasePath)) {
+    if (path_.isEmpty())
+        problem_ = runtimeFolder().second.value_or(QString());
+}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+}
+
+std::optional<QString> SingleInstance::checkPrivateFolder(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return QStringLiteral("%1 : %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0)
+        return QStringLiteral("%1 : %2").arg(path, QString::fromLocal8Bit(::strerror(errno)));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 n'est pas un dossier").arg(path);
+    if (info.st_uid != ::getuid())
+        return QStringLiteral("%1 appartient à un autre utilisateur").arg(path);
+    if ((info.st_mode & 07777) != 0700)
+        return QStringLiteral("%1 a le mode %2 au lieu de 0700").arg(path).arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return std::nullopt;
+}
 
 QString SingleInstance::socketPath(const QString& identity, const QString& databasePath) {
+    const auto [folder, refused] = runtimeFolder();
+    if (refused)
+        return {};
     const QString absolute = databasePath.isEmpty() ? QString() : QFileInfo(databasePath).absoluteFilePath();
     const QByteArray key = (identity + QChar(0x1F) + absolute).toUtf8();
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
-    return QDir(runtimeFolder()).filePath(QStringLiteral("orvalie-%1.sock").arg(digest));
+    return QDir(folder).filePath(QStringLiteral("orvalie-%1.sock").arg(digest));
+}
+
+QString SingleInstance::lockPath() const {
+    if (path_.isEmpty())
+        return {};
+    QString lock = path_;
+    lock.chop(5);  // ".sock"
+    return lock + QStringLiteral(".lock");
+}
+
+bool SingleInstance::tryLock() {
+    if (lockFd_ >= 0)
+        return true;
+    const QByteArray native = QFile::encodeName(lockPath());
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        problem_ = QStringLiteral("%1 : %2").arg(lockPath(), QString::fromLocal8Bit(::strerror(errno)));
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Kept open for the life of the process: closing it, or dying, releases the lock.
+    lockFd_ = fd;
+    return true;
+}
+
+SingleInstance::Claim SingleInstance::claim(const QString& url, int patienceMs) {
+    if (path_.isEmpty())
+        return Claim::unsafe;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (tryLock())
+            return Claim::first;
+        // Another copy holds the lock: it is alive, but may still be starting or busy.
+        if (handOff(url))
+            return Claim::handedOver;
+        if (waited.elapsed() >= patienceMs)
+            return Claim::unanswered;
+        QThread::msleep(retryPauseMs);
+    }
 }
 
 QByteArray SingleInstance::encode(const QString& url) {
@@ -63,6 +140,8 @@ std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& r
 }
 
 bool SingleInstance::handOff(const QString& url) const {
+    if (path_.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(path_);
     if (!socket.waitForConnected(connectTimeoutMs))
@@ -79,14 +158,15 @@ bool SingleInstance::handOff(const QString& url) const {
 bool SingleInstance::listen() {
     if (server_)
         return server_->isListening();
+    if (path_.isEmpty())
+        return false;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::accept);
+    // With the lock held, a socket left there belongs to a copy that ended.
+    if (holdsLock())
+        QLocalServer::removeServer(path_);
     if (server_->listen(path_))
-        return true;
-    // Nobody answered the hand-off, so a socket left there belongs to a copy that ended.
-    if (server_->serverError() == QAbstractSocket::AddressInUseError && QLocalServer::removeServer(path_) &&
-        server_->listen(path_))
         return true;
     qCCritical(logApp, "Instance unique impossible : %s", qUtf8Printable(server_->errorString()));
     return false;

@@ -5,10 +5,13 @@
 
 class QLocalServer;
 
-// One running copy per identity and database: the first launch listens on a
-// user-only local socket, a later one hands its request over and ends. The key
-// includes the database path, so a test or a development build with its own
-// ORVALIE_DB never reaches the user's running program.
+// One running copy per identity and database. The copy that holds an flock on a
+// lock file keyed by identity and database is the running one; the kernel drops
+// the lock when that process ends, however it ends, so no time-out ever decides.
+// The running copy listens on a user-only local socket that only carries the
+// hand-over: a later launch sends its request there and ends. The key includes
+// the database path, so a test or a development build with its own ORVALIE_DB
+// never reaches the user's running program.
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
@@ -18,15 +21,38 @@ public:
     SingleInstance(const QString& identity, const QString& databasePath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The socket's path: $XDG_RUNTIME_DIR (else a private folder in the temporary
-    // directory) / "orvalie-" + a hash of identity and database path.
+    enum class Claim {
+        first,       // the lock is ours, held until this process ends
+        handedOver,  // a running copy took the request
+        unanswered,  // a running copy holds the lock but did not answer in time
+        unsafe,      // no private folder for the lock and the socket
+    };
+    // How long a later launch keeps trying to reach a running copy that is busy.
+    static constexpr int defaultPatienceMs = 15000;
+    // Takes the lock, or else hands the request over to the copy holding it,
+    // retrying while that copy is busy or still starting.
+    Claim claim(const QString& url = {}, int patienceMs = defaultPatienceMs);
+    bool holdsLock() const { return lockFd_ >= 0; }
+    // Why the folder was refused, for the message.
+    QString problem() const { return problem_; }
+    QString lockPath() const;
+
+    // A folder fit for the lock and the socket: created when missing (mode 0700),
+    // then refused unless it is a real folder (no link) of this user, closed to others.
+    // Returns what is wrong, or nothing.
+    static std::optional<QString> checkPrivateFolder(const QString& path);
+
+    // The socket's path: $XDG_RUNTIME_DIR (else the private folder orvalie-<uid> in
+    // the temporary directory) / "orvalie-" + a hash of identity and database path;
+    // empty when that private folder is refused.
     QString socketPath() const { return path_; }
     static QString socketPath(const QString& identity, const QString& databasePath);
 
     // Sends the request to a running copy: true when one took it (this process
     // then ends). `url` is an "orvalie:" address, or empty to bring the window forward.
     bool handOff(const QString& url = {}) const;
-    // Becomes the running copy; false when the socket cannot be made.
+    // Becomes the running copy; false when the socket cannot be made. Only the
+    // holder of the lock replaces a socket left behind by a copy that ended.
     bool listen();
     bool isListening() const;
 
@@ -44,7 +70,10 @@ Q_SIGNALS:
 
 private:
     void accept();
+    bool tryLock();
 
     QString path_;
+    QString problem_;
     QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;
 };

@@ -23,14 +23,19 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
-TrayController::TrayController(AppController& app, QObject* parent) : QObject(parent), app_(app) {
-    available_ = QSystemTrayIcon::isSystemTrayAvailable();
+TrayController::TrayController(AppController& app, QObject* parent)
+    : QObject(parent), app_(app), watch_([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, [this] { showIcon(); }) {
     menu_ = new QMenu;
     buildMenu();
-    if (!available_) {
+    watch_.start();
+    if (!available_)
         qCInfo(logApp, "Pas de zone de notification sur ce bureau : la fenêtre principale sert d'entrée");
-        return;
-    }
+}
+
+void TrayController::showIcon() {
+    available_ = true;
+    app_.setTrayAvailable(true);
+    qCInfo(logApp, "Zone de notification présente : l'icône de Orvalie y est placée");
     icon_ = new QSystemTrayIcon(this);
     icon_->setContextMenu(menu_);
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

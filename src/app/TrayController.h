@@ -1,5 +1,6 @@
 #pragma once
 #include "app/MenuWindow.h"
+#include "app/TrayHostWatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,14 +13,15 @@ class QWidget;
 
 // The tray item: the glyph with the focus minutes drawn in, the label's text as
 // tooltip, a click that opens the menu-bar window (at the pointer when the tray
-// gives no position) and a context menu offering every action.
+// gives no position) and a context menu offering every action. Without a tray
+// host at start it keeps watching, and shows the item once a host appears.
 class TrayController final : public QObject {
     Q_OBJECT
 public:
     explicit TrayController(AppController& app, QObject* parent = nullptr);
     ~TrayController() override;
 
-    // False on a desktop without a tray; the main window is then the way in.
+    // False while the desktop has no tray; the main window is then the way in.
     bool isAvailable() const { return available_; }
     void toggleWindow();
     QMenu* contextMenu() const { return menu_; }
@@ -27,6 +29,7 @@ public:
     MenuWindow* window() const { return window_; }
 
 private:
+    void showIcon();
     void refreshLabel();
     void buildMenu();
     void rebuildMenu();
@@ -36,4 +39,5 @@ private:
     QSystemTrayIcon* icon_ = nullptr;
     QMenu* menu_ = nullptr;
     QPointer<MenuWindow> window_;
+    TrayHostWatch watch_;
 };

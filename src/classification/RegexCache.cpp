@@ -6,8 +6,9 @@ RegexCache& RegexCache::shared() {
 }
 
 QRegularExpression RegexCache::compile(const QString& pattern) {
+    // Unicode properties make \\b, \\w and \\d know accented letters ("café", "Élodie").
     QRegularExpression re(QStringLiteral("(*LIMIT_MATCH=%1)").arg(matchLimit) + pattern,
-                          QRegularExpression::CaseInsensitiveOption);
+                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 

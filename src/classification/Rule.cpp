@@ -12,6 +12,9 @@
 #include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -61,6 +64,26 @@ QString Rule::trimSpaces(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+QString Rule::fullCaseFold(const QString& text) {
+    // Qt folds one code unit to one; ICU's full folding also maps "ß" to "ss" and "ﬁ" to "fi".
+    if (text.isEmpty())
+        return text;
+    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> folded(static_cast<size_t>(text.size()) * 3 + 1);
+    int32_t length = u_strFoldCase(folded.data(), int32_t(folded.size()), source, int32_t(text.size()),
+                                   U_FOLD_CASE_DEFAULT, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        folded.resize(static_cast<size_t>(length) + 1);
+        status = U_ZERO_ERROR;
+        length = u_strFoldCase(folded.data(), int32_t(folded.size()), source, int32_t(text.size()),
+                               U_FOLD_CASE_DEFAULT, &status);
+    }
+    if (U_FAILURE(status))
+        return text.toCaseFolded();
+    return QString(reinterpret_cast<const QChar*>(folded.data()), length);
+}
+
 QString Rule::fold(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
@@ -68,7 +91,7 @@ QString Rule::fold(const QString& text) {
     for (QChar c : decomposed)
         if (c.category() != QChar::Mark_NonSpacing)
             out.append(c);
-    return out.toCaseFolded();
+    return fullCaseFold(out);
 }
 
 int Rule::characterCount(const QString& text) {

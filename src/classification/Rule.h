@@ -55,6 +55,8 @@ struct Rule {
 
     // Case and diacritics removed, without locale: "Réunion" and "reunion" fold alike.
     static QString fold(const QString& text);
+    // Full Unicode case folding ("Straße" and "STRASSE" fold alike), diacritics kept.
+    static QString fullCaseFold(const QString& text);
     // Blanks, tabs and other space separators removed at both ends; line breaks stay.
     static QString trimSpaces(const QString& text);
     // User-perceived characters.

@@ -119,10 +119,10 @@ void FocusController::tick() {
 void FocusController::recoverOpenSession() {
     if (!db_)
         return;
-    std::optional<FocusSession> found;
+    std::vector<FocusSession> open;
     try {
         db_->forEachRow(QStringLiteral("SELECT id, start, planned_end, project_id FROM focus_session "
-                                       "WHERE end IS NULL ORDER BY start DESC LIMIT 1"),
+                                       "WHERE end IS NULL ORDER BY start DESC"),
                         {}, [&](const Row& row) {
                             FocusSession s;
                             s.id = row.int64(0);
@@ -132,18 +132,54 @@ void FocusController::recoverOpenSession() {
                             if (plannedEnd != s.start)
                                 s.plannedEnd = plannedEnd;
                             s.projectID = row.optionalInt64(3);
-                            found = s;
+                            open.push_back(s);
                         });
     } catch (const DatabaseError& error) {
         qCCritical(logFocus, "Session de focus ouverte illisible : %s", qUtf8Printable(error.description()));
         return;
     }
-    if (!found)
+    if (open.empty())
         return;
+    // Only the newest can still be running; each older one ended, at the latest,
+    // when the next one began.
+    const double now = Clock::shared().now();
+    for (std::size_t i = 1; i < open.size(); ++i)
+        closeOlderOpenSession(open[i], std::min(now, open[i - 1].start));
+    const FocusSession& found = open.front();
     setSession(found);
     // A session due while the program was not running ends at its planned end, quietly.
-    if (found->plannedEnd && *found->plannedEnd <= Clock::shared().now())
-        stopFocus(*found->plannedEnd);
+    if (found.plannedEnd && *found.plannedEnd <= now)
+        stopFocus(*found.plannedEnd);
+}
+
+FocusSession FocusController::endedInterrupted(FocusSession s, double limit, std::optional<double> lastActivityEnd) {
+    if (s.plannedEnd && *s.plannedEnd <= limit) {
+        s.end = *s.plannedEnd;
+        s.outcome = FocusSession::Outcome::completed;
+        return s;
+    }
+    const double at = std::clamp(lastActivityEnd.value_or(s.start), s.start, std::max(s.start, limit));
+    const bool completed = !s.plannedEnd || at >= *s.plannedEnd;
+    s.end = completed && s.plannedEnd ? *s.plannedEnd : at;
+    s.outcome = completed ? FocusSession::Outcome::completed : FocusSession::Outcome::stopped;
+    return s;
+}
+
+void FocusController::closeOlderOpenSession(const FocusSession& session, double limit) {
+    try {
+        std::optional<double> lastEnd;
+        db_->forEachRow(QStringLiteral("SELECT MAX(MIN(end, ?)) FROM activity WHERE end > ? AND start < ?"),
+                        {limit, session.start, limit}, [&](const Row& row) {
+                            if (!row.isNull(0))
+                                lastEnd = row.real(0);
+                        });
+        const FocusSession ended = endedInterrupted(session, limit, lastEnd);
+        db_->run(QStringLiteral("UPDATE focus_session SET end = ?, outcome = ? WHERE id = ?"),
+                 {*ended.end, FocusSession::rawValue(*ended.outcome), ended.id});
+        qCInfo(logFocus, "Session de focus laissée ouverte close (%s)", qUtf8Printable(FocusSession::rawValue(*ended.outcome)));
+    } catch (const DatabaseError& error) {
+        qCCritical(logFocus, "Session de focus ouverte impossible à clore : %s", qUtf8Printable(error.description()));
+    }
 }
 
 // ---- sessions -------------------------------------------------------------
@@ -332,7 +368,8 @@ void FocusController::endBreak(double at, bool skipped) {
 FocusStats FocusController::stats(double from, double to) const {
     if (!db_)
         return {};
-    return FocusStatistics::read(*db_, from, to, Clock::shared().now());
+    return FocusStatistics::read(*db_, from, to, Clock::shared().now(),
+                                 session_ && session_->id != 0 ? std::optional<std::int64_t>(session_->id) : std::nullopt);
 }
 
 double FocusController::longestStretch(std::vector<FocusStatistics::Interval> intervals, double gap) {

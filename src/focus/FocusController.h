@@ -90,6 +90,11 @@ public:
     static bool breakTaken(double idleSeconds, double length);
 
     FocusStats stats(double from, double to) const;
+    // How a session left open by an earlier run is ended at recovery when a newer
+    // one replaced it: at its planned end when it was reached before `limit` (the
+    // next session's start, or now), else at the last recorded activity before
+    // `limit` (`lastActivityEnd`, none without any: its start), by the rules of stopFocus.
+    static FocusSession endedInterrupted(FocusSession session, double limit, std::optional<double> lastActivityEnd);
     static double longestStretch(std::vector<FocusStatistics::Interval> intervals, double gap);
 
     // For the page renderer: sets the published values, nothing stored or posted.
@@ -103,6 +108,7 @@ Q_SIGNALS:
 
 private:
     void recoverOpenSession();
+    void closeOlderOpenSession(const FocusSession& session, double limit);
     void checkDistraction(double at);
     void trackWork(double at, double idleFor);
     void breakStep(double at, double idleFor);

@@ -19,15 +19,17 @@ void readPart(const char* what, F work) {
 }
 }
 
-FocusStats read(Database& db, double from, double to, double now) {
+FocusStats read(Database& db, double from, double to, double now, std::optional<std::int64_t> running) {
     FocusStats stats;
 
     readPart("sessions", [&] {
-        // A running session ends now, also when it began before the span.
+        // The running session ends now, also when it began before the span; a row
+        // left open by an earlier run is no running session (an open-ended one counts nothing).
         FocusStats part;
-        db.forEachRow(QStringLiteral("SELECT start, COALESCE(end, ?), outcome FROM focus_session "
-                                     "WHERE start < ? AND COALESCE(end, ?) > ?"),
-                      {now, to, now, from}, [&](const Row& row) {
+        const QString end = QStringLiteral("COALESCE(end, CASE WHEN id = ? THEN ? ELSE MIN(planned_end, ?) END)");
+        db.forEachRow(QStringLiteral("SELECT start, %1, outcome FROM focus_session WHERE start < ? AND %1 > ?").arg(end),
+                      {SQLValue::optional(running), now, now, to, SQLValue::optional(running), now, now, from},
+                      [&](const Row& row) {
                           const double start = row.real(0);
                           const double end = row.real(1);
                           part.focusTime += std::max(0.0, std::min(end, to) - std::max(start, from));

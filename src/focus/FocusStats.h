@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,10 @@ namespace FocusStatistics {
 using Interval = std::pair<double, double>;
 
 // The statistics of [from, to) read from the stored sessions, breaks and
-// activities; a running session ends at `now`. A read that fails is logged and
-// counts nothing; the others still count.
-FocusStats read(Database& db, double from, double to, double now);
+// activities. Only the session running now (`running`) counts up to `now`; any
+// other row without end counts up to its planned end at most. A read that fails
+// is logged and counts nothing; the others still count.
+FocusStats read(Database& db, double from, double to, double now, std::optional<std::int64_t> running);
 
 // The length of the longest run of intervals, sorted by start, in which each
 // starts less than `gap` seconds after the run's end so far; holes shorter than

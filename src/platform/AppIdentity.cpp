@@ -40,4 +40,11 @@ bool isOwn() { return running() == QLatin1String(ownId); }
 
 void overrideRunning(const QString& id) { forced() = id; }
 
+namespace {
+qint64 windowsPid = 0;
+}
+
+void setWindowsProcess(qint64 pid) { windowsPid = pid; }
+qint64 windowsProcess() { return windowsPid; }
+
 }

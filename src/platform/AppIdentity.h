@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // Who the running program is. The installed program runs under its own identity
 // and keeps the user's real data; a build started from its build tree is the
@@ -20,5 +21,10 @@ QString running();
 bool isOwn();
 // Forces an identity (tests, and the self-checks that need the installed form).
 void overrideRunning(const QString& id);
+
+// The process whose windows are the program's own: set by the application when it
+// starts (0 in tools, probes and tests, which have no windows of Orvalie's).
+void setWindowsProcess(qint64 pid);
+qint64 windowsProcess();
 
 }

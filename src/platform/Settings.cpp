@@ -46,13 +46,23 @@ double Settings::doubleValue(const QString& key, double fallback) const {
 }
 
 qint64 Settings::intValue(const QString& key, qint64 fallback) const {
-    bool ok = false;
     const QVariant v = store_->value(key);
-    const qint64 i = v.toLongLong(&ok);
-    if (ok)
-        return i;
+    if (!v.isValid())
+        return fallback;
+    bool ok = false;
+    // A double goes through the range check below: QVariant's own conversion of
+    // one outside the 64-bit range (or NaN) gives no failure, only a wrong number.
+    const int type = v.typeId();
+    if (type != QMetaType::Double && type != QMetaType::Float) {
+        const qint64 i = type == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+        if (ok)
+            return i;
+    }
     const double d = v.toDouble(&ok);
-    return ok ? static_cast<qint64>(d) : fallback;
+    constexpr double limit = 9223372036854775808.0;  // 2^63
+    if (!ok || !(d >= -limit && d < limit))
+        return fallback;
+    return static_cast<qint64>(d);
 }
 
 QString Settings::stringValue(const QString& key, const QString& fallback) const {

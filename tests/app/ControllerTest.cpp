@@ -1,25 +1,42 @@
 #include "app/AppController.h"
 #include "app/MainWindow.h"
 #include "app/MenuContent.h"
+#include "app/TrayHostWatch.h"
 #include "capture/ActivityTracker.h"
 #include "classification/AwayPrompt.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
+#include "storage/ActivityStore.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
+#include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
 
 #include <QAbstractButton>
 #include <QWindow>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
+// Alerts that answer at once and count what was shown; `during` runs inside the
+// alert, as a request arriving through its nested event loop would.
 class NoAlerts final : public AppAlerts {
 public:
     int shown = 0;
-    int show(Style, const QString&, const QString&, const QStringList&) override { return ++shown, 0; }
+    std::function<void()> during;
+    int show(Style, const QString&, const QString&, const QStringList&) override {
+        ++shown;
+        if (during)
+            during();
+        return 0;
+    }
     void openUrl(const QString&) override {}
 };
 
@@ -126,6 +143,227 @@ TEST_F(ControllerTest, focusSectionStartsAndSkips) {
         pause.plannedEnd = 1'000'300;
         focus.loadDemo(std::nullopt, pause, 1'000'000);
         EXPECT_EQ(section.shownState(), FocusMenu::State::onBreak);
+    }
+    Clock::setShared(nullptr);
+}
+
+// ---- start-up that an alert re-enters -------------------------------------
+
+TEST_F(ControllerTest, anAlertThatReentersStartUpCreatesNothingTwice) {
+    qputenv("ORVALIE_DB", "/proc/orvalie/cannot/orvalie.sqlite");
+    auto alerts = std::make_unique<NoAlerts>();
+    NoAlerts* seen = alerts.get();
+    AppController controller(false, std::move(alerts));
+    ActivityTracker* trackerSeenInside = nullptr;
+    seen->during = [&] {
+        // A second launch and a URL handed over while the alert is up.
+        controller.activate();
+        controller.handleUrl(QStringLiteral("orvalie://open?page=projects"));
+        controller.createStores();
+        EXPECT_FALSE(controller.mainWindow());
+    };
+    controller.createStores();
+    trackerSeenInside = &controller.tracker();
+    FocusController* focus = &controller.focus();
+    EXPECT_EQ(seen->shown, 1);
+    EXPECT_FALSE(controller.database());
+    EXPECT_FALSE(controller.mainWindow());  // the requests wait for the start-up's end
+
+    controller.launch();
+    EXPECT_EQ(seen->shown, 1);
+    EXPECT_EQ(&controller.tracker(), trackerSeenInside);
+    EXPECT_EQ(&controller.focus(), focus);
+    ASSERT_TRUE(controller.mainWindow());  // served once, after the start-up
+    controller.closeCurrent();
+}
+
+TEST_F(ControllerTest, aNewerDatabaseEndsThroughTheNormalQuitWithStatusOne) {
+    {
+        Database db(folder.filePath("orvalie.sqlite"));
+        db.execute(QStringLiteral("PRAGMA user_version = 99"));
+    }
+    auto alerts = std::make_unique<NoAlerts>();
+    NoAlerts* seen = alerts.get();
+    AppController controller(false, std::move(alerts));
+    int exitCode = -1;
+    QTimer::singleShot(0, [&] { controller.createStores(); });
+    exitCode = QApplication::exec();
+    EXPECT_EQ(seen->shown, 1);
+    EXPECT_TRUE(controller.quitting());
+    EXPECT_EQ(controller.exitStatus(), 1);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_FALSE(controller.database());
+}
+
+// ---- the active project given to recorded activities ---------------------
+
+TEST_F(ControllerTest, recordedActivitiesGetTodaysActiveProjectOnly) {
+    const ProgramCalendar calendar = Format::calendar();
+    const double morning = calendar.date(2027, 3, 9, 10);  // a Tuesday
+    struct Case {
+        const char* name;
+        double recordedAt;
+        bool archive;
+        bool remove;
+        std::optional<QString> expectedSource;
+    };
+    const Case cases[] = {
+        {"same day", morning + 3600, false, false, QStringLiteral("active")},
+        {"after midnight", morning + 86400, false, false, std::nullopt},
+        {"archived", morning + 3600, true, false, std::nullopt},
+        {"deleted", morning + 3600, false, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir data;
+        qputenv("ORVALIE_DB", data.filePath("orvalie.sqlite").toUtf8());
+        TemporarySettings prefs;
+        FakeClock clock(morning);
+        Clock::setShared(&clock);
+        {
+            AppController controller(false, std::make_unique<NoAlerts>());
+            controller.createStores();
+            controller.launch();
+            ProjectStore& projects = controller.projects();
+            Project p;
+            p.name = QStringLiteral("Refonte");
+            p.id = projects.save(p);
+            ASSERT_NE(p.id, 0) << c.name;
+            projects.setActive(p);
+            projects.setActiveNote(QStringLiteral("Maquettes v2"));
+            if (c.archive) {
+                p.archived = true;
+                projects.save(p);
+            }
+            if (c.remove)
+                projects.remove(p);
+
+            clock.set(c.recordedAt);
+            Activity a;
+            a.start = c.recordedAt;
+            a.end = c.recordedAt + 60;
+            a.bundleID = QStringLiteral("org.inkscape.Inkscape");
+            a.appName = QStringLiteral("Inkscape");
+            a.id = controller.activityStore()->insert(a);
+            ASSERT_TRUE(controller.tracker().onRecorded) << c.name;
+            controller.tracker().onRecorded(a);
+
+            const auto rows = controller.database()->query(
+                QStringLiteral("SELECT source, project_id, note FROM assignment WHERE activity_id = ?"), {a.id},
+                [](const Row& r) { return std::make_tuple(r.text(0), r.optionalInt64(1), r.text(2)); });
+            if (c.expectedSource) {
+                ASSERT_EQ(rows.size(), 1u) << c.name;
+                EXPECT_EQ(std::get<0>(rows[0]), *c.expectedSource) << c.name;
+                EXPECT_EQ(std::get<1>(rows[0]), p.id) << c.name;
+                EXPECT_EQ(std::get<2>(rows[0]), QStringLiteral("Maquettes v2")) << c.name;
+            } else {
+                EXPECT_TRUE(rows.empty()) << c.name;
+            }
+            controller.closeCurrent();
+        }
+        Clock::setShared(nullptr);
+    }
+}
+
+// ---- quitting --------------------------------------------------------------
+
+TEST_F(ControllerTest, quittingEndsEveryLoopWhateverIsOpenAndClosesTheActivityFirst) {
+    AppController controller(false, std::make_unique<NoAlerts>());
+    controller.createStores();
+    controller.launch();
+    controller.showMain();  // refuses to close: it hides
+    controller.focus().beginBreak(Clock::shared().now(), true);  // the break panel
+    bool trackerRunningAtQuit = false;
+    bool nestedReturned = false;
+    QObject::connect(&controller, &AppController::quitRequested, [&] {
+        trackerRunningAtQuit = controller.tracker().timer() && controller.tracker().timer()->isActive();
+    });
+    QTimer::singleShot(0, [&] {
+        // A modal alert with its own event loop, as a sheet or a message would have.
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Orvalie"), QStringLiteral("…"));
+        QTimer::singleShot(50, [&] { controller.requestQuit(); });
+        box.exec();
+        nestedReturned = true;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(3);
+    });
+    guard.start(10000);
+    const int status = QApplication::exec();
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(nestedReturned);
+    EXPECT_TRUE(controller.quitting());
+    EXPECT_TRUE(trackerRunningAtQuit);  // recording went on until the quit was certain
+    EXPECT_FALSE(controller.tracker().timer() && controller.tracker().timer()->isActive());
+}
+
+TEST_F(ControllerTest, qtsOwnQuitBecomesOursAndASecondAskEndsTheLoopsAgain) {
+    AppController controller(false, std::make_unique<NoAlerts>());
+    controller.createStores();
+    controller.launch();
+    controller.catchApplicationQuit();
+    controller.showMain();
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });  // a window refusing to close cannot stop it
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(controller.quitting());
+
+    // A second signal while the program is still ending asks again.
+    QTimer::singleShot(0, [&] { controller.requestQuit(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+}
+
+// ---- the main window's frame -----------------------------------------------
+
+TEST_F(ControllerTest, theFrameIsKeptAsTheWindowMovesAndResizes) {
+    AppController controller(false, std::make_unique<NoAlerts>());
+    controller.showMain();
+    MainWindow* window = controller.mainWindow();
+    ASSERT_TRUE(window);
+    window->move(123, 87);
+    window->resize(1000, 700);
+    QCoreApplication::processEvents();
+    const QByteArray kept = Settings::standard().value(QString::fromLatin1(MainWindow::frameKey)).toByteArray();
+    ASSERT_FALSE(kept.isEmpty());
+    // Never closed (a quit from the tray): the frame kept is the one shown now.
+    EXPECT_EQ(kept, window->saveGeometry());
+    QWidget probe;
+    ASSERT_TRUE(probe.restoreGeometry(kept));
+    EXPECT_EQ(probe.size(), QSize(1000, 700));
+}
+
+// ---- the tray host -----------------------------------------------------------
+
+TEST(TrayHostWatchTest, aHostThatComesLateIsToldOnce) {
+    FakeClock clock(1000);
+    Clock::setShared(&clock);
+    {
+        bool host = false;
+        int told = 0;
+        TrayHostWatch watch([&] { return host; }, [&] { ++told; });
+        watch.start();
+        EXPECT_EQ(told, 0);
+        EXPECT_TRUE(watch.isWatching());
+        clock.advance(60);
+        EXPECT_EQ(told, 0);
+        host = true;  // the panel started after us
+        clock.advance(TrayHostWatch::intervalSeconds);
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(watch.isWatching());
+        clock.advance(60);
+        EXPECT_EQ(told, 1);
+
+        int toldAtOnce = 0;
+        TrayHostWatch present([] { return true; }, [&] { ++toldAtOnce; });
+        present.start();
+        EXPECT_EQ(toldAtOnce, 1);
+        EXPECT_FALSE(present.isWatching());
     }
     Clock::setShared(nullptr);
 }

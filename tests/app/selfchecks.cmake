@@ -57,3 +57,16 @@ add_test(NAME tray_desktop
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
 orvalie_test_environment(tray_desktop)
 set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+# Every way out on a desktop with a window manager and a tray host ends the
+# process and closes the last activity.
+add_test(NAME app_quit
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app_quit.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-quit)
+orvalie_test_environment(app_quit)
+set_tests_properties(app_quit PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+
+# One recorder per database: a stopped first copy is never doubled, and
+# simultaneous launches leave one copy.
+add_test(NAME app_single_instance
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app_single.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-single)
+orvalie_test_environment(app_single_instance)
+set_tests_properties(app_single_instance PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)

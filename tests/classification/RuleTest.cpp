@@ -186,6 +186,37 @@ TEST(RuleRegex, badPatternIsCompiledOnceAndNeverMatches) {
     EXPECT_TRUE(r.regexProblem().has_value());
 }
 
+TEST(RuleRegex, frenchWordsAndFullCaseFolding) {
+    struct Case {
+        const char* pattern;
+        Op op;
+        const char* title;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"\\bcafé\\b", Op::regex, "Réunion au café", true},
+        {"\\bcafé\\b", Op::regex, "Réunion au cafés", false},
+        {"^\\w+ \\w+$", Op::regex, "Élodie Dupré", true},
+        {"^\\w+$", Op::regex, "Élodie Dupré", false},
+        {"\\d+ €", Op::regex, "Facture ٣ €", true},
+        {"ÉLODIE", Op::regex, "élodie", true},
+        {"strasse", Op::contains, "Hauptstraße 12", true},
+        {"hauptstraße", Op::is, "HAUPTSTRASSE", true},
+        {"ﬁchier", Op::startsWith, "Fichier client", true},
+        {"réunion", Op::contains, "REUNION du lundi", true},
+        {"strasse", Op::contains, "Hauptstrase", false},
+    };
+    for (const Case& c : cases) {
+        const Rule r = rule(F::title, QString::fromUtf8(c.pattern), c.op);
+        Activity a = xcode;
+        a.title = QString::fromUtf8(c.title);
+        EXPECT_EQ(r.specificity(a).has_value(), c.matches) << c.pattern << " / " << c.title;
+        EXPECT_FALSE(r.regexProblem().has_value()) << c.pattern;
+    }
+    EXPECT_EQ(Rule::fullCaseFold(QStringLiteral("Straße")), QStringLiteral("strasse"));
+    EXPECT_EQ(Rule::fullCaseFold(QString()), QString());
+}
+
 TEST(RuleRegex, runawayPatternGivesUpInsteadOfFreezing) {
     // Catastrophic backtracking on a long value: the bound on matching work stops it.
     const Rule r = rule(F::title, QStringLiteral("^(a+)+$"), Op::regex);

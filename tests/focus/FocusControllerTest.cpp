@@ -234,6 +234,77 @@ TEST_F(FocusFixture, RelaunchReopensAnOpenEndedSessionAsOpenEnded) {
     EXPECT_FALSE(focus->remaining());
 }
 
+TEST_F(FocusFixture, RelaunchEndsEveryOlderOpenSession) {
+    Database& db = temp.db();
+    const auto insert = [&db](double start, double plannedEnd) {
+        db.run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"), {start, plannedEnd});
+    };
+    // Yesterday: a planned session reached its end before the next began; an
+    // open-ended one whose last work was recorded at 09:40; a planned one cut short
+    // by a crash with no work recorded at all.
+    const double day = t0 - 86400;
+    insert(day, day + 1500);
+    insert(day + 3600, day + 3600);
+    db.run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (?, ?, 'Code', 'app')"),
+           {day + 3000, day + 3600 + 2400});
+    db.run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (?, ?, 'Code', 'app')"),
+           {day + 20000, day + 21000});  // after the next session began: not this one's
+    insert(day + 10000, day + 10000 + 3000);
+    insert(t0 - 600, t0 + 1200);  // the newest, still running
+    focus->start();
+
+    ASSERT_TRUE(focus->session());
+    EXPECT_EQ(focus->session()->start, t0 - 600);
+    const auto stored = storedSessions();
+    ASSERT_EQ(stored.size(), 4u);
+    struct Expected {
+        std::optional<double> end;
+        std::optional<QString> outcome;
+    };
+    const Expected expected[] = {
+        {day + 1500, completed},          // its planned end
+        {day + 3600 + 2400, completed},   // the last activity before the next session
+        {day + 10000 + 3000, completed},  // planned end, reached before the relaunch
+        {std::nullopt, std::nullopt},     // running
+    };
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_EQ(stored[i].end, expected[i].end) << i;
+        EXPECT_EQ(stored[i].outcome, expected[i].outcome) << i;
+    }
+    // Only the running session counts up to now.
+    EXPECT_DOUBLE_EQ(focus->stats(t0 - 3600, t0 + 3600).focusTime, 600);
+}
+
+TEST(FocusInterrupted, endsAtTheLatestMomentTheDataSupports) {
+    const double start = 1000;
+    struct Case {
+        const char* name;
+        std::optional<double> plannedEnd;
+        double limit;
+        std::optional<double> lastActivity;
+        double end;
+        FocusSession::Outcome outcome;
+    };
+    using O = FocusSession::Outcome;
+    const Case cases[] = {
+        {"planned end reached", 2500, 9000, 1200, 2500, O::completed},
+        {"cut short, last work", 2500, 2000, 1800, 1800, O::stopped},
+        {"cut short, no work", 2500, 2000, std::nullopt, 1000, O::stopped},
+        {"open-ended, last work", std::nullopt, 9000, 4000, 4000, O::completed},
+        {"work past the limit", std::nullopt, 3000, 8000, 3000, O::completed},
+        {"limit before start", 2500, 500, std::nullopt, 1000, O::stopped},
+    };
+    for (const Case& c : cases) {
+        FocusSession s;
+        s.id = 7;
+        s.start = start;
+        s.plannedEnd = c.plannedEnd;
+        const FocusSession ended = FocusController::endedInterrupted(s, c.limit, c.lastActivity);
+        EXPECT_EQ(ended.end, c.end) << c.name;
+        EXPECT_EQ(ended.outcome, c.outcome) << c.name;
+    }
+}
+
 TEST_F(FocusFixture, RelaunchWithAnUnreadableTableStartsWithoutSession) {
     temp.db().execute(QStringLiteral("DROP TABLE focus_session"));
     CapturedLog log;

@@ -39,6 +39,7 @@ TEST_F(FocusStatsTest, SessionsCountTheirTimeInsideTheSpan) {
 TEST_F(FocusStatsTest, ARunningSessionCountsUpToNow) {
     clock.set(from + 5000);
     session(from + 4000, std::nullopt, nullptr);
+    focus->start();  // reopened: the controller's running session
     FocusStats s = focus->stats(from, to);
     EXPECT_DOUBLE_EQ(s.focusTime, 1000);
     EXPECT_EQ(s.completed + s.interrupted, 0);
@@ -49,7 +50,20 @@ TEST_F(FocusStatsTest, ARunningSessionCountsUpToNow) {
 TEST_F(FocusStatsTest, ARunningSessionThatBeganBeforeTheSpanCountsToo) {
     clock.set(from + 1200);
     session(from - 1800, std::nullopt, nullptr);  // began before midnight
+    focus->start();
     EXPECT_DOUBLE_EQ(focus->stats(from, to).focusTime, 1200);
+}
+
+TEST_F(FocusStatsTest, AnOpenRowThatIsNotRunningCountsNoLongerThanItsPlan) {
+    clock.set(from + 50000);
+    // Left open by earlier runs, never reopened: "up to now" would add hours.
+    temp.db().run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"),
+                  {from + 1000, from + 1000});  // open-ended
+    temp.db().run(QStringLiteral("INSERT INTO focus_session (start, planned_end) VALUES (?, ?)"),
+                  {from + 5000, from + 5000 + 1500});  // planned for 25 min
+    EXPECT_DOUBLE_EQ(focus->stats(from, to).focusTime, 1500);
+    ASSERT_TRUE(focus->startFocus(std::nullopt, std::nullopt, from + 49000));
+    EXPECT_DOUBLE_EQ(focus->stats(from, to).focusTime, 1500 + 1000);
 }
 
 TEST_F(FocusStatsTest, EndedBreaksCountOnceRunningOnesNot) {

@@ -2,6 +2,7 @@
 #include "platform/fake/FakeClock.h"
 
 #include <QFile>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +66,32 @@ TEST(Settings, temporaryFileReplacesStandardAndIsRemoved) {
     }
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_NE(Settings::standard().fileName(), path);
+}
+
+TEST(Settings, numbersOutsideTheIntegerRangeReadAsAbsent) {
+    TemporarySettings temp;
+    Settings& s = Settings::standard();
+    struct Case {
+        QVariant stored;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {QVariant(45), 45},
+        {QVariant(45.9), 45},
+        {QVariant(-2.5), -2},
+        {QVariant(QStringLiteral("90")), 90},
+        {QVariant(1e30), 60},
+        {QVariant(-1e30), 60},
+        {QVariant(9223372036854775808.0), 60},
+        {QVariant(std::numeric_limits<double>::infinity()), 60},
+        {QVariant(std::numeric_limits<double>::quiet_NaN()), 60},
+        {QVariant(QStringLiteral("1e300")), 60},
+        {QVariant(QStringLiteral("beaucoup")), 60},
+    };
+    for (const Case& c : cases) {
+        s.setValue(QStringLiteral("breakEveryMinutes"), c.stored);
+        EXPECT_EQ(s.intValue(QStringLiteral("breakEveryMinutes"), 60), c.expected) << c.stored.toString().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "DesktopTestSupport.h"
+#include "platform/AppIdentity.h"
 #include "platform/linux/AppResolver.h"
 #include "platform/linux/KnownApps.h"
 #include "platform/linux/LinuxAppLocator.h"
@@ -112,6 +113,29 @@ TEST_F(DesktopTree, LaunchedDesktopFileCountsOnlyForTheLaunchedProcess) {
     EXPECT_EQ(resolver.resolveWindow(std::nullopt, 600), ResolvedApp{});
     // A class with an entry wins over the environment.
     EXPECT_EQ(resolver.resolveWindow(WindowClass{"editor", "MyEditor"}, 500), (ResolvedApp{"editor", "Mon éditeur"}));
+}
+
+TEST_F(DesktopTree, OwnWindowsAreOrvalieHoweverItWasStarted) {
+    // Relaunched: no desktop file in its environment, and a class that names no entry.
+    const QString file = system + "/applications/org.kde.kate.desktop";
+    write(file, "[Desktop Entry]\nType=Application\nName=Kate\n");
+    write(proc + "/700/environ", QByteArray("GIO_LAUNCHED_DESKTOP_FILE=") + file.toUtf8() + '\0');
+    LinuxProcessInfo processes(proc);
+    AppResolver resolver(processes, [this] { return scan(); });
+    resolver.setOwnProcess(700);
+    const ResolvedApp own{AppIdentity::running(), QStringLiteral("Orvalie")};
+    EXPECT_EQ(resolver.resolveWindow(std::nullopt, 700), own);
+    EXPECT_EQ(resolver.resolveWindow(WindowClass{"orvalie", "orvalie"}, 700), own);
+    EXPECT_EQ(resolver.resolveWindow(WindowClass{"editor", "MyEditor"}, 700), own);
+    // Another process with the same class is not Orvalie's.
+    EXPECT_EQ(resolver.resolveWindow(WindowClass{"editor", "MyEditor"}, 701), (ResolvedApp{"editor", "Mon éditeur"}));
+
+    // The program marks its own process once for every resolver; tools and tests do not.
+    AppResolver shared(processes, [this] { return scan(); });
+    EXPECT_NE(shared.resolveWindow(std::nullopt, 700), own);
+    AppIdentity::setWindowsProcess(800);
+    EXPECT_EQ(shared.resolveWindow(std::nullopt, 800), own);
+    AppIdentity::setWindowsProcess(0);
 }
 
 TEST_F(DesktopTree, NamesFromOtherProgramsFindTheirEntries) {

@@ -1,5 +1,6 @@
 #include "platform/linux/AppResolver.h"
 
+#include "platform/AppIdentity.h"
 #include "platform/linux/KnownApps.h"
 
 #include <QFileInfo>
@@ -64,6 +65,8 @@ const DesktopEntry* AppResolver::launchedEntry(qint64 pid) {
 }
 
 ResolvedApp AppResolver::resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid) {
+    if (pid > 0 && pid == ownPid_.value_or(AppIdentity::windowsProcess()))
+        return {AppIdentity::running(), QStringLiteral("Orvalie")};
     const QString key = wmClass ? wmClass->instance + QChar(0x1f) + wmClass->className + QChar(0x1f) + QString::number(pid)
                                 : QStringLiteral("\x1f\x1f") + QString::number(pid);
     // Misses are remembered too, but only until the entries may be read again.

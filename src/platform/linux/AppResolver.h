@@ -29,6 +29,8 @@ public:
     explicit AppResolver(LinuxProcessInfo& processes, Scanner scanner = [] { return DesktopEntries::scan(); },
                          Stamp stamp = [] { return DesktopEntries::stamp(); });
 
+    // Orvalie's own windows are Orvalie, under the identity it runs as, however it
+    // was started (a relaunch has no desktop file behind it). Others:
     // The window's class against the entries' StartupWMClass, then against
     // their ids, then against the last part of reverse-DNS ids (all without
     // case), then against the entries' Exec programs (in lower case); then
@@ -43,6 +45,9 @@ public:
     ResolvedApp resolveProcess(qint64 pid);
 
     const DesktopEntries& entries();
+    // The process whose windows are Orvalie's own (else the one the program marked
+    // through AppIdentity::setWindowsProcess).
+    void setOwnProcess(qint64 pid) { ownPid_ = pid; }
     // The entries are read again at the next look-up (a new install).
     void invalidate();
 
@@ -65,4 +70,5 @@ private:
     // Windows already resolved, by class and process, until the entries are read again.
     QHash<QString, ResolvedApp> windows_;
     QElapsedTimer windowsAge_;
+    std::optional<qint64> ownPid_;
 };
