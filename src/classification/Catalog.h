@@ -112,6 +112,8 @@ Q_SIGNALS:
 
 private:
     void write(const QString& sql, const std::vector<SQLValue>& values);
+    // The category of an activity given its best category rule (or none).
+    std::optional<Category> categoryOf(const Rule* best, const Activity& activity) const;
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,
                                          const QHash<std::int64_t, Override>& overrides) const;

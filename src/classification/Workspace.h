@@ -1,6 +1,7 @@
 #pragma once
 #include "classification/Catalog.h"
 #include "classification/Classified.h"
+#include "classification/DayDigest.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,11 +23,20 @@ class Workspace : public QObject {
 public:
     // Without a store (no database) every read is empty and every edit refused.
     Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent = nullptr);
+    ~Workspace() override;
 
     // The items of the calendar day holding `date`.
     std::vector<Classified> day(double date);
     // The items of [from, to), every activity clipped to the span; days in order.
     std::vector<Classified> items(double from, double to);
+    // The figures of each day of [from, to) that has activities, in day order:
+    // what items() would give for each day, folded, with the billing marks of
+    // its project time. Whole past days are kept (a few hundred bytes each) until
+    // one of their rows, assignments or marks changes or a change is published.
+    std::vector<DayDigest> digests(double from, double to);
+    // The span's totals from its digests.
+    SpanTotals totals(double from, double to) { return SpanTotals::make(digests(from, to)); }
+
     // Non-idle activities of the span matching the query (at most 2000, newest
     // first), classified, not clipped.
     std::vector<Classified> search(const QString& query, double from, double to);
@@ -53,6 +63,12 @@ public:
 
     // Number of whole past days held in the cache.
     int cachedDays() const { return int(dayCache_.size()); }
+    // Number of items held in the cache, and the bound it is trimmed to (the days
+    // used longest ago go first).
+    std::size_t cachedItems() const { return cachedItems_; }
+    static constexpr std::size_t cacheItemBound = 50000;
+    // Number of whole past days whose digest is kept.
+    int digestDays() const { return int(digestCache_.size()); }
 
     Catalog& catalog() { return catalog_; }
     ActivityStore* store() { return store_; }
@@ -68,6 +84,11 @@ private:
     struct CachedDay {
         QString fingerprint;
         std::vector<Classified> items;
+        std::uint64_t used = 0;
+    };
+    struct CachedDigest {
+        double next = 0;  // the start of the following day
+        DayDigest digest;
     };
     // Throws DatabaseError when the activities or their assignments cannot be read.
     std::vector<Classified> compute(double from, double to);
@@ -76,12 +97,26 @@ private:
     std::int64_t insertManual(double start, double end, const QString& label);
     void copyOrigin(std::int64_t from, std::int64_t to, bool withAssignmentAndBilling);
     void setReadError(const std::optional<QString>& text);
+    void trimCache();
+    void clearCaches();
+    // Watches this connection's writes to the activities, assignments and billing
+    // marks: temporary triggers note the span they touched.
+    void watchWrites();
+    // Drops the digests of the days written since the last call; all of them when
+    // another connection wrote or the writes cannot be told.
+    void dropTouchedDigests();
+    BillingMarks marks(const std::vector<Classified>& items);
 
     ActivityStore* store_;
     Catalog& catalog_;
     ProjectStore& projects_;
     std::optional<std::vector<Activity>> demo_;
     QHash<double, CachedDay> dayCache_;
+    std::size_t cachedItems_ = 0;
+    std::uint64_t uses_ = 0;
+    QHash<double, CachedDigest> digestCache_;
+    QString touchedTable_;  // empty when writes are not watched
+    std::optional<std::int64_t> dataVersion_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;
 };
