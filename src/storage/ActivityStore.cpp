@@ -43,7 +43,23 @@ void ActivityStore::widen(double seconds) {
         longest_ = seconds;
 }
 
+void ActivityStore::ensureIndexes() {
+    // Outside the numbered schema steps: made again whenever missing, never
+    // part of a dump or an export. They let the start-up figures below read
+    // two ends of an index instead of the whole table.
+    try {
+        db_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS activity_length ON activity(end - start);\n"
+                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);"));
+    } catch (const DatabaseError&) {
+        // A read-only file: the figures are still right, only slower.
+    }
+}
+
 void ActivityStore::refresh() {
+    if (!indexesChecked_) {
+        indexesChecked_ = true;
+        ensureIndexes();
+    }
     try {
         double value = 0;
         db_.forEachRow(QStringLiteral("SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
@@ -53,10 +69,12 @@ void ActivityStore::refresh() {
         longest_ = 0;
     }
     try {
-        std::int64_t devices = 0;
-        db_.forEachRow(QStringLiteral("SELECT COUNT(DISTINCT device) FROM activity"), {},
-                       [&](const Row& r) { devices = r.int64(0); });
-        severalDevices_ = devices > 1;
+        // More than one distinct device exactly when the smallest and the largest
+        // differ (NULL devices are not counted, as COUNT(DISTINCT) does not).
+        std::optional<QString> lowest, highest;
+        db_.forEachRow(QStringLiteral("SELECT MIN(device) FROM activity"), {}, [&](const Row& r) { lowest = r.text(0); });
+        db_.forEachRow(QStringLiteral("SELECT MAX(device) FROM activity"), {}, [&](const Row& r) { highest = r.text(0); });
+        severalDevices_ = lowest && highest && *lowest != *highest;
     } catch (const DatabaseError&) {
         severalDevices_ = false;
     }

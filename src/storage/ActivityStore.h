@@ -24,7 +24,8 @@ public:
     // More than one machine wrote into the table.
     bool severalDevices() const { return severalDevices_; }
 
-    // Recomputes longest and severalDevices; never throws (0 and false on failure).
+    // Recomputes longest and severalDevices through two indexes of their own
+    // (made on the first call when missing); never throws (0 and false on failure).
     void refresh();
 
     // Returns the new row id; the device and sync columns are the triggers' business.
@@ -57,8 +58,10 @@ public:
 private:
     std::vector<SQLValue> span(double from, double to) const;
     void widen(double seconds);
+    void ensureIndexes();
 
     Database& db_;
     double longest_ = 0;
     bool severalDevices_ = false;
+    bool indexesChecked_ = false;
 };

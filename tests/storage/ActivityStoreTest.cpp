@@ -253,3 +253,65 @@ TEST_F(ActivityStoreTest, FailuresAreThrownToTheCaller) {
 }
 
 }
+
+namespace {
+
+struct DeviceCase {
+    const char* name;
+    std::vector<std::optional<QString>> devices;  // one row each
+    bool several;
+};
+
+class StartFigures : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(StartFigures, severalDevicesCountsDistinctNamedDevices) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    double start = day;
+    for (const auto& device : GetParam().devices) {
+        const std::int64_t id = store.insert(make(start, start + 60, QStringLiteral("Code")));
+        temp.db().run(QStringLiteral("UPDATE activity SET device = ? WHERE id = ?"),
+                      {SQLValue::optional(device), SQLValue(id)});
+        start += 60;
+    }
+    store.refresh();
+    EXPECT_EQ(store.severalDevices(), GetParam().several);
+}
+
+const auto A = std::optional<QString>(QStringLiteral("A"));
+const auto B = std::optional<QString>(QStringLiteral("B"));
+const auto none = std::optional<QString>();
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartFigures,
+                         ::testing::Values(DeviceCase{"empty", {}, false}, DeviceCase{"unnamed", {none, none}, false},
+                                           DeviceCase{"one", {A, A, A}, false}, DeviceCase{"oneAndUnnamed", {none, A}, false},
+                                           DeviceCase{"two", {A, B}, true}, DeviceCase{"twoAndUnnamed", {B, none, A}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartFiguresIndexes, longestComesFromItsIndexWhichIsMadeAgainAndNeverDumped) {
+    TempDatabase temp;
+    {
+        ActivityStore store(temp.db());
+        store.insert(make(day, day + 90, QStringLiteral("Code")));
+        store.insert(make(day + 100, day + 7300, QStringLiteral("Mail")));
+        store.insert(make(day + 8000, day + 8010, QStringLiteral("Notes")));
+    }
+    temp.db().execute(QStringLiteral("DROP INDEX IF EXISTS activity_length; DROP INDEX IF EXISTS activity_device;"));
+    ActivityStore store(temp.db());
+    store.refresh();
+    EXPECT_DOUBLE_EQ(store.longest(), 7200);
+    std::int64_t indexes = 0;
+    temp.db().forEachRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                        "('activity_length', 'activity_device')"),
+                         {}, [&](const Row& r) { indexes = r.int64(0); });
+    EXPECT_EQ(indexes, 2);
+    // The figure is read through the index, not by a walk over the table.
+    QString plan;
+    temp.db().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
+                         [&](const Row& r) { plan += r.text(3, QString()); });
+    EXPECT_TRUE(plan.contains(QLatin1String("activity_length"))) << plan.toStdString();
+    EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("activity_length")));
+    EXPECT_EQ(temp.db().userVersion(), Database::schemaVersion);
+}
+
+}  // namespace
