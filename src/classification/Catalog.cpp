@@ -132,6 +132,9 @@ Catalog::Catalog(Database* db, QObject* parent) : QObject(parent), db_(db) {
     reload();
 }
 
+Catalog::Catalog(Database* reader, std::vector<Category> categories, std::vector<Rule> rules)
+    : db_(reader), categories_(std::move(categories)), rules_(std::move(rules)) {}
+
 void Catalog::setCategories(std::vector<Category> categories) {
     categories_ = std::move(categories);
     Q_EMIT changed();

@@ -50,6 +50,9 @@ public:
 
     // With a database: seeds an empty catalog (a seeding error is dropped), then loads it.
     explicit Catalog(Database* db, QObject* parent = nullptr);
+    // A copy of a catalog's lists that reads assignments through another
+    // connection (a worker thread's): it never seeds, loads or writes.
+    Catalog(Database* reader, std::vector<Category> categories, std::vector<Rule> rules);
 
     const std::vector<Category>& categories() const { return categories_; }
     const std::vector<Rule>& rules() const { return rules_; }

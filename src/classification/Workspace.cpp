@@ -7,6 +7,7 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
@@ -41,6 +42,11 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
 }
 
 Workspace::~Workspace() {
+    if (cancel_)
+        cancel_->store(true);
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker)
+            worker->wait();
     if (touchedTable_.isEmpty())
         return;
     try {
@@ -53,6 +59,7 @@ void Workspace::clearCaches() {
     dayCache_.clear();
     cachedItems_ = 0;
     digestCache_.clear();
+    ++generation_;
 }
 
 void Workspace::watchWrites() {
@@ -103,8 +110,12 @@ void Workspace::watchWrites() {
 }
 
 void Workspace::dropTouchedDigests() {
-    if (touchedTable_.isEmpty()) {
+    const auto dropAll = [this] {
         digestCache_.clear();
+        ++generation_;
+    };
+    if (touchedTable_.isEmpty()) {
+        dropAll();
         return;
     }
     try {
@@ -119,10 +130,15 @@ void Workspace::dropTouchedDigests() {
                                 [&](const Row& r) { version = r.int64(0); });
         if (version != dataVersion_) {
             // Another connection committed: its writes were not watched.
-            digestCache_.clear();
+            dropAll();
             dataVersion_ = version;
         }
         if (lo && hi) {
+            if (touchedWhileReading_)
+                touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
+                                                      std::max(touchedWhileReading_->second, *hi));
+            else
+                touchedWhileReading_ = std::make_pair(*lo, *hi);
             for (auto it = digestCache_.begin(); it != digestCache_.end();) {
                 if (it.key() <= *hi && it->next >= *lo)
                     it = digestCache_.erase(it);
@@ -132,8 +148,128 @@ void Workspace::dropTouchedDigests() {
             store_->db().run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
         }
     } catch (const DatabaseError&) {
-        digestCache_.clear();
+        dropAll();
     }
+}
+
+std::vector<std::pair<double, double>> Workspace::missingDays(double from, double to) {
+    std::vector<std::pair<double, double>> days;
+    const auto first = store_->firstStart();
+    if (!first)
+        return days;
+    const ProgramCalendar cal = Format::calendar();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        if (cursor >= from && next <= to && next <= todayStart && !digestCache_.contains(cursor))
+            days.emplace_back(cursor, next);
+        cursor = next;
+    }
+    return days;
+}
+
+Workspace::WorkerResult Workspace::readDigests(const QString& path, const std::vector<Category>& categories,
+                                               const std::vector<Rule>& rules, const std::vector<Project>& projects,
+                                               const std::vector<std::pair<double, double>>& days,
+                                               const std::atomic<bool>& cancel) {
+    WorkerResult out;
+    try {
+        Database db(path, Database::ReadOnly{});
+        ActivityStore store(db);
+        store.refresh();
+        const Catalog catalog(&db, categories, rules);
+        // One read transaction: every day sees the same state of the file.
+        db.execute(QStringLiteral("BEGIN"));
+        for (const auto& [day, next] : days) {
+            if (cancel)
+                break;
+            const auto items = readSpan(store, catalog, projects, day, next);
+            out.digests.push_back(WorkerDigest{day, next, DayDigest::make(day, items, readMarks(db, items))});
+        }
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        out.digests.clear();
+        out.error = e.description();
+    }
+    return out;
+}
+
+void Workspace::requestTotals(double from, double to, std::function<void(const SpanTotals&)> done) {
+    const std::uint64_t serial = ++requests_;
+    if (cancel_)
+        cancel_->store(true);
+    cancel_.reset();
+    const auto answerHere = [&] {
+        QTimer::singleShot(0, this, [this, serial, from, to, done] {
+            if (serial == requests_)
+                done(totals(from, to));
+        });
+    };
+    const QString path = store_ ? store_->db().path() : QString();
+    if (demo_ || !store_ || to <= from || path.isEmpty() || path == QLatin1String(":memory:")) {
+        answerHere();
+        return;
+    }
+    dropTouchedDigests();
+    std::vector<std::pair<double, double>> days;
+    try {
+        days = missingDays(from, to);
+    } catch (const DatabaseError&) {
+        // The read here will meet the failure again and publish it.
+    }
+    if (days.empty()) {
+        answerHere();
+        return;
+    }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancel_ = cancel;
+    touchedWhileReading_.reset();
+    const std::uint64_t generation = generation_;
+    QThread* worker = QThread::create([this, serial, generation, from, to, done, path, cancel, days,
+                                       categories = catalog_.categories(), rules = catalog_.rules(),
+                                       projects = projects_.projects()] {
+        WorkerResult result = readDigests(path, categories, rules, projects, days, *cancel);
+        // Queued to this object's thread; the destructor waits for the worker,
+        // and an event for a deleted object is never delivered.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial, generation, from, to, done, result = std::move(result)]() mutable {
+                deliver(serial, generation, from, to, done, std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
+                   workers_.end());
+    workers_.emplace_back(worker);
+    worker->start(QThread::LowPriority);
+}
+
+void Workspace::deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
+                        const std::function<void(const SpanTotals&)>& done, WorkerResult result) {
+    if (serial != requests_)
+        return;  // replaced by a newer request
+    cancel_.reset();
+    dropTouchedDigests();
+    if (result.error) {
+        // Read here instead: the failure, if it stays, is logged and published there.
+        qCWarning(logWorkspace, "Lecture en arrière-plan impossible\u202f: %s", qUtf8Printable(*result.error));
+    } else if (generation != generation_) {
+        // Rules, projects or another connection's rows changed while the worker read.
+        requestTotals(from, to, done);
+        return;
+    } else {
+        for (WorkerDigest& d : result.digests) {
+            const auto& touched = touchedWhileReading_;
+            if (touched && d.day <= touched->second && d.next >= touched->first)
+                continue;  // written meanwhile: read again below
+            digestCache_.insert(d.day, CachedDigest{d.next, std::move(d.digest)});
+        }
+    }
+    touchedWhileReading_.reset();
+    done(totals(from, to));
 }
 
 void Workspace::trimCache() {
@@ -176,22 +312,37 @@ std::vector<Classified> Workspace::day(double date) {
     return items(cal.startOfDay(date), cal.endOfDay(date));
 }
 
+namespace {
+
+std::vector<Classified> clipAndClassify(std::vector<Activity> list, double from, double to, const Catalog& catalog,
+                                        const std::vector<Project>& projects) {
+    for (Activity& a : list) {
+        a.start = std::max(a.start, from);
+        a.end = std::min(a.end, to);
+    }
+    return catalog.classifyOrThrow(list, projects);
+}
+
+}  // namespace
+
+std::vector<Classified> Workspace::readSpan(ActivityStore& store, const Catalog& catalog,
+                                            const std::vector<Project>& projects, double from, double to) {
+    std::vector<Activity> list = store.activities(from, to);
+    if (store.severalDevices())
+        list = DeviceMerge::resolve(list);
+    return clipAndClassify(std::move(list), from, to, catalog, projects);
+}
+
 std::vector<Classified> Workspace::compute(double from, double to) {
+    if (!demo_ && store_)
+        return readSpan(*store_, catalog_, projects_.projects(), from, to);
     std::vector<Activity> list;
     if (demo_) {
         for (const Activity& a : *demo_)
             if (a.end > from && a.start < to)
                 list.push_back(a);
-    } else if (store_) {
-        list = store_->activities(from, to);
-        if (store_->severalDevices())
-            list = DeviceMerge::resolve(list);
     }
-    for (Activity& a : list) {
-        a.start = std::max(a.start, from);
-        a.end = std::min(a.end, to);
-    }
-    return catalog_.classifyOrThrow(list, projects_.projects());
+    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects());
 }
 
 std::vector<Classified> Workspace::items(double from, double to) {
@@ -270,9 +421,13 @@ std::vector<Classified> Workspace::items(double from, double to) {
 }
 
 BillingMarks Workspace::marks(const std::vector<Classified>& items) {
+    if (demo_ || !store_)
+        return {};
+    return readMarks(store_->db(), items);
+}
+
+BillingMarks Workspace::readMarks(Database& db, const std::vector<Classified>& items) {
     BillingMarks found;
-    if (items.empty() || demo_ || !store_)
-        return found;
     std::set<std::int64_t> wanted;
     for (const Classified& item : items)
         if (item.project && item.project->billable)
@@ -281,7 +436,7 @@ BillingMarks Workspace::marks(const std::vector<Classified>& items) {
         return found;
     // One query over the id range, which the primary key serves. Only billed and
     // paid are stored; anything else reads as billed, as the billing store reads it.
-    store_->db().forEachRow(
+    db.forEachRow(
         QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
         {SQLValue(*wanted.begin()), SQLValue(*wanted.rbegin())}, [&](const Row& r) {
             const std::int64_t id = r.int64(0);

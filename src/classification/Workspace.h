@@ -5,8 +5,12 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +40,14 @@ public:
     std::vector<DayDigest> digests(double from, double to);
     // The span's totals from its digests.
     SpanTotals totals(double from, double to) { return SpanTotals::make(digests(from, to)); }
+    // The same totals without holding this thread: the whole past days the
+    // digests lack are read on a worker thread with its own read-only connection
+    // (WAL lets it read while the recorder writes), then `done` runs here, always
+    // after this call returns. A newer request replaces an older one, whose
+    // `done` never runs. Days written while the worker read are read again here.
+    void requestTotals(double from, double to, std::function<void(const SpanTotals&)> done);
+    // Whether a request's worker is still reading.
+    bool reading() const { return bool(cancel_); }
 
     // Non-idle activities of the span matching the query (at most 2000, newest
     // first), classified, not clipped.
@@ -106,6 +118,28 @@ private:
     // another connection wrote or the writes cannot be told.
     void dropTouchedDigests();
     BillingMarks marks(const std::vector<Classified>& items);
+    // The whole past days of [from, to) without a kept digest. Throws DatabaseError.
+    std::vector<std::pair<double, double>> missingDays(double from, double to);
+    struct WorkerDigest {
+        double day = 0;
+        double next = 0;
+        DayDigest digest;
+    };
+    struct WorkerResult {
+        std::vector<WorkerDigest> digests;
+        std::optional<QString> error;
+    };
+    static WorkerResult readDigests(const QString& path, const std::vector<Category>& categories,
+                                    const std::vector<Rule>& rules, const std::vector<Project>& projects,
+                                    const std::vector<std::pair<double, double>>& days, const std::atomic<bool>& cancel);
+    void deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
+                 const std::function<void(const SpanTotals&)>& done, WorkerResult result);
+    // One span read from a store and classified: merged across machines, clipped.
+    // Throws DatabaseError. Runs on any thread with its own store and catalog.
+    static std::vector<Classified> readSpan(ActivityStore& store, const Catalog& catalog,
+                                            const std::vector<Project>& projects, double from, double to);
+    // The billing marks of the billable project time among the items. Throws DatabaseError.
+    static BillingMarks readMarks(Database& db, const std::vector<Classified>& items);
 
     ActivityStore* store_;
     Catalog& catalog_;
@@ -117,6 +151,11 @@ private:
     QHash<double, CachedDigest> digestCache_;
     QString touchedTable_;  // empty when writes are not watched
     std::optional<std::int64_t> dataVersion_;
+    std::uint64_t generation_ = 0;  // moves whenever every digest is dropped
+    std::uint64_t requests_ = 0;
+    std::shared_ptr<std::atomic<bool>> cancel_;  // the reading request's
+    std::optional<std::pair<double, double>> touchedWhileReading_;
+    std::vector<QPointer<QThread>> workers_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;
 };

@@ -156,6 +156,20 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
     qCInfo(logDatabase, "Base ouverte : %s", qUtf8Printable(path));
 }
 
+Database::Database(const QString& path, ReadOnly) : path_(path) {
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (db_) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        throw DatabaseError(QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1").arg(path));
+    }
+    // WAL lets this connection read while the recorder writes; a checkpoint may
+    // still hold it a moment.
+    sqlite3_busy_timeout(db_, 2000);
+}
+
 Database::~Database() {
     if (db_)
         sqlite3_close(db_);

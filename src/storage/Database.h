@@ -49,6 +49,10 @@ public:
     // Opens, creates and migrates. Throws DatabaseError or NewerDatabaseError.
     // `migrateTo` stops the ladder early, to make files of older versions.
     explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
+    // A second connection that only reads a file the program already opened
+    // (long reads on a worker thread): no migration, no pending restore, no write.
+    struct ReadOnly {};
+    Database(const QString& path, ReadOnly);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
