@@ -37,8 +37,18 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
     connect(&projects_, &ProjectStore::clientsChanged, this, clear);
     connect(&projects_, &ProjectStore::activeChanged, this, clear);
     connect(this, &Workspace::changed, this, clear);
-    if (store_)
+    if (store_) {
         watchWrites();
+        // The search index of an older file is filled a slice at a time, each
+        // well under a frame's worth of the main thread.
+        if (!store_->searchIndexed()) {
+            searchFill_ = Clock::shared().makeTimer();
+            searchFill_->start(0.2, 0.1, true, [this] {
+                if (store_->fillSearchIndex(2000))
+                    QMetaObject::invokeMethod(this, [this] { searchFill_.reset(); }, Qt::QueuedConnection);
+            });
+        }
+    }
 }
 
 Workspace::~Workspace() {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActivityStore;
+class Timer;
 class ProgramCalendar;
 class ProjectStore;
 
@@ -156,6 +157,7 @@ private:
     std::shared_ptr<std::atomic<bool>> cancel_;  // the reading request's
     std::optional<std::pair<double, double>> touchedWhileReading_;
     std::vector<QPointer<QThread>> workers_;
+    std::unique_ptr<Timer> searchFill_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;
 };

@@ -52,6 +52,11 @@ public:
     // Time of each application (kind app only), largest first.
     std::vector<AppTotal> appTotals(double from, double to);
 
+    // Indexes up to `rows` more rows for the search; true when every row is
+    // indexed (or the index cannot be had). Until then the search walks the rows.
+    bool fillSearchIndex(int rows);
+    bool searchIndexed() const { return searchIndexed_; }
+
     // The text as a LIKE pattern body with '\' as escape character.
     static QString escapeLike(const QString& text);
 
@@ -59,9 +64,11 @@ private:
     std::vector<SQLValue> span(double from, double to) const;
     void widen(double seconds);
     void ensureIndexes();
+    std::int64_t searchFrontier();
 
     Database& db_;
     double longest_ = 0;
     bool severalDevices_ = false;
     bool indexesChecked_ = false;
+    bool searchIndexed_ = false;
 };

@@ -315,3 +315,95 @@ TEST(StartFiguresIndexes, longestComesFromItsIndexWhichIsMadeAgainAndNeverDumped
 }
 
 }  // namespace
+
+namespace {
+
+struct SearchCase {
+    const char* name;
+    const char* text;
+    std::vector<int> rows;  // indexes into the titles below, newest first
+};
+
+// One row per title, a minute apart; the last one is idle time.
+const char* const searchTitles[] = {"Re: Facture 12", "FACTURE client", "Été indien", "été chaud",
+                                    "remise 50% _nette_", "citation \"exacte\" ici", "Re", "facture oubliée"};
+
+class SearchIndex : public ::testing::TestWithParam<SearchCase> {
+protected:
+    TempDatabase temp;
+    ActivityStore store{temp.db()};
+    std::vector<std::int64_t> ids;
+
+    void SetUp() override {
+        store.refresh();
+        double start = day;
+        for (const char* title : searchTitles) {
+            Activity a = make(start, start + 60, QStringLiteral("Notes"));
+            a.title = QString::fromUtf8(title);
+            if (ids.size() == 7)
+                a.kind = Activity::Kind::idle;
+            ids.push_back(store.insert(a));
+            start += 60;
+        }
+    }
+    std::vector<std::int64_t> expected() const {
+        std::vector<std::int64_t> out;
+        for (int i : GetParam().rows)
+            out.push_back(ids[std::size_t(i)]);
+        return out;
+    }
+    std::vector<std::int64_t> found() {
+        std::vector<std::int64_t> out;
+        for (const Activity& a : store.search(QString::fromUtf8(GetParam().text), day - 10, day + 3600, 100))
+            out.push_back(a.id);
+        return out;
+    }
+};
+
+// Rows written before the index was filled, rows written after it, and the
+// walk over the rows all give the same answer: LIKE's (ASCII letters without case).
+TEST_P(SearchIndex, theIndexGivesWhatTheWalkGives) {
+    ASSERT_FALSE(store.searchIndexed());
+    EXPECT_EQ(found(), expected()) << "walk";
+    while (!store.fillSearchIndex(3)) {
+    }
+    ASSERT_TRUE(store.searchIndexed());
+    EXPECT_EQ(found(), expected()) << "index";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SearchIndex,
+    ::testing::Values(SearchCase{"asciiCase", "facture", {1, 0}}, SearchCase{"upper", "FACTURE", {1, 0}},
+                      SearchCase{"accentedCaseCounts", "été", {3}}, SearchCase{"accentedUpper", "Été", {2}},
+                      SearchCase{"percentAndUnderscoreAreLiteral", "50% _nette_", {4}},
+                      SearchCase{"quotes", "\"exacte\"", {5}}, SearchCase{"shortText", "Re", {6, 4, 1, 0}},
+                      SearchCase{"idleIsLeftOut", "oubliée", {}}, SearchCase{"nothing", "zanzibar", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchIndexUpkeep, writesAfterTheFillKeepTheIndexTrue) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    store.refresh();
+    ASSERT_TRUE(store.fillSearchIndex(100));
+    Activity a = make(day, day + 60, QStringLiteral("Notes"));
+    a.title = QStringLiteral("brouillon zanzibar");
+    a.id = store.insert(a);
+    const auto titles = [&](const char* text) {
+        std::vector<std::int64_t> out;
+        for (const Activity& x : store.search(QString::fromUtf8(text), day - 10, day + 3600, 10))
+            out.push_back(x.id);
+        return out;
+    };
+    EXPECT_EQ(titles("zanzibar"), std::vector<std::int64_t>{a.id});
+    a.title = QStringLiteral("version finale");
+    store.updateDetails(a);
+    EXPECT_TRUE(titles("zanzibar").empty());
+    EXPECT_EQ(titles("finale"), std::vector<std::int64_t>{a.id});
+    store.remove(a.id);
+    EXPECT_TRUE(titles("finale").empty());
+    // The index is no table of the program: dumps and exports never see it.
+    EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("activity_search")));
+    EXPECT_EQ(temp.db().userVersion(), Database::schemaVersion);
+}
+
+}  // namespace

@@ -292,7 +292,7 @@ void floorRead(const QString& path) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT id, start, end, bundle_id, app_name, title, domain, kind, path, url, device "
-                       "FROM activity ORDER BY start",
+                       "FROM activity",
                        -1, &stmt, nullptr);
     std::int64_t sum = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
