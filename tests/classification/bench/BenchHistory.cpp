@@ -383,6 +383,14 @@ void measure(const QString& path, int runs, bool withItems) {
     const double month = cal.startOfMonth(today);
     line(QStringLiteral("Ce mois"), median_of([&] { Insights::summary(stores->workspace.items(month, tomorrow), cal); }),
          floor);
+    // The program fills the search index of an older file a slice at a time
+    // after start-up; the searches below are timed once it is complete.
+    if (!stores->store.searchIndexed())
+        line(QStringLiteral("Remplissage de l'index de recherche (une fois)"), once([&] {
+                 while (!stores->store.fillSearchIndex(50000)) {
+                 }
+             }),
+             floor);
     line(QStringLiteral("Recherche d'un mot rare"),
          median_of([&] { stores->workspace.search(QString::fromUtf8(rareWord), past, tomorrow); }), floor);
     line(QStringLiteral("Recherche d'un mot courant"),
