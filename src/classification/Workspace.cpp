@@ -414,7 +414,14 @@ std::vector<Classified> Workspace::items(double from, double to) {
                     dayCache_.erase(cached);
                 }
                 std::vector<Classified> dayItems;
-                if (computeLogged(cursor, next, dayItems)) {
+                if (!computeLogged(cursor, next, dayItems)) {
+                    // Not cached: read again next time.
+                } else if (out.size() + dayItems.size() > cacheItemBound) {
+                    // A read longer than the cache's bound would only push out the
+                    // days the pages use; its further days are handed over, not kept.
+                    out.insert(out.end(), std::make_move_iterator(dayItems.begin()),
+                               std::make_move_iterator(dayItems.end()));
+                } else {
                     out.insert(out.end(), dayItems.begin(), dayItems.end());
                     cachedItems_ += dayItems.size();
                     dayCache_.insert(cursor, CachedDay{std::move(fingerprint), std::move(dayItems), ++uses_});

@@ -148,6 +148,30 @@ TEST_F(WorkspaceWorker, aDayWrittenWhileTheWorkerReadsIsReadAgain) {
     EXPECT_NEAR(ws.totals(Insights::distantPast, to).active, expected.active, 1e-6);
 }
 
+TEST_F(WorkspaceWorker, theDayCacheStaysWithinItsBound) {
+    generate(120);  // about 65 000 rows, more than the bound
+    const double to = cal.endOfDay(clock.now());
+    const double fortnight = cal.startOfDay(cal.addDays(clock.now(), -14));
+    // The pages' fortnight first, then a long read: the fortnight stays cached.
+    const auto recent = ws.items(fortnight, to);
+    const int recentDays = ws.cachedDays();
+    EXPECT_GE(recentDays, 13);
+    const auto all = ws.items(Insights::distantPast, to);
+    EXPECT_EQ(all.size(), std::size_t(120 * 540));
+    EXPECT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    EXPECT_GE(ws.cachedDays(), recentDays);
+    EXPECT_EQ(ws.items(fortnight, to), recent);
+    // Days used longest ago go first when the bound is reached by short reads.
+    for (int d = 119; d >= 0; --d) {
+        const double day = cal.startOfDay(cal.addDays(clock.now(), -d - 1));
+        ws.items(day, cal.endOfDay(day));
+        ASSERT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    }
+    EXPECT_GT(ws.cachedItems(), Workspace::cacheItemBound / 2);
+    Workspace here{&store, catalog, projects};
+    EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
+}
+
 TEST_F(WorkspaceWorker, withoutAStoreTheAnswerStillComesLater) {
     Workspace bare{nullptr, catalog, projects};
     std::optional<SpanTotals> answer;
