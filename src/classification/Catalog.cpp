@@ -63,22 +63,60 @@ Rule decodeRule(const Row& r) {
     return rule;
 }
 
-// The highest-scoring rule with the given target; among equal scores the first
-// in list order (the oldest) wins.
-const Rule* bestRule(const std::vector<Rule>& rules, const Activity& activity,
-                     std::optional<std::int64_t> Rule::*target) {
-    const Rule* best = nullptr;
-    std::int64_t bestScore = 0;
+// The highest-scoring category rule and project rule of an activity; among
+// equal scores the first in list order (the oldest) wins. Each rule is scored
+// once, whatever it targets.
+struct BestRules {
+    const Rule* category = nullptr;
+    const Rule* project = nullptr;
+};
+
+BestRules bestRules(const std::vector<Rule>& rules, const Activity& activity) {
+    BestRules best;
+    std::int64_t categoryScore = 0, projectScore = 0;
     for (const Rule& rule : rules) {
-        if (!(rule.*target))
+        if (!rule.categoryID && !rule.projectID)
             continue;
         const auto score = rule.specificity(activity);
-        if (score && (!best || *score > bestScore)) {
-            best = &rule;
-            bestScore = *score;
+        if (!score)
+            continue;
+        if (rule.categoryID && (!best.category || *score > categoryScore)) {
+            best.category = &rule;
+            categoryScore = *score;
+        }
+        if (rule.projectID && (!best.project || *score > projectScore)) {
+            best.project = &rule;
+            projectScore = *score;
         }
     }
     return best;
+}
+
+// Whether a rule's verdict depends on the activity's time and not only on its texts.
+bool timed(const Rule& rule) { return (rule.startMinute && rule.endMinute) || !rule.weekdays.empty(); }
+
+// The texts a rule can look at, as one key: activities with equal keys get the
+// same rules when no rule depends on the time.
+QString textKey(const Activity& a) {
+    QString key;
+    const auto add = [&](const std::optional<QString>& v) {
+        if (v) {
+            key += QLatin1Char('+');
+            key += *v;
+        }
+        key += QChar(0x1f);
+    };
+    key.reserve(a.appName.size() + (a.title ? a.title->size() : 0) + 64);
+    key += Activity::rawValue(a.kind);
+    key += QChar(0x1f);
+    key += a.appName;
+    key += QChar(0x1f);
+    add(a.bundleID);
+    add(a.title);
+    add(a.domain);
+    add(a.path);
+    add(a.url);
+    return key;
 }
 
 }  // namespace
@@ -93,6 +131,9 @@ Catalog::Catalog(Database* db, QObject* parent) : QObject(parent), db_(db) {
     }
     reload();
 }
+
+Catalog::Catalog(Database* reader, std::vector<Category> categories, std::vector<Rule> rules)
+    : db_(reader), categories_(std::move(categories)), rules_(std::move(rules)) {}
 
 void Catalog::setCategories(std::vector<Category> categories) {
     categories_ = std::move(categories);
@@ -273,7 +314,13 @@ QHash<std::int64_t, Catalog::Override> Catalog::loadOverrides(const std::vector<
 std::optional<Category> Catalog::ruleCategory(const Activity& activity) const {
     if (activity.kind == Activity::Kind::privateTime)
         return std::nullopt;
-    if (const Rule* best = bestRule(rules_, activity, &Rule::categoryID))
+    return categoryOf(bestRules(rules_, activity).category, activity);
+}
+
+std::optional<Category> Catalog::categoryOf(const Rule* best, const Activity& activity) const {
+    if (activity.kind == Activity::Kind::privateTime)
+        return std::nullopt;
+    if (best)
         return category(best->categoryID);
     if (BrowserInspector::browser(activity.bundleID))
         return navigation();
@@ -294,6 +341,11 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
         return p ? std::optional<Project>(*p) : std::nullopt;
     };
 
+    // Without rules that look at the time, the rules' verdict is a function of the
+    // texts alone: each distinct set of texts is scored once.
+    const bool memo = std::none_of(rules_.begin(), rules_.end(), timed);
+    QHash<QString, BestRules> verdicts;
+
     std::vector<Classified> out;
     out.reserve(activities.size());
     for (const Activity& a : activities) {
@@ -303,12 +355,24 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
             out.push_back(std::move(item));
             continue;
         }
-        const Rule* best = bestRule(rules_, a, &Rule::projectID);
-        const std::optional<Project> ruleProject = best ? project(best->projectID) : std::nullopt;
+        BestRules best;
+        if (memo) {
+            QString key = textKey(a);
+            const auto found = verdicts.constFind(key);
+            if (found != verdicts.constEnd()) {
+                best = *found;
+            } else {
+                best = bestRules(rules_, a);
+                verdicts.insert(std::move(key), best);
+            }
+        } else {
+            best = bestRules(rules_, a);
+        }
+        const std::optional<Project> ruleProject = best.project ? project(best.project->projectID) : std::nullopt;
 
         const auto row = overrides.constFind(a.id);
         if (row == overrides.constEnd()) {
-            item.category = ruleCategory(a);
+            item.category = categoryOf(best.category, a);
             item.project = ruleProject;
         } else {
             if (row->source == QLatin1String("manual") || row->source == QLatin1String("active")) {
@@ -318,7 +382,7 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
                 item.project = ruleProject;
             }
             const auto named = category(row->category);
-            item.category = named ? named : ruleCategory(a);
+            item.category = named ? named : categoryOf(best.category, a);
             item.note = row->note;
         }
         out.push_back(std::move(item));

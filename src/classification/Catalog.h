@@ -50,6 +50,9 @@ public:
 
     // With a database: seeds an empty catalog (a seeding error is dropped), then loads it.
     explicit Catalog(Database* db, QObject* parent = nullptr);
+    // A copy of a catalog's lists that reads assignments through another
+    // connection (a worker thread's): it never seeds, loads or writes.
+    Catalog(Database* reader, std::vector<Category> categories, std::vector<Rule> rules);
 
     const std::vector<Category>& categories() const { return categories_; }
     const std::vector<Rule>& rules() const { return rules_; }
@@ -114,6 +117,8 @@ Q_SIGNALS:
 
 private:
     void write(const QString& sql, const std::vector<SQLValue>& values);
+    // The category of an activity given its best category rule (or none).
+    std::optional<Category> categoryOf(const Rule* best, const Activity& activity) const;
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,
                                          const QHash<std::int64_t, Override>& overrides) const;

@@ -7,8 +7,11 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
+#include <set>
 
 namespace {
 
@@ -28,12 +31,273 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
     : QObject(parent), store_(store), catalog_(catalog), projects_(projects) {
     // Categories, rules, assignments, projects and our own writes are not in the
     // fingerprint: every one of their publications empties the cache.
-    const auto clear = [this] { dayCache_.clear(); };
+    const auto clear = [this] { clearCaches(); };
     connect(&catalog_, &Catalog::changed, this, clear);
     connect(&projects_, &ProjectStore::projectsChanged, this, clear);
     connect(&projects_, &ProjectStore::clientsChanged, this, clear);
     connect(&projects_, &ProjectStore::activeChanged, this, clear);
     connect(this, &Workspace::changed, this, clear);
+    if (store_) {
+        watchWrites();
+        // The search index of an older file is filled a slice at a time, each
+        // well under a frame's worth of the main thread.
+        if (!store_->searchIndexed()) {
+            searchFill_ = Clock::shared().makeTimer();
+            searchFill_->start(0.2, 0.1, true, [this] {
+                if (store_->fillSearchIndex(2000))
+                    QMetaObject::invokeMethod(this, [this] { searchFill_.reset(); }, Qt::QueuedConnection);
+            });
+        }
+    }
+}
+
+Workspace::~Workspace() {
+    if (cancel_)
+        cancel_->store(true);
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker)
+            worker->wait();
+    if (touchedTable_.isEmpty())
+        return;
+    try {
+        store_->db().execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(touchedTable_));
+    } catch (const DatabaseError&) {
+    }
+}
+
+void Workspace::clearCaches() {
+    dayCache_.clear();
+    cachedItems_ = 0;
+    digestCache_.clear();
+    ++generation_;
+}
+
+void Workspace::watchWrites() {
+    // One table and its triggers per workspace, on this connection only: they
+    // are neither stored in the file nor seen by another connection. Inside a
+    // trigger the table is named without its schema; the temporary one comes first.
+    static std::atomic<int> serial{0};
+    const QString table = QStringLiteral("workspace_touched_%1").arg(++serial);
+    const QString widen = QStringLiteral(
+        "UPDATE %1 SET lo = MIN(COALESCE(lo, %2), %2), hi = MAX(COALESCE(hi, %3), %3);");
+    const auto onActivity = [&](const QString& event, const QStringList& rows) {
+        QString body;
+        for (const QString& row : rows)
+            body += widen.arg(table, row + QStringLiteral(".start"), row + QStringLiteral(".end"));
+        return QStringLiteral("CREATE TEMP TRIGGER %1_activity_%2 AFTER %3 ON main.activity BEGIN %4 END;")
+            .arg(table, event.toLower(), event, body);
+    };
+    const auto onMark = [&](const QString& other, const QString& event, const QStringList& rows) {
+        QString body;
+        for (const QString& row : rows)
+            body += QStringLiteral(
+                        "UPDATE %1 SET lo = MIN(COALESCE(lo, a.start), a.start), hi = MAX(COALESCE(hi, a.end), a.end) "
+                        "FROM (SELECT start, end FROM main.activity WHERE id = %2.activity_id) AS a;")
+                        .arg(table, row);
+        return QStringLiteral("CREATE TEMP TRIGGER %1_%2_%3 AFTER %4 ON main.%2 BEGIN %5 END;")
+            .arg(table, other, event.toLower(), event, body);
+    };
+    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL); INSERT INTO temp.%1 VALUES (NULL, NULL);")
+                      .arg(table);
+    sql += onActivity(QStringLiteral("INSERT"), {QStringLiteral("NEW")});
+    sql += onActivity(QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
+    sql += onActivity(QStringLiteral("DELETE"), {QStringLiteral("OLD")});
+    for (const QString& other : {QStringLiteral("assignment"), QStringLiteral("billing")}) {
+        sql += onMark(other, QStringLiteral("INSERT"), {QStringLiteral("NEW")});
+        sql += onMark(other, QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
+        sql += onMark(other, QStringLiteral("DELETE"), {QStringLiteral("OLD")});
+    }
+    try {
+        store_->db().execute(sql);
+        touchedTable_ = table;
+    } catch (const DatabaseError& e) {
+        qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
+        try {
+            store_->db().execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+void Workspace::dropTouchedDigests() {
+    const auto dropAll = [this] {
+        digestCache_.clear();
+        ++generation_;
+    };
+    if (touchedTable_.isEmpty()) {
+        dropAll();
+        return;
+    }
+    try {
+        std::optional<double> lo, hi;
+        store_->db().forEachRow(QStringLiteral("SELECT lo, hi FROM temp.%1").arg(touchedTable_), {},
+                                [&](const Row& r) {
+                                    lo = r.optionalReal(0);
+                                    hi = r.optionalReal(1);
+                                });
+        std::optional<std::int64_t> version;
+        store_->db().forEachRow(QStringLiteral("PRAGMA data_version"), {},
+                                [&](const Row& r) { version = r.int64(0); });
+        if (version != dataVersion_) {
+            // Another connection committed: its writes were not watched.
+            dropAll();
+            dataVersion_ = version;
+        }
+        if (lo && hi) {
+            if (touchedWhileReading_)
+                touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
+                                                      std::max(touchedWhileReading_->second, *hi));
+            else
+                touchedWhileReading_ = std::make_pair(*lo, *hi);
+            for (auto it = digestCache_.begin(); it != digestCache_.end();) {
+                if (it.key() <= *hi && it->next >= *lo)
+                    it = digestCache_.erase(it);
+                else
+                    ++it;
+            }
+            store_->db().run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
+        }
+    } catch (const DatabaseError&) {
+        dropAll();
+    }
+}
+
+std::vector<std::pair<double, double>> Workspace::missingDays(double from, double to) {
+    std::vector<std::pair<double, double>> days;
+    const auto first = store_->firstStart();
+    if (!first)
+        return days;
+    const ProgramCalendar cal = Format::calendar();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        if (cursor >= from && next <= to && next <= todayStart && !digestCache_.contains(cursor))
+            days.emplace_back(cursor, next);
+        cursor = next;
+    }
+    return days;
+}
+
+Workspace::WorkerResult Workspace::readDigests(const QString& path, const std::vector<Category>& categories,
+                                               const std::vector<Rule>& rules, const std::vector<Project>& projects,
+                                               const std::vector<std::pair<double, double>>& days,
+                                               const std::atomic<bool>& cancel) {
+    WorkerResult out;
+    try {
+        Database db(path, Database::ReadOnly{});
+        ActivityStore store(db);
+        store.refresh();
+        const Catalog catalog(&db, categories, rules);
+        // One read transaction: every day sees the same state of the file.
+        db.execute(QStringLiteral("BEGIN"));
+        for (const auto& [day, next] : days) {
+            if (cancel)
+                break;
+            const auto items = readSpan(store, catalog, projects, day, next);
+            out.digests.push_back(WorkerDigest{day, next, DayDigest::make(day, items, readMarks(db, items))});
+        }
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError& e) {
+        out.digests.clear();
+        out.error = e.description();
+    }
+    return out;
+}
+
+void Workspace::requestTotals(double from, double to, std::function<void(const SpanTotals&)> done) {
+    const std::uint64_t serial = ++requests_;
+    if (cancel_)
+        cancel_->store(true);
+    cancel_.reset();
+    const auto answerHere = [&] {
+        QTimer::singleShot(0, this, [this, serial, from, to, done] {
+            if (serial == requests_)
+                done(totals(from, to));
+        });
+    };
+    const QString path = store_ ? store_->db().path() : QString();
+    if (demo_ || !store_ || to <= from || path.isEmpty() || path == QLatin1String(":memory:")) {
+        answerHere();
+        return;
+    }
+    dropTouchedDigests();
+    std::vector<std::pair<double, double>> days;
+    try {
+        days = missingDays(from, to);
+    } catch (const DatabaseError&) {
+        // The read here will meet the failure again and publish it.
+    }
+    if (days.empty()) {
+        answerHere();
+        return;
+    }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    cancel_ = cancel;
+    touchedWhileReading_.reset();
+    const std::uint64_t generation = generation_;
+    QThread* worker = QThread::create([this, serial, generation, from, to, done, path, cancel, days,
+                                       categories = catalog_.categories(), rules = catalog_.rules(),
+                                       projects = projects_.projects()] {
+        WorkerResult result = readDigests(path, categories, rules, projects, days, *cancel);
+        // Queued to this object's thread; the destructor waits for the worker,
+        // and an event for a deleted object is never delivered.
+        QMetaObject::invokeMethod(
+            this,
+            [this, serial, generation, from, to, done, result = std::move(result)]() mutable {
+                deliver(serial, generation, from, to, done, std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
+                   workers_.end());
+    workers_.emplace_back(worker);
+    worker->start(QThread::LowPriority);
+}
+
+void Workspace::deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
+                        const std::function<void(const SpanTotals&)>& done, WorkerResult result) {
+    if (serial != requests_)
+        return;  // replaced by a newer request
+    cancel_.reset();
+    dropTouchedDigests();
+    if (result.error) {
+        // Read here instead: the failure, if it stays, is logged and published there.
+        qCWarning(logWorkspace, "Lecture en arrière-plan impossible\u202f: %s", qUtf8Printable(*result.error));
+    } else if (generation != generation_) {
+        // Rules, projects or another connection's rows changed while the worker read.
+        requestTotals(from, to, done);
+        return;
+    } else {
+        for (WorkerDigest& d : result.digests) {
+            const auto& touched = touchedWhileReading_;
+            if (touched && d.day <= touched->second && d.next >= touched->first)
+                continue;  // written meanwhile: read again below
+            digestCache_.insert(d.day, CachedDigest{d.next, std::move(d.digest)});
+        }
+    }
+    touchedWhileReading_.reset();
+    done(totals(from, to));
+}
+
+void Workspace::trimCache() {
+    if (cachedItems_ <= cacheItemBound)
+        return;
+    // Down to three quarters of the bound at once, so a long read does not trim every day.
+    std::vector<std::pair<std::uint64_t, double>> byUse;
+    byUse.reserve(std::size_t(dayCache_.size()));
+    for (auto it = dayCache_.cbegin(); it != dayCache_.cend(); ++it)
+        byUse.emplace_back(it->used, it.key());
+    std::sort(byUse.begin(), byUse.end());
+    for (const auto& [used, day] : byUse) {
+        if (cachedItems_ <= cacheItemBound / 4 * 3)
+            break;
+        const auto it = dayCache_.find(day);
+        cachedItems_ -= it->items.size();
+        dayCache_.erase(it);
+    }
 }
 
 void Workspace::setWriteError(const std::optional<QString>& text) {
@@ -58,22 +322,37 @@ std::vector<Classified> Workspace::day(double date) {
     return items(cal.startOfDay(date), cal.endOfDay(date));
 }
 
+namespace {
+
+std::vector<Classified> clipAndClassify(std::vector<Activity> list, double from, double to, const Catalog& catalog,
+                                        const std::vector<Project>& projects) {
+    for (Activity& a : list) {
+        a.start = std::max(a.start, from);
+        a.end = std::min(a.end, to);
+    }
+    return catalog.classifyOrThrow(list, projects);
+}
+
+}  // namespace
+
+std::vector<Classified> Workspace::readSpan(ActivityStore& store, const Catalog& catalog,
+                                            const std::vector<Project>& projects, double from, double to) {
+    std::vector<Activity> list = store.activities(from, to);
+    if (store.severalDevices())
+        list = DeviceMerge::resolve(list);
+    return clipAndClassify(std::move(list), from, to, catalog, projects);
+}
+
 std::vector<Classified> Workspace::compute(double from, double to) {
+    if (!demo_ && store_)
+        return readSpan(*store_, catalog_, projects_.projects(), from, to);
     std::vector<Activity> list;
     if (demo_) {
         for (const Activity& a : *demo_)
             if (a.end > from && a.start < to)
                 list.push_back(a);
-    } else if (store_) {
-        list = store_->activities(from, to);
-        if (store_->severalDevices())
-            list = DeviceMerge::resolve(list);
     }
-    for (Activity& a : list) {
-        a.start = std::max(a.start, from);
-        a.end = std::min(a.end, to);
-    }
-    return catalog_.classifyOrThrow(list, projects_.projects());
+    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects());
 }
 
 std::vector<Classified> Workspace::items(double from, double to) {
@@ -125,20 +404,139 @@ std::vector<Classified> Workspace::items(double from, double to) {
                 // Never equal to a real fingerprint: the day is recomputed until it reads again.
                 fingerprint = QUuid::createUuid().toString();
             }
-            const auto cached = dayCache_.constFind(cursor);
-            if (cached != dayCache_.constEnd() && cached->fingerprint == fingerprint) {
+            const auto cached = dayCache_.find(cursor);
+            if (cached != dayCache_.end() && cached->fingerprint == fingerprint) {
+                cached->used = ++uses_;
                 out.insert(out.end(), cached->items.begin(), cached->items.end());
             } else {
+                if (cached != dayCache_.end()) {
+                    cachedItems_ -= cached->items.size();
+                    dayCache_.erase(cached);
+                }
                 std::vector<Classified> dayItems;
-                if (computeLogged(cursor, next, dayItems)) {
-                    out.insert(out.end(), dayItems.begin(), dayItems.end());
-                    dayCache_.insert(cursor, CachedDay{std::move(fingerprint), std::move(dayItems)});
+                if (!computeLogged(cursor, next, dayItems)) {
+                    // Not cached: read again next time.
+                } else if (out.size() + dayItems.size() > cacheItemBound) {
+                    // A read longer than the cache's bound would only push out the
+                    // days the pages use; its further days are handed over, not kept.
+                    out.insert(out.end(), std::make_move_iterator(dayItems.begin()),
+                               std::make_move_iterator(dayItems.end()));
                 } else {
-                    dayCache_.remove(cursor);
+                    out.insert(out.end(), dayItems.begin(), dayItems.end());
+                    cachedItems_ += dayItems.size();
+                    dayCache_.insert(cursor, CachedDay{std::move(fingerprint), std::move(dayItems), ++uses_});
+                    trimCache();
                 }
             }
         } else {
             computeLogged(std::max(cursor, from), std::min(next, to), out);
+        }
+        cursor = next;
+    }
+    setReadError(failure);
+    return out;
+}
+
+BillingMarks Workspace::marks(const std::vector<Classified>& items) {
+    if (demo_ || !store_)
+        return {};
+    return readMarks(store_->db(), items);
+}
+
+BillingMarks Workspace::readMarks(Database& db, const std::vector<Classified>& items) {
+    BillingMarks found;
+    std::set<std::int64_t> wanted;
+    for (const Classified& item : items)
+        if (item.project && item.project->billable)
+            wanted.insert(item.activity.id);
+    if (wanted.empty())
+        return found;
+    // One query over the id range, which the primary key serves. Only billed and
+    // paid are stored; anything else reads as billed, as the billing store reads it.
+    db.forEachRow(
+        QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
+        {SQLValue(*wanted.begin()), SQLValue(*wanted.rbegin())}, [&](const Row& r) {
+            const std::int64_t id = r.int64(0);
+            if (wanted.count(id))
+                found[id] = BillingMark{Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed),
+                                        std::nullopt};
+        });
+    return found;
+}
+
+std::vector<DayDigest> Workspace::digests(double from, double to) {
+    std::optional<QString> failure;
+    const ProgramCalendar cal = Format::calendar();
+    // Throws DatabaseError.
+    const auto digestOf = [&](double day, double a, double b) {
+        const auto items = compute(a, b);
+        return DayDigest::make(day, items, marks(items));
+    };
+    const auto logged = [&](const DatabaseError& e) {
+        qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
+        failure = e.description();
+    };
+
+    std::vector<DayDigest> out;
+    if (demo_ || !store_ || to <= from) {
+        // Folded day by day, as the items of those days would be.
+        std::vector<Classified> all;
+        try {
+            all = compute(from, to);
+        } catch (const DatabaseError& e) {
+            logged(e);
+        }
+        std::vector<std::pair<double, std::vector<Classified>>> days;
+        for (Classified& item : all) {
+            const double day = cal.startOfDay(item.activity.start);
+            auto found = std::find_if(days.begin(), days.end(), [&](const auto& d) { return d.first == day; });
+            if (found == days.end()) {
+                days.emplace_back(day, std::vector<Classified>{});
+                found = days.end() - 1;
+            }
+            found->second.push_back(std::move(item));
+        }
+        std::sort(days.begin(), days.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (const auto& [day, items] : days)
+            out.push_back(DayDigest::make(day, items, {}));
+        setReadError(failure);
+        return out;
+    }
+
+    dropTouchedDigests();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    std::optional<double> first;
+    try {
+        first = store_->firstStart();
+    } catch (const DatabaseError& e) {
+        logged(e);
+        setReadError(failure);
+        return out;
+    }
+    if (!first) {
+        setReadError(std::nullopt);
+        return out;
+    }
+    double cursor = cal.startOfDay(std::max(*first, from));
+    while (cursor < to) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        try {
+            if (cursor >= from && next <= to && next <= todayStart) {
+                const auto cached = digestCache_.constFind(cursor);
+                if (cached != digestCache_.constEnd()) {
+                    out.push_back(cached->digest);
+                } else {
+                    DayDigest d = digestOf(cursor, cursor, next);
+                    digestCache_.insert(cursor, CachedDigest{next, d});
+                    out.push_back(std::move(d));
+                }
+            } else {
+                out.push_back(digestOf(cursor, std::max(cursor, from), std::min(next, to)));
+            }
+        } catch (const DatabaseError& e) {
+            logged(e);
         }
         cursor = next;
     }

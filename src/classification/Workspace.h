@@ -1,15 +1,21 @@
 #pragma once
 #include "classification/Catalog.h"
 #include "classification/Classified.h"
+#include "classification/DayDigest.h"
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <QString>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ActivityStore;
+class Timer;
 class ProgramCalendar;
 class ProjectStore;
 
@@ -22,11 +28,28 @@ class Workspace : public QObject {
 public:
     // Without a store (no database) every read is empty and every edit refused.
     Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent = nullptr);
+    ~Workspace() override;
 
     // The items of the calendar day holding `date`.
     std::vector<Classified> day(double date);
     // The items of [from, to), every activity clipped to the span; days in order.
     std::vector<Classified> items(double from, double to);
+    // The figures of each day of [from, to) that has activities, in day order:
+    // what items() would give for each day, folded, with the billing marks of
+    // its project time. Whole past days are kept (a few hundred bytes each) until
+    // one of their rows, assignments or marks changes or a change is published.
+    std::vector<DayDigest> digests(double from, double to);
+    // The span's totals from its digests.
+    SpanTotals totals(double from, double to) { return SpanTotals::make(digests(from, to)); }
+    // The same totals without holding this thread: the whole past days the
+    // digests lack are read on a worker thread with its own read-only connection
+    // (WAL lets it read while the recorder writes), then `done` runs here, always
+    // after this call returns. A newer request replaces an older one, whose
+    // `done` never runs. Days written while the worker read are read again here.
+    void requestTotals(double from, double to, std::function<void(const SpanTotals&)> done);
+    // Whether a request's worker is still reading.
+    bool reading() const { return bool(cancel_); }
+
     // Non-idle activities of the span matching the query (at most 2000, newest
     // first), classified, not clipped.
     std::vector<Classified> search(const QString& query, double from, double to);
@@ -53,6 +76,12 @@ public:
 
     // Number of whole past days held in the cache.
     int cachedDays() const { return int(dayCache_.size()); }
+    // Number of items held in the cache, and the bound it is trimmed to (the days
+    // used longest ago go first).
+    std::size_t cachedItems() const { return cachedItems_; }
+    static constexpr std::size_t cacheItemBound = 50000;
+    // Number of whole past days whose digest is kept.
+    int digestDays() const { return int(digestCache_.size()); }
 
     Catalog& catalog() { return catalog_; }
     ActivityStore* store() { return store_; }
@@ -69,6 +98,11 @@ private:
     struct CachedDay {
         QString fingerprint;
         std::vector<Classified> items;
+        std::uint64_t used = 0;
+    };
+    struct CachedDigest {
+        double next = 0;  // the start of the following day
+        DayDigest digest;
     };
     // Throws DatabaseError when the activities or their assignments cannot be read.
     std::vector<Classified> compute(double from, double to);
@@ -77,12 +111,54 @@ private:
     std::int64_t insertManual(double start, double end, const QString& label);
     void copyOrigin(std::int64_t from, std::int64_t to, bool withAssignmentAndBilling);
     void setReadError(const std::optional<QString>& text);
+    void trimCache();
+    void clearCaches();
+    // Watches this connection's writes to the activities, assignments and billing
+    // marks: temporary triggers note the span they touched.
+    void watchWrites();
+    // Drops the digests of the days written since the last call; all of them when
+    // another connection wrote or the writes cannot be told.
+    void dropTouchedDigests();
+    BillingMarks marks(const std::vector<Classified>& items);
+    // The whole past days of [from, to) without a kept digest. Throws DatabaseError.
+    std::vector<std::pair<double, double>> missingDays(double from, double to);
+    struct WorkerDigest {
+        double day = 0;
+        double next = 0;
+        DayDigest digest;
+    };
+    struct WorkerResult {
+        std::vector<WorkerDigest> digests;
+        std::optional<QString> error;
+    };
+    static WorkerResult readDigests(const QString& path, const std::vector<Category>& categories,
+                                    const std::vector<Rule>& rules, const std::vector<Project>& projects,
+                                    const std::vector<std::pair<double, double>>& days, const std::atomic<bool>& cancel);
+    void deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
+                 const std::function<void(const SpanTotals&)>& done, WorkerResult result);
+    // One span read from a store and classified: merged across machines, clipped.
+    // Throws DatabaseError. Runs on any thread with its own store and catalog.
+    static std::vector<Classified> readSpan(ActivityStore& store, const Catalog& catalog,
+                                            const std::vector<Project>& projects, double from, double to);
+    // The billing marks of the billable project time among the items. Throws DatabaseError.
+    static BillingMarks readMarks(Database& db, const std::vector<Classified>& items);
 
     ActivityStore* store_;
     Catalog& catalog_;
     ProjectStore& projects_;
     std::optional<std::vector<Activity>> demo_;
     QHash<double, CachedDay> dayCache_;
+    std::size_t cachedItems_ = 0;
+    std::uint64_t uses_ = 0;
+    QHash<double, CachedDigest> digestCache_;
+    QString touchedTable_;  // empty when writes are not watched
+    std::optional<std::int64_t> dataVersion_;
+    std::uint64_t generation_ = 0;  // moves whenever every digest is dropped
+    std::uint64_t requests_ = 0;
+    std::shared_ptr<std::atomic<bool>> cancel_;  // the reading request's
+    std::optional<std::pair<double, double>> touchedWhileReading_;
+    std::vector<QPointer<QThread>> workers_;
+    std::unique_ptr<Timer> searchFill_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;
 };

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -43,7 +44,92 @@ void ActivityStore::widen(double seconds) {
         longest_ = seconds;
 }
 
+void ActivityStore::ensureIndexes() {
+    // Outside the numbered schema steps: made again whenever missing, never
+    // part of a dump or an export. They let the start-up figures below read
+    // two ends of an index instead of the whole table.
+    try {
+        db_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS activity_length ON activity(end - start);\n"
+                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);"));
+    } catch (const DatabaseError&) {
+        // A read-only file: the figures are still right, only slower.
+    }
+    // The search index: trigrams of the searched texts (SQLite's FTS5), without
+    // a copy of the texts. Rows up to `frontier` are indexed, kept so by the
+    // triggers; fillSearchIndex() indexes the rest a slice at a time and then
+    // sets the frontier to the largest id, after which every row is indexed.
+    try {
+        db_.execute(QStringLiteral(R"SQL(
+CREATE VIRTUAL TABLE IF NOT EXISTS activity_search
+    USING fts5(app_name, title, domain, path, url, content = '', tokenize = 'trigram');
+CREATE TABLE IF NOT EXISTS activity_search_state (frontier INTEGER NOT NULL);
+INSERT INTO activity_search_state (frontier) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM activity_search_state);
+CREATE TRIGGER IF NOT EXISTS activity_search_insert AFTER INSERT ON activity
+WHEN NEW.id <= (SELECT frontier FROM activity_search_state) BEGIN
+    INSERT INTO activity_search (rowid, app_name, title, domain, path, url)
+    VALUES (NEW.id, NEW.app_name, NEW.title, NEW.domain, NEW.path, NEW.url);
+END;
+CREATE TRIGGER IF NOT EXISTS activity_search_delete AFTER DELETE ON activity
+WHEN OLD.id <= (SELECT frontier FROM activity_search_state) BEGIN
+    INSERT INTO activity_search (activity_search, rowid, app_name, title, domain, path, url)
+    VALUES ('delete', OLD.id, OLD.app_name, OLD.title, OLD.domain, OLD.path, OLD.url);
+END;
+CREATE TRIGGER IF NOT EXISTS activity_search_update AFTER UPDATE OF id, app_name, title, domain, path, url ON activity
+WHEN OLD.id <= (SELECT frontier FROM activity_search_state) BEGIN
+    INSERT INTO activity_search (activity_search, rowid, app_name, title, domain, path, url)
+    VALUES ('delete', OLD.id, OLD.app_name, OLD.title, OLD.domain, OLD.path, OLD.url);
+    INSERT INTO activity_search (rowid, app_name, title, domain, path, url)
+    VALUES (NEW.id, NEW.app_name, NEW.title, NEW.domain, NEW.path, NEW.url);
+END;
+)SQL"));
+        searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
+    } catch (const DatabaseError&) {
+        searchIndexed_ = false;  // without FTS5 or a writable file, the search walks the rows
+    }
+}
+
+std::int64_t ActivityStore::searchFrontier() {
+    std::int64_t frontier = 0;
+    db_.forEachRow(QStringLiteral("SELECT frontier FROM activity_search_state"), {},
+                   [&](const Row& r) { frontier = r.int64(0); });
+    return frontier;
+}
+
+bool ActivityStore::fillSearchIndex(int rows) {
+    if (!indexesChecked_) {
+        indexesChecked_ = true;
+        ensureIndexes();
+    }
+    if (searchIndexed_)
+        return true;
+    try {
+        db_.transaction([&] {
+            const std::int64_t frontier = searchFrontier();
+            std::optional<std::int64_t> last;
+            db_.forEachRow(QStringLiteral("SELECT MAX(id) FROM (SELECT id FROM activity WHERE id > ? ORDER BY id LIMIT ?)"),
+                           {SQLValue(frontier), SQLValue(rows)}, [&](const Row& r) { last = r.optionalInt64(0); });
+            if (!last) {
+                db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"),
+                        {SQLValue(std::numeric_limits<std::int64_t>::max())});
+                return;
+            }
+            db_.run(QStringLiteral("INSERT INTO activity_search (rowid, app_name, title, domain, path, url)\n"
+                                   "SELECT id, app_name, title, domain, path, url FROM activity WHERE id > ? AND id <= ?"),
+                    {SQLValue(frontier), SQLValue(*last)});
+            db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"), {SQLValue(*last)});
+        });
+        searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
+    } catch (const DatabaseError&) {
+        return true;  // nothing more to do: the search walks the rows
+    }
+    return searchIndexed_;
+}
+
 void ActivityStore::refresh() {
+    if (!indexesChecked_) {
+        indexesChecked_ = true;
+        ensureIndexes();
+    }
     try {
         double value = 0;
         db_.forEachRow(QStringLiteral("SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
@@ -53,10 +139,12 @@ void ActivityStore::refresh() {
         longest_ = 0;
     }
     try {
-        std::int64_t devices = 0;
-        db_.forEachRow(QStringLiteral("SELECT COUNT(DISTINCT device) FROM activity"), {},
-                       [&](const Row& r) { devices = r.int64(0); });
-        severalDevices_ = devices > 1;
+        // More than one distinct device exactly when the smallest and the largest
+        // differ (NULL devices are not counted, as COUNT(DISTINCT) does not).
+        std::optional<QString> lowest, highest;
+        db_.forEachRow(QStringLiteral("SELECT MIN(device) FROM activity"), {}, [&](const Row& r) { lowest = r.text(0); });
+        db_.forEachRow(QStringLiteral("SELECT MAX(device) FROM activity"), {}, [&](const Row& r) { highest = r.text(0); });
+        severalDevices_ = lowest && highest && *lowest != *highest;
     } catch (const DatabaseError&) {
         severalDevices_ = false;
     }
@@ -104,12 +192,24 @@ QString ActivityStore::escapeLike(const QString& text) {
 
 std::vector<Activity> ActivityStore::search(const QString& text, double from, double to, int limit) {
     const SQLValue pattern(QLatin1Char('%') + escapeLike(text) + QLatin1Char('%'));
-    std::vector<SQLValue> params = span(from, to);
+    std::vector<SQLValue> params;
+    // The trigram index finds the rows holding the text whatever its case (a
+    // superset of what LIKE keeps); LIKE then decides, so the answer is the same
+    // as a walk over every row. Texts under three characters have no trigram.
+    QString candidates;
+    if (searchIndexed_ && text.size() >= 3) {
+        QString phrase = text;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        candidates = QStringLiteral("id IN (SELECT rowid FROM activity_search WHERE activity_search MATCH ?) AND ");
+        params.push_back(SQLValue(QLatin1Char('"') + phrase + QLatin1Char('"')));
+    }
+    for (const SQLValue& v : span(from, to))
+        params.push_back(v);
     for (int i = 0; i < 5; ++i)
         params.push_back(pattern);
     params.push_back(SQLValue(limit));
-    return db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(R"SQL( FROM activity
-WHERE end > ? AND start < ? AND start >= ? AND kind != 'idle'
+    return db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM activity WHERE ") + candidates +
+                         QStringLiteral(R"SQL(end > ? AND start < ? AND start >= ? AND kind != 'idle'
   AND (app_name LIKE ? ESCAPE '\' OR title LIKE ? ESCAPE '\' OR domain LIKE ? ESCAPE '\'
        OR path LIKE ? ESCAPE '\' OR url LIKE ? ESCAPE '\')
 ORDER BY start DESC LIMIT ?)SQL"),

@@ -24,7 +24,8 @@ public:
     // More than one machine wrote into the table.
     bool severalDevices() const { return severalDevices_; }
 
-    // Recomputes longest and severalDevices; never throws (0 and false on failure).
+    // Recomputes longest and severalDevices through two indexes of their own
+    // (made on the first call when missing); never throws (0 and false on failure).
     void refresh();
 
     // Returns the new row id; the device and sync columns are the triggers' business.
@@ -54,14 +55,23 @@ public:
     // Time of each application (kind app only), largest first.
     std::vector<AppTotal> appTotals(double from, double to);
 
+    // Indexes up to `rows` more rows for the search; true when every row is
+    // indexed (or the index cannot be had). Until then the search walks the rows.
+    bool fillSearchIndex(int rows);
+    bool searchIndexed() const { return searchIndexed_; }
+
     // The text as a LIKE pattern body with '\' as escape character.
     static QString escapeLike(const QString& text);
 
 private:
     std::vector<SQLValue> span(double from, double to) const;
     void widen(double seconds);
+    void ensureIndexes();
+    std::int64_t searchFrontier();
 
     Database& db_;
     double longest_ = 0;
     bool severalDevices_ = false;
+    bool indexesChecked_ = false;
+    bool searchIndexed_ = false;
 };

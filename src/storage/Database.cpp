@@ -207,6 +207,21 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
     qCInfo(logDatabase, "Base ouverte : %s", qUtf8Printable(path));
 }
 
+Database::Database(const QString& path, ReadOnly) : path_(path) {
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (db_) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+        }
+        throw DatabaseError(QCoreApplication::translate("Database", "Impossible d'ouvrir la base : %1 (%2)")
+                                .arg(path, QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN))));
+    }
+    // WAL lets this connection read while the recorder writes; a checkpoint may
+    // still hold it a moment.
+    sqlite3_busy_timeout(db_, 2000);
+}
+
 void Database::open(std::int64_t migrateTo) {
     sqlite3_busy_timeout(db_, 2000);
     const std::int64_t version = userVersion();

@@ -53,6 +53,10 @@ public:
     // sees it, and so is a connection that could only read: every write of the
     // session would fail.
     explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
+    // A second connection that only reads a file the program already opened
+    // (long reads on a worker thread): no migration, no pending restore, no write.
+    struct ReadOnly {};
+    Database(const QString& path, ReadOnly);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

@@ -20,3 +20,13 @@ set_property(TEST categories_unopenable_database APPEND PROPERTY ENVIRONMENT_MOD
 add_test(NAME categories_regional_settings
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/categories_regional.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(categories_regional_settings)
+
+# The long-history benchmark (figures, not a test): build/tests/bench_history.
+# CTest runs it over three days only, to prove that it works.
+add_executable(bench_history ${CMAKE_CURRENT_LIST_DIR}/bench/BenchHistory.cpp)
+target_link_libraries(bench_history PRIVATE orvalie_core SQLite::SQLite3)
+add_test(NAME bench_history_tiny
+  COMMAND bench_history --days 3 --runs 1 --items --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-history-tiny)
+orvalie_test_environment(bench_history_tiny)
+set_tests_properties(bench_history_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mémoire résidente maximale"
+  FAIL_REGULAR_EXPRESSION "impossible")

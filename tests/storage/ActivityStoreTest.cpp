@@ -253,3 +253,157 @@ TEST_F(ActivityStoreTest, FailuresAreThrownToTheCaller) {
 }
 
 }
+
+namespace {
+
+struct DeviceCase {
+    const char* name;
+    std::vector<std::optional<QString>> devices;  // one row each
+    bool several;
+};
+
+class StartFigures : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(StartFigures, severalDevicesCountsDistinctNamedDevices) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    double start = day;
+    for (const auto& device : GetParam().devices) {
+        const std::int64_t id = store.insert(make(start, start + 60, QStringLiteral("Code")));
+        temp.db().run(QStringLiteral("UPDATE activity SET device = ? WHERE id = ?"),
+                      {SQLValue::optional(device), SQLValue(id)});
+        start += 60;
+    }
+    store.refresh();
+    EXPECT_EQ(store.severalDevices(), GetParam().several);
+}
+
+const auto A = std::optional<QString>(QStringLiteral("A"));
+const auto B = std::optional<QString>(QStringLiteral("B"));
+const auto none = std::optional<QString>();
+
+INSTANTIATE_TEST_SUITE_P(Devices, StartFigures,
+                         ::testing::Values(DeviceCase{"empty", {}, false}, DeviceCase{"unnamed", {none, none}, false},
+                                           DeviceCase{"one", {A, A, A}, false}, DeviceCase{"oneAndUnnamed", {none, A}, false},
+                                           DeviceCase{"two", {A, B}, true}, DeviceCase{"twoAndUnnamed", {B, none, A}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartFiguresIndexes, longestComesFromItsIndexWhichIsMadeAgainAndNeverDumped) {
+    TempDatabase temp;
+    {
+        ActivityStore store(temp.db());
+        store.insert(make(day, day + 90, QStringLiteral("Code")));
+        store.insert(make(day + 100, day + 7300, QStringLiteral("Mail")));
+        store.insert(make(day + 8000, day + 8010, QStringLiteral("Notes")));
+    }
+    temp.db().execute(QStringLiteral("DROP INDEX IF EXISTS activity_length; DROP INDEX IF EXISTS activity_device;"));
+    ActivityStore store(temp.db());
+    store.refresh();
+    EXPECT_DOUBLE_EQ(store.longest(), 7200);
+    std::int64_t indexes = 0;
+    temp.db().forEachRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                        "('activity_length', 'activity_device')"),
+                         {}, [&](const Row& r) { indexes = r.int64(0); });
+    EXPECT_EQ(indexes, 2);
+    // The figure is read through the index, not by a walk over the table.
+    QString plan;
+    temp.db().forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
+                         [&](const Row& r) { plan += r.text(3, QString()); });
+    EXPECT_TRUE(plan.contains(QLatin1String("activity_length"))) << plan.toStdString();
+    EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("activity_length")));
+    EXPECT_EQ(temp.db().userVersion(), Database::schemaVersion);
+}
+
+}  // namespace
+
+namespace {
+
+struct SearchCase {
+    const char* name;
+    const char* text;
+    std::vector<int> rows;  // indexes into the titles below, newest first
+};
+
+// One row per title, a minute apart; the last one is idle time.
+const char* const searchTitles[] = {"Re: Facture 12", "FACTURE client", "Été indien", "été chaud",
+                                    "remise 50% _nette_", "citation \"exacte\" ici", "Re", "facture oubliée"};
+
+class SearchIndex : public ::testing::TestWithParam<SearchCase> {
+protected:
+    TempDatabase temp;
+    ActivityStore store{temp.db()};
+    std::vector<std::int64_t> ids;
+
+    void SetUp() override {
+        store.refresh();
+        double start = day;
+        for (const char* title : searchTitles) {
+            Activity a = make(start, start + 60, QStringLiteral("Notes"));
+            a.title = QString::fromUtf8(title);
+            if (ids.size() == 7)
+                a.kind = Activity::Kind::idle;
+            ids.push_back(store.insert(a));
+            start += 60;
+        }
+    }
+    std::vector<std::int64_t> expected() const {
+        std::vector<std::int64_t> out;
+        for (int i : GetParam().rows)
+            out.push_back(ids[std::size_t(i)]);
+        return out;
+    }
+    std::vector<std::int64_t> found() {
+        std::vector<std::int64_t> out;
+        for (const Activity& a : store.search(QString::fromUtf8(GetParam().text), day - 10, day + 3600, 100))
+            out.push_back(a.id);
+        return out;
+    }
+};
+
+// Rows written before the index was filled, rows written after it, and the
+// walk over the rows all give the same answer: LIKE's (ASCII letters without case).
+TEST_P(SearchIndex, theIndexGivesWhatTheWalkGives) {
+    ASSERT_FALSE(store.searchIndexed());
+    EXPECT_EQ(found(), expected()) << "walk";
+    while (!store.fillSearchIndex(3)) {
+    }
+    ASSERT_TRUE(store.searchIndexed());
+    EXPECT_EQ(found(), expected()) << "index";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SearchIndex,
+    ::testing::Values(SearchCase{"asciiCase", "facture", {1, 0}}, SearchCase{"upper", "FACTURE", {1, 0}},
+                      SearchCase{"accentedCaseCounts", "été", {3}}, SearchCase{"accentedUpper", "Été", {2}},
+                      SearchCase{"percentAndUnderscoreAreLiteral", "50% _nette_", {4}},
+                      SearchCase{"quotes", "\"exacte\"", {5}}, SearchCase{"shortText", "Re", {6, 4, 1, 0}},
+                      SearchCase{"idleIsLeftOut", "oubliée", {}}, SearchCase{"nothing", "zanzibar", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SearchIndexUpkeep, writesAfterTheFillKeepTheIndexTrue) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    store.refresh();
+    ASSERT_TRUE(store.fillSearchIndex(100));
+    Activity a = make(day, day + 60, QStringLiteral("Notes"));
+    a.title = QStringLiteral("brouillon zanzibar");
+    a.id = store.insert(a);
+    const auto titles = [&](const char* text) {
+        std::vector<std::int64_t> out;
+        for (const Activity& x : store.search(QString::fromUtf8(text), day - 10, day + 3600, 10))
+            out.push_back(x.id);
+        return out;
+    };
+    EXPECT_EQ(titles("zanzibar"), std::vector<std::int64_t>{a.id});
+    a.title = QStringLiteral("version finale");
+    store.updateDetails(a);
+    EXPECT_TRUE(titles("zanzibar").empty());
+    EXPECT_EQ(titles("finale"), std::vector<std::int64_t>{a.id});
+    store.remove(a.id);
+    EXPECT_TRUE(titles("finale").empty());
+    // The index is no table of the program: dumps and exports never see it.
+    EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("activity_search")));
+    EXPECT_EQ(temp.db().userVersion(), Database::schemaVersion);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+#include "classification/Classified.h"
+#include "classification/Insights.h"
+#include "storage/BillingStatus.h"
+#include "storage/BillingTotals.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class ProgramCalendar;
+
+// The figures of one calendar day's classified items, small enough to keep for
+// every day of ten years: the pages that add up long spans (the to-bill card,
+// budgets, the history chart) read these instead of every item. Each sum runs
+// in item order, as the computations over items do, so prices agree to the cent.
+struct DayDigest {
+    // Time of one project on the day (project 0: time without project).
+    struct ProjectSeconds {
+        std::int64_t project = 0;
+        double seconds = 0;
+    };
+    // Time of one category (0: unclassified).
+    struct CategorySeconds {
+        std::int64_t category = 0;
+        double seconds = 0;
+    };
+    // Billable project time by billing status.
+    struct StatusSeconds {
+        BillingStatus status = BillingStatus::toBill;
+        std::int64_t project = 0;
+        double seconds = 0;
+    };
+
+    double day = 0;  // the start of the day
+    double active = 0;
+    double billable = 0;
+    double distraction = 0;
+    std::vector<ProjectSeconds> projects;      // in order of first appearance
+    std::vector<CategorySeconds> categories;   // in order of first appearance
+    std::vector<StatusSeconds> statuses;       // in order of first appearance
+    std::vector<Project> projectValues;        // each project met, for pricing
+    std::vector<Category> categoryValues;      // each category met
+
+    // Folds a day's items; `marks` holds the stored billing mark of any of them.
+    static DayDigest make(double day, const std::vector<Classified>& items, const BillingMarks& marks);
+
+    const Project* project(std::int64_t id) const;
+    // The day's amount: each billable project's time priced once.
+    std::int64_t amountCents() const;
+};
+
+// The totals of a span of days, as Insights::summary() gives them (without the
+// per-label lists) and as the billing totals give them.
+struct SpanTotals {
+    double active = 0;
+    double billable = 0;
+    double distraction = 0;
+    std::int64_t amountCents = 0;
+    std::vector<ProjectTotal> byProject;     // largest time first
+    std::vector<CategoryTotal> byCategory;   // largest time first
+    std::vector<DayTotal> daily;             // one per day that has a digest, in day order
+    BillingTotals billing;
+
+    static SpanTotals make(const std::vector<DayDigest>& days);
+};

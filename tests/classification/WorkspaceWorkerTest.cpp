@@ -1,0 +1,185 @@
+// The long totals read on a worker thread: the event loop keeps turning while a
+// large history is read, the answer equals the reading done here, a newer
+// request replaces an older one, and writes made meanwhile are not lost.
+#include "Fixtures.h"
+#include "TempDatabase.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "storage/ActivityStore.h"
+#include "storage/ProjectStore.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+class WorkspaceWorker : public ::testing::Test {
+protected:
+    PinnedZone zone;
+    TemporarySettings settings;
+    ProgramCalendar cal = parisCalendar();
+    FakeClock clock{cal.date(2026, 11, 5, 15)};
+    TempDatabase t;
+    ActivityStore store{t.db()};
+    Catalog catalog{&t.db()};
+    ProjectStore projects{&t.db()};
+    Workspace ws{&store, catalog, projects};
+    std::int64_t karvel = 0;
+
+    void SetUp() override {
+        Clock::setShared(&clock);
+        Project p;
+        p.name = QStringLiteral("Karvel");
+        p.rateKind = Project::RateKind::day;
+        p.rateCents = 55000;
+        p.rounding = Project::Rounding::halfDay;
+        karvel = projects.save(p);
+        Rule r = rule(Rule::Field::title, QStringLiteral("karvel"));
+        r.projectID = karvel;
+        catalog.save(r);
+    }
+    void TearDown() override { Clock::setShared(nullptr); }
+
+    // `days` days of 9 hours of one-minute rows from 09:00 (UTC+1), every other
+    // one for the project, written by one statement.
+    void generate(int days) {
+        const double first = cal.startOfDay(cal.addDays(clock.now(), -days)) + 9 * 3600;
+        t.db().run(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)\n"
+                       "INSERT INTO activity (start, end, bundle_id, app_name, title, kind)\n"
+                       "SELECT ? + (i / 540) * 86400 + (i % 540) * 60, ? + (i / 540) * 86400 + (i % 540) * 60 + 59.5,\n"
+                       "       'com.microsoft.vscode', 'Code',\n"
+                       "       CASE WHEN i % 2 = 1 THEN 'Karvel ' || (i % 7) ELSE 'notes' END, 'app' FROM n"),
+                   {std::int64_t(days) * 540, first, first});
+        store.refresh();
+    }
+
+    static double threadMilliseconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
+
+    // Runs the event loop until the answer comes; the most time this thread
+    // worked between two turns of a 10 ms timer meanwhile, in milliseconds. Its
+    // own working time, not the clock's: on a busy machine the system may leave
+    // the thread waiting, which says nothing about the program.
+    double await(const std::optional<SpanTotals>& answer) {
+        QEventLoop loop;
+        double since = threadMilliseconds();
+        double worst = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const double now = threadMilliseconds();
+            worst = std::max(worst, now - since);
+            since = now;
+            if (answer)
+                loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        tick.start();
+        loop.exec();
+        return worst;
+    }
+};
+
+TEST_F(WorkspaceWorker, theEventLoopKeepsTurningWhileALongHistoryIsRead) {
+    generate(220);  // about 120 000 rows
+    const double to = cal.endOfDay(clock.now());
+    std::optional<SpanTotals> answer;
+    ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals& totals) { answer = totals; });
+    EXPECT_FALSE(answer) << "never answered inside the call";
+    EXPECT_TRUE(ws.reading());
+    const double busiest = await(answer);
+    ASSERT_TRUE(answer);
+    EXPECT_LT(busiest, 100.0);
+    EXPECT_FALSE(ws.reading());
+    EXPECT_GE(ws.digestDays(), 200);
+
+    // The same figures as a reading done here, by a workspace that kept nothing.
+    Workspace here{&store, catalog, projects};
+    const SpanTotals expected = here.totals(Insights::distantPast, to);
+    EXPECT_EQ(answer->amountCents, expected.amountCents);
+    EXPECT_GT(answer->amountCents, 0);
+    EXPECT_NEAR(answer->active, expected.active, 1e-6);
+    EXPECT_NEAR(answer->billable, expected.billable, 1e-6);
+    EXPECT_EQ(answer->billing.toBillCents, expected.billing.toBillCents);
+    EXPECT_EQ(answer->daily.size(), expected.daily.size());
+}
+
+TEST_F(WorkspaceWorker, aNewerRequestReplacesAnOlderOne) {
+    generate(20);
+    const double to = cal.endOfDay(clock.now());
+    int older = 0;
+    std::optional<SpanTotals> newer;
+    ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals&) { ++older; });
+    ws.requestTotals(cal.addDays(to, -7), to, [&](const SpanTotals& totals) { newer = totals; });
+    await(newer);
+    ASSERT_TRUE(newer);
+    // Let any late answer of the first request arrive: it is dropped.
+    QEventLoop settle;
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_EQ(older, 0);
+    EXPECT_EQ(newer->daily.size(), 7u);
+}
+
+TEST_F(WorkspaceWorker, aDayWrittenWhileTheWorkerReadsIsReadAgain) {
+    generate(30);
+    const double to = cal.endOfDay(clock.now());
+    const double past = cal.startOfDay(cal.addDays(clock.now(), -10));
+    std::optional<SpanTotals> answer;
+    ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals& totals) { answer = totals; });
+    // Written here while the worker reads: a whole new hour on a past day.
+    store.insert(app(QStringLiteral("com.microsoft.vscode"), QStringLiteral("Code"), past + 20 * 3600,
+                     past + 21 * 3600, QStringLiteral("Karvel")));
+    await(answer);
+    ASSERT_TRUE(answer);
+    Workspace here{&store, catalog, projects};
+    const SpanTotals expected = here.totals(Insights::distantPast, to);
+    EXPECT_NEAR(answer->active, expected.active, 1e-6);
+    EXPECT_EQ(answer->amountCents, expected.amountCents);
+    // And the digests kept are right for the next reading too.
+    EXPECT_NEAR(ws.totals(Insights::distantPast, to).active, expected.active, 1e-6);
+}
+
+TEST_F(WorkspaceWorker, theDayCacheStaysWithinItsBound) {
+    generate(120);  // about 65 000 rows, more than the bound
+    const double to = cal.endOfDay(clock.now());
+    const double fortnight = cal.startOfDay(cal.addDays(clock.now(), -14));
+    // The pages' fortnight first, then a long read: the fortnight stays cached.
+    const auto recent = ws.items(fortnight, to);
+    const int recentDays = ws.cachedDays();
+    EXPECT_GE(recentDays, 13);
+    const auto all = ws.items(Insights::distantPast, to);
+    EXPECT_EQ(all.size(), std::size_t(120 * 540));
+    EXPECT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    EXPECT_GE(ws.cachedDays(), recentDays);
+    EXPECT_EQ(ws.items(fortnight, to), recent);
+    // Days used longest ago go first when the bound is reached by short reads.
+    for (int d = 119; d >= 0; --d) {
+        const double day = cal.startOfDay(cal.addDays(clock.now(), -d - 1));
+        ws.items(day, cal.endOfDay(day));
+        ASSERT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    }
+    EXPECT_GT(ws.cachedItems(), Workspace::cacheItemBound / 2);
+    Workspace here{&store, catalog, projects};
+    EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
+}
+
+TEST_F(WorkspaceWorker, withoutAStoreTheAnswerStillComesLater) {
+    Workspace bare{nullptr, catalog, projects};
+    std::optional<SpanTotals> answer;
+    bare.requestTotals(0, 100, [&](const SpanTotals& totals) { answer = totals; });
+    EXPECT_FALSE(answer);
+    await(answer);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->active, 0);
+}
+
+}  // namespace

@@ -1,0 +1,494 @@
+// The long-history benchmark: generates synthetic histories of several years
+// into migrated databases (kept beside the program between runs), then times the
+// reads the pages make over them, each the median of several runs, with its
+// ratio to the floor (every row read with the SQLite C API).
+//
+//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items]
+//
+// --items adds the to-bill pass over every item of the history (the way the
+// pages read it before the day digests), which holds them all in memory.
+// Figures only: nothing here is an assertion. The default folder is
+// "bench-history" beside the program, never the user's data.
+#include "capture/ActivityTracker.h"
+#include "classification/Catalog.h"
+#include "classification/Insights.h"
+#include "classification/Workspace.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/BillingTotals.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+// Changing the generator changes this, so older files are made again.
+constexpr int generatorVersion = 1;
+
+struct Source {
+    const char* bundleID;  // nullptr: manual time
+    const char* appName;
+    const char* domain;
+    std::vector<const char*> titles;  // "%1" takes a number, "%2" a client word
+    int weight;
+};
+
+// Applications and sites of the default catalog's world, with a few the rules
+// do not know (about 12 % of the time), weighted like a freelancer's day.
+const std::vector<Source>& sources() {
+    static const std::vector<Source> list = {
+        {"com.microsoft.vscode", "Code", nullptr, {"%2 — src/view%1.cpp", "%2 — README.md", "%2 — tests/case%1.cpp"}, 22},
+        {"com.mitchellh.ghostty", "Ghostty", nullptr, {"~/dev/%2", "make -j4 — %2", "git log — %2"}, 8},
+        {"org.mozilla.firefox", "Firefox", "github.com", {"Pull request #%1 · %2", "Issues · %2"}, 8},
+        {"org.mozilla.firefox", "Firefox", "stackoverflow.com", {"c++ - question %1 - Stack Overflow"}, 4},
+        {"org.mozilla.firefox", "Firefox", "figma.com", {"%2 — maquette %1 – Figma"}, 6},
+        {"org.mozilla.firefox", "Firefox", "docs.google.com", {"Devis %2 %1 - Google Docs"}, 3},
+        {"org.mozilla.firefox", "Firefox", "youtube.com", {"Conférence %1 - YouTube"}, 3},
+        {"org.mozilla.firefox", "Firefox", "linkedin.com", {"(%1) Fil d'actualité | LinkedIn"}, 2},
+        {"org.mozilla.firefox", "Firefox", "lemonde.fr", {"Actualités %1 – Le Monde"}, 3},
+        {"com.apple.mail", "Thunderbird", nullptr, {"Re: facture %1 — %2", "Boîte de réception", "Re: planning %2"}, 9},
+        {"com.tinyspeck.slackmacgap", "Slack", nullptr, {"%2 | #général", "%2 | message direct"}, 7},
+        {"us.zoom.xos", "Zoom", nullptr, {"Réunion %2", "Zoom Meeting %1"}, 4},
+        {"md.obsidian", "Obsidian", nullptr, {"notes %1 - %2 - Obsidian"}, 4},
+        {"com.microsoft.excel", "LibreOffice Calc", nullptr, {"comptes %1.ods", "temps %2.ods"}, 3},
+        {"com.figma.desktop", "Figma", nullptr, {"%2 — écran %1"}, 4},
+        {"org.gnome.Nautilus", "Fichiers", nullptr, {"Téléchargements", "%2"}, 3},
+        {"org.gnome.Calculator", "Calculatrice", nullptr, {"Calculatrice"}, 1},
+        {"org.kde.okular", "Okular", nullptr, {"contrat-%2-%1.pdf"}, 2},
+        {"org.gimp.GIMP", "GIMP", nullptr, {"logo-%2-%1.xcf"}, 1},
+    };
+    return list;
+}
+
+const char* const clients[] = {"Karvel", "Brioche", "Lumen", "Ostra", "Pavot", "Quartz", "Sable"};
+
+// A word that appears in a handful of rows only, and one in many.
+const char* const rareWord = "zanzibar";
+const char* const commonWord = "facture";
+
+struct Size {
+    QString name;
+    int days;
+};
+
+struct Options {
+    std::vector<Size> sizes;
+    int runs = 5;
+    bool items = false;
+    QString folder;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Milliseconds of one run of `work`.
+double once(const std::function<void()>& work) {
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void line(const QString& label, double ms, double floor) {
+    QString text = label.leftJustified(44) + QString::number(ms, 'f', 1).rightJustified(10) + QStringLiteral(" ms");
+    if (floor > 0)
+        text += QStringLiteral("   × ") + QString::number(ms / floor, 'f', 2);
+    std::printf("%s\n", qUtf8Printable(text));
+    std::fflush(stdout);
+}
+
+void check(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "%s : %s\n", what, sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+// Writes `days` days of history ending today into a fresh migrated database.
+bool generate(const QString& path, int days) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    std::vector<std::int64_t> projectIDs;
+    {
+        Database db(path);
+        Catalog catalog(&db);  // the default catalog
+        ProjectStore projects(&db);
+        const auto project = [&](const char* name, Project::RateKind kind, std::int64_t rate, Project::Rounding r,
+                                 bool billable) {
+            Project p;
+            p.name = QString::fromUtf8(name);
+            p.rateKind = kind;
+            p.rateCents = rate;
+            p.rounding = r;
+            p.billable = billable;
+            return projects.save(p);
+        };
+        projectIDs = {project("Refonte Karvel", Project::RateKind::day, 55000, Project::Rounding::halfDay, true),
+                      project("Maquettes Lumen", Project::RateKind::hour, 6500, Project::Rounding::quarterHour, true),
+                      project("Site Ostra", Project::RateKind::hour, 8000, Project::Rounding::none, true),
+                      project("Interne", Project::RateKind::hour, 0, Project::Rounding::none, false)};
+        const auto add = [&](Rule::Field field, const char* pattern, std::int64_t projectID) {
+            Rule r;
+            r.field = field;
+            r.pattern = QString::fromUtf8(pattern);
+            r.projectID = projectID;
+            catalog.save(r);
+        };
+        add(Rule::Field::title, "karvel", projectIDs[0]);
+        add(Rule::Field::title, "lumen", projectIDs[1]);
+        add(Rule::Field::title, "ostra", projectIDs[2]);
+        add(Rule::Field::app, "com.tinyspeck.slackmacgap", projectIDs[3]);
+        db.run(QStringLiteral("INSERT OR REPLACE INTO sync_meta (key, value) VALUES ('device', 'bench-1')"));
+    }
+
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.toUtf8().constData(), &db), db, "ouverture");
+    check(sqlite3_exec(db, "PRAGMA journal_mode = WAL; BEGIN", nullptr, nullptr, nullptr), db, "début");
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                             -1, &insert, nullptr),
+          db, "insertion");
+    sqlite3_stmt* assign = nullptr;
+    check(sqlite3_prepare_v2(db,
+                             "INSERT INTO assignment (activity_id, project_id, category_id, source, note) "
+                             "VALUES (?, ?, NULL, ?, ?)",
+                             -1, &assign, nullptr),
+          db, "affectation");
+    sqlite3_stmt* bill = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO billing (activity_id, status, invoice, at) VALUES (?, ?, ?, ?)", -1,
+                             &bill, nullptr),
+          db, "facturation");
+
+    QRandomGenerator random(20261214);
+    int totalWeight = 0;
+    for (const Source& s : sources())
+        totalWeight += s.weight;
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const double today = cal.startOfDay(now);
+    std::int64_t rows = 0;
+    int rare = 0;
+    for (int d = days - 1; d >= 0; --d) {
+        const double day = cal.startOfDay(cal.addDays(today, -d));
+        const int weekday = Rule::weekday(day);  // 1 = Sunday
+        if ((weekday == 1 || weekday == 7) && random.bounded(10) != 0)
+            continue;
+        double t = day + 8 * 3600 + random.bounded(3600);
+        const double stop = std::min(t + (8 + random.bounded(3)) * 3600.0, d == 0 ? now : day + 86400);
+        // Older time is billed, then paid; the last two months are still to bill.
+        const char* status = d > 120 ? "paid" : d > 60 ? "billed" : nullptr;
+        while (t < stop) {
+            int pick = int(random.bounded(totalWeight));
+            const Source* s = &sources().front();
+            for (const Source& candidate : sources()) {
+                if (pick < candidate.weight) {
+                    s = &candidate;
+                    break;
+                }
+                pick -= candidate.weight;
+            }
+            const double length = 5 + random.bounded(150);
+            const bool idle = random.bounded(20) == 0;
+            QString title = QString::fromUtf8(s->titles[random.bounded(int(s->titles.size()))])
+                                .replace(QStringLiteral("%1"), QString::number(random.bounded(400)))
+                                .replace(QStringLiteral("%2"), QString::fromUtf8(clients[random.bounded(7)]));
+            if (random.bounded(300000) == 0 || (rare == 0 && d == days / 2)) {
+                title += QStringLiteral(" ") + QString::fromUtf8(rareWord);
+                ++rare;
+            }
+            const QByteArray titleUtf8 = title.toUtf8();
+            sqlite3_reset(insert);
+            sqlite3_bind_double(insert, 1, t);
+            sqlite3_bind_double(insert, 2, t + length);
+            if (idle) {
+                sqlite3_bind_null(insert, 3);
+                sqlite3_bind_text(insert, 4, "Inactif", -1, SQLITE_STATIC);
+                sqlite3_bind_null(insert, 5);
+                sqlite3_bind_null(insert, 6);
+                sqlite3_bind_text(insert, 7, "idle", -1, SQLITE_STATIC);
+            } else {
+                sqlite3_bind_text(insert, 3, s->bundleID, -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 4, s->appName, -1, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 5, titleUtf8.constData(), -1, SQLITE_TRANSIENT);
+                if (s->domain)
+                    sqlite3_bind_text(insert, 6, s->domain, -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(insert, 6);
+                sqlite3_bind_text(insert, 7, "app", -1, SQLITE_STATIC);
+            }
+            check(sqlite3_step(insert), db, "insertion");
+            const std::int64_t id = sqlite3_last_insert_rowid(db);
+            ++rows;
+            // A few manual corrections and notes; billing marks on older project time.
+            if (!idle && random.bounded(100) == 0) {
+                sqlite3_reset(assign);
+                sqlite3_bind_int64(assign, 1, id);
+                sqlite3_bind_int64(assign, 2, projectIDs[random.bounded(int(projectIDs.size()))]);
+                sqlite3_bind_text(assign, 3, "manual", -1, SQLITE_STATIC);
+                if (random.bounded(3) == 0)
+                    sqlite3_bind_text(assign, 4, "appel client", -1, SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(assign, 4);
+                check(sqlite3_step(assign), db, "affectation");
+            }
+            if (!idle && status && title.contains(QLatin1String("Karvel"))) {
+                sqlite3_reset(bill);
+                sqlite3_bind_int64(bill, 1, id);
+                sqlite3_bind_text(bill, 2, status, -1, SQLITE_STATIC);
+                sqlite3_bind_text(bill, 3, "F-2026", -1, SQLITE_STATIC);
+                sqlite3_bind_double(bill, 4, t);
+                check(sqlite3_step(bill), db, "facturation");
+            }
+            t += length;
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(assign);
+    sqlite3_finalize(bill);
+    check(sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), db, "fin");
+    sqlite3_close(db);
+    std::printf("Génération de %lld activités\n", static_cast<long long>(rows));
+    return true;
+}
+
+// Every activity row with the columns classification needs, through the C API.
+void floorRead(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT id, start, end, bundle_id, app_name, title, domain, kind, path, url, device "
+                       "FROM activity",
+                       -1, &stmt, nullptr);
+    std::int64_t sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(stmt, 0);
+        for (int c = 3; c < 11; ++c)
+            sum += sqlite3_column_bytes(stmt, c);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (sum == 42)
+        std::printf(" ");
+}
+
+// The stores the application opens at start-up, over one file.
+struct Stores {
+    explicit Stores(const QString& path)
+        : db(path), store(db), catalog(&db), projects(&db), billing(&db),
+          workspace(&store, catalog, projects) {
+        store.refresh();
+    }
+    Database db;
+    ActivityStore store;
+    Catalog catalog;
+    ProjectStore projects;
+    BillingStore billing;
+    Workspace workspace;
+};
+
+void megabytes(const QString& label) {
+    std::printf("%s\n", qUtf8Printable(label.leftJustified(44) + QString::number(peakMegabytes(), 'f', 0).rightJustified(10) +
+                                       QStringLiteral(" Mo")));
+    std::fflush(stdout);
+}
+
+void measure(const QString& path, int runs, bool withItems) {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const double today = cal.startOfDay(now);
+    const double tomorrow = cal.endOfDay(today);
+    const double past = Insights::distantPast;
+    const double yearAgo = cal.startOfDay(cal.addDays(today, -365));
+
+    const auto median_of = [&](const std::function<void()>& work) {
+        std::vector<double> times;
+        for (int i = 0; i < runs; ++i)
+            times.push_back(once(work));
+        return median(times);
+    };
+
+    std::vector<double> floors;
+    for (int i = 0; i < runs; ++i)
+        floors.push_back(once([&] { floorRead(path); }));
+    const double floor = median(floors);
+    line(QStringLiteral("Plancher (API C de SQLite, toutes les lignes)"), floor, 0);
+
+    line(QStringLiteral("Ouverture des magasins"), median_of([&] { Stores s(path); }), floor);
+
+    auto stores = std::make_unique<Stores>(path);
+    const auto fresh = [&] { stores = std::make_unique<Stores>(path); };
+    // The pages' long passes: totals of every day, and the to-bill card's totals.
+    const auto totals = [&] { stores->workspace.totals(past, tomorrow); };
+    const auto toBill = [&] { stores->workspace.totals(past, now).billing; };
+    std::vector<double> cold, warm, billCold, billWarm, yearCold;
+    for (int i = 0; i < runs; ++i) {
+        fresh();
+        cold.push_back(once(totals));
+        warm.push_back(once(totals));
+        fresh();
+        billCold.push_back(once(toBill));
+        billWarm.push_back(once(toBill));
+    }
+    line(QStringLiteral("Tout l'historique, totaux à froid"), median(cold), floor);
+    line(QStringLiteral("Tout l'historique, totaux à chaud"), median(warm), floor);
+    line(QStringLiteral("Carte À facturer à froid"), median(billCold), floor);
+    line(QStringLiteral("Carte À facturer à chaud"), median(billWarm), floor);
+    megabytes(QStringLiteral("Mémoire résidente maximale (totaux)"));
+
+    for (int i = 0; i < runs; ++i) {
+        fresh();
+        yearCold.push_back(once([&] { Insights::summary(stores->workspace.items(yearAgo, tomorrow), cal); }));
+    }
+    line(QStringLiteral("Un an de rapport (éléments et résumé) à froid"), median(yearCold), floor);
+
+    line(QStringLiteral("Aujourd'hui"), median_of([&] { Insights::summary(stores->workspace.day(now), cal); }), floor);
+    const double week = cal.startOfWeek(today);
+    line(QStringLiteral("Cette semaine"),
+         median_of([&] { Insights::summary(stores->workspace.items(week, tomorrow), cal); }), floor);
+    const double month = cal.startOfMonth(today);
+    line(QStringLiteral("Ce mois"), median_of([&] { Insights::summary(stores->workspace.items(month, tomorrow), cal); }),
+         floor);
+    // The program fills the search index of an older file a slice at a time
+    // after start-up; the searches below are timed once it is complete.
+    if (!stores->store.searchIndexed())
+        line(QStringLiteral("Remplissage de l'index de recherche (une fois)"), once([&] {
+                 while (!stores->store.fillSearchIndex(50000)) {
+                 }
+             }),
+             floor);
+    line(QStringLiteral("Recherche d'un mot rare"),
+         median_of([&] { stores->workspace.search(QString::fromUtf8(rareWord), past, tomorrow); }), floor);
+    line(QStringLiteral("Recherche d'un mot courant"),
+         median_of([&] { stores->workspace.search(QString::fromUtf8(commonWord), past, tomorrow); }), floor);
+
+    // One recording tick on the fake platform, CPU time, averaged over many ticks.
+    {
+        FakePlatform platform;
+        FrontApp front;
+        front.appId = QStringLiteral("com.microsoft.vscode");
+        front.displayName = QStringLiteral("Code");
+        front.pid = 4242;
+        front.windowTitle = QStringLiteral("Karvel — src/view1.cpp");
+        platform.front.activate(front);
+        ActivityTracker recorder(&stores->store, platform);
+        recorder.start();
+        recorder.stopTimer();
+        const int ticks = 200;
+        const double before = cpuSeconds();
+        for (int i = 0; i < ticks; ++i)
+            recorder.tick();
+        line(QStringLiteral("Un pas d'enregistrement (faux système, UC)"), (cpuSeconds() - before) * 1000 / ticks, floor);
+    }
+    // Every item of the whole history, as the pages read it before the digests:
+    // for comparison only, it holds every item at once.
+    if (withItems) {
+        std::vector<double> itemsCold, itemsWarm;
+        for (int i = 0; i < runs; ++i) {
+            fresh();
+            const auto pass = [&] {
+                const auto items = stores->workspace.items(past, now);
+                BillingTotals::compute(items, stores->billing.statuses(items), past, now);
+            };
+            itemsCold.push_back(once(pass));
+            itemsWarm.push_back(once(pass));
+        }
+        line(QStringLiteral("À facturer par les éléments, à froid"), median(itemsCold), floor);
+        line(QStringLiteral("À facturer par les éléments, à chaud"), median(itemsWarm), floor);
+    }
+    stores.reset();
+    megabytes(QStringLiteral("Mémoire résidente maximale"));
+}
+
+Options parse(const QStringList& args) {
+    Options o;
+    o.folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-history");
+    QStringList years = {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("10")};
+    std::optional<int> days;
+    for (int i = 1; i < args.size(); i += 2) {
+        const QString& key = args[i];
+        if (key == QLatin1String("--items")) {
+            o.items = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            break;
+        const QString& value = args[i + 1];
+        if (key == QLatin1String("--years"))
+            years = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        else if (key == QLatin1String("--days"))
+            days = value.toInt();
+        else if (key == QLatin1String("--runs"))
+            o.runs = std::max(1, value.toInt());
+        else if (key == QLatin1String("--dir"))
+            o.folder = value;
+    }
+    if (days)
+        o.sizes.push_back({QStringLiteral("%1 jours").arg(*days), *days});
+    else
+        for (const QString& y : years)
+            o.sizes.push_back({QStringLiteral("%1 an(s)").arg(y), int(y.toDouble() * 365.25)});
+    return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    TemporarySettings settings;
+    const Options options = parse(app.arguments());
+    QDir().mkpath(options.folder);
+    for (const Size& size : options.sizes) {
+        const QString path =
+            options.folder + QStringLiteral("/history-%1d-v%2-%3.sqlite")
+                                 .arg(size.days)
+                                 .arg(generatorVersion)
+                                 .arg(QDate::currentDate().toString(Qt::ISODate));
+        std::printf("== %s (%s)\n", qUtf8Printable(size.name), qUtf8Printable(path));
+        if (!QFile::exists(path)) {
+            const QString partial = path + QStringLiteral(".partial");
+            const double ms = once([&] { generate(partial, size.days); });
+            QFile::rename(partial, path);
+            QFile::remove(partial + QStringLiteral("-wal"));
+            QFile::remove(partial + QStringLiteral("-shm"));
+            line(QStringLiteral("Génération"), ms, 0);
+        }
+        measure(path, options.runs, options.items);
+    }
+    return 0;
+}
