@@ -41,6 +41,7 @@ void registerViews() {
         QWidget* content = switcher(s);
         return content ? new Desk(content) : nullptr;
     });
+    registerAgentCard();
 }
 
 }
