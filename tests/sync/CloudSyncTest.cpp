@@ -338,3 +338,121 @@ TEST(CloudSync, StatusesCompareByCaseAndPayload) {
     EXPECT_EQ(CloudSync::Status::syncing(), CloudSync::Status::syncing());
 }
 
+// Events handed straight to the driver, as an engine would.
+TEST_F(TwoComputers, EventsMoveTheStatusOnlyFromSyncing) {
+    a.turnOn();
+    const CloudSync::Status earlier = a.sync.status();
+    ASSERT_EQ(earlier.kind, Kind::upToDate);
+    settle();
+    a.sync.handle(Engine::DidFetchChanges{});
+    a.sync.handle(Engine::DidSendChanges{});
+    EXPECT_EQ(a.sync.status(), earlier);  // keeps its date
+    a.sync.handle(Engine::OtherEvent{});
+    a.sync.handle(Engine::FetchedDatabaseChanges{{{QStringLiteral("Autre")}}});  // another zone
+    EXPECT_TRUE(a.sync.isRunning());
+    EXPECT_EQ(a.store.meta(QStringLiteral("enabled")), QStringLiteral("1"));
+}
+
+TEST_F(TwoComputers, FetchedChangesAreReceived) {
+    a.turnOn();
+    const int before = a.appliedCalls;
+    // Nothing fetched still writes what the inbox held back.
+    a.store.setInbox({SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), 5,
+                                 {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Nord"))}}, false}});
+    a.sync.handle(Engine::FetchedRecordZoneChanges{});
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/")});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    // A deletion of a name this computer never knew changes nothing.
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{}, {{QStringLiteral("client-inconnu"), CloudSync::zoneID()}}});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    // An unreadable record is skipped, its system fields kept.
+    Engine::Record odd{QStringLiteral("planet"), {QStringLiteral("planet-1"), CloudSync::zoneID()}, {}, {}, "tag-9"};
+    odd.encrypted[QStringLiteral("uid")] = QStringLiteral("p1");
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{odd}, {}});
+    EXPECT_EQ(a.store.systemFields(QStringLiteral("planet-1")), QByteArray("tag-9"));
+    EXPECT_EQ(a.appliedCalls, before + 1);
+}
+
+TEST_F(TwoComputers, AConflictWonByTheServerWritesItsVersionAndSendsNothing) {
+    a.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'teal')"));
+    a.turnOn();
+    a.db().run(QStringLiteral("UPDATE client SET color = 'green'"));
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    const auto local = a.sync.records({id});
+    ASSERT_EQ(local.size(), 1u);
+    Engine::Record server = local.at(id);
+    server.encrypted[QStringLiteral("name")] = QStringLiteral("Nord");
+    server.plain[QStringLiteral("color")] = QStringLiteral("peach");
+    server.plain[QStringLiteral("modified")] = 4e9;  // later than any local change
+    server.systemFields = "tag-server";
+    Engine::SentRecordZoneChanges sent;
+    sent.failedSaves.push_back({local.at(id), Engine::Error{Engine::Error::serverRecordChanged, {}, true, server}});
+    const int before = a.appliedCalls;
+    a.sync.handle(sent);
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/peach")});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    EXPECT_EQ(a.store.pendingCount(), 0);
+    EXPECT_EQ(a.store.systemFields(id.name), QByteArray("tag-server"));
+    EXPECT_TRUE(a.sync.inFlight().empty());
+    for (const Engine::RecordChange& c : a.provider.engine->pendingRecordZoneChanges())
+        EXPECT_NE(c.id, id);  // nothing sent again
+}
+
+TEST_F(TwoComputers, ASavedRecordNotInFlightKeepsItsOutboxEntry) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    Engine::Record r{QStringLiteral("client"), CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord")), {}, {}, "t"};
+    r.encrypted[QStringLiteral("uid")] = QStringLiteral("client:nord");
+    a.sync.handle(Engine::SentRecordZoneChanges{{r}, {}, {}, {}});
+    EXPECT_EQ(a.store.pendingCount(), 1);
+}
+
+TEST_F(TwoComputers, QueueingAddsOnlyWhatTheEngineDoesNotHold) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    a.sync.queuePending();
+    a.sync.queuePending();
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges(),
+              (std::vector<Engine::RecordChange>{{Engine::RecordChange::Kind::save, id}}));
+    EXPECT_EQ(a.store.lookup(id.name), std::pair(QStringLiteral("client"), QStringLiteral("client:nord")));
+    // A deletion of a record whose save is pending is added; the row is gone, so no record is built.
+    a.db().run(QStringLiteral("DELETE FROM client"));
+    a.sync.queuePending();
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges(),
+              (std::vector<Engine::RecordChange>{{Engine::RecordChange::Kind::save, id}, {Engine::RecordChange::Kind::remove, id}}));
+    EXPECT_TRUE(a.sync.records({id}).empty());
+    // An entry without uid is handed over but names nothing.
+    a.db().run(QStringLiteral("INSERT INTO sync_outbox (entity, uid, deleted) VALUES ('pause', '', 0)"));
+    a.sync.queuePending();
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges().size(), 3u);
+    EXPECT_FALSE(a.store.lookup(CloudSync::recordID(QStringLiteral("pause"), QString()).name));
+}
+
+TEST_F(TwoComputers, AMissingZoneIsSavedAgainOnlyWhileTheEngineRuns) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    a.sync.queuePending();
+    const Engine::Record record = a.sync.records({id}).at(id);
+    Engine::SentRecordZoneChanges refused;
+    refused.failedSaves.push_back({record, Engine::Error{Engine::Error::zoneNotFound, {}, true, {}}});
+    a.sync.handle(refused);
+    EXPECT_TRUE(a.provider.engine->zoneSavePending());
+    a.sync.stop();
+    a.sync.handle(refused);  // nothing to queue into: dropped without harm
+    EXPECT_FALSE(a.sync.isRunning());
+    EXPECT_EQ(a.store.pendingCount(), 1);
+}
+
+TEST_F(TwoComputers, WithoutAnAccountDeletingOnlyTurnsSyncOff) {
+    a.turnOn();
+    a.provider.entitled = false;
+    cloud.offline = true;  // the server is not asked: offline would refuse
+    std::optional<std::optional<QString>> answer;
+    a.sync.deleteFromServer([&](std::optional<QString> error) { answer = error; });
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
+    EXPECT_TRUE(cloud.hasZone(QStringLiteral("Orvalie")));
+}
