@@ -198,7 +198,7 @@ void CloudSync::syncNow(std::function<void()> done) {
         if (!self || self->engine_.get() != engine) {
             // The engine stopped meanwhile: nothing more to do with it.
         } else if (error) {
-            qCWarning(logSync, "Synchro impossible : %s", qUtf8Printable(error->description));
+            qCCritical(logSync, "Synchro impossible : %s", qUtf8Printable(error->description));
             self->setStatus(Status::failed(message(*error)));
         } else {
             return true;
@@ -415,7 +415,7 @@ void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
             again.push_back({Engine::RecordChange::Kind::save, failed.record.id});
             break;
         default:
-            qCWarning(logSync, "Envoi refusé : %s", qUtf8Printable(failed.error.description));
+            qCCritical(logSync, "Envoi refusé : %s", qUtf8Printable(failed.error.description));
             break;
         }
     }
