@@ -342,7 +342,7 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
         model_.setSettingsGroup(*group);
     if (!window_) {
         window_ = new MainWindow(services());
-        connect(window_, &MainWindow::quitRequested, this, &AppController::requestQuit);
+        connect(window_, &MainWindow::quitRequested, this, [this] { requestQuit(); });
     }
     window_->bringForward();
     if (!trayAvailable_ && !trayNoticeShown_) {

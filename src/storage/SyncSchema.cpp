@@ -124,4 +124,19 @@ void migrate(Database& db) {
     }
 }
 
+void ensureTombstones(Database& db) {
+    QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS sync_tombstone (entity TEXT NOT NULL, uid TEXT NOT NULL, deleted REAL NOT NULL, "
+        "PRIMARY KEY (entity, uid));\n");
+    for (const SyncEntity& e : SyncEntity::all()) {
+        const QString& t = e.name;
+        const QString uOld = uidSQL(e, QStringLiteral("OLD"));
+        sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS sync_") + t + QStringLiteral("_tombstone AFTER DELETE ON ") + t +
+               QStringLiteral(" WHEN ") + uOld + QStringLiteral(" IS NOT NULL BEGIN\n    INSERT OR REPLACE INTO sync_tombstone "
+                                                              "(entity, uid, deleted) VALUES ('") +
+               t + QStringLiteral("', ") + uOld + QStringLiteral(", ") + nowSQL + QStringLiteral(");\nEND;\n");
+    }
+    db.execute(sql);
+}
+
 }  // namespace SyncSchema

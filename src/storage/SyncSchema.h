@@ -13,4 +13,10 @@ void migrate(Database& db);
 QString triggers(const SyncEntity& entity);
 QString uidSQL(const SyncEntity& entity, const QString& alias);
 void backfill(const SyncEntity& entity, Database& db);
+// Outside the numbered steps: the deletions kept whatever the sync state
+// (entity, uid, time of deletion), so that an older save received later never
+// brings a deleted row back. A row made again under the same identity is newer
+// than its tombstone, which is then only read while the row is absent.
+// Idempotent; run at every opening once step 9 is in.
+void ensureTombstones(Database& db);
 }

@@ -70,6 +70,11 @@ void SyncStore::enable() {
             db_.execute(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
                                        "FROM %1 WHERE %2 IS NOT NULL AND COALESCE(modified, 1) != 0")
                             .arg(entity.name, u));
+            // Deletions made while sync was off go out too, unless the row lives again.
+            db_.execute(QStringLiteral("INSERT OR IGNORE INTO sync_outbox (entity, uid, deleted) SELECT '%1', d.uid, 1 "
+                                       "FROM sync_tombstone d WHERE d.entity = '%1' AND NOT EXISTS "
+                                       "(SELECT 1 FROM %1 t WHERE %2 = d.uid)")
+                            .arg(entity.name, keyExpression(entity)));
         }
     });
 }
@@ -113,7 +118,7 @@ std::vector<SyncRecord> SyncStore::pending(int limit) {
                 SyncRecord gone;
                 gone.entity = entity.name;
                 gone.uid = uid;
-                gone.modified = Clock::shared().now();
+                gone.modified = tombstone(entity.name, uid).value_or(Clock::shared().now());
                 gone.deleted = true;
                 result.push_back(gone);
             } else if (std::optional<SyncRecord> current = record(entity, uid)) {
@@ -172,6 +177,17 @@ bool SyncStore::isPending(const QString& recordName) {
 
 void SyncStore::forgetSystemFields(const QString& recordName) {
     db_.run(QStringLiteral("UPDATE sync_record SET system = NULL WHERE name = ?"), {recordName});
+}
+
+void SyncStore::rememberRecordName(const QString& recordName, const QString& entity, const QString& uid) {
+    db_.run(QStringLiteral("INSERT OR IGNORE INTO sync_record (name, entity, uid) VALUES (?, ?, ?)"),
+            {recordName, entity, uid});
+}
+
+void SyncStore::keepSystemFields(const QString& recordName, const QString& entity, const QString& uid,
+                                 const QByteArray& system) {
+    db_.run(QStringLiteral("INSERT OR REPLACE INTO sync_record (name, entity, uid, system) VALUES (?, ?, ?, ?)"),
+            {recordName, entity, uid, QString::fromLatin1(system.toBase64())});
 }
 
 std::int64_t SyncStore::otherDeviceCount() const {
@@ -293,10 +309,32 @@ std::int64_t SyncStore::apply(const std::vector<SyncRecord>& records, std::vecto
     return count;
 }
 
+std::optional<double> SyncStore::tombstone(const QString& entity, const QString& uid) {
+    const auto rows = db_.query(QStringLiteral("SELECT deleted FROM sync_tombstone WHERE entity = ? AND uid = ?"),
+                                {entity, uid}, [](const Row& r) { return r.real(0); });
+    return rows.empty() ? std::nullopt : std::optional(rows.front());
+}
+
 SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& entity) {
     const LocalModified local = localModified(entity, r.uid);
     if (local.exists && local.modified && r.modified < *local.modified)
         return Outcome::skipped;  // the local version is newer; its outbox entry goes out
+    if (!local.exists) {
+        const std::optional<double> deleted = tombstone(entity.name, r.uid);
+        if (r.deleted) {
+            // Remembered even when the row never came here, so that a late older save stays out.
+            if (!deleted || *deleted < r.modified)
+                db_.run(QStringLiteral("INSERT OR REPLACE INTO sync_tombstone (entity, uid, deleted) VALUES (?, ?, ?)"),
+                        {entity.name, r.uid, r.modified});
+            return Outcome::skipped;
+        }
+        if (deleted && r.modified <= *deleted) {
+            // An older save never brings a deleted row back; the deletion goes out again.
+            db_.run(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) VALUES (?, ?, 1)"),
+                    {entity.name, r.uid});
+            return Outcome::skipped;
+        }
+    }
 
     QString keyColumn;
     SQLValue keyValue;
@@ -311,9 +349,13 @@ SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& en
         break;
     case SyncEntity::Key::activity: {
         const std::optional<std::int64_t> activity = localID(QStringLiteral("activity"), r.uid);
-        if (!activity)
-            // Its activity has not arrived yet: written when it comes, never lost.
-            return r.deleted ? Outcome::skipped : Outcome::waiting;
+        if (!activity) {
+            // Its activity has not arrived yet: written when it comes, never lost. An
+            // activity deleted here will not come: waiting for it would hold the inbox forever.
+            if (r.deleted || tombstone(QStringLiteral("activity"), r.uid))
+                return Outcome::skipped;
+            return Outcome::waiting;
+        }
         keyColumn = QStringLiteral("activity_id");
         keyValue = *activity;
         break;
@@ -321,8 +363,6 @@ SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& en
     }
 
     if (r.deleted) {
-        if (!local.exists)
-            return Outcome::skipped;
         db_.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(entity.name, keyColumn), {keyValue});
     } else {
         QStringList columns;

@@ -47,6 +47,10 @@ public:
     std::optional<QByteArray> systemFields(const QString& recordName);
     bool isPending(const QString& recordName);
     void forgetSystemFields(const QString& recordName);
+    // Keeps the identity behind a record name; an existing row keeps its system fields.
+    void rememberRecordName(const QString& recordName, const QString& entity, const QString& uid);
+    // One statement of its own, outside any transaction. Throws DatabaseError.
+    void keepSystemFields(const QString& recordName, const QString& entity, const QString& uid, const QByteArray& system);
     // The other computers whose activities are here; 0 on failure.
     std::int64_t otherDeviceCount() const;
 
@@ -58,6 +62,8 @@ public:
         std::optional<double> modified;  // none: the row has no modification time
     };
     LocalModified localModified(const SyncEntity& entity, const QString& uid);
+    // When the row was deleted here or by a received deletion; none while it never was.
+    std::optional<double> tombstone(const QString& entity, const QString& uid);
 
     // Writes received records; never throws. What cannot be written now (a failed
     // write, or a row whose parent has not arrived yet) is kept in the inbox and

@@ -118,8 +118,8 @@ TEST_F(DesktopTree, LaunchedDesktopFileCountsOnlyForTheLaunchedProcess) {
 TEST_F(DesktopTree, OwnWindowsAreOrvalieHoweverItWasStarted) {
     // Relaunched: no desktop file in its environment, and a class that names no entry.
     const QString file = system + "/applications/org.kde.kate.desktop";
-    write(file, "[Desktop Entry]\nType=Application\nName=Kate\n");
-    write(proc + "/700/environ", QByteArray("GIO_LAUNCHED_DESKTOP_FILE=") + file.toUtf8() + '\0');
+    writeFixture(file, "[Desktop Entry]\nType=Application\nName=Kate\n");
+    writeFixture(proc + "/700/environ", QByteArray("GIO_LAUNCHED_DESKTOP_FILE=") + file.toUtf8() + '\0');
     LinuxProcessInfo processes(proc);
     AppResolver resolver(processes, [this] { return scan(); });
     resolver.setOwnProcess(700);

@@ -38,6 +38,7 @@ const std::map<QString, QStringList>& expectedColumns() {
         {"sync_meta", {"key", "value"}},
         {"sync_outbox", {"entity", "uid", "deleted"}},
         {"sync_record", {"name", "entity", "uid", "system"}},
+        {"sync_tombstone", {"entity", "uid", "deleted"}},
     };
     return tables;
 }
@@ -60,7 +61,9 @@ TEST_P(Ladder, endsAtNineWithEveryColumnInOrder) {
                         {QString::fromLatin1(index)}),
                   1)
             << index;
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")), 30);
+    // Three sync triggers per synced table, and the one that keeps its deletions.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE '%_tombstone'")), 30);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_tombstone'")), 10);
     // A new or migrated empty catalog gains nothing from the steps that touch data.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM category")), 0);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM rule")), 0);

@@ -1,0 +1,98 @@
+#pragma once
+#include "storage/SyncEntity.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncRecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class SyncStore;
+
+// The main-thread driver of the sync engine: decides from the sync state
+// whether sync runs, moves the outbox into the engine's pending changes,
+// builds the records to send from the current rows, handles the engine's
+// events, and says where things stand. Never waits on the engine: every
+// exchange answers later through a callback.
+class CloudSync : public QObject, private Engine::Delegate {
+    Q_OBJECT
+public:
+    struct Status {
+        enum class Kind { off, syncing, upToDate, failed, unavailable };
+        Kind kind = Kind::off;
+        double date = 0;  // upToDate
+        QString text;     // failed, unavailable
+        static Status off() { return {}; }
+        static Status syncing() { return {Kind::syncing, 0, {}}; }
+        static Status upToDate(double at) { return {Kind::upToDate, at, {}}; }
+        static Status failed(const QString& why) { return {Kind::failed, 0, why}; }
+        static Status unavailable(const QString& why) { return {Kind::unavailable, 0, why}; }
+        bool operator==(const Status&) const = default;
+    };
+
+    CloudSync(SyncStore& store, Engine::Provider& provider, QObject* parent = nullptr);
+    ~CloudSync() override;
+
+    // The process's driver, absent when the database did not open.
+    static CloudSync* shared();
+    static void setShared(CloudSync* sync);
+
+    const Status& status() const { return status_; }
+    std::int64_t otherDevices() const { return otherDevices_; }
+    SyncStore& store() { return store_; }
+    Engine::Provider& provider() { return provider_; }
+    void setOnApplied(std::function<void()> callback) { onApplied_ = std::move(callback); }
+
+    void start();
+    void stop();
+    // Throws DatabaseError when the sync state cannot be switched off.
+    void turnOff();
+    bool isRunning() const { return engine_ != nullptr; }
+    void queuePending();
+    // One full exchange, fetch then send; `done` runs when it ended, whatever happened.
+    void syncNow(std::function<void()> done = {});
+    // Sends what is pending for at most about `timeout` seconds.
+    void flush(double timeout, std::function<void()> done);
+    // Deletes the server's copy, then switches sync off; `done` gets the failure, if any.
+    void deleteFromServer(std::function<void(std::optional<QString> error)> done);
+    static QString message(const Engine::Error& error);
+
+    // Record names and mapping, the same on every computer.
+    static const Engine::ZoneID& zoneID();
+    // entity + "-" + the first 40 hex digits of SHA-256("entity/uid"): the uid,
+    // often made from a name, never appears in clear.
+    static Engine::RecordID recordID(const QString& entity, const QString& uid);
+    // Writes "uid", "modified" and the fields; touches no other key.
+    static void fill(Engine::Record& record, const SyncRecord& from, const SyncEntity& entity);
+    static std::optional<SyncRecord> syncRecord(const Engine::Record& record);
+    // Stores the server's bookkeeping of a record under its name; failures are ignored.
+    static void keepSystemFields(SyncStore& store, const Engine::Record& record);
+
+    // The engine's side; public for the engines and the tests that stand in for them.
+    void handle(const Engine::Event& event) override;
+    std::map<Engine::RecordID, Engine::Record> records(const std::vector<Engine::RecordID>& ids) override;
+    const std::map<QString, SyncRecord>& inFlight() const { return inFlight_; }
+
+signals:
+    void statusChanged();
+
+private:
+    void setStatus(const Status& status);
+    void applied(std::int64_t written);
+    void resetAfterAccountChange();
+    void zoneDeleted();
+    void sent(const Engine::SentRecordZoneChanges& event);
+
+    SyncStore& store_;
+    Engine::Provider& provider_;
+    Status status_;
+    std::int64_t otherDevices_ = 0;
+    std::function<void()> onApplied_ = [] {};
+    std::unique_ptr<Engine::SyncEngine> engine_;
+    std::unique_ptr<QTimer> timer_;
+    std::map<QString, SyncRecord> inFlight_;
+};

@@ -1,0 +1,458 @@
+#include "storage/Database.h"
+#include "sync/CloudSync.h"
+#include "sync/FakeCloud.h"
+#include "sync/SyncStore.h"
+#include "TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the event loop until `done` or a generous deadline.
+bool spin(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// One of the user's computers: its own database, its own engine over the shared cloud.
+struct Computer {
+    Computer(FakeCloud& cloud, const QString& name) : store(temp.db()), provider(cloud, name), sync(store, provider) {
+        sync.setOnApplied([this] { ++appliedCalls; });
+    }
+    Database& db() { return temp.db(); }
+    bool exchange() {
+        bool finished = false;
+        sync.syncNow([&] { finished = true; });
+        return spin([&] { return finished; });
+    }
+    void turnOn() {
+        store.enable();
+        sync.start();
+        settled();
+    }
+    // The first exchange of start() has fetched and sent (the zone is saved with the first send).
+    bool settled() {
+        return spin([&] {
+            return sync.status().kind != CloudSync::Status::Kind::syncing && provider.engine && !provider.engine->zoneSavePending();
+        });
+    }
+    QStringList clients() {
+        QStringList out;
+        for (const QString& n : db().query(QStringLiteral("SELECT name || '/' || COALESCE(color, '') FROM client ORDER BY name"), {},
+                                           [](const Row& r) { return r.text(0, QString()); }))
+            out << n;
+        return out;
+    }
+    std::optional<QString> projectClient(const QString& name) {
+        const auto rows = db().query(
+            QStringLiteral("SELECT (SELECT name FROM client WHERE id = p.client_id) FROM project p WHERE p.name = ?"), {name},
+            [](const Row& r) { return r.text(0); });
+        return rows.empty() ? std::nullopt : rows.front();
+    }
+
+    TempDatabase temp;
+    SyncStore store;
+    FakeProvider provider;
+    CloudSync sync;
+    int appliedCalls = 0;
+};
+
+// Rows are stamped by the database's clock: a short pause orders two writes.
+void settle() { QThread::msleep(15); }
+
+using Kind = CloudSync::Status::Kind;
+
+// Two of the user's computers over one server.
+class TwoComputers : public ::testing::Test {
+protected:
+    FakeCloud cloud;
+    Computer a{cloud, QStringLiteral("a")};
+    Computer b{cloud, QStringLiteral("b")};
+};
+
+}  // namespace
+
+TEST_F(TwoComputers, StartFollowsTheFlagAndTheAccount) {
+    a.sync.start();
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
+    EXPECT_FALSE(a.sync.isRunning());
+
+    a.store.enable();
+    a.provider.entitled = false;
+    a.sync.start();
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::unavailable(QStringLiteral("Choisissez d'abord un serveur de synchronisation.")));
+    EXPECT_FALSE(a.sync.isRunning());
+
+    a.provider.entitled = true;
+    a.sync.start();
+    ASSERT_TRUE(a.sync.isRunning());
+    EXPECT_TRUE(a.provider.engine->zoneSavePending());  // no saved state: the zone is saved first
+    a.sync.start();
+    EXPECT_EQ(a.provider.enginesMade, 1);
+    ASSERT_TRUE(a.settled());
+    EXPECT_EQ(a.sync.status().kind, Kind::upToDate);
+    EXPECT_TRUE(cloud.hasZone(QStringLiteral("Orvalie")));
+    EXPECT_TRUE(a.store.meta(QStringLiteral("engine")));
+
+    // With a saved state, no zone save; a flag that is not "1" stops the engine.
+    a.sync.stop();
+    a.sync.start();
+    EXPECT_FALSE(a.provider.engine->zoneSavePending());
+    a.store.setMeta(QStringLiteral("enabled"), QStringLiteral("true"));
+    a.sync.start();
+    EXPECT_FALSE(a.sync.isRunning());
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
+    // A bad saved state counts as none.
+    a.store.setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
+    a.store.setMeta(QStringLiteral("engine"), QStringLiteral("pas du base64 !"));
+    a.sync.start();
+    EXPECT_TRUE(a.provider.engine->zoneSavePending());
+}
+
+TEST_F(TwoComputers, TwoComputersShareOneTimeline) {
+    a.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Durand Conseil', 'teal')"));
+    a.db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Refonte', id FROM client"));
+    a.turnOn();
+    EXPECT_EQ(a.sync.status().kind, Kind::upToDate);
+    EXPECT_EQ(a.store.pendingCount(), 0);
+    EXPECT_TRUE(a.sync.inFlight().empty());
+
+    b.turnOn();
+    EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Durand Conseil/teal")});
+    EXPECT_EQ(b.projectClient(QStringLiteral("Refonte")), QStringLiteral("Durand Conseil"));
+    EXPECT_GE(b.appliedCalls, 1);
+    EXPECT_EQ(b.store.pendingCount(), 0);  // nothing received is sent back
+
+    settle();
+    a.db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
+    ASSERT_TRUE(a.exchange());
+    ASSERT_TRUE(b.exchange());
+    EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Durand Conseil/peach")});
+
+    // What the server holds names nothing of the data in clear.
+    for (const Engine::Record& r : cloud.allRecords()) {
+        EXPECT_FALSE(r.id.name.contains(QStringLiteral("durand"), Qt::CaseInsensitive));
+        for (const auto& [key, value] : r.plain)
+            if (const auto* text = std::get_if<QString>(&value)) {
+                EXPECT_FALSE(text->contains(QStringLiteral("Durand"))) << key.toStdString();
+                EXPECT_FALSE(text->contains(QStringLiteral("Refonte"))) << key.toStdString();
+            }
+    }
+}
+
+TEST_F(TwoComputers, BothEditTheSameRowAndTheLaterChangeWinsOnBoth) {
+    a.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'teal')"));
+    a.turnOn();
+    b.turnOn();
+    settle();
+    a.db().run(QStringLiteral("UPDATE client SET color = 'green'"));
+    settle();
+    b.db().run(QStringLiteral("UPDATE client SET color = 'peach'"));  // the later change
+    ASSERT_TRUE(a.exchange());
+    // B only sends: its change tag is stale, the server answers with its copy.
+    bool flushed = false;
+    b.sync.flush(4.0, [&] { flushed = true; });
+    ASSERT_TRUE(spin([&] { return flushed; }));
+    EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Nord/peach")});  // the older server copy is not written
+    EXPECT_EQ(b.store.pendingCount(), 1);
+    ASSERT_TRUE(b.exchange());  // saved again over the server's version
+    ASSERT_TRUE(a.exchange());
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/peach")});
+    EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Nord/peach")});
+    EXPECT_EQ(b.store.pendingCount(), 0);
+}
+
+TEST_F(TwoComputers, ADeletionIsNotUndoneByAnOlderSave) {
+    a.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'teal')"));
+    a.turnOn();
+    b.turnOn();
+    ASSERT_EQ(b.clients().size(), 1);
+    const std::optional<Engine::Record> before = cloud.record(QStringLiteral("Orvalie"), cloud.allRecords().front().id.name);
+    ASSERT_TRUE(before);
+    settle();
+    a.db().run(QStringLiteral("DELETE FROM client"));
+    ASSERT_TRUE(a.exchange());
+    EXPECT_EQ(cloud.recordCount(QStringLiteral("Orvalie")), 0u);
+    ASSERT_TRUE(b.exchange());
+    EXPECT_EQ(b.clients(), QStringList());
+
+    // A third computer, late, saves the old version again.
+    cloud.put(QStringLiteral("Orvalie"), *before, QStringLiteral("c"));
+    ASSERT_TRUE(a.exchange());
+    ASSERT_TRUE(b.exchange());
+    EXPECT_EQ(a.clients(), QStringList());
+    EXPECT_EQ(b.clients(), QStringList());
+    // And the deletion went out again.
+    EXPECT_EQ(cloud.recordCount(QStringLiteral("Orvalie")), 0u);
+}
+
+TEST_F(TwoComputers, AProjectBeforeItsClientIsLinkedWhenTheClientComes) {
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    a.db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Site', id FROM client"));
+    a.turnOn();
+    std::optional<Engine::Record> client;
+    for (const Engine::Record& r : cloud.allRecords())
+        if (r.type == QLatin1String("client"))
+            client = r;
+    ASSERT_TRUE(client);
+    cloud.remove(QStringLiteral("Orvalie"), client->id.name, QStringLiteral("a"));  // B sees the project alone first
+    b.turnOn();
+    EXPECT_EQ(b.projectClient(QStringLiteral("Site")), std::nullopt);
+    EXPECT_EQ(b.store.inbox().size(), 1u);
+    cloud.put(QStringLiteral("Orvalie"), *client, QStringLiteral("c"));
+    ASSERT_TRUE(b.exchange());
+    EXPECT_EQ(b.projectClient(QStringLiteral("Site")), QStringLiteral("Nord"));
+    EXPECT_TRUE(b.store.inbox().empty());
+}
+
+TEST_F(TwoComputers, OfflineFailsAndTheNextExchangeSucceeds) {
+    a.turnOn();
+    cloud.offline = true;
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    ASSERT_TRUE(a.exchange());
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::failed(QStringLiteral("Hors ligne\u202f: la synchro reprendra toute seule.")));
+    EXPECT_EQ(a.store.pendingCount(), 1);
+    cloud.offline = false;
+    ASSERT_TRUE(a.exchange());
+    EXPECT_EQ(a.sync.status().kind, Kind::upToDate);
+    EXPECT_EQ(a.store.pendingCount(), 0);
+}
+
+TEST_F(TwoComputers, FlushIsBoundedByItsTimeout) {
+    a.turnOn();
+    cloud.sendDelayMs = 60'000;
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    bool flushed = false;
+    a.sync.flush(0.1, [&] { flushed = true; });
+    EXPECT_TRUE(spin([&] { return flushed; }, 10'000));
+    // Without an engine it answers at once.
+    a.sync.stop();
+    bool immediate = false;
+    a.sync.flush(4.0, [&] { immediate = true; });
+    EXPECT_TRUE(immediate);
+}
+
+TEST(CloudSync, RefusedSavesAreRepairedOrKept) {
+    struct Case {
+        const char* name;
+        int code;
+        bool sentOnRetry;  // whether the next exchange delivers it
+    };
+    const Case cases[] = {
+        {"unknown item", Engine::Error::unknownItem, true},
+        {"zone not found", Engine::Error::zoneNotFound, true},
+        {"network", Engine::Error::networkFailure, true},
+        {"any other", Engine::Error::general, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCloud cloud;
+        Computer a(cloud, QStringLiteral("a"));
+        a.turnOn();
+        a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+        const QString name = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord")).name;
+        cloud.refuseNextSave[name] = c.code;
+        ASSERT_TRUE(a.exchange());
+        EXPECT_EQ(a.store.pendingCount(), 1);  // the outbox keeps what the server refused
+        EXPECT_TRUE(a.sync.inFlight().empty());
+        ASSERT_TRUE(a.exchange());
+        EXPECT_EQ(cloud.record(QStringLiteral("Orvalie"), name).has_value(), c.sentOnRetry);
+        EXPECT_EQ(a.store.pendingCount(), c.sentOnRetry ? 0 : 1);
+    }
+}
+
+TEST_F(TwoComputers, AnAccountChangeTurnsSyncOffAndSaysWhy) {
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    a.turnOn();
+    cloud.changeAccount(Engine::AccountChange::Kind::signIn);
+    EXPECT_TRUE(a.sync.isRunning());
+    cloud.changeAccount(Engine::AccountChange::Kind::switchAccounts);
+    EXPECT_FALSE(a.sync.isRunning());
+    EXPECT_EQ(a.sync.status().kind, Kind::unavailable);
+    EXPECT_FALSE(a.store.meta(QStringLiteral("enabled")));
+    EXPECT_FALSE(a.store.meta(QStringLiteral("engine")));
+    // Nothing goes to the new account until the user turns sync on again.
+    a.db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
+    a.sync.start();
+    EXPECT_FALSE(a.sync.isRunning());
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/peach")});
+}
+
+TEST_F(TwoComputers, DeletingTheServerCopyTurnsTheOtherComputerOff) {
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    a.turnOn();
+    b.turnOn();
+
+    cloud.offline = true;
+    std::optional<std::optional<QString>> answer;
+    a.sync.deleteFromServer([&](std::optional<QString> error) { answer = error; });
+    ASSERT_TRUE(spin([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->has_value());  // refused: sync keeps running
+    EXPECT_TRUE(a.sync.isRunning());
+    EXPECT_EQ(a.store.meta(QStringLiteral("enabled")), QStringLiteral("1"));
+
+    cloud.offline = false;
+    answer.reset();
+    a.sync.deleteFromServer([&](std::optional<QString> error) { answer = error; });
+    ASSERT_TRUE(spin([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
+    EXPECT_FALSE(cloud.hasZone(QStringLiteral("Orvalie")));
+
+    ASSERT_TRUE(b.exchange());
+    EXPECT_EQ(b.sync.status(), CloudSync::Status::off());
+    EXPECT_FALSE(b.sync.isRunning());
+    EXPECT_FALSE(b.store.meta(QStringLiteral("enabled")));
+    EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Nord/")});  // local rows stay
+}
+
+TEST(CloudSync, ErrorTexts) {
+    struct Case {
+        Engine::Error error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{Engine::Error::networkUnavailable, {}, true, {}}, "Hors ligne\u202f: la synchro reprendra toute seule."},
+        {{Engine::Error::networkFailure, {}, true, {}}, "Hors ligne\u202f: la synchro reprendra toute seule."},
+        {{Engine::Error::notAuthenticated, {}, true, {}}, "Le serveur de synchronisation a refusé vos identifiants."},
+        {{Engine::Error::quotaExceeded, {}, true, {}}, "L'espace du serveur de synchronisation est plein."},
+        {{Engine::Error::wrongPassphrase, {}, true, {}}, "Phrase de passe incorrecte"},
+        {{Engine::Error::zoneBusy, {}, true, {}}, "La synchronisation a échoué. Elle sera retentée."},
+        {{Engine::Error::networkFailure, {}, false, {}}, "La synchronisation a échoué. Elle sera retentée."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CloudSync::message(c.error), QString::fromUtf8(c.text)) << c.error.code;
+}
+
+TEST(CloudSync, StatusesCompareByCaseAndPayload) {
+    EXPECT_EQ(CloudSync::Status::upToDate(5), CloudSync::Status::upToDate(5));
+    EXPECT_NE(CloudSync::Status::upToDate(5), CloudSync::Status::upToDate(6));
+    EXPECT_NE(CloudSync::Status::failed(QStringLiteral("a")), CloudSync::Status::unavailable(QStringLiteral("a")));
+    EXPECT_NE(CloudSync::Status::failed(QStringLiteral("a")), CloudSync::Status::failed(QStringLiteral("b")));
+    EXPECT_EQ(CloudSync::Status::syncing(), CloudSync::Status::syncing());
+}
+
+// Events handed straight to the driver, as an engine would.
+TEST_F(TwoComputers, EventsMoveTheStatusOnlyFromSyncing) {
+    a.turnOn();
+    const CloudSync::Status earlier = a.sync.status();
+    ASSERT_EQ(earlier.kind, Kind::upToDate);
+    settle();
+    a.sync.handle(Engine::DidFetchChanges{});
+    a.sync.handle(Engine::DidSendChanges{});
+    EXPECT_EQ(a.sync.status(), earlier);  // keeps its date
+    a.sync.handle(Engine::OtherEvent{});
+    a.sync.handle(Engine::FetchedDatabaseChanges{{{QStringLiteral("Autre")}}});  // another zone
+    EXPECT_TRUE(a.sync.isRunning());
+    EXPECT_EQ(a.store.meta(QStringLiteral("enabled")), QStringLiteral("1"));
+}
+
+TEST_F(TwoComputers, FetchedChangesAreReceived) {
+    a.turnOn();
+    const int before = a.appliedCalls;
+    // Nothing fetched still writes what the inbox held back.
+    a.store.setInbox({SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), 5,
+                                 {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Nord"))}}, false}});
+    a.sync.handle(Engine::FetchedRecordZoneChanges{});
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/")});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    // A deletion of a name this computer never knew changes nothing.
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{}, {{QStringLiteral("client-inconnu"), CloudSync::zoneID()}}});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    // An unreadable record is skipped, its system fields kept.
+    Engine::Record odd{QStringLiteral("planet"), {QStringLiteral("planet-1"), CloudSync::zoneID()}, {}, {}, "tag-9"};
+    odd.encrypted[QStringLiteral("uid")] = QStringLiteral("p1");
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{odd}, {}});
+    EXPECT_EQ(a.store.systemFields(QStringLiteral("planet-1")), QByteArray("tag-9"));
+    EXPECT_EQ(a.appliedCalls, before + 1);
+}
+
+TEST_F(TwoComputers, AConflictWonByTheServerWritesItsVersionAndSendsNothing) {
+    a.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'teal')"));
+    a.turnOn();
+    a.db().run(QStringLiteral("UPDATE client SET color = 'green'"));
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    const auto local = a.sync.records({id});
+    ASSERT_EQ(local.size(), 1u);
+    Engine::Record server = local.at(id);
+    server.encrypted[QStringLiteral("name")] = QStringLiteral("Nord");
+    server.plain[QStringLiteral("color")] = QStringLiteral("peach");
+    server.plain[QStringLiteral("modified")] = 4e9;  // later than any local change
+    server.systemFields = "tag-server";
+    Engine::SentRecordZoneChanges sent;
+    sent.failedSaves.push_back({local.at(id), Engine::Error{Engine::Error::serverRecordChanged, {}, true, server}});
+    const int before = a.appliedCalls;
+    a.sync.handle(sent);
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/peach")});
+    EXPECT_EQ(a.appliedCalls, before + 1);
+    EXPECT_EQ(a.store.pendingCount(), 0);
+    EXPECT_EQ(a.store.systemFields(id.name), QByteArray("tag-server"));
+    EXPECT_TRUE(a.sync.inFlight().empty());
+    for (const Engine::RecordChange& c : a.provider.engine->pendingRecordZoneChanges())
+        EXPECT_NE(c.id, id);  // nothing sent again
+}
+
+TEST_F(TwoComputers, ASavedRecordNotInFlightKeepsItsOutboxEntry) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    Engine::Record r{QStringLiteral("client"), CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord")), {}, {}, "t"};
+    r.encrypted[QStringLiteral("uid")] = QStringLiteral("client:nord");
+    a.sync.handle(Engine::SentRecordZoneChanges{{r}, {}, {}, {}});
+    EXPECT_EQ(a.store.pendingCount(), 1);
+}
+
+TEST_F(TwoComputers, QueueingAddsOnlyWhatTheEngineDoesNotHold) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    a.sync.queuePending();
+    a.sync.queuePending();
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges(),
+              (std::vector<Engine::RecordChange>{{Engine::RecordChange::Kind::save, id}}));
+    EXPECT_EQ(a.store.lookup(id.name), std::pair(QStringLiteral("client"), QStringLiteral("client:nord")));
+    // A deletion of a record whose save is pending is added; the row is gone, so no record is built.
+    a.db().run(QStringLiteral("DELETE FROM client"));
+    a.sync.queuePending();
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges(),
+              (std::vector<Engine::RecordChange>{{Engine::RecordChange::Kind::save, id}, {Engine::RecordChange::Kind::remove, id}}));
+    EXPECT_TRUE(a.sync.records({id}).empty());
+    // An entry without uid is handed over but names nothing.
+    a.db().run(QStringLiteral("INSERT INTO sync_outbox (entity, uid, deleted) VALUES ('pause', '', 0)"));
+    a.sync.queuePending();
+    EXPECT_EQ(a.provider.engine->pendingRecordZoneChanges().size(), 3u);
+    EXPECT_FALSE(a.store.lookup(CloudSync::recordID(QStringLiteral("pause"), QString()).name));
+}
+
+TEST_F(TwoComputers, AMissingZoneIsSavedAgainOnlyWhileTheEngineRuns) {
+    a.turnOn();
+    a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    const Engine::RecordID id = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord"));
+    a.sync.queuePending();
+    const Engine::Record record = a.sync.records({id}).at(id);
+    Engine::SentRecordZoneChanges refused;
+    refused.failedSaves.push_back({record, Engine::Error{Engine::Error::zoneNotFound, {}, true, {}}});
+    a.sync.handle(refused);
+    EXPECT_TRUE(a.provider.engine->zoneSavePending());
+    a.sync.stop();
+    a.sync.handle(refused);  // nothing to queue into: dropped without harm
+    EXPECT_FALSE(a.sync.isRunning());
+    EXPECT_EQ(a.store.pendingCount(), 1);
+}
+
+TEST_F(TwoComputers, WithoutAnAccountDeletingOnlyTurnsSyncOff) {
+    a.turnOn();
+    a.provider.entitled = false;
+    cloud.offline = true;  // the server is not asked: offline would refuse
+    std::optional<std::optional<QString>> answer;
+    a.sync.deleteFromServer([&](std::optional<QString> error) { answer = error; });
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->has_value());
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
+    EXPECT_TRUE(cloud.hasZone(QStringLiteral("Orvalie")));
+}
