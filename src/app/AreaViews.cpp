@@ -2,6 +2,7 @@
 
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
+#include "settings/views/SettingsView.h"
 #include "automation/views/MCPSettingsSection.h"
 
 namespace AreaViews {
@@ -10,6 +11,7 @@ void registerAll() {
     // One line per area, in the order the pages appear.
     AutomationViews::registerViews();
     ReportsViews::registerViews();
+    SettingsViews::registerViews();
 }
 
 }
