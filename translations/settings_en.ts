@@ -2,6 +2,67 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CategoriesSection</name>
+    <message>
+        <source>Catégories</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>Catégorie</source>
+        <translation>Category</translation>
+    </message>
+    <message>
+        <source>Les catégories marquées «&#xa0;distraction&#xa0;» déclenchent un rappel pendant un focus.</source>
+        <translation>Categories marked “distraction” trigger a reminder during a focus session.</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryEditing</name>
+    <message>
+        <source>Nouvelle catégorie</source>
+        <translation>New category</translation>
+    </message>
+    <message>
+        <source>Modifier la catégorie</source>
+        <translation>Edit category</translation>
+    </message>
+    <message>
+        <source>Enregistrement impossible&#x202f;: %1</source>
+        <translation>Could not save: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryEditor</name>
+    <message>
+        <source>Les règles de cette catégorie sont supprimées&#x202f;; le temps redevient non classé.</source>
+        <translation>The rules of this category are deleted; its time becomes unclassified again.</translation>
+    </message>
+    <message>
+        <source>Ex. Formation</source>
+        <translation>E.g. Training</translation>
+    </message>
+    <message>
+        <source>Nom</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Couleur</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Symbole</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Distraction&#x202f;: me le rappeler pendant un focus</source>
+        <translation>Distraction: remind me during a focus session</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Focus</translation>
+    </message>
+</context>
+<context>
     <name>PreferenceCards</name>
     <message>
         <source>Inactivité</source>
@@ -225,6 +286,13 @@
     <message>
         <source>Réglages · %1</source>
         <translation>Settings · %1</translation>
+    </message>
+</context>
+<context>
+    <name>Catalog</name>
+    <message>
+        <source>Base de données indisponible.</source>
+        <translation>Database unavailable.</translation>
     </message>
 </context>
 </TS>

@@ -59,10 +59,12 @@ public:
     Database* database() const { return db_; }
 
     void reload();
-    void save(const Rule& rule);
-    void save(const Category& category);
-    void remove(const Rule& rule);
-    void remove(const Category& category);
+    // Each writes one statement, then reloads. None on success, else the reason
+    // for the user (no database is a failure too); the failure is also logged.
+    std::optional<QString> save(const Rule& rule);
+    std::optional<QString> save(const Category& category);
+    std::optional<QString> remove(const Rule& rule);
+    std::optional<QString> remove(const Category& category);
 
     std::optional<Category> category(std::optional<std::int64_t> id) const;
     // The browsing category (the default key "Navigation"), whatever its language.
@@ -111,7 +113,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void write(const QString& sql, const std::vector<SQLValue>& values);
+    std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,
                                          const QHash<std::int64_t, Override>& overrides) const;

@@ -4,6 +4,7 @@
 #include "app/RootView.h"
 #include "app/ui/PageHeader.h"
 #include "settings/Preferences.h"
+#include "settings/views/CategoriesSection.h"
 #include "settings/views/PreferenceCards.h"
 #include "settings/views/SettingsCards.h"
 
@@ -41,7 +42,7 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     case Card::permissions:
     case Card::capture:
     case Card::neverTrack:
-    case Card::categories:
+    case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;
     case Card::rules:
     case Card::data:
         return nullptr;
