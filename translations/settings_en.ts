@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Catalog</name>
+    <message>
+        <source>Base de données indisponible.</source>
+        <translation>Database unavailable.</translation>
+    </message>
+</context>
+<context>
     <name>CategoriesSection</name>
     <message>
         <source>Catégories</source>
@@ -282,17 +289,37 @@
     </message>
 </context>
 <context>
+    <name>RulesSection</name>
+    <message>
+        <source>Règles de classement</source>
+        <translation>Classification rules</translation>
+    </message>
+    <message>
+        <source>Une appli, un site ou un mot du titre → une catégorie et/ou un projet. La règle la plus précise l&apos;emporte, vos corrections manuelles aussi.</source>
+        <translation>An app, a site or a word of the title → a category and/or a project. The most specific rule wins, and so do your manual corrections.</translation>
+    </message>
+    <message>
+        <source>Projets</source>
+        <translation>Projects</translation>
+    </message>
+    <message>
+        <source>Sans cible</source>
+        <translation>No target</translation>
+    </message>
+    <message>
+        <source>+ %1</source>
+        <translation>+ %1</translation>
+    </message>
+    <message>
+        <source>Afficher toutes les règles de «&#xa0;%1&#xa0;»</source>
+        <translation>Show every rule of “%1”</translation>
+    </message>
+</context>
+<context>
     <name>SettingsView</name>
     <message>
         <source>Réglages · %1</source>
         <translation>Settings · %1</translation>
-    </message>
-</context>
-<context>
-    <name>Catalog</name>
-    <message>
-        <source>Base de données indisponible.</source>
-        <translation>Database unavailable.</translation>
     </message>
 </context>
 </TS>

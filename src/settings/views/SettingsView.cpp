@@ -5,6 +5,7 @@
 #include "app/ui/PageHeader.h"
 #include "settings/Preferences.h"
 #include "settings/views/CategoriesSection.h"
+#include "settings/views/RulesSection.h"
 #include "settings/views/PreferenceCards.h"
 #include "settings/views/SettingsCards.h"
 
@@ -39,11 +40,12 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     }
     case Card::sync: return SettingsCards::build(SettingsCards::Slot::sync, services);
     case Card::agent: return SettingsCards::build(SettingsCards::Slot::agent, services);
+    case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;
+    case Card::rules: return services.catalog ? new RulesSection(*services.catalog, services.projects) : nullptr;
+    // Not built yet: their places stay empty.
     case Card::permissions:
     case Card::capture:
     case Card::neverTrack:
-    case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;
-    case Card::rules:
     case Card::data:
         return nullptr;
     }
