@@ -287,6 +287,46 @@
         <source>Télécharger et installer automatiquement</source>
         <translation>Download and install automatically</translation>
     </message>
+    <message>
+        <source>Autorisations</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>Rien à autoriser sur ce système&#x202f;: voici ce que cette session permet de lire.</source>
+        <translation>Nothing to allow on this system: here is what this session lets Orvalie read.</translation>
+    </message>
+    <message>
+        <source>Titre des fenêtres</source>
+        <translation>Window titles</translation>
+    </message>
+    <message>
+        <source>Pour lire le titre de la fenêtre active (le document, le dossier, le fil de discussion).</source>
+        <translation>To read the title of the active window (the document, the folder, the conversation).</translation>
+    </message>
+    <message>
+        <source>Navigateurs</source>
+        <translation>Browsers</translation>
+    </message>
+    <message>
+        <source>Les onglets et les adresses ne sont pas lus ici&#x202f;: un navigateur est enregistré avec le titre de sa fenêtre, sans les fenêtres privées.</source>
+        <translation>Tabs and addresses are not read here: a browser is recorded with its window title, private windows excepted.</translation>
+    </message>
+    <message>
+        <source>Aucun navigateur compatible installé.</source>
+        <translation>No compatible browser installed.</translation>
+    </message>
+    <message>
+        <source>Onglet non lu&#x202f;: seulement le titre de la fenêtre</source>
+        <translation>Tab not read: only the window title</translation>
+    </message>
+    <message>
+        <source>Titres des fenêtres lisibles&#x202f;; aucun onglet n&apos;est lu.</source>
+        <translation>Window titles readable; no tab is read.</translation>
+    </message>
+    <message>
+        <source>Détails</source>
+        <translation>Details</translation>
+    </message>
 </context>
 <context>
     <name>RulesSection</name>

@@ -1,5 +1,6 @@
 #include "settings/views/PreferenceCards.h"
 
+#include "app/Onboarding.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/KitLabel.h"
@@ -8,9 +9,11 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/StatusDot.h"
 #include "app/ui/Switch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "capture/BrowserInspector.h"
 #include "classification/AIClassifier.h"
 #include "platform/CalendarStore.h"
 #include "platform/Log.h"
@@ -112,6 +115,76 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 }
 
 namespace PreferenceCards {
+
+QWidget* permissions() {
+    auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
+                                     tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
+    const Availability titles = Platform::shared().frontWindow().availability();
+
+    auto* full = new QWidget;
+    full->setObjectName(QStringLiteral("permissionsDetails"));
+    auto* column = new QVBoxLayout(full);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(14);
+    auto* titleTexts = new QVBoxLayout;
+    titleTexts->setSpacing(4);
+    titleTexts->addWidget(new KitLabel(tr("Titre des fenêtres"), 13.5, QFont::DemiBold));
+    auto* titleHelp = new KitLabel(
+        titles.available ? tr("Pour lire le titre de la fenêtre active (le document, le dossier, le fil de discussion).")
+                         : titles.reason,
+        12.5, QFont::Normal, KitLabel::Tone::secondary);
+    titleHelp->setWordWrap(true);
+    titleTexts->addWidget(titleHelp);
+    titleRow->addLayout(titleTexts, 1);
+    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles));
+    dot->setObjectName(QStringLiteral("titlesStatus"));
+    titleRow->addWidget(dot, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+
+    auto* browsersTitle = new KitLabel(tr("Navigateurs"), 13.5, QFont::DemiBold);
+    column->addWidget(browsersTitle);
+    auto* browsersHelp = new KitLabel(tr("Les onglets et les adresses ne sont pas lus ici : un navigateur est enregistré "
+                                         "avec le titre de sa fenêtre, sans les fenêtres privées."),
+                                      12.5, QFont::Normal, KitLabel::Tone::secondary);
+    browsersHelp->setWordWrap(true);
+    column->addWidget(browsersHelp);
+    const QList<BrowserInspector::Browser> browsers = BrowserInspector::installed(Platform::shared().appLocator());
+    if (browsers.isEmpty())
+        column->addWidget(new KitLabel(tr("Aucun navigateur compatible installé."), 12.5, QFont::Normal,
+                                       KitLabel::Tone::secondary));
+    for (const BrowserInspector::Browser& browser : browsers) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
+        row->addStretch(1);
+        row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
+        column->addLayout(row);
+    }
+
+    if (!titles.available) {
+        card->controls()->addWidget(full);
+        return card;
+    }
+    // Titles readable: one line, the details on demand.
+    auto* compact = new QWidget;
+    compact->setObjectName(QStringLiteral("permissionsCompact"));
+    auto* line = new QHBoxLayout(compact);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new StatusDot(true, tr("Titres des fenêtres lisibles ; aucun onglet n'est lu.")));
+    line->addStretch(1);
+    auto* details = new SoftButton(tr("Détails"));
+    line->addWidget(details);
+    full->hide();
+    QObject::connect(details, &QAbstractButton::clicked, full, [compact, full] {
+        compact->hide();
+        full->show();
+    });
+    card->controls()->addWidget(compact);
+    card->controls()->addWidget(full);
+    return card;
+}
 
 QWidget* tracking() {
     auto* card = new SettingsSection(

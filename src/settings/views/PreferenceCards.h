@@ -6,6 +6,8 @@
 // the key is absent. A stored value outside the offered choices shows none
 // selected and stays in force until the user picks one.
 namespace PreferenceCards {
+// What the session lets the recorder read: window titles, browsers.
+QWidget* permissions();
 QWidget* tracking();
 QWidget* work();
 QWidget* calendar();

@@ -16,6 +16,7 @@ namespace {
 QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     using Preferences::Card;
     switch (card) {
+    case Card::permissions: return PreferenceCards::permissions();
     case Card::tracking: return PreferenceCards::tracking();
     case Card::work: return PreferenceCards::work();
     case Card::calendar: return PreferenceCards::calendar();
@@ -43,7 +44,6 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;
     case Card::rules: return services.catalog ? new RulesSection(*services.catalog, services.projects) : nullptr;
     // Not built yet: their places stay empty.
-    case Card::permissions:
     case Card::capture:
     case Card::neverTrack:
     case Card::data:

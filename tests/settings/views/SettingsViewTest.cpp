@@ -244,3 +244,20 @@ TEST_F(SettingsCardsTest, PageRebuildsItsCardsFresh) {
     EXPECT_NE(notifications.findChild<DescribedToggle*>(QStringLiteral("weeklyRecap")), nullptr);
     EXPECT_EQ(notifications.findChild<DescribedToggle*>(QStringLiteral("callPrompt")), nullptr);
 }
+
+TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
+    FakePlatform platform;
+    {
+        std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+        EXPECT_TRUE(find<QWidget>(*card, "permissionsCompact")->isVisibleTo(card.get()));
+        EXPECT_FALSE(find<QWidget>(*card, "permissionsDetails")->isVisibleTo(card.get()));
+    }
+    platform.front.state = Availability::no(QStringLiteral("Session Wayland : le titre des fenêtres n'est pas lisible."));
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("permissionsCompact")), nullptr);
+    EXPECT_TRUE(find<QWidget>(*card, "permissionsDetails")->isVisibleTo(card.get()));
+    bool reasonShown = false;
+    for (KitLabel* label : card->findChildren<KitLabel*>())
+        reasonShown = reasonShown || label->text() == platform.front.state.reason;
+    EXPECT_TRUE(reasonShown);
+}
