@@ -76,9 +76,9 @@ QString AppNames::name(const QString& id) {
     if (name.isEmpty())
         name = knownName(id);
     if (name.isEmpty()) {
-        const QStringList pieces = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
-        if (!pieces.isEmpty())
-            name = pieces.last().left(1).toUpper() + pieces.last().mid(1);
+        const QStringList segments = id.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+        if (!segments.isEmpty())
+            name = segments.last().left(1).toUpper() + segments.last().mid(1);
     }
     if (name.isEmpty())
         name = id;

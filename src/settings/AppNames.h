@@ -6,7 +6,7 @@ class AppLocator;
 
 // Display names of applications by identifier, kept for the life of the
 // process: the installed application's own name, else the built-in table (the
-// known identifiers and the Linux ids that map to them), else the last piece
+// known identifiers and the Linux ids that map to them), else the last segment
 // of the identifier capitalised, else the identifier itself.
 class AppNames {
 public:

@@ -23,7 +23,7 @@ public:
 
 }
 
-TEST(AppNames, InstalledThenTableThenLastPieceThenTheId) {
+TEST(AppNames, InstalledThenTableThenLastSegmentThenTheId) {
     CountingLocator locator;
     locator.names = {{QStringLiteral("com.example.foo"), QStringLiteral("Foo.app")},
                      {QStringLiteral("org.gnome.Builder"), QStringLiteral("Builder")}};
