@@ -3,6 +3,7 @@
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
 #include "import/views/ImportViews.h"
+#include "settings/views/SettingsView.h"
 
 namespace AreaViews {
 
@@ -11,6 +12,7 @@ void registerAll() {
     AutomationViews::registerViews();
     ReportsViews::registerViews();
     ImportViews::registerViews();
+    SettingsViews::registerViews();
 }
 
 }

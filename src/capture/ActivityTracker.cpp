@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "settings/Preferences.h"
 #include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
@@ -22,7 +23,6 @@ const QString loginWindowID = QStringLiteral("com.apple.loginwindow");
 constexpr double tickInterval = 5.0;
 constexpr double tickTolerance = 1.0;
 constexpr double returnThreshold = 5.0;
-constexpr double defaultIdleSeconds = 300;
 constexpr double minimumLength = 1.0;
 constexpr int recentLimit = 40;
 
@@ -343,9 +343,7 @@ void ActivityTracker::tick() {
     }
 
     if (!idleRow) {
-        double threshold = Settings::standard().doubleValue(QStringLiteral("idleSeconds"), defaultIdleSeconds);
-        if (!(threshold > 0))
-            threshold = defaultIdleSeconds;
+        const double threshold = Preferences::idleSeconds(Settings::standard());
         if (idle >= threshold) {
             beginIdle(std::max(current_->start, t - idle));
             return;

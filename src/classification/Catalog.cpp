@@ -172,18 +172,21 @@ void Catalog::reload() {
     setRules(std::move(rules));
 }
 
-void Catalog::write(const QString& sql, const std::vector<SQLValue>& values) {
+std::optional<QString> Catalog::write(const QString& sql, const std::vector<SQLValue>& values) {
     if (!db_)
-        return;
+        return tr("Base de données indisponible.");
+    std::optional<QString> error;
     try {
         db_->run(sql, values);
     } catch (const DatabaseError& e) {
         qCCritical(logCatalog, "Écriture impossible : %s", qUtf8Printable(e.description()));
+        error = e.description();
     }
     reload();
+    return error;
 }
 
-void Catalog::save(const Rule& rule) {
+std::optional<QString> Catalog::save(const Rule& rule) {
     const Rule n = rule.normalized();
     SQLValue conditions;
     if (!n.conditions.empty())
@@ -206,34 +209,33 @@ void Catalog::save(const Rule& rule) {
                                     conditions,
                                     hours,
                                     weekdays};
-    if (n.id == 0) {
-        write(QStringLiteral("INSERT INTO rule (field, pattern, category_id, project_id, operator, conditions, "
-                             "hours, weekdays)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-              values);
-    } else {
-        values.push_back(n.id);
-        write(QStringLiteral("UPDATE rule SET field = ?, pattern = ?, category_id = ?, project_id = ?, operator = ?, "
-                             "conditions = ?, hours = ?, weekdays = ? WHERE id = ?"),
-              values);
-    }
+    if (n.id == 0)
+        return write(QStringLiteral("INSERT INTO rule (field, pattern, category_id, project_id, operator, conditions, "
+                                    "hours, weekdays)\nVALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     values);
+    values.push_back(n.id);
+    return write(QStringLiteral("UPDATE rule SET field = ?, pattern = ?, category_id = ?, project_id = ?, operator = ?, "
+                                "conditions = ?, hours = ?, weekdays = ? WHERE id = ?"),
+                 values);
 }
 
-void Catalog::save(const Category& category) {
+std::optional<QString> Catalog::save(const Category& category) {
     std::vector<SQLValue> values = {category.name, category.color, category.symbol,
                                     std::int64_t(category.isDistraction ? 1 : 0)};
-    if (category.id == 0) {
-        write(QStringLiteral("INSERT INTO category (name, color, symbol, is_distraction) VALUES (?, ?, ?, ?)"), values);
-    } else {
-        values.push_back(category.id);
-        write(QStringLiteral("UPDATE category SET name = ?, color = ?, symbol = ?, is_distraction = ? WHERE id = ?"),
-              values);
-    }
+    if (category.id == 0)
+        return write(QStringLiteral("INSERT INTO category (name, color, symbol, is_distraction) VALUES (?, ?, ?, ?)"),
+                     values);
+    values.push_back(category.id);
+    return write(QStringLiteral("UPDATE category SET name = ?, color = ?, symbol = ?, is_distraction = ? WHERE id = ?"),
+                 values);
 }
 
-void Catalog::remove(const Rule& rule) { write(QStringLiteral("DELETE FROM rule WHERE id = ?"), {rule.id}); }
+std::optional<QString> Catalog::remove(const Rule& rule) {
+    return write(QStringLiteral("DELETE FROM rule WHERE id = ?"), {rule.id});
+}
 
-void Catalog::remove(const Category& category) {
-    write(QStringLiteral("DELETE FROM category WHERE id = ?"), {category.id});
+std::optional<QString> Catalog::remove(const Category& category) {
+    return write(QStringLiteral("DELETE FROM category WHERE id = ?"), {category.id});
 }
 
 std::optional<Category> Catalog::category(std::optional<std::int64_t> id) const {

@@ -62,10 +62,12 @@ public:
     Database* database() const { return db_; }
 
     void reload();
-    void save(const Rule& rule);
-    void save(const Category& category);
-    void remove(const Rule& rule);
-    void remove(const Category& category);
+    // Each writes one statement, then reloads. None on success, else the reason
+    // for the user (no database is a failure too); the failure is also logged.
+    std::optional<QString> save(const Rule& rule);
+    std::optional<QString> save(const Category& category);
+    std::optional<QString> remove(const Rule& rule);
+    std::optional<QString> remove(const Category& category);
 
     std::optional<Category> category(std::optional<std::int64_t> id) const;
     // The browsing category (the default key "Navigation"), whatever its language.
@@ -116,7 +118,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void write(const QString& sql, const std::vector<SQLValue>& values);
+    std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
     // The category of an activity given its best category rule (or none).
     std::optional<Category> categoryOf(const Rule* best, const Activity& activity) const;
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,

@@ -1,52 +1,61 @@
 #include "app/ui/Switch.h"
 
-#include "app/ui/Appearance.h"
-#include "app/ui/Fonts.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/Palette.h"
 #include "app/ui/Theme.h"
 
-#include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
-#include <cmath>
+#include <QVBoxLayout>
 
-namespace {
-constexpr double trackWidth = 34;
-constexpr double trackHeight = 20;
-constexpr double gap = 10;
-}
-
-Switch::Switch(const QString& label, double fontSize, QWidget* parent) : QAbstractButton(parent), fontSize_(fontSize) {
-    setText(label);
+Switch::Switch(QWidget* parent) : QAbstractButton(parent) {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    setFixedSize(sizeHint());
 }
 
-QSize Switch::sizeHint() const {
-    const QFontMetricsF m(Fonts::ui(fontSize_));
-    return QSize(int(std::ceil(m.horizontalAdvance(text()) + gap + trackWidth)),
-                 int(std::ceil(std::max(m.height(), trackHeight))));
-}
+QSize Switch::sizeHint() const { return {38, 22}; }
 
 void Switch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
-    const QRectF track(area.right() - trackWidth, area.center().y() - trackHeight / 2, trackWidth, trackHeight);
-    p.setFont(Fonts::ui(fontSize_));
-    p.setPen(Theme::primaryText());
-    p.drawText(QRectF(area.left(), area.top(), track.left() - gap - area.left(), area.height()),
-               Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text());
-    QPainterPath capsule;
-    capsule.addRoundedRect(track, trackHeight / 2, trackHeight / 2);
+    if (!isEnabled())
+        p.setOpacity(0.45);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
     if (isChecked())
-        p.fillPath(capsule, Theme::vospelGradient(track));
-    else
-        p.fillPath(capsule, Theme::border.color());
-    const double knob = trackHeight - 4;
+        p.setBrush(Theme::vospelGradient(track));
+    else {
+        QColor off = Theme::secondaryText();
+        off.setAlphaF(0.35);
+        p.setBrush(off);
+    }
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double knob = track.height() - 4;
     const double x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     p.setBrush(Qt::white);
-    p.setPen(Qt::NoPen);
     p.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
+
+DescribedToggle::DescribedToggle(const QString& title, const QString& help, bool on, QWidget* parent)
+    : QWidget(parent), switch_(new Switch(this)) {
+    switch_->setChecked(on);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* titleLabel = new KitLabel(title, 13, QFont::Normal);
+    titleLabel->setWordWrap(true);
+    texts->addWidget(titleLabel);
+    if (!help.isEmpty()) {
+        auto* helpLabel = new KitLabel(help, 12, QFont::Normal, KitLabel::Tone::secondary);
+        helpLabel->setWordWrap(true);
+        texts->addWidget(helpLabel);
+    }
+    row->addWidget(switch_, 0, Qt::AlignTop);
+    row->addLayout(texts, 1);
+    connect(switch_, &QAbstractButton::toggled, this, &DescribedToggle::toggled);
+}
+
+bool DescribedToggle::isOn() const { return switch_->isChecked(); }

@@ -1,17 +1,30 @@
 #pragma once
 #include <QAbstractButton>
 
-// A labelled on/off switch: the label, then a 34 × 20 capsule, filled with the
-// brand gradient when on, with a white knob on the side of its state.
+// An on/off switch: a 38 × 22 capsule in the brand colour when on, the quiet
+// fill when off, with a white knob. Checkable; toggled() reports each change.
 class Switch final : public QAbstractButton {
     Q_OBJECT
 public:
-    explicit Switch(const QString& label, double fontSize = 12.5, QWidget* parent = nullptr);
+    explicit Switch(QWidget* parent = nullptr);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
+};
+
+// A switch with its label: a title (13 pt) over a help text (12 pt, secondary
+// colour), 2 points apart. Texts are passed translated.
+class DescribedToggle final : public QWidget {
+    Q_OBJECT
+public:
+    DescribedToggle(const QString& title, const QString& help, bool on, QWidget* parent = nullptr);
+    Switch* toggle() const { return switch_; }
+    bool isOn() const;
+
+Q_SIGNALS:
+    void toggled(bool on);
 
 private:
-    double fontSize_;
+    Switch* switch_;
 };

@@ -5,7 +5,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
-#include "app/ui/Switch.h"
+#include "app/ui/LabelledSwitch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "import/views/MappingEditor.h"
@@ -201,7 +201,7 @@ void ImportView::rebuild() {
             }
             column->addLayout(warnings);
         }
-        auto* skip = new Switch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
+        auto* skip = new LabelledSwitch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
         skip->setObjectName(QStringLiteral("skipOverlaps"));
         skip->setChecked(model_.skipOverlaps());
         connect(skip, &QAbstractButton::toggled, &model_, &ImportSheetModel::setSkipOverlaps);

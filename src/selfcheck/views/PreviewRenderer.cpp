@@ -9,6 +9,7 @@
 #include "app/ui/VisualKit.h"
 #include "app/ui/Logo.h"
 #include "app/ui/Theme.h"
+#include "platform/fake/FakePlatform.h"
 #include "capture/ActivityTracker.h"
 #include "classification/AwayPrompt.h"
 #include "classification/Catalog.h"
@@ -247,6 +248,11 @@ QImage image(const QString& name, bool dark, QString* error) {
     appearance.apply(dark ? AppAppearance::dark : AppAppearance::light);
 
     const Route r = route(name);
+    // The settings cards probe the system (login item, capture): the pictures
+    // answer as an X11 session with nothing set up, whatever the desktop.
+    std::optional<FakePlatform> platform;
+    if (r.kind == Route::Kind::main && r.page == Page::settings)
+        platform.emplace();
     DemoStores stores;
     std::unique_ptr<QWidget> view(build(r, stores, error));
     if (!view)

@@ -1,0 +1,24 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+class AppLocator;
+
+// Display names of applications by identifier, kept for the life of the
+// process: the installed application's own name, else the built-in table (the
+// known identifiers and the Linux ids that map to them), else the last segment
+// of the identifier capitalised, else the identifier itself.
+class AppNames {
+public:
+    explicit AppNames(AppLocator& locator) : locator_(locator) {}
+    QString name(const QString& id);
+    // The built-in name of an identifier, compared without case.
+    static QString knownName(const QString& id);
+
+private:
+    AppLocator& locator_;
+    QHash<QString, QString> cache_;
+};
+
+// The name through the running program's locator; main thread only.
+QString appName(const QString& id);

@@ -1,0 +1,23 @@
+#pragma once
+#include "classification/Category.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the category editor decides without a window.
+namespace CategoryEditing {
+// The category the add button opens.
+Category newCategory();
+// A name can be saved once spaces and tabs at both ends are set aside; the
+// name is stored as typed all the same.
+bool canSave(const QString& name);
+// "Nouvelle catégorie" for a category not stored yet, else "Modifier la catégorie".
+QString title(const Category& category);
+// The 17 symbols offered, in order.
+const QStringList& symbols();
+// The offered cell showing `symbol`, none for any other symbol.
+std::optional<int> selectedSymbol(const QString& symbol);
+// The line an editor shows when its write failed.
+QString failureText(const QString& reason);
+}

@@ -1,0 +1,121 @@
+#include "settings/Preferences.h"
+
+#include "platform/Settings.h"
+#include "storage/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Preferences {
+
+std::vector<Card> cardsFor(const QString& group) {
+    if (group == QLatin1String("tracking"))
+        return {Card::permissions, Card::tracking, Card::work, Card::calendar, Card::capture, Card::neverTrack};
+    if (group == QLatin1String("classification"))
+        return {Card::categories, Card::rules, Card::ai};
+    if (group == QLatin1String("notifications"))
+        return {Card::notifications};
+    if (group == QLatin1String("data"))
+        return {Card::backups, Card::sync, Card::data, Card::recordedData};
+    if (group == QLatin1String("application"))
+        return {Card::general, Card::updates};
+    if (group == QLatin1String("advanced"))
+        return {Card::agent};
+    return {};
+}
+
+double idleSeconds(double stored) { return stored > 0 ? stored : defaultIdleSeconds; }
+
+double idleSeconds(const Settings& settings) {
+    return idleSeconds(settings.doubleValue(QStringLiteral("idleSeconds"), 0));
+}
+
+const QList<double>& idleChoices() {
+    static const QList<double> choices{120, 300, 600, 900};
+    return choices;
+}
+
+QList<int> breakChoices(int current) {
+    QList<int> choices{30, 45, 60, 90};
+    if (current != 0 && !choices.contains(current))
+        choices.append(current);
+    std::sort(choices.begin(), choices.end());
+    return choices;
+}
+
+const QList<int>& awayChoices() {
+    static const QList<int> choices{0, 5, 10, 15, 30};
+    return choices;
+}
+
+const QList<int>& workStartHours() {
+    static const QList<int> hours{5, 6, 7, 8, 9, 10, 11, 12};
+    return hours;
+}
+
+const QList<int>& workEndHours() {
+    static const QList<int> hours{14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    return hours;
+}
+
+const QList<int>& weekdaysShown() {
+    static const QList<int> days{2, 3, 4, 5, 6, 7, 1};
+    return days;
+}
+
+int toQtDayOfWeek(int weekday) { return weekday == 1 ? Qt::Sunday : weekday - 1; }
+
+int fromQtDayOfWeek(int qtDay) { return qtDay == Qt::Sunday ? 1 : qtDay + 1; }
+
+QString weekdayLetter(int weekday, const QLocale& locale) {
+    return locale.standaloneDayName(toQtDayOfWeek(weekday), QLocale::NarrowFormat).toUpper();
+}
+
+QSet<int> workDays(const QVariant& stored) {
+    const QSet<int> weekdays{2, 3, 4, 5, 6};
+    if (!stored.isValid() || stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList)
+        return weekdays;
+    QSet<int> days;
+    for (const QVariant& item : stored.toList()) {
+        bool ok = false;
+        const double value = item.toDouble(&ok);
+        if (!ok || value != std::floor(value))
+            return weekdays;
+        days.insert(int(value));
+    }
+    return days;
+}
+
+QVariantList workDaysValue(const QSet<int>& days) {
+    QList<int> sorted(days.begin(), days.end());
+    std::sort(sorted.begin(), sorted.end());
+    QVariantList list;
+    for (int day : sorted)
+        list.append(day);
+    return list;
+}
+
+QString currencyLabel(const QString& code, const QLocale& locale) {
+    QString name;
+    if (locale.currencySymbol(QLocale::CurrencyIsoCode) == code)
+        name = locale.currencySymbol(QLocale::CurrencyDisplayName);
+    if (name.isEmpty()) {
+        // Qt names only the locale's own currency: ask a locale of the country using it.
+        static const QMap<QString, QList<QLocale::Territory>> homes{
+            {QStringLiteral("EUR"), {QLocale::France, QLocale::Germany, QLocale::Belgium, QLocale::Ireland}},
+            {QStringLiteral("USD"), {QLocale::UnitedStates, QLocale::Haiti}},
+            {QStringLiteral("GBP"), {QLocale::UnitedKingdom}},
+            {QStringLiteral("CHF"), {QLocale::Switzerland}},
+            {QStringLiteral("CAD"), {QLocale::Canada}}};
+        for (QLocale::Territory territory : homes.value(code)) {
+            const QLocale home(locale.language(), territory);
+            if (home.language() == locale.language() && home.currencySymbol(QLocale::CurrencyIsoCode) == code) {
+                name = home.currencySymbol(QLocale::CurrencyDisplayName);
+                break;
+            }
+        }
+    }
+    return code + QStringLiteral(" (") + (name.isEmpty() ? code : name) + QChar(')');
+}
+
+}

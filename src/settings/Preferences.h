@@ -1,0 +1,60 @@
+#pragma once
+#include <QList>
+#include <QLocale>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+class Settings;
+
+// The preference keys the settings cards bind, with the defaults their readers
+// give an absent key, and the choices the cards offer. Kept in one place so that
+// a card and the component reading its key cannot disagree.
+namespace Preferences {
+
+// The cards of one settings group, top to bottom.
+enum class Card {
+    permissions, tracking, work, calendar, capture, neverTrack,
+    categories, rules, ai,
+    notifications,
+    backups, sync, data, recordedData,
+    general, updates,
+    agent
+};
+// By the group's raw name; an unknown name gives no card.
+std::vector<Card> cardsFor(const QString& group);
+
+// Idle delay: a stored value that is not greater than zero (absent, zero,
+// negative or not a number) stands for five minutes.
+inline constexpr double defaultIdleSeconds = 300;
+double idleSeconds(double stored);
+double idleSeconds(const Settings& settings);
+const QList<double>& idleChoices();
+
+// Break proposal: never (0), the usual lengths, and the stored one while it is set.
+inline constexpr int defaultBreakMinutes = 60;
+QList<int> breakChoices(int current);
+inline constexpr int defaultAwayMinutes = 10;
+const QList<int>& awayChoices();
+const QList<int>& workStartHours();
+const QList<int>& workEndHours();
+inline constexpr int defaultWorkStart = 8;
+inline constexpr int defaultWorkEnd = 19;
+
+// Weekdays are stored 1 = Sunday … 7 = Saturday and shown Monday first.
+const QList<int>& weekdaysShown();
+int toQtDayOfWeek(int weekday);
+int fromQtDayOfWeek(int qtDay);
+// The day's one-letter name in the locale ("L" for Monday in French, "M" in English).
+QString weekdayLetter(int weekday, const QLocale& locale);
+// The stored list when the value holds whole numbers only, else Monday to Friday.
+QSet<int> workDays(const QVariant& stored);
+QVariantList workDaysValue(const QSet<int>& days);
+
+// "EUR (euro)": the code and the locale's name for it, or the code twice.
+QString currencyLabel(const QString& code, const QLocale& locale);
+
+}

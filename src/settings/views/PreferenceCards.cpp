@@ -1,0 +1,453 @@
+#include "settings/views/PreferenceCards.h"
+
+#include "app/Onboarding.h"
+#include "app/Updater.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/Palette.h"
+#include "app/ui/Pill.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SettingsSection.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/StatusDot.h"
+#include "app/ui/Switch.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
+#include "capture/BrowserInspector.h"
+#include "classification/AIClassifier.h"
+#include "platform/CalendarStore.h"
+#include "platform/Log.h"
+#include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "settings/Preferences.h"
+#include "storage/Format.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("PreferenceCards", text); }
+
+Settings& prefs() { return Settings::standard(); }
+
+// A menu picker over whole numbers; a stored value that is not offered shows
+// no entry selected. Choosing an entry writes its number under `key`.
+QComboBox* numberPicker(const QString& key, qint64 fallback, const QList<QPair<int, QString>>& entries, int width) {
+    auto* box = new QComboBox;
+    box->setFixedWidth(width);
+    for (const auto& [value, label] : entries)
+        box->addItem(label, value);
+    box->setCurrentIndex(box->findData(int(prefs().intValue(key, fallback))));
+    QObject::connect(box, &QComboBox::activated, box, [box, key](int index) {
+        prefs().setValue(key, box->itemData(index).toInt());
+    });
+    return box;
+}
+
+QHBoxLayout* labelledRow(const QString& text, QWidget* control, int spacing = 8) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(spacing);
+    row->addWidget(new KitLabel(text, 13, QFont::Normal));
+    row->addWidget(control);
+    row->addStretch(1);
+    return row;
+}
+
+// A described switch bound to a flag key with its reader's default.
+DescribedToggle* flagToggle(const QString& key, bool fallback, const QString& title, const QString& help) {
+    auto* toggle = new DescribedToggle(title, help, prefs().boolValue(key, fallback));
+    QObject::connect(toggle, &DescribedToggle::toggled, toggle, [key](bool on) { prefs().setValue(key, on); });
+    return toggle;
+}
+
+// A weekday chip: the day's letter on a circle, brand-tinted while chosen.
+class WeekdayButton final : public QAbstractButton {
+public:
+    WeekdayButton(int weekday, const QString& letter) : weekday_(weekday) {
+        setText(letter);
+        setCheckable(true);
+        setFixedSize(26, 26);
+        setCursor(Qt::PointingHandCursor);
+    }
+    int weekday() const { return weekday_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(isChecked() ? Palette::vospel.soft.color() : Theme::subtle.color());
+        p.drawEllipse(QRectF(rect()));
+        QFont font = this->font();
+        font.setPointSizeF(12 * 0.75);
+        font.setWeight(QFont::DemiBold);
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(isChecked() ? Palette::vospel.strong.color() : Theme::secondaryText());
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    int weekday_;
+};
+
+// A line of the recorded-data card: a green symbol, then the text.
+QWidget* bullet(const QString& symbol, const QString& text) {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    auto* icon = new QLabel;
+    icon->setFixedWidth(18);
+    icon->setPixmap(Symbols::pixmap(symbol, 12, Palette::green.strong.color(), 2.0));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* label = new KitLabel(text, 13, QFont::Normal);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return line;
+}
+
+}
+
+namespace PreferenceCards {
+
+QWidget* permissions() {
+    auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
+                                     tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
+    const Availability titles = Platform::shared().frontWindow().availability();
+
+    auto* full = new QWidget;
+    full->setObjectName(QStringLiteral("permissionsDetails"));
+    auto* column = new QVBoxLayout(full);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(14);
+    auto* titleTexts = new QVBoxLayout;
+    titleTexts->setSpacing(4);
+    titleTexts->addWidget(new KitLabel(tr("Titre des fenêtres"), 13.5, QFont::DemiBold));
+    auto* titleHelp = new KitLabel(
+        titles.available ? tr("Pour lire le titre de la fenêtre active (le document, le dossier, le fil de discussion).")
+                         : titles.reason,
+        12.5, QFont::Normal, KitLabel::Tone::secondary);
+    titleHelp->setWordWrap(true);
+    titleTexts->addWidget(titleHelp);
+    titleRow->addLayout(titleTexts, 1);
+    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles));
+    dot->setObjectName(QStringLiteral("titlesStatus"));
+    titleRow->addWidget(dot, 0, Qt::AlignTop);
+    column->addLayout(titleRow);
+
+    auto* browsersTitle = new KitLabel(tr("Navigateurs"), 13.5, QFont::DemiBold);
+    column->addWidget(browsersTitle);
+    auto* browsersHelp = new KitLabel(tr("Les onglets et les adresses ne sont pas lus ici : un navigateur est enregistré "
+                                         "avec le titre de sa fenêtre, sans les fenêtres privées."),
+                                      12.5, QFont::Normal, KitLabel::Tone::secondary);
+    browsersHelp->setWordWrap(true);
+    column->addWidget(browsersHelp);
+    const QList<BrowserInspector::Browser> browsers = BrowserInspector::installed(Platform::shared().appLocator());
+    if (browsers.isEmpty())
+        column->addWidget(new KitLabel(tr("Aucun navigateur compatible installé."), 12.5, QFont::Normal,
+                                       KitLabel::Tone::secondary));
+    for (const BrowserInspector::Browser& browser : browsers) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
+        row->addStretch(1);
+        row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
+        column->addLayout(row);
+    }
+
+    if (!titles.available) {
+        card->controls()->addWidget(full);
+        return card;
+    }
+    // Titles readable: one line, the details on demand.
+    auto* compact = new QWidget;
+    compact->setObjectName(QStringLiteral("permissionsCompact"));
+    auto* line = new QHBoxLayout(compact);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new StatusDot(true, tr("Titres des fenêtres lisibles ; aucun onglet n'est lu.")));
+    line->addStretch(1);
+    auto* details = new SoftButton(tr("Détails"));
+    line->addWidget(details);
+    full->hide();
+    QObject::connect(details, &QAbstractButton::clicked, full, [compact, full] {
+        compact->hide();
+        full->show();
+    });
+    card->controls()->addWidget(compact);
+    card->controls()->addWidget(full);
+    return card;
+}
+
+QWidget* tracking() {
+    auto* card = new SettingsSection(
+        QStringLiteral("moon.zzz"), Palette::lavender, tr("Inactivité"),
+        tr("Sans clavier ni souris pendant ce délai, Orvalie arrête de compter et reprend à votre retour."));
+    QList<SegmentedControl::Option> options;
+    for (double seconds : Preferences::idleChoices())
+        options.append({seconds, Format::duration(seconds)});
+    auto* control = new SegmentedControl(options, Preferences::idleSeconds(prefs()));
+    control->setObjectName(QStringLiteral("idleSeconds"));
+    control->setFixedWidth(320);
+    QObject::connect(control, &SegmentedControl::activated, control, [](const QVariant& value) {
+        prefs().setValue(QStringLiteral("idleSeconds"), value.toDouble());
+    });
+    card->controls()->addWidget(control, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget* work() {
+    auto* card = new SettingsSection(QStringLiteral("timer"), Palette::teal, tr("Rythme de travail"),
+                                     tr("Pauses, absences et heures de travail."));
+    auto* controls = card->controls();
+    controls->setSpacing(12);
+
+    const int breakEvery = int(prefs().intValue(QStringLiteral("breakEveryMinutes"), Preferences::defaultBreakMinutes));
+    QList<QPair<int, QString>> breaks{{0, tr("Jamais")}};
+    for (int minutes : Preferences::breakChoices(breakEvery))
+        breaks.append({minutes, tr("%1 min de travail").arg(minutes)});
+    auto* breakPicker = numberPicker(QStringLiteral("breakEveryMinutes"), Preferences::defaultBreakMinutes, breaks, 200);
+    breakPicker->setObjectName(QStringLiteral("breakEveryMinutes"));
+    controls->addLayout(labelledRow(tr("Proposer une pause après"), breakPicker));
+
+    QList<QPair<int, QString>> away;
+    for (int minutes : Preferences::awayChoices())
+        away.append({minutes, minutes == 0 ? tr("Jamais") : tr("%1 min").arg(minutes)});
+    auto* awayPicker = numberPicker(QStringLiteral("awayPromptMinutes"), Preferences::defaultAwayMinutes, away, 110);
+    awayPicker->setObjectName(QStringLiteral("awayPromptMinutes"));
+    controls->addLayout(labelledRow(tr("Au retour d'une absence, demander à quoi elle a servi après"), awayPicker));
+
+    auto* call = flagToggle(QStringLiteral("callPrompt"), true,
+                            tr("À la fin d'un appel vidéo, proposer de le compter pour un projet"),
+                            tr("Zoom, Teams, Webex, Slack, Discord, Skype. Pendant un appel ou une vidéo, "
+                               "l'inactivité n'est pas comptée."));
+    call->setObjectName(QStringLiteral("callPrompt"));
+    controls->addWidget(call);
+
+    auto* hours = flagToggle(QStringLiteral("workHoursEnabled"), false,
+                             tr("Suivre seulement pendant mes heures de travail"),
+                             tr("En dehors, rien n'est enregistré : vos soirées et week-ends restent à vous."));
+    hours->setObjectName(QStringLiteral("workHoursEnabled"));
+    controls->addWidget(hours);
+
+    auto* hoursRow = new QWidget;
+    hoursRow->setObjectName(QStringLiteral("workHoursRow"));
+    auto* row = new QHBoxLayout(hoursRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    auto hourEntries = [](const QList<int>& list) {
+        QList<QPair<int, QString>> entries;
+        for (int hour : list)
+            entries.append({hour, tr("%1 h").arg(hour)});
+        return entries;
+    };
+    row->addWidget(new KitLabel(tr("De"), 13, QFont::Normal));
+    auto* start = numberPicker(QStringLiteral("workHoursStart"), Preferences::defaultWorkStart,
+                               hourEntries(Preferences::workStartHours()), 80);
+    start->setObjectName(QStringLiteral("workHoursStart"));
+    row->addWidget(start);
+    row->addWidget(new KitLabel(tr("à"), 13, QFont::Normal));
+    auto* end = numberPicker(QStringLiteral("workHoursEnd"), Preferences::defaultWorkEnd,
+                             hourEntries(Preferences::workEndHours()), 80);
+    end->setObjectName(QStringLiteral("workHoursEnd"));
+    row->addWidget(end);
+    row->addSpacing(16);
+
+    // The card's own copy of the days, read once; every tap writes the whole set.
+    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs().value(QStringLiteral("workDays"))));
+    auto* none = new KitLabel(tr("Aucun jour sélectionné : rien ne sera enregistré."), 12, QFont::Normal);
+    none->setColor(Palette::vospel.strong);
+    none->setObjectName(QStringLiteral("noWorkDay"));
+    none->setVisible(days->isEmpty());
+    const QLocale locale = Format::locale();
+    for (int weekday : Preferences::weekdaysShown()) {
+        auto* button = new WeekdayButton(weekday, Preferences::weekdayLetter(weekday, locale));
+        button->setObjectName(QStringLiteral("weekday-%1").arg(weekday));
+        button->setChecked(days->contains(weekday));
+        QObject::connect(button, &QAbstractButton::clicked, button, [days, weekday, none](bool on) {
+            if (on)
+                days->insert(weekday);
+            else
+                days->remove(weekday);
+            prefs().setValue(QStringLiteral("workDays"), Preferences::workDaysValue(*days));
+            none->setVisible(days->isEmpty());
+        });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    auto* hoursBlock = new QWidget;
+    auto* block = new QVBoxLayout(hoursBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(6);
+    block->addWidget(hoursRow);
+    block->addWidget(none);
+    hoursBlock->setVisible(hours->isOn());
+    QObject::connect(hours, &DescribedToggle::toggled, hoursBlock, &QWidget::setVisible);
+    controls->addWidget(hoursBlock);
+    return card;
+}
+
+QWidget* calendar() {
+    auto* card = new SettingsSection(QStringLiteral("calendar.badge.clock"), Palette::lavender,
+                                     tr("Calendrier et jours fériés"),
+                                     tr("Vos rendez-vous dans la Chronologie et les jours ouvrés des rapports."));
+    auto* toggle = flagToggle(QStringLiteral("showCalendarEvents"), false,
+                              tr("Afficher mes rendez-vous dans la Chronologie"),
+                              tr("Aucun calendrier du système n'est lisible ici : aucun rendez-vous n'est affiché."));
+    toggle->setObjectName(QStringLiteral("showCalendarEvents"));
+    // No calendar store answers on this system: the key keeps its value, the switch cannot change it.
+    toggle->setEnabled(false);
+    card->controls()->addWidget(toggle);
+    return card;
+}
+
+QWidget* ai() {
+    auto* card = new SettingsSection(QStringLiteral("sparkles"), Palette::peach, tr("Classement assisté"),
+                                     tr("Un modèle local tournerait sur cet ordinateur : rien ne serait envoyé."));
+    const Availability availability = AIClassifier::availability();
+    const QString reason = availability.available ? tr("Disponible sur cet ordinateur") : availability.reason;
+    auto* toggle = flagToggle(QStringLiteral("aiClassification"), false, tr("Classement assisté par un modèle local"),
+                              tr("Propose une catégorie pour le temps non classé. %1.").arg(reason));
+    toggle->setObjectName(QStringLiteral("aiClassification"));
+    toggle->setEnabled(availability.available);
+    card->controls()->addWidget(toggle);
+    return card;
+}
+
+QWidget* notifications() {
+    auto* card = new SettingsSection(QStringLiteral("bell.badge"), Palette::yellow, tr("Notifications"),
+                                     tr("Un point en fin de journée et un récapitulatif en fin de semaine."));
+    auto* daily = flagToggle(QStringLiteral("dailyReviewReminder"), true,
+                             tr("Rappel à 18 h s'il reste du temps sans projet"),
+                             tr("Seulement s'il reste au moins 15 minutes à classer."));
+    daily->setObjectName(QStringLiteral("dailyReviewReminder"));
+    auto* weekly = flagToggle(QStringLiteral("weeklyRecap"), true, tr("Récapitulatif de la semaine le vendredi à 17 h"),
+                              tr("Heures, part facturable et montant estimé."));
+    weekly->setObjectName(QStringLiteral("weeklyRecap"));
+    card->controls()->setSpacing(12);
+    card->controls()->addWidget(daily);
+    card->controls()->addWidget(weekly);
+    return card;
+}
+
+QWidget* recordedData() {
+    auto* card = new SettingsSection(QStringLiteral("eye"), Palette::green, tr("Ce que Orvalie enregistre"), std::nullopt);
+    auto* column = card->controls();
+    column->setSpacing(10);
+    column->addWidget(bullet(QStringLiteral("app.badge"), tr("L'appli au premier plan, avec l'heure de début et de fin.")));
+    column->addWidget(bullet(QStringLiteral("macwindow"),
+                             tr("Le titre de la fenêtre active, quand la session graphique permet de le lire (X11).")));
+    column->addWidget(bullet(QStringLiteral("globe"),
+                             tr("Des navigateurs, seulement le titre de la fenêtre : ni onglet ni adresse ne sont lus.")));
+    if (prefs().boolValue(QStringLiteral("captureTerminal"), false))
+        column->addWidget(bullet(QStringLiteral("terminal"), tr("Le dossier ouvert dans le terminal au premier plan.")));
+    column->addWidget(bullet(QStringLiteral("xmark.shield"),
+                             tr("Rien d'autre : ni frappes au clavier, ni captures d'écran, ni contenu.")));
+    column->addWidget(bullet(QStringLiteral("lock.laptopcomputer"),
+                             tr("Tout reste sur cet ordinateur. Aucun compte, aucune statistique d'usage.")));
+    return card;
+}
+
+QWidget* general() {
+    auto* card = new SettingsSection(QStringLiteral("gearshape"), Palette::yellow, tr("Général"),
+                                     tr("Apparence, démarrage et devise."));
+    auto* controls = card->controls();
+    controls->setSpacing(12);
+
+    auto* appearance = new SegmentedControl({{AppAppearances::rawValue(AppAppearance::system), tr("Automatique")},
+                                             {AppAppearances::rawValue(AppAppearance::light), tr("Clair")},
+                                             {AppAppearances::rawValue(AppAppearance::dark), tr("Sombre")}},
+                                            AppAppearances::rawValue(Appearance::stored()));
+    appearance->setObjectName(QStringLiteral("appearance"));
+    appearance->setFixedWidth(330);
+    auto shown = std::make_shared<QString>(appearance->value().toString());
+    QObject::connect(appearance, &SegmentedControl::activated, appearance, [shown](const QVariant& value) {
+        // The segment already shown changes nothing, not even the stored text.
+        if (value.toString() == *shown)
+            return;
+        *shown = value.toString();
+        Appearance::instance().choose(AppAppearances::fromRaw(*shown).value_or(AppAppearance::system));
+    });
+    controls->addLayout(labelledRow(tr("Apparence"), appearance, 12));
+
+    auto* login = new QWidget;
+    auto* loginColumn = new QVBoxLayout(login);
+    loginColumn->setContentsMargins(0, 0, 0, 0);
+    loginColumn->setSpacing(8);
+    auto* loginSwitch = new DescribedToggle(tr("Ouvrir Orvalie automatiquement à l'ouverture de session"), QString(),
+                                            Platform::shared().loginItem().opensAtLogin());
+    loginSwitch->setObjectName(QStringLiteral("opensAtLogin"));
+    auto* refusal = new KitLabel(QString(), 12, QFont::Normal);
+    refusal->setObjectName(QStringLiteral("loginError"));
+    refusal->setColor(Palette::vospel.strong);
+    refusal->setWordWrap(true);
+    refusal->hide();
+    QObject::connect(loginSwitch, &DescribedToggle::toggled, refusal, [loginSwitch, refusal](bool on) {
+        LoginItem& item = Platform::shared().loginItem();
+        const std::optional<QString> error = item.setOpensAtLogin(on);
+        if (error)
+            qCCritical(logSettings, "Ouverture de session : %s", qUtf8Printable(*error));
+        refusal->setText(error.value_or(QString()));
+        refusal->setVisible(error.has_value());
+        // The switch ends on what the system reports, not on what was asked.
+        const bool actual = item.opensAtLogin();
+        if (actual != loginSwitch->isOn()) {
+            const QSignalBlocker blocker(loginSwitch->toggle());
+            loginSwitch->toggle()->setChecked(actual);
+        }
+    });
+    loginColumn->addWidget(loginSwitch);
+    loginColumn->addWidget(refusal);
+    controls->addWidget(login);
+
+    auto* currency = new QComboBox;
+    currency->setObjectName(QStringLiteral("currency"));
+    currency->setFixedWidth(220);
+    const QLocale locale = Format::locale();
+    for (const QString& code : Format::currencies())
+        currency->addItem(Preferences::currencyLabel(code, locale), code);
+    // While the key is absent the picker shows the currency amounts use, and writes nothing.
+    currency->setCurrentIndex(currency->findData(Format::currency()));
+    QObject::connect(currency, &QComboBox::activated, currency, [currency](int index) {
+        prefs().setValue(QStringLiteral("currency"), currency->itemData(index).toString());
+    });
+    auto* currencyRow = labelledRow(tr("Devise des montants"), currency, 12);
+    currencyRow->insertWidget(2, new KitLabel(tr("Taux, montants et exports."), 12, QFont::Normal, KitLabel::Tone::secondary));
+    controls->addLayout(currencyRow);
+    return card;
+}
+
+QWidget* updates() {
+    auto* card = new SettingsSection(
+        QStringLiteral("arrow.down.circle"), Palette::green, tr("Mises à jour"),
+        tr("Orvalie ne cherche pas de nouvelle version lui-même : rien n'est lu ni envoyé sur Internet."));
+    auto* controls = card->controls();
+    controls->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    top->addWidget(new Pill(tr("Version %1").arg(Updater::shared().version()), Palette::green));
+    auto* check = new SoftButton(tr("Rechercher maintenant"));
+    check->setEnabled(Updater::shared().canCheck());
+    top->addWidget(check);
+    top->addStretch(1);
+    controls->addLayout(top);
+    for (const QString& title :
+         {tr("Rechercher automatiquement les mises à jour"), tr("Télécharger et installer automatiquement")}) {
+        auto* toggle = new DescribedToggle(title, QString(), false);
+        toggle->setEnabled(false);
+        controls->addWidget(toggle);
+    }
+    auto* note = new KitLabel(Updater::manualUpdateText(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    note->setWordWrap(true);
+    controls->addWidget(note);
+    return card;
+}
+
+}

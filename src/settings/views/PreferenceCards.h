@@ -1,0 +1,19 @@
+#pragma once
+#include <QWidget>
+
+// The cards that bind preference keys directly: each writes its key the moment
+// a control changes, and shows the stored value, or the reader's default while
+// the key is absent. A stored value outside the offered choices shows none
+// selected and stays in force until the user picks one.
+namespace PreferenceCards {
+// What the session lets the recorder read: window titles, browsers.
+QWidget* permissions();
+QWidget* tracking();
+QWidget* work();
+QWidget* calendar();
+QWidget* ai();
+QWidget* notifications();
+QWidget* recordedData();
+QWidget* general();
+QWidget* updates();
+}

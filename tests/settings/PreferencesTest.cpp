@@ -1,0 +1,138 @@
+#include "platform/Settings.h"
+#include "settings/Preferences.h"
+#include "storage/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using Preferences::Card;
+
+TEST(SettingsGroups, CardsOfEachGroupInPageOrder) {
+    const struct {
+        const char* group;
+        std::vector<Card> cards;
+    } cases[] = {
+        {"tracking", {Card::permissions, Card::tracking, Card::work, Card::calendar, Card::capture, Card::neverTrack}},
+        {"classification", {Card::categories, Card::rules, Card::ai}},
+        {"notifications", {Card::notifications}},
+        {"data", {Card::backups, Card::sync, Card::data, Card::recordedData}},
+        {"application", {Card::general, Card::updates}},
+        {"advanced", {Card::agent}},
+        {"foo", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::cardsFor(QString::fromUtf8(c.group)), c.cards) << c.group;
+}
+
+TEST(IdleDelay, NothingAboveZeroMeansFiveMinutes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double stored, used;
+    } cases[] = {{0, 300}, {-5, 300}, {nan, 300}, {120, 120}, {450, 450}, {900, 900}, {0.5, 0.5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::idleSeconds(c.stored), c.used) << c.stored;
+}
+
+TEST(IdleDelay, ReadsTheKeyWithTheSameRule) {
+    TemporarySettings temp;
+    EXPECT_EQ(Preferences::idleSeconds(temp.settings()), 300);
+    temp.settings().setValue(QStringLiteral("idleSeconds"), -1.0);
+    EXPECT_EQ(Preferences::idleSeconds(temp.settings()), 300);
+    temp.settings().setValue(QStringLiteral("idleSeconds"), 120.0);
+    EXPECT_EQ(Preferences::idleSeconds(temp.settings()), 120);
+    EXPECT_EQ(Preferences::idleChoices(), (QList<double>{120, 300, 600, 900}));
+}
+
+TEST(WorkRhythm, BreakChoicesKeepTheStoredOneWhileSet) {
+    const struct {
+        int current;
+        QList<int> choices;
+    } cases[] = {
+        {0, {30, 45, 60, 90}},
+        {60, {30, 45, 60, 90}},
+        {20, {20, 30, 45, 60, 90}},
+        {120, {30, 45, 60, 90, 120}},
+        {50, {30, 45, 50, 60, 90}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::breakChoices(c.current), c.choices) << c.current;
+}
+
+TEST(WorkRhythm, FixedListsAndHours) {
+    EXPECT_EQ(Preferences::awayChoices(), (QList<int>{0, 5, 10, 15, 30}));
+    EXPECT_EQ(Preferences::workStartHours().front(), 5);
+    EXPECT_EQ(Preferences::workStartHours().back(), 12);
+    EXPECT_EQ(Preferences::workStartHours().size(), 8);
+    EXPECT_EQ(Preferences::workEndHours().front(), 14);
+    EXPECT_EQ(Preferences::workEndHours().back(), 23);
+    EXPECT_EQ(Preferences::workEndHours().size(), 10);
+}
+
+TEST(Weekdays, SundayIsOneAndMondayComesFirst) {
+    EXPECT_EQ(Preferences::weekdaysShown(), (QList<int>{2, 3, 4, 5, 6, 7, 1}));
+    for (int day = 1; day <= 7; ++day)
+        EXPECT_EQ(Preferences::fromQtDayOfWeek(Preferences::toQtDayOfWeek(day)), day);
+    EXPECT_EQ(Preferences::toQtDayOfWeek(1), int(Qt::Sunday));
+    EXPECT_EQ(Preferences::toQtDayOfWeek(2), int(Qt::Monday));
+    EXPECT_EQ(Preferences::toQtDayOfWeek(7), int(Qt::Saturday));
+}
+
+TEST(Weekdays, LettersFollowTheLocale) {
+    QStringList french, english;
+    for (int day : Preferences::weekdaysShown()) {
+        french << Preferences::weekdayLetter(day, QLocale(QLocale::French, QLocale::France));
+        english << Preferences::weekdayLetter(day, QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    EXPECT_EQ(french.join(QString()), QStringLiteral("LMMJVSD"));
+    EXPECT_EQ(english.join(QString()), QStringLiteral("MTWTFSS"));
+}
+
+TEST(Weekdays, StoredDaysOrMondayToFriday) {
+    const QSet<int> weekdays{2, 3, 4, 5, 6};
+    const struct {
+        QVariant stored;
+        QSet<int> days;
+    } cases[] = {
+        {QVariant(), weekdays},
+        {QVariant(QStringLiteral("lundi")), weekdays},
+        {QVariant(3), weekdays},
+        {QVariant(QVariantList{1, 7}), {1, 7}},
+        {QVariant(QVariantList{}), {}},
+        {QVariant(QVariantList{2, QStringLiteral("x")}), weekdays},
+        {QVariant(QVariantList{2.5}), weekdays},
+        {QVariant(QStringList{QStringLiteral("2"), QStringLiteral("4")}), {2, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Preferences::workDays(c.stored), c.days) << c.stored.toString().toStdString();
+}
+
+TEST(Weekdays, StoredListSurvivesTheSettingsFile) {
+    TemporarySettings temp;
+    temp.settings().setValue(QStringLiteral("workDays"), Preferences::workDaysValue({1, 4, 7}));
+    temp.settings().sync();
+    Settings reread(temp.path());
+    EXPECT_EQ(Preferences::workDays(reread.value(QStringLiteral("workDays"))), (QSet<int>{1, 4, 7}));
+    temp.settings().setValue(QStringLiteral("workDays"), Preferences::workDaysValue({}));
+    temp.settings().sync();
+    Settings empty(temp.path());
+    EXPECT_EQ(Preferences::workDays(empty.value(QStringLiteral("workDays"))), QSet<int>());
+}
+
+TEST(Currency, LabelNamesTheCurrencyInTheLocale) {
+    const QLocale fr(QLocale::French, QLocale::France);
+    const QLocale en(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("EUR"), fr), QStringLiteral("EUR (euro)"));
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("USD"), en), QStringLiteral("USD (US Dollar)"));
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("CHF"), fr), QStringLiteral("CHF (franc suisse)"));
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("XYZ"), fr), QStringLiteral("XYZ (XYZ)"));
+    // Qt's French data names no currency of a country without French: the code stands in.
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("GBP"), fr), QStringLiteral("GBP (GBP)"));
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("CAD"), fr), QStringLiteral("CAD (dollar canadien)"));
+    for (const QString& code : Format::currencies()) {
+        const QString label = Preferences::currencyLabel(code, en);
+        EXPECT_NE(label, code + QStringLiteral(" (") + code + QChar(')')) << label.toStdString();
+    }
+}

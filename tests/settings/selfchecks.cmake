@@ -1,0 +1,14 @@
+# The settings groups not drawn by the shell's own list, light and dark, at their heights.
+foreach(entry settings-tracking:2600 settings-classification:1700 settings-application:1500 settings-advanced:1300)
+  string(REPLACE ":" ";" entry ${entry})
+  list(GET entry 0 page)
+  list(GET entry 1 height)
+  foreach(appearance light dark)
+    set(name render_page_${page}_${appearance})
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=${height}
+              -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
+    orvalie_test_environment(${name})
+  endforeach()
+endforeach()

@@ -1,0 +1,106 @@
+#include "app/ui/KitLabel.h"
+#include "app/ui/SheetFrame.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/Switch.h"
+#include "classification/Catalog.h"
+#include "platform/Settings.h"
+#include "settings/views/CategoriesSection.h"
+
+#include "TempDatabase.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CategoriesCard : public ::testing::Test {
+protected:
+    TemporarySettings temp;
+    TempDatabase t;
+    Catalog catalog{&t.db()};
+    CategoriesSection card{catalog};
+
+    QAbstractButton* tag(std::int64_t id) {
+        return card.findChild<QAbstractButton*>(QStringLiteral("category-%1").arg(id));
+    }
+    CategoryEditor* openNew() {
+        auto* add = card.findChild<QAbstractButton*>(QStringLiteral("addCategory"));
+        EXPECT_NE(add, nullptr);
+        add->click();
+        return card.findChild<CategoryEditor*>();
+    }
+};
+
+}
+
+TEST_F(CategoriesCard, OneTagPerCategoryThenTheAddButton) {
+    for (const Category& c : catalog.categories())
+        EXPECT_NE(tag(c.id), nullptr) << c.name.toStdString();
+    EXPECT_NE(card.findChild<QAbstractButton*>(QStringLiteral("addCategory")), nullptr);
+}
+
+TEST_F(CategoriesCard, NewCategoryIsSavedAsTypedAndShownLast) {
+    CategoryEditor* editor = openNew();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->frame()->deleteButton(), nullptr);
+    EXPECT_FALSE(editor->frame()->canSave());
+    editor->nameField()->setText(QStringLiteral(" \t "));
+    EXPECT_FALSE(editor->frame()->canSave());
+    editor->nameField()->setText(QStringLiteral(" Formation "));
+    EXPECT_TRUE(editor->frame()->canSave());
+    editor->chooseSymbol(9);
+    editor->distraction()->toggle()->click();
+    const size_t before = catalog.categories().size();
+    editor->save();
+    ASSERT_EQ(catalog.categories().size(), before + 1);
+    const Category& added = catalog.categories().back();
+    EXPECT_EQ(added.name, QStringLiteral(" Formation "));
+    EXPECT_EQ(added.symbol, QStringLiteral("book"));
+    EXPECT_EQ(added.color, QStringLiteral("teal"));
+    EXPECT_TRUE(added.isDistraction);
+    EXPECT_NE(tag(added.id), nullptr);
+}
+
+TEST_F(CategoriesCard, CancelWritesNothing) {
+    const auto before = catalog.categories();
+    tag(before.front().id)->click();
+    auto* editor = card.findChild<CategoryEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->frame()->deleteButton(), nullptr);
+    editor->nameField()->setText(QStringLiteral("Autre"));
+    editor->chooseSymbol(3);
+    editor->frame()->cancelButton()->click();
+    EXPECT_EQ(catalog.categories(), before);
+}
+
+TEST_F(CategoriesCard, AFailedWriteKeepsTheEditorOpenWithItsReason) {
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON category "
+                                  "BEGIN SELECT RAISE(ABORT, 'lecture seule'); END"));
+    CategoryEditor* editor = openNew();
+    ASSERT_NE(editor, nullptr);
+    editor->nameField()->setText(QStringLiteral("Veille"));
+    editor->save();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->result(), 0);
+    EXPECT_TRUE(editor->errorLabel()->isVisibleTo(editor));
+    EXPECT_TRUE(editor->errorLabel()->text().startsWith(QStringLiteral("Enregistrement impossible\u202f: ")));
+    EXPECT_TRUE(editor->errorLabel()->text().contains(QStringLiteral("lecture seule")));
+}
+
+TEST_F(CategoriesCard, UnknownSymbolShowsNoCellUntilOneIsChosen) {
+    Category timer{0, QStringLiteral("Orvalie"), QStringLiteral("mauve"), QStringLiteral("timer"), false};
+    ASSERT_EQ(catalog.save(timer), std::nullopt);
+    const Category stored = catalog.categories().back();
+    CategoryEditor* editor = card.edit(stored);
+    const auto cells = editor->findChildren<QAbstractButton*>();
+    int checked = 0;
+    for (QAbstractButton* b : cells)
+        if (b->isCheckable() && b->isChecked() && !qobject_cast<Switch*>(b))
+            ++checked;
+    EXPECT_EQ(checked, 0);
+    editor->chooseSymbol(16);
+    editor->save();
+    EXPECT_EQ(catalog.categories().back().symbol, QStringLiteral("circle"));
+    EXPECT_EQ(catalog.categories().back().color, QStringLiteral("mauve"));
+}

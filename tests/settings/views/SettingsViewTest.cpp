@@ -1,0 +1,263 @@
+#include "app/AppModel.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/Switch.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/FakeSystemAppearance.h"
+#include "settings/views/PreferenceCards.h"
+#include "settings/views/SettingsView.h"
+#include "storage/Format.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void click(QWidget& w, QPointF at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &release);
+}
+
+void pick(SegmentedControl& control, const QVariant& value) {
+    for (int i = 0; i < control.options().size(); ++i)
+        if (control.options()[i].value == value) {
+            click(control, control.segmentRect(i).center());
+            return;
+        }
+    FAIL() << "no segment for " << value.toString().toStdString();
+}
+
+void choose(QComboBox& box, const QVariant& data) {
+    const int index = box.findData(data);
+    ASSERT_GE(index, 0) << data.toString().toStdString();
+    box.setCurrentIndex(index);
+    Q_EMIT box.activated(index);
+}
+
+template <typename T> T* find(QWidget& root, const char* name) {
+    T* child = root.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+Switch* switchOf(QWidget& root, const char* name) {
+    auto* toggle = find<DescribedToggle>(root, name);
+    return toggle ? toggle->toggle() : nullptr;
+}
+
+class SettingsCardsTest : public ::testing::Test {
+protected:
+    TemporarySettings temp;
+    Settings& prefs() { return temp.settings(); }
+};
+
+}
+
+TEST_F(SettingsCardsTest, HeaderNamesTheGroup) {
+    EXPECT_EQ(SettingsView::headerTitle(SettingsGroup::data), QStringLiteral("Réglages · Données"));
+    EXPECT_EQ(SettingsView::headerTitle(SettingsGroup::tracking), QStringLiteral("Réglages · Suivi"));
+}
+
+TEST_F(SettingsCardsTest, IdleDelayShowsTheReadersValueAndWritesOnlyWhenPicked) {
+    const struct {
+        QVariant stored;
+        QVariant shown;
+    } cases[] = {{QVariant(), 300.0}, {0.0, 300.0}, {-4.0, 300.0}, {600.0, 600.0}, {450.0, 450.0}};
+    for (const auto& c : cases) {
+        if (c.stored.isValid())
+            prefs().setValue(QStringLiteral("idleSeconds"), c.stored);
+        else
+            prefs().remove(QStringLiteral("idleSeconds"));
+        std::unique_ptr<QWidget> card(PreferenceCards::tracking());
+        auto* control = find<SegmentedControl>(*card, "idleSeconds");
+        ASSERT_NE(control, nullptr);
+        int selected = -1;
+        for (int i = 0; i < control->options().size(); ++i)
+            if (control->isSelected(i))
+                selected = i;
+        if (c.shown.toDouble() == 450.0)
+            EXPECT_EQ(selected, -1);
+        else
+            EXPECT_EQ(control->options().value(selected).value.toDouble(), c.shown.toDouble());
+        EXPECT_EQ(prefs().contains(QStringLiteral("idleSeconds")), c.stored.isValid());
+    }
+    std::unique_ptr<QWidget> card(PreferenceCards::tracking());
+    card->resize(600, 200);
+    auto* control = find<SegmentedControl>(*card, "idleSeconds");
+    control->resize(control->sizeHint().expandedTo(QSize(320, 28)));
+    pick(*control, 120.0);
+    EXPECT_EQ(prefs().doubleValue(QStringLiteral("idleSeconds"), 0), 120.0);
+}
+
+TEST_F(SettingsCardsTest, WorkRhythmDefaultsAndWrites) {
+    std::unique_ptr<QWidget> card(PreferenceCards::work());
+    auto* breaks = find<QComboBox>(*card, "breakEveryMinutes");
+    auto* away = find<QComboBox>(*card, "awayPromptMinutes");
+    EXPECT_EQ(breaks->currentData().toInt(), 60);
+    EXPECT_EQ(breaks->count(), 5);
+    EXPECT_EQ(breaks->itemText(0), QStringLiteral("Jamais"));
+    EXPECT_EQ(breaks->itemText(2), QStringLiteral("45 min de travail"));
+    EXPECT_EQ(away->currentData().toInt(), 10);
+    EXPECT_TRUE(switchOf(*card, "callPrompt")->isChecked());
+    EXPECT_FALSE(switchOf(*card, "workHoursEnabled")->isChecked());
+    auto* hoursRow = find<QWidget>(*card, "workHoursRow");
+    EXPECT_FALSE(hoursRow->isVisibleTo(card.get()));
+    for (const char* key : {"breakEveryMinutes", "awayPromptMinutes", "callPrompt", "workHoursEnabled"})
+        EXPECT_FALSE(prefs().contains(QString::fromLatin1(key))) << key;
+
+    switchOf(*card, "workHoursEnabled")->click();
+    EXPECT_TRUE(hoursRow->isVisibleTo(card.get()));
+    EXPECT_TRUE(prefs().boolValue(QStringLiteral("workHoursEnabled"), false));
+    EXPECT_EQ(find<QComboBox>(*card, "workHoursStart")->currentData().toInt(), 8);
+    EXPECT_EQ(find<QComboBox>(*card, "workHoursEnd")->currentData().toInt(), 19);
+    EXPECT_FALSE(prefs().contains(QStringLiteral("workDays")));
+    EXPECT_FALSE(prefs().contains(QStringLiteral("workHoursStart")));
+
+    choose(*breaks, 45);
+    choose(*away, 0);
+    choose(*find<QComboBox>(*card, "workHoursStart"), 9);
+    choose(*find<QComboBox>(*card, "workHoursEnd"), 17);
+    switchOf(*card, "callPrompt")->click();
+    EXPECT_EQ(prefs().intValue(QStringLiteral("breakEveryMinutes"), -1), 45);
+    EXPECT_EQ(prefs().intValue(QStringLiteral("awayPromptMinutes"), -1), 0);
+    EXPECT_EQ(prefs().intValue(QStringLiteral("workHoursStart"), -1), 9);
+    EXPECT_EQ(prefs().intValue(QStringLiteral("workHoursEnd"), -1), 17);
+    EXPECT_FALSE(prefs().boolValue(QStringLiteral("callPrompt"), true));
+}
+
+TEST_F(SettingsCardsTest, WorkDaysTapsAndTheEmptyWarning) {
+    prefs().setValue(QStringLiteral("workHoursEnabled"), true);
+    std::unique_ptr<QWidget> card(PreferenceCards::work());
+    auto* warning = find<KitLabel>(*card, "noWorkDay");
+    EXPECT_FALSE(warning->isVisibleTo(card.get()));
+    find<QAbstractButton>(*card, "weekday-1")->click();  // Sunday in
+    find<QAbstractButton>(*card, "weekday-2")->click();  // Monday out
+    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), (QVariantList{1, 3, 4, 5, 6}));
+    for (int day : {1, 3, 4, 5, 6})
+        find<QAbstractButton>(*card, qPrintable(QStringLiteral("weekday-%1").arg(day)))->click();
+    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), QVariantList());
+    EXPECT_TRUE(warning->isVisibleTo(card.get()));
+}
+
+TEST_F(SettingsCardsTest, OutOfRangeValuesShowNoEntryAndStay) {
+    prefs().setValue(QStringLiteral("breakEveryMinutes"), 20);
+    prefs().setValue(QStringLiteral("awayPromptMinutes"), 20);
+    prefs().setValue(QStringLiteral("workHoursStart"), 4);
+    prefs().setValue(QStringLiteral("workHoursEnd"), 24);
+    prefs().setValue(QStringLiteral("workHoursEnabled"), true);
+    std::unique_ptr<QWidget> card(PreferenceCards::work());
+    auto* breaks = find<QComboBox>(*card, "breakEveryMinutes");
+    EXPECT_EQ(breaks->currentData().toInt(), 20);
+    EXPECT_EQ(breaks->count(), 6);
+    EXPECT_EQ(find<QComboBox>(*card, "awayPromptMinutes")->currentIndex(), -1);
+    EXPECT_EQ(find<QComboBox>(*card, "workHoursStart")->currentIndex(), -1);
+    EXPECT_EQ(find<QComboBox>(*card, "workHoursEnd")->currentIndex(), -1);
+    EXPECT_EQ(prefs().intValue(QStringLiteral("awayPromptMinutes"), 0), 20);
+    EXPECT_EQ(prefs().intValue(QStringLiteral("workHoursEnd"), 0), 24);
+}
+
+TEST_F(SettingsCardsTest, NotificationTogglesWriteTheirOwnKey) {
+    std::unique_ptr<QWidget> card(PreferenceCards::notifications());
+    EXPECT_TRUE(switchOf(*card, "dailyReviewReminder")->isChecked());
+    EXPECT_TRUE(switchOf(*card, "weeklyRecap")->isChecked());
+    switchOf(*card, "dailyReviewReminder")->click();
+    EXPECT_FALSE(prefs().boolValue(QStringLiteral("dailyReviewReminder"), true));
+    EXPECT_FALSE(prefs().contains(QStringLiteral("weeklyRecap")));
+}
+
+TEST_F(SettingsCardsTest, UnavailableServicesKeepTheirKeys) {
+    prefs().setValue(QStringLiteral("showCalendarEvents"), true);
+    std::unique_ptr<QWidget> calendar(PreferenceCards::calendar());
+    EXPECT_TRUE(switchOf(*calendar, "showCalendarEvents")->isChecked());
+    EXPECT_FALSE(find<DescribedToggle>(*calendar, "showCalendarEvents")->isEnabled());
+    EXPECT_TRUE(prefs().boolValue(QStringLiteral("showCalendarEvents"), false));
+}
+
+TEST_F(SettingsCardsTest, LoginSwitchEndsOnTheSystemsState) {
+    FakePlatform platform;
+    platform.login.enabled = true;
+    std::unique_ptr<QWidget> card(PreferenceCards::general());
+    Switch* login = switchOf(*card, "opensAtLogin");
+    auto* refusal = find<KitLabel>(*card, "loginError");
+    EXPECT_TRUE(login->isChecked());
+    login->click();
+    EXPECT_FALSE(platform.login.enabled);
+    EXPECT_FALSE(login->isChecked());
+    EXPECT_FALSE(refusal->isVisibleTo(card.get()));
+
+    platform.login.failure = QStringLiteral("Le système a refusé : disque plein");
+    login->click();
+    EXPECT_FALSE(login->isChecked());
+    EXPECT_TRUE(refusal->isVisibleTo(card.get()));
+    EXPECT_EQ(refusal->text(), *platform.login.failure);
+
+    platform.login.failure.reset();
+    login->click();
+    EXPECT_TRUE(login->isChecked());
+    EXPECT_FALSE(refusal->isVisibleTo(card.get()));
+}
+
+TEST_F(SettingsCardsTest, AppearanceAppliesAtOnceAndCurrencyWritesOnlyWhenChosen) {
+    Appearance::instance().setSystemSource(std::make_unique<FakeSystemAppearance>(false));
+    FakePlatform platform;
+    prefs().setValue(QStringLiteral("appearance"), QString());
+    std::unique_ptr<QWidget> card(PreferenceCards::general());
+    card->resize(900, 400);
+    auto* appearance = find<SegmentedControl>(*card, "appearance");
+    appearance->resize(330, appearance->sizeHint().height());
+    EXPECT_EQ(appearance->value().toString(), QStringLiteral("system"));
+    pick(*appearance, QStringLiteral("system"));
+    EXPECT_EQ(prefs().stringValue(QStringLiteral("appearance"), QStringLiteral("?")), QString());
+    pick(*appearance, QStringLiteral("dark"));
+    EXPECT_EQ(prefs().stringValue(QStringLiteral("appearance")), QStringLiteral("dark"));
+    EXPECT_TRUE(Appearance::instance().isDark());
+    pick(*appearance, QStringLiteral("system"));
+    EXPECT_EQ(prefs().stringValue(QStringLiteral("appearance")), QStringLiteral("system"));
+    EXPECT_FALSE(Appearance::instance().isDark());
+
+    auto* currency = find<QComboBox>(*card, "currency");
+    EXPECT_EQ(currency->count(), 5);
+    EXPECT_EQ(currency->currentData().toString(), Format::currency());
+    EXPECT_FALSE(prefs().contains(QStringLiteral("currency")));
+    choose(*currency, QStringLiteral("CHF"));
+    EXPECT_EQ(prefs().stringValue(QStringLiteral("currency")), QStringLiteral("CHF"));
+    EXPECT_EQ(Format::currency(), QStringLiteral("CHF"));
+}
+
+TEST_F(SettingsCardsTest, PageRebuildsItsCardsFresh) {
+    AppModel model;
+    ShellServices services;
+    services.model = &model;
+    for (SettingsGroup group : SettingsGroups::all) {
+        SettingsView view(services, group);
+        EXPECT_GE(view.findChildren<QWidget*>().size(), 1);
+    }
+    SettingsView notifications(services, SettingsGroup::notifications);
+    EXPECT_NE(notifications.findChild<DescribedToggle*>(QStringLiteral("weeklyRecap")), nullptr);
+    EXPECT_EQ(notifications.findChild<DescribedToggle*>(QStringLiteral("callPrompt")), nullptr);
+}
+
+TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
+    FakePlatform platform;
+    {
+        std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+        EXPECT_TRUE(find<QWidget>(*card, "permissionsCompact")->isVisibleTo(card.get()));
+        EXPECT_FALSE(find<QWidget>(*card, "permissionsDetails")->isVisibleTo(card.get()));
+    }
+    platform.front.state = Availability::no(QStringLiteral("Session Wayland : le titre des fenêtres n'est pas lisible."));
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("permissionsCompact")), nullptr);
+    EXPECT_TRUE(find<QWidget>(*card, "permissionsDetails")->isVisibleTo(card.get()));
+    bool reasonShown = false;
+    for (KitLabel* label : card->findChildren<KitLabel*>())
+        reasonShown = reasonShown || label->text() == platform.front.state.reason;
+    EXPECT_TRUE(reasonShown);
+}
