@@ -1,4 +1,5 @@
 #include "automation/views/AutomationViews.h"
+#include "automation/views/MCPSettingsSection.h"
 
 #include "automation/views/VospelPicker.h"
 #include "selfcheck/views/PreviewRenderer.h"
@@ -34,6 +35,7 @@ QWidget* switcher(const ShellServices& services) {
 }
 
 void registerViews() {
+    registerAgentCard();
     using Kind = PreviewRenderer::Route::Kind;
     PreviewRenderer::registerView(Kind::switcherSite,
                                   [](const PreviewRenderer::Route&, const ShellServices& s) { return switcher(s); });

@@ -278,7 +278,7 @@ void MCPSettingsSection::refresh() {
 }
 
 namespace AutomationViews {
-void registerViews() {
+void registerAgentCard() {
     SettingsCards::registerCard(SettingsCards::Slot::agent,
                                 [](const ShellServices&) -> QWidget* { return new MCPSettingsSection(MCPService::shared()); });
 }

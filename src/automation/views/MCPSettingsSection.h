@@ -69,5 +69,5 @@ private:
 
 namespace AutomationViews {
 // Puts the card in the agent place of the settings page.
-void registerViews();
+void registerAgentCard();
 }

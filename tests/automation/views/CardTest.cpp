@@ -95,7 +95,7 @@ TEST_F(MCPCardTest, TheSwitchStartsTheEndpointAndAFailureStays) {
 }
 
 TEST_F(MCPCardTest, RegisteredInTheAgentPlaceAndDrawnInBothAppearances) {
-    AutomationViews::registerViews();
+    AutomationViews::registerAgentCard();
     ASSERT_TRUE(SettingsCards::isRegistered(SettingsCards::Slot::agent));
     for (const bool dark : {false, true}) {
         Appearance::instance().apply(dark ? AppAppearance::dark : AppAppearance::light);
