@@ -77,6 +77,10 @@ ReportsPageModel::ReportsPageModel(const Stores& stores, ReportTemplate templ, Q
 
 ReportsPageModel::~ReportsPageModel() = default;
 
+std::vector<Client> ReportsPageModel::clients() const {
+    return stores_.projects ? stores_.projects->clients() : std::vector<Client>();
+}
+
 void ReportsPageModel::setFilters(const ReportsFilters& filters) {
     change([&](ReportsFilters& f) { f = filters; });
 }

@@ -84,6 +84,8 @@ public:
     ~ReportsPageModel() override;
 
     const ReportsFilters& filters() const { return filters_; }
+    // The clients of the picker, in the store's order.
+    std::vector<Client> clients() const;
     void setFilters(const ReportsFilters& filters);
     void setPeriod(ReportPeriod period);
     void setClientID(std::optional<std::int64_t> id);
