@@ -1,4 +1,8 @@
 #include "Fixtures.h"
+#include "TempDatabase.h"
+
+#include "capture/ActivityTracker.h"
+#include "storage/ActivityStore.h"
 
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -289,4 +293,43 @@ TEST(ReportsPageModel, VanishedClientFallsBackToAllClients) {
     model.recompute();
     EXPECT_FALSE(model.drawing().client);
     EXPECT_FALSE(model.filters().clientID);
+}
+
+TEST(ReportsPageModel, AFailedBillingReadShowsTheErrorAndOffersNothing) {
+    LanguageScope scope;
+    TempDatabase temp;
+    ActivityStore activities(temp.db());
+    BillingStore billing(&temp.db());
+    Period p;
+    temp.db().execute(QStringLiteral("ALTER TABLE billing RENAME TO billing_old"));
+    for (const ReportTemplate templ : ReportTemplates::all()) {
+        ReportsFilters f;
+        f.templ = templ;
+        const ReportsDrawing d = ReportsPageModel::build(f, p.from, p.to, p.items, p.clients, &billing);
+        ASSERT_TRUE(d.error);
+        // Never a bar or an amount that silently misses the billed days.
+        EXPECT_TRUE(d.toBill.empty());
+        EXPECT_TRUE(d.unpaid.empty());
+        EXPECT_EQ(d.totals, BillingTotals{});
+        EXPECT_TRUE(d.report.lines.empty());
+    }
+}
+
+TEST(ReportsPageModel, ATrackerPublicationRedrawsOnlyAPeriodStillRunning) {
+    MemoryStores s;
+    ActivityTracker tracker(nullptr);
+    ReportsPageModel::Stores stores = s.all();
+    stores.tracker = &tracker;
+    ReportsPageModel model(stores, ReportTemplate::statement);
+    struct Case {
+        ReportPeriod period;
+        int redraws;
+    };
+    for (const Case& c : {Case{ReportPeriod::thisMonth, 1}, Case{ReportPeriod::lastMonth, 0}, Case{ReportPeriod::lastWeek, 0}}) {
+        model.setPeriod(c.period);
+        const int before = model.recomputations();
+        Q_EMIT tracker.currentChanged();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(model.recomputations(), before + c.redraws) << ReportPeriods::rawValue(c.period).toStdString();
+    }
 }
