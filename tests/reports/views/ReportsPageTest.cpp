@@ -5,6 +5,7 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
+#include "reports/views/ExportPanel.h"
 #include "reports/views/ReportsPage.h"
 #include "selfcheck/DemoData.h"
 #include "storage/BillingStore.h"
@@ -12,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -191,4 +194,59 @@ TEST(ReportsPage, BlankInvoiceNumberBillsWithoutNumber) {
         EXPECT_FALSE(mark.invoice);
     }
     EXPECT_TRUE(demo.page->model().drawing().toBill.empty());
+}
+
+namespace {
+
+// Answers every save dialog with a file of the asked type in one folder.
+class FolderDesk final : public ExportDesk {
+public:
+    QTemporaryDir dir;
+    QStringList names, revealed, alerts;
+    FolderDesk() { ExportDesk::setShared(this); }
+    ~FolderDesk() override { ExportDesk::setShared(nullptr); }
+    std::optional<QString> choose(QWidget*, const QString& name, const QString& type) override {
+        names << name;
+        return dir.filePath(QStringLiteral("export.") + type);
+    }
+    void reveal(const QString& path) override { revealed << path; }
+    void alert(QWidget*, const QString& text) override { alerts << text; }
+};
+
+int run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}
+
+TEST(ReportsPage, EveryExportWritesAFileItsReadersOpen) {
+    for (const ReportTemplate templ : {ReportTemplate::statement, ReportTemplate::timesheet}) {
+        DemoPage demo(templ);
+        FolderDesk desk;
+        demo.page->exportCSV();
+        for (const char* type : {"xlsx", "html", "json"})
+            demo.page->exportData(QString::fromLatin1(type));
+        demo.page->exportPDF();
+        EXPECT_TRUE(desk.alerts.isEmpty());
+        ASSERT_EQ(desk.revealed.size(), 5);
+        const QString folder = desk.dir.path();
+        auto path = [&](const char* type) { return folder + QStringLiteral("/export.") + QString::fromLatin1(type); };
+        const QString python = QStringLiteral(
+            "import csv,json,sys,zipfile,html.parser\n"
+            "d=sys.argv[1]\n"
+            "rows=list(csv.reader(open(d+'/export.csv',encoding='utf-8-sig'),delimiter=';'))\n"
+            "assert len(rows)>=2, rows\n"
+            "json.load(open(d+'/export.json',encoding='utf-8'))\n"
+            "z=zipfile.ZipFile(d+'/export.xlsx'); assert z.testzip() is None; assert 'xl/workbook.xml' in z.namelist()\n"
+            "html.parser.HTMLParser().feed(open(d+'/export.html',encoding='utf-8').read())\n");
+        EXPECT_EQ(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), python, folder}), 0);
+        EXPECT_EQ(run(QStringLiteral("pdfinfo"), {path("pdf")}), 0);
+        EXPECT_EQ(run(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path("html")}), 0);
+        EXPECT_TRUE(desk.names.front().startsWith(QStringLiteral("Orvalie — Tous les clients — ")));
+        EXPECT_TRUE(desk.names.back().startsWith(QStringLiteral("Relevé — Orvalie — ")));
+    }
 }
