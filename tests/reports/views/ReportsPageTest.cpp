@@ -250,3 +250,33 @@ TEST(ReportsPage, EveryExportWritesAFileItsReadersOpen) {
         EXPECT_TRUE(desk.names.back().startsWith(QStringLiteral("Relevé — Orvalie — ")));
     }
 }
+
+TEST(ReportsPage, DescriptionRunKeepsItsReportAndItsMessage) {
+    DemoPage demo;
+    ReportsPageModel& model = demo.page->model();
+    const int missing = model.drawing().missing;
+    ASSERT_GT(missing, 0);
+    model.describeMissing();
+    EXPECT_TRUE(model.describing());
+    // Filters changed during the run do not change what it describes.
+    model.setStatusFilter(StatusFilter::paid);
+    for (int i = 0; i < 200 && model.describing(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(model.describing());
+    ASSERT_TRUE(model.described());
+    // The message of some count of lines, at most the lines that had no note.
+    bool known = false;
+    for (int n = 0; n <= missing; ++n)
+        known = known || *model.described() == ReportsPageModel::runMessage(n);
+    EXPECT_TRUE(known) << model.described()->toStdString();
+    // The message stays when the period changes.
+    model.setPeriod(ReportPeriod::lastWeek);
+    EXPECT_TRUE(model.described());
+
+    // A page closed during a run drops the message and nothing breaks.
+    DemoPage closing;
+    closing.page->model().describeMissing();
+    closing.page.reset();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
