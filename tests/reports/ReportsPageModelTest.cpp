@@ -333,3 +333,25 @@ TEST(ReportsPageModel, ATrackerPublicationRedrawsOnlyAPeriodStillRunning) {
         EXPECT_EQ(model.recomputations(), before + c.redraws) << ReportPeriods::rawValue(c.period).toStdString();
     }
 }
+
+TEST(ReportsPageModel, AFailedItemReadShowsTheErrorAndOffersNoExport) {
+    LanguageScope scope;
+    TemporarySettings settings;
+    FakeClock clock(at(2026, 10, 14, 12));
+    Clock::setShared(&clock);
+    TempDatabase temp;
+    ActivityStore activities(temp.db());
+    Catalog catalog(&temp.db());
+    ProjectStore projects(&temp.db());
+    BillingStore billing(&temp.db());
+    Workspace workspace(&activities, catalog, projects);
+    temp.db().execute(QStringLiteral("ALTER TABLE activity RENAME TO activity_old"));
+    {
+        ReportsPageModel model({&workspace, &projects, &billing, nullptr, &catalog}, ReportTemplate::statement);
+        EXPECT_TRUE(model.drawing().error);
+        EXPECT_TRUE(model.csvExport().name.isEmpty());
+        EXPECT_TRUE(model.dataExport(QStringLiteral("json")).bytes.isEmpty());
+        EXPECT_TRUE(model.drawing().toBill.empty());
+    }
+    Clock::setShared(nullptr);
+}
