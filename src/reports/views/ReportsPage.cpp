@@ -13,6 +13,7 @@
 #include "app/ui/Theme.h"
 #include "focus/Holidays.h"
 #include "platform/Clock.h"
+#include "platform/LanguageModel.h"
 #include "reports/ReportFormat.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/PDFExport.h"
@@ -433,7 +434,7 @@ void ReportsPage::redraw() {
     describe_->setVisible(d.missing >= 1 && !d.error);
     describe_->setEnabled(!working);
     describe_->setText(working ? tr("Rédaction…") : tr("Décrire les lignes"));
-    describe_->setToolTip(ReportsPageModel::helpText(d.missing, false));
+    describe_->setToolTip(ReportsPageModel::helpText(d.missing, LanguageModel::shared().availability().available));
     exportButton_->setEnabled(!d.error);
     pdf_->setEnabled(!d.error);
     customDays_->setVisible(f.period == ReportPeriod::custom);
