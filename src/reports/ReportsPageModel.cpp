@@ -26,7 +26,8 @@ namespace {
 
 const char* const durationKey = "reportDurationStyle";
 
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
+// Every text of the page in the one "Reports" context of the translation tables.
+QString say(const char* text) { return QCoreApplication::translate("Reports", text); }
 
 bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& statuses) {
     if (filter == StatusFilter::all)
@@ -263,11 +264,11 @@ QString ReportsPageModel::workingDaysText(const Report& report) {
 
 std::vector<ReportFigure> ReportsPageModel::figures(const Report& report) {
     return {
-        {QStringLiteral("calendar"), QStringLiteral("lavender"), tr("Jours ouvrés"), workingDaysText(report)},
-        {QStringLiteral("clock"), QStringLiteral("teal"), tr("Heures actives"), Format::hours(report.active)},
-        {QStringLiteral("checkmark.seal"), QStringLiteral("green"), tr("Facturables"), Format::hours(report.billable)},
-        {QStringLiteral("sun.max"), QStringLiteral("yellow"), tr("Jours facturés"), ReportFormat::days(report.billedDays)},
-        {QStringLiteral("eurosign"), QStringLiteral("vospel"), tr("Montant HT"), Format::euros(report.amountCents)},
+        {QStringLiteral("calendar"), QStringLiteral("lavender"), say("Jours ouvrés"), workingDaysText(report)},
+        {QStringLiteral("clock"), QStringLiteral("teal"), say("Heures actives"), Format::hours(report.active)},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("green"), say("Facturables"), Format::hours(report.billable)},
+        {QStringLiteral("sun.max"), QStringLiteral("yellow"), say("Jours facturés"), ReportFormat::days(report.billedDays)},
+        {QStringLiteral("eurosign"), QStringLiteral("vospel"), say("Montant HT"), Format::euros(report.amountCents)},
     };
 }
 
@@ -280,7 +281,7 @@ QStringList ReportsPageModel::holidayPills(const Report& report) {
 }
 
 QString ReportsPageModel::helpText(int missing, bool modelAvailable) {
-    const QString model = modelAvailable ? tr(" et rédigée sur cet ordinateur par le modèle local") : QString();
+    const QString model = modelAvailable ? say(" et rédigée sur cet ordinateur par le modèle local") : QString();
     return QCoreApplication::translate(
                "Reports", "Une phrase par jour et par projet, tirée de l'activité%1. %2 ligne%3 sans note\u202F; les "
                           "notes existantes sont conservées.")
@@ -291,7 +292,7 @@ QString ReportsPageModel::helpText(int missing, bool modelAvailable) {
 
 QString ReportsPageModel::runMessage(int described) {
     if (described <= 0)
-        return tr("Pas assez d'activité à résumer");
+        return say("Pas assez d'activité à résumer");
     if (described == 1)
         return QCoreApplication::translate("Reports", "%1 ligne décrite").arg(described);
     return QCoreApplication::translate("Reports", "%1 lignes décrites").arg(described);
@@ -327,24 +328,24 @@ QString ReportsPageModel::proposedName(const QString& prefix, const QString& cli
 }
 
 QString ReportsPageModel::fileStem(const Report& report) {
-    return proposedName(QStringLiteral("Orvalie — "), report.client ? report.client->name : tr("Tous les clients"),
+    return proposedName(QStringLiteral("Orvalie — "), report.client ? report.client->name : say("Tous les clients"),
                         QStringLiteral(" — ") + ReportFormat::date(report.from));
 }
 
 QString ReportsPageModel::csvName(const Report& report) {
-    return proposedName(QStringLiteral("Orvalie — "), report.client ? report.client->name : tr("Tous les clients"),
+    return proposedName(QStringLiteral("Orvalie — "), report.client ? report.client->name : say("Tous les clients"),
                         QStringLiteral(" — ") + ReportFormat::date(report.from) + QStringLiteral(".csv"));
 }
 
 QString ReportsPageModel::dataName(ReportTemplate templ, const Report& report, const QString& type) {
     return proposedName(ReportTemplates::label(templ) + QStringLiteral(" — Orvalie — "),
-                        report.client ? report.client->name : tr("Tous les clients"),
+                        report.client ? report.client->name : say("Tous les clients"),
                         QStringLiteral(" — ") + ReportFormat::date(report.from) + QLatin1Char('.') + type);
 }
 
 QString ReportsPageModel::pdfName(const Report& report) {
-    return proposedName(tr("Relevé") + QStringLiteral(" — Orvalie — "),
-                        report.client ? report.client->name : tr("Tous les clients"),
+    return proposedName(say("Relevé") + QStringLiteral(" — Orvalie — "),
+                        report.client ? report.client->name : say("Tous les clients"),
                         QStringLiteral(" — ") + ReportFormat::date(report.from) + QStringLiteral(".pdf"));
 }
 

@@ -36,7 +36,8 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
+// Every text of the page in the one "Reports" context of the translation tables.
+QString say(const char* text) { return QCoreApplication::translate("Reports", text); }
 
 QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
 
@@ -129,7 +130,7 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     auto* v = new QVBoxLayout(&sheet);
     v->setContentsMargins(24, 24, 24, 24);
     v->setSpacing(14);
-    v->addWidget(label(tr("Marquer comme facturé"), 20, QFont::Bold));
+    v->addWidget(label(say("Marquer comme facturé"), 20, QFont::Bold));
     KitLabel* sentence = label(QCoreApplication::translate("Reports",
                                                            "Le temps à facturer de %1, %2, passe à «\u00a0Facturé\u00a0» et sort "
                                                            "du montant à facturer.")
@@ -138,12 +139,12 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     sentence->setWordWrap(true);
     v->addWidget(sentence);
     auto* number = new QLineEdit;
-    number->setPlaceholderText(tr("N° de facture (facultatif), ex. F-2026-014"));
+    number->setPlaceholderText(say("N° de facture (facultatif), ex. F-2026-014"));
     v->addWidget(number);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto* cancel = new SoftButton(tr("Annuler"));
-    auto* mark = new SoftButton(tr("Marquer comme facturé"), true);
+    auto* cancel = new SoftButton(say("Annuler"));
+    auto* mark = new SoftButton(say("Marquer comme facturé"), true);
     buttons->addWidget(cancel);
     buttons->addWidget(mark);
     v->addLayout(buttons);
@@ -156,11 +157,11 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
 }
 
 bool payConfirmation(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, tr("Marquer comme payé\u202F?"),
-                    tr("Tout le temps facturable affiché (à facturer ou facturé) passe à «\u00a0Payé\u00a0»."), QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Question, say("Marquer comme payé\u202F?"),
+                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à «\u00a0Payé\u00a0»."), QMessageBox::Cancel,
                     parent);
     box.setWindowModality(Qt::WindowModal);
-    QPushButton* action = box.addButton(tr("Marquer comme payé"), QMessageBox::AcceptRole);
+    QPushButton* action = box.addButton(say("Marquer comme payé"), QMessageBox::AcceptRole);
     box.exec();
     return box.clickedButton() == static_cast<QAbstractButton*>(action);
 }
@@ -189,7 +190,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths);
     g.header(table.headers);
     if (table.rows.empty()) {
-        g.empty(tr("Rien à afficher sur cette période."));
+        g.empty(say("Rien à afficher sur cette période."));
         return g.card;
     }
     auto texts = [&](const std::vector<TableCell>& cells) {
@@ -208,10 +209,10 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
 }
 
 QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
-    Grid g(tr("Par projet"), QString(), {0, 110, 80, 70, 110, 110});
-    g.header({tr("Client — projet"), tr("Statut"), tr("Heures"), tr("Jours"), tr("Tarif"), tr("Montant HT")});
+    Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110});
+    g.header({say("Client — projet"), say("Statut"), say("Heures"), say("Jours"), say("Tarif"), say("Montant HT")});
     if (report.projects.empty()) {
-        g.empty(tr("Aucun temps rattaché à un projet sur cette période. Créez des règles dans Projets & clients ou "
+        g.empty(say("Aucun temps rattaché à un projet sur cette période. Créez des règles dans Projets & clients ou "
                    "corrigez la chronologie."));
         return g.card;
     }
@@ -230,7 +231,7 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         }
         parts.push_back(label(row.project.name, 13, QFont::Medium));
         if (!row.project.billable)
-            parts.push_back(new Pill(tr("Non facturable"), Palette::lavender));
+            parts.push_back(new Pill(say("Non facturable"), Palette::lavender));
         QWidget* name = lineWith(parts, 10);
         name->setObjectName(QStringLiteral("projectCell"));
         g.grid->addWidget(name, g.row, 0);
@@ -248,7 +249,7 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         g.cell(5, label(billable ? Format::euros(row.amountCents) : dash, 13, QFont::DemiBold));
         ++g.row;
     }
-    g.cell(0, label(tr("Total"), 13, QFont::DemiBold));
+    g.cell(0, label(say("Total"), 13, QFont::DemiBold));
     g.cell(2, label(Format::hours(seconds), 13, QFont::DemiBold));
     g.cell(3, label(ReportFormat::days(report.billedDays), 13, QFont::DemiBold));
     g.cell(5, label(Format::euros(report.amountCents), 13, QFont::DemiBold));
@@ -261,10 +262,10 @@ QWidget* dayTable(const Report& report) {
     for (const DayTotal& d : report.daily)
         if (d.active > 0)
             days.push_back(&d);
-    Grid g(tr("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110});
-    g.header({tr("Jour"), tr("Actif"), tr("Facturable"), tr("Montant HT")});
+    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110});
+    g.header({say("Jour"), say("Actif"), say("Facturable"), say("Montant HT")});
     if (days.empty()) {
-        g.empty(tr("Aucune activité sur cette période."));
+        g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
     const QLocale locale = L10n::isEnglish() ? Format::english() : QLocale(QStringLiteral("fr_FR"));
@@ -274,9 +275,9 @@ QWidget* dayTable(const Report& report) {
             text[0] = text[0].toUpper();
         std::vector<QWidget*> parts{label(text)};
         if (Format::calendar().isWeekend(d->day))
-            parts.push_back(new Pill(tr("Week-end"), Palette::peach));
+            parts.push_back(new Pill(say("Week-end"), Palette::peach));
         if (Holidays::isHoliday(d->day))
-            parts.push_back(new Pill(tr("Férié"), Palette::lavender));
+            parts.push_back(new Pill(say("Férié"), Palette::lavender));
         QWidget* day = lineWith(parts, 8);
         day->setObjectName(QStringLiteral("dayCell"));
         g.grid->addWidget(day, g.row, 0);
@@ -307,25 +308,25 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(10);
     described_ = label(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
-    describe_ = new SoftButton(tr("Décrire les lignes"));
+    describe_ = new SoftButton(say("Décrire les lignes"));
     describe_->setIcon(Symbols::icon(QStringLiteral("text.quote"), Theme::primaryText()));
-    exportButton_ = new SoftButton(tr("Exporter"));
+    exportButton_ = new SoftButton(say("Exporter"));
     exportButton_->setIcon(Symbols::icon(QStringLiteral("square.and.arrow.up"), Theme::primaryText()));
-    pdf_ = new SoftButton(tr("Relevé PDF"), true);
+    pdf_ = new SoftButton(say("Relevé PDF"), true);
     pdf_->setIcon(Symbols::icon(QStringLiteral("doc.richtext"), Theme::primaryText()));
     for (QWidget* w : std::initializer_list<QWidget*>{described_, describe_, exportButton_, pdf_})
         actions->addWidget(w);
     auto* menu = new QMenu(this);
-    menu->addAction(tr("CSV (Excel français)"), this, [this] { exportCSV(); });
+    menu->addAction(say("CSV (Excel français)"), this, [this] { exportCSV(); });
     menu->addSeparator();
-    menu->addAction(tr("Excel (.xlsx)"), this, [this] { exportData(QStringLiteral("xlsx")); });
-    menu->addAction(tr("Page web (.html)"), this, [this] { exportData(QStringLiteral("html")); });
-    menu->addAction(tr("JSON"), this, [this] { exportData(QStringLiteral("json")); });
+    menu->addAction(say("Excel (.xlsx)"), this, [this] { exportData(QStringLiteral("xlsx")); });
+    menu->addAction(say("Page web (.html)"), this, [this] { exportData(QStringLiteral("html")); });
+    menu->addAction(say("JSON"), this, [this] { exportData(QStringLiteral("json")); });
     connect(exportButton_, &QAbstractButton::clicked, this,
             [this, menu] { menu->popup(exportButton_->mapToGlobal(QPoint(0, exportButton_->height()))); });
     connect(pdf_, &QAbstractButton::clicked, this, &ReportsPage::exportPDF);
     connect(describe_, &QAbstractButton::clicked, model_, &ReportsPageModel::describeMissing);
-    header_ = new PageHeader(tr("Rapports"), QString(), trailing);
+    header_ = new PageHeader(say("Rapports"), QString(), trailing);
     layout_->addWidget(header_);
 
     // Filters, in the report locale.
@@ -349,17 +350,17 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
         e->setLocale(reportLocale());
         e->setCalendarPopup(true);
     }
-    days->addWidget(label(tr("Du")));
+    days->addWidget(label(say("Du")));
     days->addWidget(from_);
-    days->addWidget(label(tr("au")));
+    days->addWidget(label(say("au")));
     days->addWidget(to_);
     client_ = new QComboBox;
     client_->setFixedWidth(260);
-    row1->addWidget(label(tr("Période")));
+    row1->addWidget(label(say("Période")));
     row1->addWidget(period_);
     row1->addWidget(customDays_);
     row1->addStretch();
-    row1->addWidget(label(tr("Client")));
+    row1->addWidget(label(say("Client")));
     row1->addWidget(client_);
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(18);
@@ -368,10 +369,10 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     for (const ReportTemplate t : ReportTemplates::all())
         template_->addItem(ReportTemplates::label(t), int(t));
     template_->setCurrentIndex(template_->findData(int(f.templ)));
-    QList<SegmentedControl::Option> statuses{{int(StatusFilter::all), tr("Tout")},
-                                             {int(StatusFilter::toBill), tr("À facturer")},
-                                             {int(StatusFilter::billed), tr("Facturé")},
-                                             {int(StatusFilter::paid), tr("Payé")}};
+    QList<SegmentedControl::Option> statuses{{int(StatusFilter::all), say("Tout")},
+                                             {int(StatusFilter::toBill), say("À facturer")},
+                                             {int(StatusFilter::billed), say("Facturé")},
+                                             {int(StatusFilter::paid), say("Payé")}};
     status_ = new SegmentedControl(statuses, int(f.statusFilter));
     status_->setMinimumWidth(300);
     status_->setMaximumWidth(380);
@@ -380,8 +381,8 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
                                       {int(DurationStyle::clock), QStringLiteral("2:30")}},
                                      int(f.durationStyle));
     duration_->setFixedWidth(170);
-    duration_->setToolTip(tr("Durées en heures décimales (2,50) ou en heures et minutes (2:30)"));
-    row2->addWidget(label(tr("Modèle")));
+    duration_->setToolTip(say("Durées en heures décimales (2,50) ou en heures et minutes (2:30)"));
+    row2->addWidget(label(say("Modèle")));
     row2->addWidget(template_);
     row2->addWidget(status_);
     row2->addStretch();
@@ -433,14 +434,14 @@ void ReportsPage::redraw() {
     const bool working = model_->describing();
     describe_->setVisible(d.missing >= 1 && !d.error);
     describe_->setEnabled(!working);
-    describe_->setText(working ? tr("Rédaction…") : tr("Décrire les lignes"));
+    describe_->setText(working ? say("Rédaction…") : say("Décrire les lignes"));
     describe_->setToolTip(ReportsPageModel::helpText(d.missing, LanguageModel::shared().availability().available));
     exportButton_->setEnabled(!d.error);
     pdf_->setEnabled(!d.error);
     customDays_->setVisible(f.period == ReportPeriod::custom);
 
     client_->clear();
-    client_->addItem(tr("Tous les clients"));
+    client_->addItem(say("Tous les clients"));
     for (const Client& c : model_->clients())
         client_->addItem(c.name, QVariant::fromValue<qlonglong>(c.id));
     client_->setCurrentIndex(f.clientID ? std::max(0, client_->findData(QVariant::fromValue<qlonglong>(*f.clientID))) : 0);
@@ -452,7 +453,7 @@ void ReportsPage::redraw() {
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(24);
     if (d.error) {
-        KitLabel* error = label(tr("Lecture impossible\u202F: ") + *d.error, 13, QFont::Normal, KitLabel::Tone::secondary);
+        KitLabel* error = label(say("Lecture impossible\u202F: ") + *d.error, 13, QFont::Normal, KitLabel::Tone::secondary);
         error->setObjectName(QStringLiteral("readError"));
         error->setWordWrap(true);
         v->addWidget(error);
@@ -496,14 +497,14 @@ QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
         row->addWidget(w);
     };
     figure(BillingStatus::toBill, Format::euros(d.totals.toBillCents), Format::hours(d.totals.toBillSeconds));
-    figure(BillingStatus::billed, Format::euros(d.totals.billedCents), tr("facturé, non payé"));
-    figure(BillingStatus::paid, Format::euros(d.totals.paidCents), tr("encaissé"));
+    figure(BillingStatus::billed, Format::euros(d.totals.billedCents), say("facturé, non payé"));
+    figure(BillingStatus::paid, Format::euros(d.totals.paidCents), say("encaissé"));
     row->addStretch();
-    auto* billButton = new SoftButton(tr("Marquer comme facturé…"));
+    auto* billButton = new SoftButton(say("Marquer comme facturé…"));
     billButton->setObjectName(QStringLiteral("bill"));
     billButton->setIcon(Symbols::icon(QStringLiteral("doc.text"), Theme::primaryText()));
     billButton->setEnabled(!d.toBill.empty());
-    auto* payButton = new SoftButton(tr("Marquer comme payé"), true);
+    auto* payButton = new SoftButton(say("Marquer comme payé"), true);
     payButton->setObjectName(QStringLiteral("pay"));
     payButton->setIcon(Symbols::icon(QStringLiteral("checkmark.circle"), Theme::primaryText()));
     payButton->setEnabled(!d.unpaid.empty());
@@ -540,7 +541,7 @@ QWidget* ReportsPage::figures(const ReportsDrawing& d) {
 }
 
 QWidget* ReportsPage::holidays(const ReportsDrawing& d) {
-    std::vector<QWidget*> parts{label(tr("Fériés\u202F:"), 12.5, QFont::Medium, KitLabel::Tone::secondary)};
+    std::vector<QWidget*> parts{label(say("Fériés\u202F:"), 12.5, QFont::Medium, KitLabel::Tone::secondary)};
     for (const QString& text : ReportsPageModel::holidayPills(d.report))
         parts.push_back(new Pill(text, Palette::lavender));
     return lineWith(parts, 8);
@@ -551,7 +552,7 @@ void ReportsPage::bill() {
     if (d.toBill.empty() || d.error)
         return;
     const std::vector<std::int64_t> ids = d.toBill;
-    const QString client = d.client ? d.client->name : tr("tous les clients");
+    const QString client = d.client ? d.client->name : say("tous les clients");
     const std::optional<QString> number = askInvoice(client, d.report.periodLabel());
     if (number)
         model_->markBilled(ids, *number);
