@@ -13,6 +13,18 @@ foreach(appearance light dark)
   orvalie_test_environment(${name})
 endforeach()
 
+# The page on each template, light and dark: 1240 × 1480 and drawn.
+foreach(template statement timesheet detail notes)
+  foreach(appearance light dark)
+    set(name render_page_reports-${template}_${appearance})
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
+              -DPAGE=reports-${template} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=1480
+              -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
+    orvalie_test_environment(${name})
+  endforeach()
+endforeach()
+
 # Golden files of the writers' tests.
 target_compile_definitions(test_reports PRIVATE ORVALIE_REPORTS_GOLDEN="${CMAKE_CURRENT_LIST_DIR}/golden")
 

@@ -4,6 +4,8 @@
 #include "platform/Clock.h"
 #include "reports/views/PDFExport.h"
 #include "reports/views/RelevePage.h"
+#include "reports/views/ReportsPage.h"
+#include "app/RootView.h"
 #include "selfcheck/views/PreviewRenderer.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -53,6 +55,15 @@ private:
 namespace ReportsViews {
 
 void registerViews() {
+    // A new page, on the statement, each time the page is shown.
+    PageFactory::registerPage(Page::reports, [](const ShellServices& services) -> QWidget* {
+        return new ReportsPage(services, ReportTemplate::statement);
+    });
+    PreviewRenderer::registerView(PreviewRenderer::Route::Kind::reports,
+                                  [](const PreviewRenderer::Route& route, const ShellServices& services) -> QWidget* {
+                                      return new ReportsPage(services, ReportTemplates::fromRaw(route.reportTemplate)
+                                                                           .value_or(ReportTemplate::statement));
+                                  });
     PreviewRenderer::registerView(PreviewRenderer::Route::Kind::reportsPdf,
                                   [](const PreviewRenderer::Route&, const ShellServices& services) -> QWidget* {
                                       return new StatementPicture(services);

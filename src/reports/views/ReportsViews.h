@@ -2,6 +2,6 @@
 
 // The reports area's pictures and tools of the interface layer.
 namespace ReportsViews {
-// The "reports-pdf" picture of the page renderer.
+// The "Rapports" page, and the "reports-<template>" and "reports-pdf" pictures.
 void registerViews();
 }

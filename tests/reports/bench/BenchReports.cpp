@@ -9,6 +9,8 @@
 #include "reports/CSVExport.h"
 #include "reports/Report.h"
 #include "reports/ReportTable.h"
+#include "reports/ReportsPageModel.h"
+#include "platform/fake/FakeClock.h"
 #include "reports/TableExport.h"
 #include "reports/views/PDFExport.h"
 #include "selfcheck/SelfCheck.h"
@@ -142,5 +144,31 @@ int main(int argc, char** argv) {
     timed("PDF", [&] { written = PDFExport::write(report, pdf); });
     std::printf("%lld bytes written by the text writers; PDF %s\n", qlonglong(bytes), written ? "written" : "FAILED");
     QFile::remove(pdf);
-    return written && bytes > 0 ? 0 : 1;
+
+    // The reports page: one recomputation for the custom span and for this month,
+    // cache warm, and how many a burst of publications costs.
+    FakeClock clock(cal.addDays(end, -1) + 17 * 3600);
+    Clock::setShared(&clock);
+    int recomputations = 0;
+    {
+        ReportsPageModel page({&ws, &projects, &billing, nullptr, &catalog}, ReportTemplate::statement);
+        ReportsFilters f = page.filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = from;
+        f.customEnd = cal.addDays(end, -1);
+        page.setFilters(f);
+        timed("page, custom span, warm", [&] { page.recompute(); });
+        page.setPeriod(ReportPeriod::thisMonth);
+        timed("page, this month, warm", [&] { page.recompute(); });
+        const int before = page.recomputations();
+        for (int i = 0; i < 100; ++i) {
+            billing.publishChange();
+            ws.publishChange();
+        }
+        QCoreApplication::processEvents();
+        recomputations = page.recomputations() - before;
+        std::printf("%d recomputation(s) after 200 publications\n", recomputations);
+    }
+    Clock::setShared(nullptr);
+    return recomputations == 1 && written && bytes > 0 ? 0 : 1;
 }

@@ -1,0 +1,170 @@
+#pragma once
+#include "reports/Report.h"
+#include "reports/ReportPeriod.h"
+#include "reports/ReportTable.h"
+#include "reports/ReportTemplate.h"
+#include "storage/BillingStatus.h"
+#include "storage/BillingTotals.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ActivityTracker;
+class BillingStore;
+class Catalog;
+class DaySummarizer;
+class ProjectStore;
+class Workspace;
+
+// The filters of the reports page: the only state it keeps.
+struct ReportsFilters {
+    ReportPeriod period = ReportPeriod::thisMonth;
+    std::optional<std::int64_t> clientID;
+    double customStart = 0;  // a day of the custom period (any time in it)
+    double customEnd = 0;
+    ReportTemplate templ = ReportTemplate::statement;
+    StatusFilter statusFilter = StatusFilter::all;
+    DurationStyle durationStyle = DurationStyle::decimal;
+};
+
+// Everything one drawing of the reports page shows, computed from the stores.
+struct ReportsDrawing {
+    double from = 0;
+    double to = 0;  // exclusive
+    std::optional<Client> client;
+    // A failed read: the page shows it in place of figures and tables, and
+    // offers neither exports nor billing actions.
+    std::optional<QString> error;
+    BillingStatuses statuses;  // of every item of the period
+    Report report;             // of the items passing the status filter
+    ReportTable table;
+    BillingTotals totals;               // of the billing items, whatever the filter
+    std::vector<std::int64_t> toBill;   // what "Marquer comme facturé…" marks
+    std::vector<std::int64_t> unpaid;   // what "Marquer comme payé" marks
+    int missing = 0;                    // report lines without notes
+};
+
+// One figure card of the page.
+struct ReportFigure {
+    QString symbol;
+    QString accent;  // a Palette colour name
+    QString label;
+    QString value;
+    bool operator==(const ReportFigure&) const = default;
+};
+
+// One file the page offers to save: its proposed name, its extension and the
+// bytes to write (made before the save dialog opens).
+struct ReportExport {
+    QString name;
+    QString type;
+    QByteArray bytes;  // empty: the writer failed
+};
+
+// The headless side of the "Rapports" page: filters, one computation per
+// drawing, the texts and the exports. Views only show it and forward.
+class ReportsPageModel : public QObject {
+    Q_OBJECT
+public:
+    struct Stores {
+        Workspace* workspace = nullptr;
+        ProjectStore* projects = nullptr;
+        BillingStore* billing = nullptr;
+        ActivityTracker* tracker = nullptr;
+        Catalog* catalog = nullptr;
+    };
+
+    ReportsPageModel(const Stores& stores, ReportTemplate templ, QObject* parent = nullptr);
+    ~ReportsPageModel() override;
+
+    const ReportsFilters& filters() const { return filters_; }
+    // The clients of the picker, in the store's order.
+    std::vector<Client> clients() const;
+    void setFilters(const ReportsFilters& filters);
+    void setPeriod(ReportPeriod period);
+    void setClientID(std::optional<std::int64_t> id);
+    void setCustomStart(double day);
+    void setCustomEnd(double day);
+    void setTemplate(ReportTemplate templ);
+    void setStatusFilter(StatusFilter filter);
+    // Stored at once in `reportDurationStyle`.
+    void setDurationStyle(DurationStyle style);
+
+    // The last drawing; computed on first use.
+    const ReportsDrawing& drawing();
+    // Computes the drawing again now.
+    void recompute();
+    int recomputations() const { return recomputations_; }
+
+    // Recomputes only while visible; a publication while hidden waits for showing.
+    void setVisible(bool visible);
+    bool visible() const { return visible_; }
+
+    // Billing actions; their results reach the main window through the store's write error.
+    void markPaid(const std::vector<std::int64_t>& ids);
+    void markBilled(const std::vector<std::int64_t>& ids, const QString& invoice);
+
+    // The description run on the report it starts with; `described` is set when
+    // it ends, unless the model is gone by then.
+    void describeMissing();
+    bool describing() const;
+    const std::optional<QString>& described() const { return described_; }
+
+    // The exports of the current drawing (none while a read failed).
+    ReportExport csvExport();
+    ReportExport dataExport(const QString& type);  // "xlsx", "html" or "json"
+    QString pdfName();
+
+    // One drawing from the stores, without the model's own state.
+    static ReportsDrawing compute(const ReportsFilters& filters, double now, const Stores& stores);
+    // The same from items already read for [from, to).
+    static ReportsDrawing build(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
+                                const std::vector<Client>& clients, BillingStore* billing);
+    static std::optional<BillingStatus> projectStatus(std::int64_t projectID, const Report& report,
+                                                      const BillingStatuses& statuses);
+    static std::vector<ReportFigure> figures(const Report& report);
+    // "12", "12 · 1 férié", "11 · 2 fériés".
+    static QString workingDaysText(const Report& report);
+    // "jeu. 11 nov. · Armistice 1918" in the report locale.
+    static QStringList holidayPills(const Report& report);
+    static QString helpText(int missing, bool modelAvailable);
+    static QString runMessage(int described);
+    static QString lineCount(int rows);
+    static QString dayCount(int days);
+    static QString fileStem(const Report& report);
+    static QString csvName(const Report& report);
+    static QString dataName(ReportTemplate templ, const Report& report, const QString& type);
+    static QString pdfName(const Report& report);
+    // "/" as "-", NUL dropped, the client part cut so the name fits in 255 bytes.
+    static QString proposedName(const QString& prefix, const QString& client, const QString& suffix);
+    static QByteArray csvBytes(ReportTemplate templ, const Report& report, const ReportTable& table,
+                               DurationStyle style);
+    static QByteArray dataBytes(const QString& type, const Report& report, const ReportTable& table,
+                                DurationStyle style);
+
+Q_SIGNALS:
+    void drawn();
+    void describingChanged();
+
+private:
+    void change(const std::function<void(ReportsFilters&)>& edit);
+    void schedule();
+    void trackerPublished();
+
+    Stores stores_;
+    ReportsFilters filters_;
+    ReportsDrawing drawing_;
+    bool computed_ = false;
+    bool pending_ = false;
+    bool visible_ = true;
+    bool stale_ = false;
+    int recomputations_ = 0;
+    DaySummarizer* summarizer_ = nullptr;
+    std::optional<QString> described_;
+};

@@ -1,0 +1,587 @@
+#include "reports/views/ReportsPage.h"
+
+#include "app/ShellServices.h"
+#include "app/ui/Card.h"
+#include "app/ui/IconBadge.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/PageHeader.h"
+#include "app/ui/Palette.h"
+#include "app/ui/Pill.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
+#include "focus/Holidays.h"
+#include "platform/Clock.h"
+#include "platform/LanguageModel.h"
+#include "reports/ReportFormat.h"
+#include "reports/views/ExportPanel.h"
+#include "reports/views/PDFExport.h"
+#include "storage/Format.h"
+#include "storage/L10n.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QDateEdit>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every text of the page in the one "Reports" context of the translation tables.
+QString say(const char* text) { return QCoreApplication::translate("Reports", text); }
+
+QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
+
+const QString dash = QStringLiteral("\u2014");
+
+KitLabel* label(const QString& text, double size = 13, QFont::Weight weight = QFont::Normal,
+                KitLabel::Tone tone = KitLabel::Tone::primary) {
+    return new KitLabel(text, size, weight, tone);
+}
+
+Accent statusAccent(BillingStatus status) {
+    switch (status) {
+    case BillingStatus::toBill: return Palette::yellow;
+    case BillingStatus::billed: return Palette::lavender;
+    case BillingStatus::paid: return Palette::green;
+    case BillingStatus::nonBillable: break;
+    }
+    return Palette::lavender;
+}
+
+// A card holding a title line and a grid of rows; columns with a width are right-aligned.
+struct Grid {
+    Card* card = new Card(0, false);
+    QGridLayout* grid = new QGridLayout;
+    int row = 0;
+    std::vector<int> widths;  // 0: flexible
+
+    Grid(const QString& title, const QString& count, std::vector<int> columnWidths) : widths(std::move(columnWidths)) {
+        card->setObjectName(QStringLiteral("reportTable"));
+        auto* head = new QHBoxLayout;
+        head->setContentsMargins(20, 14, 20, 14);
+        head->addWidget(label(title, 15, QFont::DemiBold));
+        head->addStretch();
+        if (!count.isNull()) {
+            KitLabel* c = label(count, 12, QFont::Normal, KitLabel::Tone::secondary);
+            c->setObjectName(QStringLiteral("count"));
+            head->addWidget(c);
+        }
+        card->contentLayout()->addLayout(head);
+        grid->setContentsMargins(20, 8, 20, 8);
+        grid->setHorizontalSpacing(8);
+        grid->setVerticalSpacing(10);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            grid->setColumnStretch(int(i), widths[i] == 0 ? 1 : 0);
+        card->contentLayout()->addLayout(grid);
+    }
+    void cell(int column, QWidget* w) {
+        const int width = widths[std::size_t(column)];
+        if (width > 0) {
+            w->setMaximumWidth(width);
+            if (auto* l = qobject_cast<QLabel*>(w))
+                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        grid->addWidget(w, row, column, width > 0 ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    void header(const QStringList& labels) {
+        for (int i = 0; i < labels.size(); ++i)
+            cell(i, label(labels[i], 11.5, QFont::DemiBold, KitLabel::Tone::secondary));
+        ++row;
+    }
+    void texts(const QStringList& values, bool bold, int boldColumn = -1) {
+        for (int i = 0; i < values.size(); ++i)
+            cell(i, label(values[i], 13, bold || i == boldColumn ? QFont::DemiBold : QFont::Normal));
+        ++row;
+    }
+    void empty(const QString& text) {
+        KitLabel* l = label(text, 13, QFont::Normal, KitLabel::Tone::secondary);
+        l->setObjectName(QStringLiteral("emptyState"));
+        l->setWordWrap(true);
+        grid->addWidget(l, row++, 0, 1, int(widths.size()));
+    }
+};
+
+QWidget* lineWith(const std::vector<QWidget*>& parts, int spacing) {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    for (QWidget* part : parts)
+        row->addWidget(part);
+    row->addStretch();
+    return w;
+}
+
+// The invoice sheet: Return marks, Escape cancels; the field starts empty each time.
+std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, const QString& period) {
+    QDialog sheet(parent);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.setFixedWidth(480);
+    auto* v = new QVBoxLayout(&sheet);
+    v->setContentsMargins(24, 24, 24, 24);
+    v->setSpacing(14);
+    v->addWidget(label(say("Marquer comme facturé"), 20, QFont::Bold));
+    KitLabel* sentence = label(QCoreApplication::translate("Reports",
+                                                           "Le temps à facturer de %1, %2, passe à «\u00a0Facturé\u00a0» et sort "
+                                                           "du montant à facturer.")
+                                   .arg(client, period),
+                               13, QFont::Normal, KitLabel::Tone::secondary);
+    sentence->setWordWrap(true);
+    v->addWidget(sentence);
+    auto* number = new QLineEdit;
+    number->setPlaceholderText(say("N° de facture (facultatif), ex. F-2026-014"));
+    v->addWidget(number);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* cancel = new SoftButton(say("Annuler"));
+    auto* mark = new SoftButton(say("Marquer comme facturé"), true);
+    buttons->addWidget(cancel);
+    buttons->addWidget(mark);
+    v->addLayout(buttons);
+    QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
+    QObject::connect(mark, &QAbstractButton::clicked, &sheet, &QDialog::accept);
+    QObject::connect(number, &QLineEdit::returnPressed, &sheet, &QDialog::accept);
+    if (sheet.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return number->text();
+}
+
+bool payConfirmation(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, say("Marquer comme payé\u202F?"),
+                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à «\u00a0Payé\u00a0»."), QMessageBox::Cancel,
+                    parent);
+    box.setWindowModality(Qt::WindowModal);
+    QPushButton* action = box.addButton(say("Marquer comme payé"), QMessageBox::AcceptRole);
+    box.exec();
+    return box.clickedButton() == static_cast<QAbstractButton*>(action);
+}
+
+}
+
+namespace ReportsTables {
+
+bool numeric(const ReportTable& table, int column) {
+    if (column < 1)
+        return false;
+    for (const auto& row : table.rows) {
+        if (column >= int(row.size()))
+            continue;
+        const TableCell::Kind kind = row[std::size_t(column)].kind;
+        if (kind == TableCell::Kind::text || kind == TableCell::Kind::date)
+            return false;
+    }
+    return true;
+}
+
+QWidget* genericTable(const ReportTable& table, DurationStyle style) {
+    std::vector<int> widths;
+    for (int i = 0; i < table.headers.size(); ++i)
+        widths.push_back(numeric(table, i) ? 90 : 0);
+    Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths);
+    g.header(table.headers);
+    if (table.rows.empty()) {
+        g.empty(say("Rien à afficher sur cette période."));
+        return g.card;
+    }
+    auto texts = [&](const std::vector<TableCell>& cells) {
+        QStringList out;
+        for (const TableCell& c : cells)
+            out << c.display(style);
+        while (out.size() < table.headers.size())
+            out << QString();
+        return out.mid(0, std::max<qsizetype>(table.headers.size(), 1));
+    };
+    for (const auto& row : table.rows)
+        g.texts(texts(row), false);
+    if (table.totals)
+        g.texts(texts(*table.totals), true);
+    return g.card;
+}
+
+QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
+    Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110});
+    g.header({say("Client — projet"), say("Statut"), say("Heures"), say("Jours"), say("Tarif"), say("Montant HT")});
+    if (report.projects.empty()) {
+        g.empty(say("Aucun temps rattaché à un projet sur cette période. Créez des règles dans Projets & clients ou "
+                   "corrigez la chronologie."));
+        return g.card;
+    }
+    double seconds = 0;
+    for (const ReportProjectRow& row : report.projects) {
+        seconds += row.seconds;
+        std::vector<QWidget*> parts;
+        auto* swatch = new QWidget;
+        swatch->setFixedSize(11, 11);
+        swatch->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;")
+                                  .arg(Palette::named(row.project.color).strong.color().name()));
+        parts.push_back(swatch);
+        if (row.client) {
+            parts.push_back(label(row.client->name, 13, QFont::Normal, KitLabel::Tone::secondary));
+            parts.push_back(label(QStringLiteral("\u203A"), 13, QFont::Normal, KitLabel::Tone::secondary));
+        }
+        parts.push_back(label(row.project.name, 13, QFont::Medium));
+        if (!row.project.billable)
+            parts.push_back(new Pill(say("Non facturable"), Palette::lavender));
+        QWidget* name = lineWith(parts, 10);
+        name->setObjectName(QStringLiteral("projectCell"));
+        g.grid->addWidget(name, g.row, 0);
+        if (row.project.billable)
+            if (const auto status = ReportsPageModel::projectStatus(row.project.id, report, statuses)) {
+                auto* pill = status == BillingStatus::nonBillable ? new Pill(Billing::label(*status))
+                                                                  : new Pill(Billing::label(*status), statusAccent(*status));
+                pill->setObjectName(QStringLiteral("statusPill"));
+                g.grid->addWidget(pill, g.row, 1, Qt::AlignRight);
+            }
+        const bool billable = row.project.billable;
+        g.cell(2, label(Format::hours(row.seconds)));
+        g.cell(3, label(billable ? ReportFormat::days(row.days) : dash));
+        g.cell(4, label(billable ? row.project.rateLabel() : dash));
+        g.cell(5, label(billable ? Format::euros(row.amountCents) : dash, 13, QFont::DemiBold));
+        ++g.row;
+    }
+    g.cell(0, label(say("Total"), 13, QFont::DemiBold));
+    g.cell(2, label(Format::hours(seconds), 13, QFont::DemiBold));
+    g.cell(3, label(ReportFormat::days(report.billedDays), 13, QFont::DemiBold));
+    g.cell(5, label(Format::euros(report.amountCents), 13, QFont::DemiBold));
+    ++g.row;
+    return g.card;
+}
+
+QWidget* dayTable(const Report& report) {
+    std::vector<const DayTotal*> days;
+    for (const DayTotal& d : report.daily)
+        if (d.active > 0)
+            days.push_back(&d);
+    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110});
+    g.header({say("Jour"), say("Actif"), say("Facturable"), say("Montant HT")});
+    if (days.empty()) {
+        g.empty(say("Aucune activité sur cette période."));
+        return g.card;
+    }
+    const QLocale locale = L10n::isEnglish() ? Format::english() : QLocale(QStringLiteral("fr_FR"));
+    for (const DayTotal* d : days) {
+        QString text = locale.toString(Format::calendar().day(d->day), QStringLiteral("dddd d MMMM"));
+        if (!text.isEmpty())
+            text[0] = text[0].toUpper();
+        std::vector<QWidget*> parts{label(text)};
+        if (Format::calendar().isWeekend(d->day))
+            parts.push_back(new Pill(say("Week-end"), Palette::peach));
+        if (Holidays::isHoliday(d->day))
+            parts.push_back(new Pill(say("Férié"), Palette::lavender));
+        QWidget* day = lineWith(parts, 8);
+        day->setObjectName(QStringLiteral("dayCell"));
+        g.grid->addWidget(day, g.row, 0);
+        g.cell(1, label(Format::duration(d->active)));
+        g.cell(2, label(Format::duration(d->billable)));
+        g.cell(3, label(d->amountCents < 1 ? dash : Format::euros(d->amountCents), 13, QFont::DemiBold));
+        ++g.row;
+    }
+    return g.card;
+}
+
+}
+
+ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QWidget* parent)
+    : QWidget(parent),
+      model_(new ReportsPageModel({services.workspace, services.projects, services.billing, services.tracker,
+                                   services.catalog},
+                                  templ, this)) {
+    askInvoice = [this](const QString& client, const QString& period) { return invoiceSheet(this, client, period); };
+    confirmPaid = [this] { return payConfirmation(this); };
+
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(24);
+
+    auto* trailing = new QWidget;
+    auto* actions = new QHBoxLayout(trailing);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(10);
+    described_ = label(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    describe_ = new SoftButton(say("Décrire les lignes"));
+    describe_->setIcon(Symbols::icon(QStringLiteral("text.quote"), Theme::primaryText()));
+    exportButton_ = new SoftButton(say("Exporter"));
+    exportButton_->setIcon(Symbols::icon(QStringLiteral("square.and.arrow.up"), Theme::primaryText()));
+    pdf_ = new SoftButton(say("Relevé PDF"), true);
+    pdf_->setIcon(Symbols::icon(QStringLiteral("doc.richtext"), Theme::primaryText()));
+    for (QWidget* w : std::initializer_list<QWidget*>{described_, describe_, exportButton_, pdf_})
+        actions->addWidget(w);
+    auto* menu = new QMenu(this);
+    menu->addAction(say("CSV (Excel français)"), this, [this] { exportCSV(); });
+    menu->addSeparator();
+    menu->addAction(say("Excel (.xlsx)"), this, [this] { exportData(QStringLiteral("xlsx")); });
+    menu->addAction(say("Page web (.html)"), this, [this] { exportData(QStringLiteral("html")); });
+    menu->addAction(say("JSON"), this, [this] { exportData(QStringLiteral("json")); });
+    connect(exportButton_, &QAbstractButton::clicked, this,
+            [this, menu] { menu->popup(exportButton_->mapToGlobal(QPoint(0, exportButton_->height()))); });
+    connect(pdf_, &QAbstractButton::clicked, this, &ReportsPage::exportPDF);
+    connect(describe_, &QAbstractButton::clicked, model_, &ReportsPageModel::describeMissing);
+    header_ = new PageHeader(say("Rapports"), QString(), trailing);
+    layout_->addWidget(header_);
+
+    // Filters, in the report locale.
+    const ReportsFilters& f = model_->filters();
+    auto* card = new Card(16, false);
+    card->setLocale(reportLocale());
+    auto* row1 = new QHBoxLayout;
+    row1->setSpacing(18);
+    period_ = new QComboBox;
+    period_->setFixedWidth(240);
+    for (const ReportPeriod p : ReportPeriods::all())
+        period_->addItem(ReportPeriods::label(p), int(p));
+    period_->setCurrentIndex(period_->findData(int(f.period)));
+    customDays_ = new QWidget;
+    auto* days = new QHBoxLayout(customDays_);
+    days->setContentsMargins(0, 0, 0, 0);
+    const ProgramCalendar cal = Format::calendar();
+    from_ = new QDateEdit(cal.day(f.customStart));
+    to_ = new QDateEdit(cal.day(f.customEnd));
+    for (QDateEdit* e : {from_, to_}) {
+        e->setLocale(reportLocale());
+        e->setCalendarPopup(true);
+    }
+    days->addWidget(label(say("Du")));
+    days->addWidget(from_);
+    days->addWidget(label(say("au")));
+    days->addWidget(to_);
+    client_ = new QComboBox;
+    client_->setFixedWidth(260);
+    row1->addWidget(label(say("Période")));
+    row1->addWidget(period_);
+    row1->addWidget(customDays_);
+    row1->addStretch();
+    row1->addWidget(label(say("Client")));
+    row1->addWidget(client_);
+    auto* row2 = new QHBoxLayout;
+    row2->setSpacing(18);
+    template_ = new QComboBox;
+    template_->setFixedWidth(290);
+    for (const ReportTemplate t : ReportTemplates::all())
+        template_->addItem(ReportTemplates::label(t), int(t));
+    template_->setCurrentIndex(template_->findData(int(f.templ)));
+    QList<SegmentedControl::Option> statuses{{int(StatusFilter::all), say("Tout")},
+                                             {int(StatusFilter::toBill), say("À facturer")},
+                                             {int(StatusFilter::billed), say("Facturé")},
+                                             {int(StatusFilter::paid), say("Payé")}};
+    status_ = new SegmentedControl(statuses, int(f.statusFilter));
+    status_->setMinimumWidth(300);
+    status_->setMaximumWidth(380);
+    duration_ = new SegmentedControl(QList<SegmentedControl::Option>{{int(DurationStyle::decimal),
+                                       QCoreApplication::translate("Reports", "%1 h").arg(ReportFormat::decimal(2.5, 2))},
+                                      {int(DurationStyle::clock), QStringLiteral("2:30")}},
+                                     int(f.durationStyle));
+    duration_->setFixedWidth(170);
+    duration_->setToolTip(say("Durées en heures décimales (2,50) ou en heures et minutes (2:30)"));
+    row2->addWidget(label(say("Modèle")));
+    row2->addWidget(template_);
+    row2->addWidget(status_);
+    row2->addStretch();
+    row2->addWidget(duration_);
+    card->contentLayout()->setSpacing(14);
+    card->contentLayout()->addLayout(row1);
+    card->contentLayout()->addLayout(row2);
+    layout_->addWidget(card);
+
+    connect(period_, &QComboBox::activated, this,
+            [this] { model_->setPeriod(ReportPeriod(period_->currentData().toInt())); });
+    connect(from_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { model_->setCustomStart(Format::calendar().startOfDay(d)); });
+    connect(to_, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { model_->setCustomEnd(Format::calendar().startOfDay(d)); });
+    connect(client_, &QComboBox::activated, this, [this] {
+        const QVariant id = client_->currentData();
+        model_->setClientID(id.isValid() ? std::optional<std::int64_t>(id.toLongLong()) : std::nullopt);
+    });
+    connect(template_, &QComboBox::activated, this,
+            [this] { model_->setTemplate(ReportTemplate(template_->currentData().toInt())); });
+    connect(status_, &SegmentedControl::activated, this,
+            [this](const QVariant& v) { model_->setStatusFilter(StatusFilter(v.toInt())); });
+    connect(duration_, &SegmentedControl::activated, this,
+            [this](const QVariant& v) { model_->setDurationStyle(DurationStyle(v.toInt())); });
+    connect(model_, &ReportsPageModel::drawn, this, &ReportsPage::redraw);
+    connect(model_, &ReportsPageModel::describingChanged, this, &ReportsPage::redraw);
+    layout_->addStretch();
+    redraw();
+}
+
+void ReportsPage::showEvent(QShowEvent* e) {
+    model_->setVisible(true);
+    QWidget::showEvent(e);
+}
+
+void ReportsPage::hideEvent(QHideEvent* e) {
+    model_->setVisible(false);
+    QWidget::hideEvent(e);
+}
+
+void ReportsPage::redraw() {
+    const ReportsDrawing& d = model_->drawing();
+    const ReportsFilters& f = model_->filters();
+    header_->setSubtitle(QCoreApplication::translate("Reports", "%1, %2.")
+                             .arg(ReportTemplates::label(f.templ), d.report.periodLabel()));
+    described_->setText(model_->described().value_or(QString()));
+    described_->setVisible(model_->described().has_value());
+    const bool working = model_->describing();
+    describe_->setVisible(d.missing >= 1 && !d.error);
+    describe_->setEnabled(!working);
+    describe_->setText(working ? say("Rédaction…") : say("Décrire les lignes"));
+    describe_->setToolTip(ReportsPageModel::helpText(d.missing, LanguageModel::shared().availability().available));
+    exportButton_->setEnabled(!d.error);
+    pdf_->setEnabled(!d.error);
+    customDays_->setVisible(f.period == ReportPeriod::custom);
+
+    client_->clear();
+    client_->addItem(say("Tous les clients"));
+    for (const Client& c : model_->clients())
+        client_->addItem(c.name, QVariant::fromValue<qlonglong>(c.id));
+    client_->setCurrentIndex(f.clientID ? std::max(0, client_->findData(QVariant::fromValue<qlonglong>(*f.clientID))) : 0);
+
+    // The content under the filters is built again from this drawing.
+    delete body_;
+    body_ = new QWidget;
+    auto* v = new QVBoxLayout(body_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(24);
+    if (d.error) {
+        KitLabel* error = label(say("Lecture impossible\u202F: ") + *d.error, 13, QFont::Normal, KitLabel::Tone::secondary);
+        error->setObjectName(QStringLiteral("readError"));
+        error->setWordWrap(true);
+        v->addWidget(error);
+    } else {
+        v->addWidget(billingBar(d));
+        v->addWidget(figures(d));
+        if (!d.report.holidays.isEmpty())
+            v->addWidget(holidays(d));
+        if (f.templ == ReportTemplate::statement) {
+            v->addWidget(ReportsTables::projectTable(d.report, d.statuses));
+            v->addWidget(ReportsTables::dayTable(d.report));
+        } else {
+            v->addWidget(ReportsTables::genericTable(d.table, f.durationStyle));
+        }
+    }
+    layout_->insertWidget(2, body_);
+}
+
+QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
+    auto* card = new Card(16, false);
+    card->setObjectName(QStringLiteral("billingBar"));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(22);
+    auto figure = [&](BillingStatus status, const QString& value, const QString& detail) {
+        auto* w = new QWidget;
+        auto* h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(10);
+        auto* dot = new QWidget;
+        dot->setFixedSize(9, 9);
+        dot->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;")
+                               .arg(status == BillingStatus::nonBillable ? Theme::secondaryText().name()
+                                                                          : statusAccent(status).strong.color().name()));
+        h->addWidget(dot);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(label(Billing::label(status), 11.5, QFont::Medium, KitLabel::Tone::secondary));
+        texts->addWidget(label(value, 17, QFont::Bold));
+        texts->addWidget(label(detail, 11, QFont::Normal, KitLabel::Tone::secondary));
+        h->addLayout(texts);
+        row->addWidget(w);
+    };
+    figure(BillingStatus::toBill, Format::euros(d.totals.toBillCents), Format::hours(d.totals.toBillSeconds));
+    figure(BillingStatus::billed, Format::euros(d.totals.billedCents), say("facturé, non payé"));
+    figure(BillingStatus::paid, Format::euros(d.totals.paidCents), say("encaissé"));
+    row->addStretch();
+    auto* billButton = new SoftButton(say("Marquer comme facturé…"));
+    billButton->setObjectName(QStringLiteral("bill"));
+    billButton->setIcon(Symbols::icon(QStringLiteral("doc.text"), Theme::primaryText()));
+    billButton->setEnabled(!d.toBill.empty());
+    auto* payButton = new SoftButton(say("Marquer comme payé"), true);
+    payButton->setObjectName(QStringLiteral("pay"));
+    payButton->setIcon(Symbols::icon(QStringLiteral("checkmark.circle"), Theme::primaryText()));
+    payButton->setEnabled(!d.unpaid.empty());
+    connect(billButton, &QAbstractButton::clicked, this, &ReportsPage::bill);
+    connect(payButton, &QAbstractButton::clicked, this, &ReportsPage::pay);
+    row->addWidget(billButton);
+    row->addWidget(payButton);
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
+QWidget* ReportsPage::figures(const ReportsDrawing& d) {
+    auto* w = new QWidget;
+    auto* row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    for (const ReportFigure& fig : ReportsPageModel::figures(d.report)) {
+        auto* card = new Card(16, false);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(12);
+        h->addWidget(new IconBadge(fig.symbol, Palette::named(fig.accent), 34));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(3);
+        texts->addWidget(label(fig.label, 12, QFont::Medium, KitLabel::Tone::secondary));
+        KitLabel* value = label(fig.value, 19, QFont::Bold);
+        value->setObjectName(QStringLiteral("figureValue"));
+        texts->addWidget(value);
+        h->addLayout(texts);
+        h->addStretch();
+        card->contentLayout()->addLayout(h);
+        row->addWidget(card, 1);
+    }
+    return w;
+}
+
+QWidget* ReportsPage::holidays(const ReportsDrawing& d) {
+    std::vector<QWidget*> parts{label(say("Fériés\u202F:"), 12.5, QFont::Medium, KitLabel::Tone::secondary)};
+    for (const QString& text : ReportsPageModel::holidayPills(d.report))
+        parts.push_back(new Pill(text, Palette::lavender));
+    return lineWith(parts, 8);
+}
+
+void ReportsPage::bill() {
+    const ReportsDrawing& d = model_->drawing();
+    if (d.toBill.empty() || d.error)
+        return;
+    const std::vector<std::int64_t> ids = d.toBill;
+    const QString client = d.client ? d.client->name : say("tous les clients");
+    const std::optional<QString> number = askInvoice(client, d.report.periodLabel());
+    if (number)
+        model_->markBilled(ids, *number);
+}
+
+void ReportsPage::pay() {
+    const std::vector<std::int64_t> ids = model_->drawing().unpaid;
+    if (ids.empty() || !confirmPaid())
+        return;
+    model_->markPaid(ids);
+}
+
+void ReportsPage::exportBytes(const ReportExport& file) {
+    if (file.name.isEmpty())
+        return;
+    const QByteArray bytes = file.bytes;
+    ExportPanel::save(this, file.name, file.type,
+                      [bytes](const QString& path) { return ExportPanel::writeBytes(path, bytes); });
+}
+
+void ReportsPage::exportCSV() { exportBytes(model_->csvExport()); }
+
+void ReportsPage::exportData(const QString& type) { exportBytes(model_->dataExport(type)); }
+
+void ReportsPage::exportPDF() {
+    const ReportsDrawing& d = model_->drawing();
+    if (d.error)
+        return;
+    const Report report = d.report;
+    ExportPanel::save(this, ReportsPageModel::pdfName(report), QStringLiteral("pdf"),
+                      [report](const QString& path) { return PDFExport::write(report, path); });
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "reports/ReportsPageModel.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QVBoxLayout;
+class KitLabel;
+class PageHeader;
+class SegmentedControl;
+class SoftButton;
+struct ShellServices;
+
+// The "Rapports" page: filters, billing bar, figures, holidays and the tables of
+// the chosen template. It shows what ReportsPageModel computed and forwards.
+class ReportsPage final : public QWidget {
+    Q_OBJECT
+public:
+    ReportsPage(const ShellServices& services, ReportTemplate templ, QWidget* parent = nullptr);
+
+    ReportsPageModel& model() { return *model_; }
+
+    // The billing actions, as the bar's buttons run them.
+    void bill();          // the invoice sheet for the time to bill
+    void pay();           // the confirmation, then the mark
+    void exportCSV();
+    void exportData(const QString& type);
+    void exportPDF();
+
+    // Whether the invoice sheet and the confirmation are asked through dialogs
+    // (tests answer them directly).
+    std::function<std::optional<QString>(const QString& client, const QString& period)> askInvoice;
+    std::function<bool()> confirmPaid;
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void redraw();
+    QWidget* billingBar(const ReportsDrawing& d);
+    QWidget* figures(const ReportsDrawing& d);
+    QWidget* holidays(const ReportsDrawing& d);
+    void exportBytes(const ReportExport& file);
+
+    ReportsPageModel* model_;
+    PageHeader* header_;
+    KitLabel* described_;
+    SoftButton* describe_;
+    SoftButton* exportButton_;
+    SoftButton* pdf_;
+    QComboBox* period_;
+    QWidget* customDays_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QComboBox* client_;
+    QComboBox* template_;
+    SegmentedControl* status_;
+    SegmentedControl* duration_;
+    QWidget* body_ = nullptr;
+    QVBoxLayout* layout_;
+};
+
+// One text cell of the page's tables, as the tables show it (for tests).
+namespace ReportsTables {
+QWidget* projectTable(const Report& report, const BillingStatuses& statuses);
+QWidget* dayTable(const Report& report);
+QWidget* genericTable(const ReportTable& table, DurationStyle style);
+// Column i drawn as numbers: never the first; not when a body row has text or a date there.
+bool numeric(const ReportTable& table, int column);
+}

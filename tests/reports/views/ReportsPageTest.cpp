@@ -1,0 +1,282 @@
+#include "LanguageScope.h"
+#include "app/ShellServices.h"
+#include "app/ui/Pill.h"
+#include "app/ui/SoftButton.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "reports/views/ExportPanel.h"
+#include "reports/views/ReportsPage.h"
+#include "selfcheck/DemoData.h"
+#include "storage/BillingStore.h"
+#include "storage/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The demonstration fortnight: two clients, billable time to bill, billed and paid.
+struct DemoPage {
+    LanguageScope scope;
+    TemporarySettings settings;
+    ProjectStore projects{nullptr};
+    Catalog catalog{nullptr};
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<BillingStore> billing;
+    std::unique_ptr<ReportsPage> page;
+
+    explicit DemoPage(ReportTemplate templ = ReportTemplate::statement) {
+        const std::vector<Activity> history = PreviewRenderer::sampleHistory();
+        projects.setClients(PreviewRenderer::demoClients());
+        projects.setProjects(PreviewRenderer::demoProjects());
+        catalog.reload();
+        catalog.setCategories(PreviewRenderer::demoCategories());
+        catalog.setRules(PreviewRenderer::demoRules());
+        workspace = std::make_unique<Workspace>(nullptr, catalog, projects);
+        workspace->setDemo(history);
+        billing = PreviewRenderer::demoBilling(history);
+        ShellServices services;
+        services.projects = &projects;
+        services.catalog = &catalog;
+        services.workspace = workspace.get();
+        services.billing = billing.get();
+        page = std::make_unique<ReportsPage>(services, templ);
+        // The whole fortnight, whatever today's date.
+        ReportsFilters f = page->model().filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = history.front().start;
+        f.customEnd = history.back().start;
+        page->model().setFilters(f);
+    }
+    QAbstractButton* button(const char* name) { return page->findChild<QAbstractButton*>(QString::fromLatin1(name)); }
+};
+
+ReportTable table(std::vector<std::vector<TableCell>> rows) {
+    ReportTable t;
+    t.title = QStringLiteral("T");
+    t.headers = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    t.rows = std::move(rows);
+    return t;
+}
+
+}
+
+TEST(ReportsTables, NumericColumnRuleAndLineCount) {
+    LanguageScope scope;
+    using C = TableCell;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<TableCell>> rows;
+        std::vector<bool> numeric;
+        QString count;
+    };
+    const Case cases[] = {
+        {"no rows", {}, {false, true, true, true}, QStringLiteral("0 ligne")},
+        {"one row",
+         {{C::makeText(QStringLiteral("x")), C::makeDuration(60), C::makeText(QStringLiteral("t")), C::makeEmpty()}},
+         {false, true, false, true},
+         QStringLiteral("1 ligne")},
+        {"date and short row",
+         {{C::makeText(QStringLiteral("x")), C::makeDate(0)}, {C::makeText(QStringLiteral("y")), C::makeMoney(5), C::makeNumber(1), C::makeNumber(2)}},
+         {false, false, true, true},
+         QStringLiteral("2 lignes")},
+    };
+    for (const Case& c : cases) {
+        ReportTable t = table(c.rows);
+        t.totals = std::vector<TableCell>{C::makeText(QStringLiteral("Total"))};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(ReportsTables::numeric(t, i), c.numeric[std::size_t(i)]) << c.name << " " << i;
+        std::unique_ptr<QWidget> w(ReportsTables::genericTable(t, DurationStyle::decimal));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("count"))->text(), c.count) << c.name;
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("emptyState")) != nullptr, c.rows.empty()) << c.name;
+    }
+}
+
+TEST(ReportsTables, ProjectAndDayRows) {
+    LanguageScope scope;
+    Project billable;
+    billable.id = 1;
+    billable.name = QStringLiteral("Site");
+    billable.billable = true;
+    Project internal = billable;
+    internal.id = 2;
+    internal.name = QStringLiteral("Interne");
+    internal.billable = false;
+    Report r;
+    r.projects = {ReportProjectRow{billable, std::nullopt, 3600, 0.5, 27500},
+                  ReportProjectRow{internal, std::nullopt, 1800, 0, 0}};
+    ReportLine line;
+    line.project = internal;
+    line.activityIDs = {7};
+    r.lines = {line};
+    std::unique_ptr<QWidget> projects(ReportsTables::projectTable(r, {{7, BillingStatus::paid}}));
+    QStringList texts;
+    for (QLabel* l : projects->findChildren<QLabel*>())
+        texts << l->text();
+    EXPECT_EQ(texts.count(QStringLiteral("\u2014")), 3);  // days, rate and amount of the non-billable project
+    EXPECT_FALSE(texts.contains(QStringLiteral("\u203A")));  // no client, no "›"
+    EXPECT_TRUE(texts.contains(QStringLiteral("1,5 h")));   // total hours count the non-billable project
+    EXPECT_TRUE(projects->findChildren<QWidget*>(QStringLiteral("statusPill")).isEmpty());
+
+    // A holiday on a Saturday: both pills, "Week-end" first.
+    Report days;
+    days.daily = {DayTotal{Format::calendar().date(2026, 7, 11), 0, 0, 0},
+                  DayTotal{Format::calendar().date(2026, 11, 14), 0, 0, 0}};
+    days.daily[0].active = 0;
+    days.daily[1].active = 3600;
+    std::unique_ptr<QWidget> dayTable(ReportsTables::dayTable(days));
+    EXPECT_EQ(dayTable->findChild<QLabel*>(QStringLiteral("count"))->text(), QStringLiteral("1 jour avec activité"));
+    const Report saturday = [] {
+        Report s;
+        s.daily = {DayTotal{Format::calendar().date(2027, 5, 1), 3600, 0, 0}};  // 1 May 2027 is a Saturday
+        return s;
+    }();
+    std::unique_ptr<QWidget> holiday(ReportsTables::dayTable(saturday));
+    const QList<Pill*> pills = holiday->findChildren<Pill*>();
+    ASSERT_EQ(pills.size(), 2);
+}
+
+TEST(ReportsPage, BillAndPayThroughTheSheetAndConfirmation) {
+    DemoPage demo;
+    const ReportsDrawing before = demo.page->model().drawing();
+    ASSERT_FALSE(before.toBill.empty());
+    ASSERT_TRUE(demo.button("bill")->isEnabled());
+
+    // Escape on the sheet: nothing written.
+    demo.page->askInvoice = [](const QString&, const QString&) { return std::nullopt; };
+    demo.page->bill();
+    EXPECT_EQ(demo.page->model().drawing().toBill, before.toBill);
+
+    // Return with a number: billed, the number trimmed by the store, and the bar redrawn.
+    demo.page->askInvoice = [](const QString& client, const QString&) {
+        EXPECT_EQ(client, QStringLiteral("tous les clients"));
+        return std::optional<QString>(QStringLiteral("  F-9  "));
+    };
+    demo.page->bill();
+    QCoreApplication::processEvents();
+    const ReportsDrawing billed = demo.page->model().drawing();
+    EXPECT_TRUE(billed.toBill.empty());
+    EXPECT_FALSE(demo.button("bill")->isEnabled());
+    const BillingMarks marks = demo.billing->rows(before.toBill);
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.begin()->second.invoice, QStringLiteral("F-9"));
+
+    // Cancelling the confirmation writes nothing; confirming marks everything paid.
+    demo.page->confirmPaid = [] { return false; };
+    demo.page->pay();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demo.page->model().drawing().unpaid, billed.unpaid);
+    demo.page->confirmPaid = [] { return true; };
+    demo.page->pay();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(demo.page->model().drawing().unpaid.empty());
+    EXPECT_EQ(demo.page->model().drawing().totals.billedCents, 0);
+    EXPECT_FALSE(demo.button("pay")->isEnabled());
+    EXPECT_EQ(demo.billing->rows(before.toBill).begin()->second.invoice, QStringLiteral("F-9"));
+}
+
+TEST(ReportsPage, BlankInvoiceNumberBillsWithoutNumber) {
+    DemoPage demo;
+    const std::vector<std::int64_t> toBill = demo.page->model().drawing().toBill;
+    ASSERT_FALSE(toBill.empty());
+    demo.page->askInvoice = [](const QString&, const QString&) { return std::optional<QString>(QStringLiteral("   ")); };
+    demo.page->bill();
+    QCoreApplication::processEvents();
+    const BillingMarks marks = demo.billing->rows(toBill);
+    ASSERT_EQ(marks.size(), toBill.size());
+    for (const auto& [id, mark] : marks) {
+        EXPECT_EQ(mark.status, BillingStatus::billed);
+        EXPECT_FALSE(mark.invoice);
+    }
+    EXPECT_TRUE(demo.page->model().drawing().toBill.empty());
+}
+
+namespace {
+
+// Answers every save dialog with a file of the asked type in one folder.
+class FolderDesk final : public ExportDesk {
+public:
+    QTemporaryDir dir;
+    QStringList names, revealed, alerts;
+    FolderDesk() { ExportDesk::setShared(this); }
+    ~FolderDesk() override { ExportDesk::setShared(nullptr); }
+    std::optional<QString> choose(QWidget*, const QString& name, const QString& type) override {
+        names << name;
+        return dir.filePath(QStringLiteral("export.") + type);
+    }
+    void reveal(const QString& path) override { revealed << path; }
+    void alert(QWidget*, const QString& text) override { alerts << text; }
+};
+
+int run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+}
+
+TEST(ReportsPage, EveryExportWritesAFileItsReadersOpen) {
+    for (const ReportTemplate templ : {ReportTemplate::statement, ReportTemplate::timesheet}) {
+        DemoPage demo(templ);
+        FolderDesk desk;
+        demo.page->exportCSV();
+        for (const char* type : {"xlsx", "html", "json"})
+            demo.page->exportData(QString::fromLatin1(type));
+        demo.page->exportPDF();
+        EXPECT_TRUE(desk.alerts.isEmpty());
+        ASSERT_EQ(desk.revealed.size(), 5);
+        const QString folder = desk.dir.path();
+        auto path = [&](const char* type) { return folder + QStringLiteral("/export.") + QString::fromLatin1(type); };
+        const QString python = QStringLiteral(
+            "import csv,json,sys,zipfile,html.parser\n"
+            "d=sys.argv[1]\n"
+            "rows=list(csv.reader(open(d+'/export.csv',encoding='utf-8-sig'),delimiter=';'))\n"
+            "assert len(rows)>=2, rows\n"
+            "json.load(open(d+'/export.json',encoding='utf-8'))\n"
+            "z=zipfile.ZipFile(d+'/export.xlsx'); assert z.testzip() is None; assert 'xl/workbook.xml' in z.namelist()\n"
+            "html.parser.HTMLParser().feed(open(d+'/export.html',encoding='utf-8').read())\n");
+        EXPECT_EQ(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), python, folder}), 0);
+        EXPECT_EQ(run(QStringLiteral("pdfinfo"), {path("pdf")}), 0);
+        EXPECT_EQ(run(QStringLiteral("xmllint"), {QStringLiteral("--html"), QStringLiteral("--noout"), path("html")}), 0);
+        EXPECT_TRUE(desk.names.front().startsWith(QStringLiteral("Orvalie — Tous les clients — ")));
+        EXPECT_TRUE(desk.names.back().startsWith(QStringLiteral("Relevé — Orvalie — ")));
+    }
+}
+
+TEST(ReportsPage, DescriptionRunKeepsItsReportAndItsMessage) {
+    DemoPage demo;
+    ReportsPageModel& model = demo.page->model();
+    const int missing = model.drawing().missing;
+    ASSERT_GT(missing, 0);
+    model.describeMissing();
+    EXPECT_TRUE(model.describing());
+    // Filters changed during the run do not change what it describes.
+    model.setStatusFilter(StatusFilter::paid);
+    for (int i = 0; i < 200 && model.describing(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(model.describing());
+    ASSERT_TRUE(model.described());
+    // The message of some count of lines, at most the lines that had no note.
+    bool known = false;
+    for (int n = 0; n <= missing; ++n)
+        known = known || *model.described() == ReportsPageModel::runMessage(n);
+    EXPECT_TRUE(known) << model.described()->toStdString();
+    // The message stays when the period changes.
+    model.setPeriod(ReportPeriod::lastWeek);
+    EXPECT_TRUE(model.described());
+
+    // A page closed during a run drops the message and nothing breaks.
+    DemoPage closing;
+    closing.page->model().describeMissing();
+    closing.page.reset();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
