@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -87,8 +88,9 @@ TEST_F(SyncStoreTest, MetaKeysAndSwitchingOnAndOff) {
 
     db().run(QStringLiteral("DELETE FROM client WHERE name = 'Nord'"));
     EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:nord"), true}}));
-    store.enable();  // starts from an empty outbox: the deletion is dropped
-    EXPECT_EQ(store.pendingCount(), 0);
+    store.enable();  // starts afresh: the row is gone, so only its deletion goes out again
+    EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:nord"), true}}));
+    db().run(QStringLiteral("DELETE FROM sync_outbox"));
 
     db().run(QStringLiteral("INSERT INTO sync_record (name, entity, uid) VALUES ('n1', 'client', 'client:défaut')"));
     store.disable();
@@ -220,8 +222,8 @@ TEST_F(SyncStoreTest, MarkSentKeepsWhatChangedSince) {
     db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud')"));
     std::vector<SyncRecord> sent = store.pending(10);
     ASSERT_EQ(sent.size(), 2u);
-    // The triggers stamp the database's own time, to the millisecond: let it move on.
-    QThread::msleep(5);
+    clock.set(1'800'000'100);
+    QThread::msleep(15);  // rows are stamped by the database's own clock, to the millisecond
     db().run(QStringLiteral("UPDATE client SET color = 'green' WHERE name = 'Sud'"));
     store.markSent(sent);
     EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
@@ -256,4 +258,95 @@ TEST_F(SyncStoreTest, SortedPutsParentsFirstAndSavesBeforeDeletions) {
     EXPECT_EQ(order, (QStringList{QStringLiteral("d"), QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")}));
 }
 
+}
+
+// Deletions are remembered whatever the sync state, so that an older save
+// arriving later never brings a deleted row back.
+TEST_F(SyncStoreTest, DeletionsMadeWhileOffGoOutWhenSyncIsTurnedOn) {
+    db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud')"));
+    db().run(QStringLiteral("DELETE FROM client WHERE name = 'Nord'"));
+    EXPECT_EQ(store.pendingCount(), 0);
+    const std::optional<double> deleted = store.tombstone(QStringLiteral("client"), QStringLiteral("client:nord"));
+    ASSERT_TRUE(deleted);
+    store.enable();
+    auto outbox = store.outbox();
+    std::sort(outbox.begin(), outbox.end(), [](const auto& a, const auto& b) { return a.uid < b.uid; });
+    EXPECT_EQ(outbox, (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:nord"), true},
+                                                          {QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
+    // The deletion carries the time it was made, not the time it is sent.
+    const auto pending = store.pending(10);
+    const auto gone = std::find_if(pending.begin(), pending.end(), [](const SyncRecord& r) { return r.deleted; });
+    ASSERT_NE(gone, pending.end());
+    EXPECT_EQ(gone->modified, *deleted);
+
+    // A row made again under the same identity lives: enabling again queues its save, not the old deletion.
+    db().run(QStringLiteral("INSERT INTO client (name, uid) VALUES ('Nord', 'client:nord')"));
+    store.enable();
+    EXPECT_EQ(store.outbox().size(), 2u);
+    for (const auto& entry : store.outbox())
+        EXPECT_FALSE(entry.deleted) << entry.uid.toStdString();
+}
+
+TEST_F(SyncStoreTest, AnOlderSaveNeverBringsADeletedRowBack) {
+    struct Case {
+        const char* name;
+        bool deletedHere;     // deleted by the user here, or by a received deletion
+        double saveOffset;    // time of the late save against the deletion
+        bool comesBack;
+    };
+    const Case cases[] = {
+        {"local deletion, older save", true, -50, false},
+        {"local deletion, save at the same time", true, 0, false},
+        {"local deletion, newer save", true, 50, true},
+        {"received deletion, older save", false, -50, false},
+        {"received deletion, newer save", false, 50, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().run(QStringLiteral("DELETE FROM client"));
+        db().run(QStringLiteral("DELETE FROM sync_tombstone"));
+        store.setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
+        db().run(QStringLiteral("DELETE FROM sync_outbox"));
+        double deletedAt = 0;
+        if (c.deletedHere) {
+            ASSERT_EQ(store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 5)}), 1);
+            db().run(QStringLiteral("DELETE FROM client"));
+            db().run(QStringLiteral("DELETE FROM sync_outbox"));
+            deletedAt = store.tombstone(QStringLiteral("client"), QStringLiteral("client:nord")).value();
+        } else {
+            deletedAt = 1'000'000;
+            // The deletion may arrive before the row ever did.
+            store.receive({SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), deletedAt, {}, true}});
+            EXPECT_EQ(store.tombstone(QStringLiteral("client"), QStringLiteral("client:nord")), deletedAt);
+        }
+        const auto written =
+            store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), deletedAt + c.saveOffset)});
+        EXPECT_EQ(written, c.comesBack ? 1 : 0);
+        EXPECT_EQ(clientNames(), c.comesBack ? QStringList{QStringLiteral("Nord/teal")} : QStringList());
+        // Skipped saves send the deletion again, so the other computer drops its copy too.
+        const std::vector<SyncStore::OutboxEntry> resent{{QStringLiteral("client"), QStringLiteral("client:nord"), true}};
+        EXPECT_EQ(store.outbox(), c.comesBack ? std::vector<SyncStore::OutboxEntry>{} : resent);
+        EXPECT_TRUE(store.inbox().empty());
+    }
+}
+
+TEST_F(SyncStoreTest, AnAssignmentOfADeletedActivityDoesNotWaitForever) {
+    const QString act = QStringLiteral("act-1");
+    ASSERT_EQ(store.receive({activity(act, 1000, 4), project(QStringLiteral("p1"), QStringLiteral("Site"), std::nullopt, 5)}), 2);
+    db().run(QStringLiteral("DELETE FROM activity"));
+    EXPECT_EQ(store.receive({assignment(act, QStringLiteral("p1"), 6)}), 0);
+    EXPECT_TRUE(store.inbox().empty());
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM assignment"), {}, [](const Row& r) { return r.int64(0); }).front(), 0);
+}
+
+TEST_F(SyncStoreTest, TombstonesOutliveReopening) {
+    db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    db().run(QStringLiteral("DELETE FROM client"));
+    SyncStore later(temp.reopen());
+    EXPECT_TRUE(later.tombstone(QStringLiteral("client"), QStringLiteral("client:nord")));
+    // Reopening again keeps one trigger per table, not two.
+    Database& again = temp.reopen();
+    again.run(QStringLiteral("INSERT INTO client (name) VALUES ('Est')"));
+    again.run(QStringLiteral("DELETE FROM client WHERE name = 'Est'"));
+    EXPECT_EQ(again.query(QStringLiteral("SELECT COUNT(*) FROM sync_tombstone"), {}, [](const Row& r) { return r.int64(0); }).front(), 2);
 }
