@@ -1,10 +1,10 @@
 #include "automation/views/QuickSwitcher.h"
 
-#include "app/ui/X11Window.h"
 #include "automation/SwitcherGeometry.h"
 #include "automation/views/VospelPicker.h"
 #include "platform/HotKey.h"
 #include "platform/Log.h"
+#include "platform/linux/X11WindowState.h"
 #include "storage/ProjectStore.h"
 
 #include <QCursor>
@@ -100,13 +100,18 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
             guard->choose(digit - 1);
     };
     panel->move(QuickSwitcherGeometry::panelOrigin(pointer, available).toPoint());
-    X11Window::skipTaskbar(panel);
-    // Without a compositor the transparent corners would be black: cut the window to the drawing.
-    if (!X11Window::compositing())
-        panel->setMask(VospelPicker::shapeRegion());
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (onX11) {
+        X11WindowState::skipTaskbarAndPager(panel->winId(), false);
+        // Without a compositor the transparent corners would be black: cut the window to the drawing.
+        if (!X11WindowState::compositorRunning())
+            panel->setMask(VospelPicker::shapeRegion());
+    }
     panel_ = panel;
     panel->show();
     panel->raise();
+    if (onX11)
+        X11WindowState::skipTaskbarAndPager(panel->winId(), true);
     panel->activateWindow();
     content->playOpening();
 }
