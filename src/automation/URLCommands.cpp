@@ -1,5 +1,6 @@
 #include "automation/URLCommands.h"
 
+#include "automation/TextRules.h"
 #include "capture/ActivityTracker.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
@@ -15,18 +16,6 @@
 
 namespace URLCommands {
 namespace {
-
-bool isTrimmed(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
-
-QString trimSpaces(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isTrimmed(text.at(from)))
-        ++from;
-    while (to > from && isTrimmed(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
-}
 
 // Case and accents ignored, no locale: decomposed, marks dropped, folded.
 QString plainKey(const QString& text) {
@@ -76,20 +65,11 @@ QHash<QString, QString> queryTable(const QUrl& url) {
 }
 
 std::optional<std::int64_t> focusMinutes(const QString& text) {
-    qsizetype i = 0;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k)
-        if (text.at(k) < QLatin1Char('0') || text.at(k) > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const qlonglong minutes = text.toLongLong(&ok, 10);
+    const std::optional<qint64> minutes = TextRules::decimal64(text);
     // Outside what a session may last, the link's value is unreadable: an open-ended session.
-    if (!ok || !FocusController::acceptsMinutes(minutes))
+    if (!minutes || !FocusController::acceptsMinutes(*minutes))
         return std::nullopt;
-    return minutes;
+    return *minutes;
 }
 
 std::optional<double> pauseMinutes(const QString& text) {
@@ -129,7 +109,7 @@ QString label(const Project& project, const ProjectStore& projects) {
 std::optional<Project> find(const std::optional<QString>& text, const ProjectStore& projects) {
     if (!text)
         return std::nullopt;
-    const QString wanted = trimSpaces(*text);
+    const QString wanted = TextRules::trimBlanks(*text);
     if (wanted.isEmpty())
         return std::nullopt;
     const QString wantedKey = plainKey(wanted);
