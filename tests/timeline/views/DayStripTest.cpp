@@ -80,7 +80,11 @@ protected:
     double fractionUnder(double x) const {
         return strip->viewport().start() + x / track->width() / strip->viewport().zoom();
     }
-    void moveTo(QPointF p) { QTest::mouseMove(track, p.toPoint()); }
+    // On a real display the pointer moves through the server: let its events arrive.
+    void moveTo(QPointF p) {
+        QTest::mouseMove(track, p.toPoint());
+        QTest::qWait(30);
+    }
     void send(QWidget* w, QEvent::Type type, QPointF p, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
