@@ -11,6 +11,7 @@
 #include "storage/Format.h"
 #include "storage/L10n.h"
 #include "storage/ProjectStore.h"
+#include "timeline/BlockStyle.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -313,25 +314,8 @@ double MCPTools::parseDateTime(const QString& text) {
          pick(" (AAAA-MM-JJTHH:MM)", " (YYYY-MM-DDTHH:MM)"));
 }
 
-QString MCPTools::blockTitle(const Block& block) {
-    const QString unclassified = pick("Non classé", "Uncategorized");
-    if (block.items.empty())
-        return unclassified;
-    const Classified& first = block.items.front();
-    switch (first.activity.kind) {
-    case Activity::Kind::idle:
-        return pick("Inactif", "Idle");
-    case Activity::Kind::privateTime:
-        return pick("Privé", "Private");
-    case Activity::Kind::manual:
-        return first.project ? first.project->name : first.activity.appName;
-    case Activity::Kind::app:
-        break;
-    }
-    if (first.project)
-        return first.project->name;
-    return first.category ? first.category->name : unclassified;
-}
+// The timeline's own title, in the program's language.
+QString MCPTools::blockTitle(const Block& block) { return BlockStyle::title(block); }
 
 std::pair<double, double> MCPTools::period(const QJsonObject& arguments) const {
     const ProgramCalendar cal = Format::calendar();

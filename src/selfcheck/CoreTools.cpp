@@ -13,6 +13,7 @@
 #include "selfcheck/RulesCheck.h"
 #include "selfcheck/StoreCheck.h"
 #include "selfcheck/SummaryCheck.h"
+#include "selfcheck/TimelineCheck.h"
 #include "storage/CommandLineTools.h"
 
 namespace CoreTools {
@@ -34,6 +35,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-mcp"), [](const QStringList&) { return testMCP(); });
     registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
     registerTool(QStringLiteral("--test-import"), [](const QStringList&) { return testImport(); });
+    registerTool(QStringLiteral("--test-timeline"), [](const QStringList&) { return testTimeline(); });
 }
 
 }

@@ -1,0 +1,15 @@
+# "--test-timeline": the strip's zoom and pan, seven checks, all passed.
+orvalie_selfcheck(selfcheck_timeline --test-timeline)
+set_tests_properties(selfcheck_timeline PROPERTIES
+  PASS_REGULAR_EXPRESSION "^OK     Zoom ×2 au milieu : le milieu de la journée reste au milieu\nOK     Double-clic à 60 % : ce moment reste sous le pointeur\nOK     Zooms successifs au même endroit\nOK     Déplacement : jamais après la fin de la journée\nOK     Déplacement : jamais avant le début de la journée\nOK     Vue d'ensemble : centrer sur midi\nOK     Toute la journée\n$"
+  FAIL_REGULAR_EXPRESSION "ÉCHEC")
+
+# The strip's benchmark (figures, not a test): build/tests/bench_strip.
+# CTest runs each case briefly, to prove that it works.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  add_executable(bench_strip ${CMAKE_CURRENT_LIST_DIR}/bench/BenchStrip.cpp)
+  target_link_libraries(bench_strip PRIVATE orvalie_ui benchmark::benchmark)
+  add_test(NAME bench_strip_brief COMMAND bench_strip --benchmark_min_time=0.01)
+  orvalie_test_environment(bench_strip_brief)
+endif()
