@@ -7,10 +7,6 @@
 
 namespace ActiveProjectMenuModel {
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("ActiveProject", text); }
-}
-
 std::vector<Entry> entries(const std::vector<Client>& clients, const std::vector<Project>& projects, bool hasActive) {
     using Kind = Entry::Kind;
     std::vector<Entry> out;
@@ -35,15 +31,18 @@ std::vector<Entry> entries(const std::vector<Client>& clients, const std::vector
         if (!p.archived && !knownClient(p.clientID))
             loose.push_back({Kind::project, p.name, p.id});
     if (!loose.empty()) {
-        out.push_back({Kind::section, tr("Sans client"), std::nullopt});
+        out.push_back({Kind::section, QCoreApplication::translate("ActiveProject", "Sans client"), std::nullopt});
         out.insert(out.end(), loose.begin(), loose.end());
     }
     if (hasActive) {
         out.push_back({Kind::separator, {}, std::nullopt});
-        out.push_back({Kind::stop, tr("Ne plus rien imposer (classement automatique)"), std::nullopt});
+        out.push_back({Kind::stop,
+                       QCoreApplication::translate("ActiveProject", "Ne plus rien imposer (classement automatique)"),
+                       std::nullopt});
     }
     if (projects.empty())
-        out.push_back({Kind::create, tr("Créer un client et un projet…"), std::nullopt});
+        out.push_back({Kind::create, QCoreApplication::translate("ActiveProject", "Créer un client et un projet…"),
+                       std::nullopt});
     return out;
 }
 

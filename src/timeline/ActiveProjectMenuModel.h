@@ -15,11 +15,11 @@ namespace ActiveProjectMenuModel {
 
 struct Entry {
     enum class Kind {
-        project,    // chooses `projectID`
-        section,    // a titled group of the projects that follow
+        project,  // chooses `projectID`
+        section,  // a titled group of the projects that follow
         separator,
-        stop,       // back to automatic classification
-        create,     // opens the projects page
+        stop,    // back to automatic classification
+        create,  // opens the projects page
     };
     Kind kind = Kind::project;
     QString title;
@@ -32,8 +32,7 @@ struct Entry {
 // client id names no client (otherwise nothing could ever choose them). Then
 // the stop entry while a project is active, and the creation entry when there
 // is no project at all. Archived projects are never listed.
-std::vector<Entry> entries(const std::vector<Client>& clients, const std::vector<Project>& projects,
-                           bool hasActive);
+std::vector<Entry> entries(const std::vector<Client>& clients, const std::vector<Project>& projects, bool hasActive);
 std::vector<Entry> entries(const ProjectStore& store);
 
 // "Client › Projet" when the project's client is known, else the project's name.

@@ -9,10 +9,6 @@
 
 namespace Dashboard {
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Dashboard", text); }
-}
-
 QString rawValue(Scope scope) {
     return scope == Scope::day ? QStringLiteral("Aujourd'hui") : QStringLiteral("Cette semaine");
 }
@@ -24,7 +20,10 @@ std::optional<Scope> scopeFromRaw(const QString& raw) {
     return std::nullopt;
 }
 
-QString label(Scope scope) { return scope == Scope::day ? tr("Aujourd'hui") : tr("Cette semaine"); }
+QString label(Scope scope) {
+    return scope == Scope::day ? QCoreApplication::translate("Dashboard", "Aujourd'hui")
+                               : QCoreApplication::translate("Dashboard", "Cette semaine");
+}
 
 Span span(Scope scope, double now, const ProgramCalendar& calendar) {
     const double today = calendar.startOfDay(now);
@@ -38,12 +37,12 @@ QString subtitle(Scope scope, const Span& span, double now) {
 
 QString currentLabel(const std::optional<Activity>& current, bool suspended) {
     if (suspended)
-        return tr("En veille");
+        return QCoreApplication::translate("Dashboard", "En veille");
     if (!current)
         return QStringLiteral(" ");
     if (current->kind == Activity::Kind::idle)
-        return tr("Inactif en ce moment");
-    return tr("En cours\u202f: %1").arg(current->label());
+        return QCoreApplication::translate("Dashboard", "Inactif en ce moment");
+    return QCoreApplication::translate("Dashboard", "En cours\u202f: %1").arg(current->label());
 }
 
 QString share(double part, double total) {
@@ -51,7 +50,7 @@ QString share(double part, double total) {
         return QStringLiteral(" ");
     const double percent = std::round(part / total * 100);  // halves away from zero
     const auto n = std::isfinite(percent) ? static_cast<long long>(percent) : 0LL;
-    return tr("%1 % du temps actif").arg(n);
+    return QCoreApplication::translate("Dashboard", "%1 % du temps actif").arg(n);
 }
 
 bool showsToBill(const std::optional<BillingTotals>& totals) {
@@ -59,13 +58,15 @@ bool showsToBill(const std::optional<BillingTotals>& totals) {
 }
 
 QString toBillTitle(const BillingTotals& totals) {
-    return tr("À facturer\u202f: %1 HT").arg(Format::euros(totals.toBillCents));
+    return QCoreApplication::translate("Dashboard", "À facturer\u202f: %1 HT").arg(Format::euros(totals.toBillCents));
 }
 
 QString toBillDetail(const BillingTotals& totals) {
     if (totals.billedCents < 1)
-        return tr("%1 facturables pas encore facturées").arg(Format::hours(totals.toBillSeconds));
-    return tr("%1 facturables pas encore facturées · %2 facturés en attente de paiement")
+        return QCoreApplication::translate("Dashboard", "%1 facturables pas encore facturées")
+            .arg(Format::hours(totals.toBillSeconds));
+    return QCoreApplication::translate("Dashboard",
+                                       "%1 facturables pas encore facturées · %2 facturés en attente de paiement")
         .arg(Format::hours(totals.toBillSeconds), Format::euros(totals.billedCents));
 }
 
@@ -74,13 +75,17 @@ bool showsFocusStarter(const FocusStats& stats) { return stats == FocusStats{}; 
 QString sessionsValue(const FocusStats& stats) {
     if (stats.interrupted < 1)
         return QString::number(stats.completed);
-    return tr("%1 sur %2").arg(stats.completed).arg(stats.completed + stats.interrupted);
+    return QCoreApplication::translate("Dashboard", "%1 sur %2")
+        .arg(stats.completed)
+        .arg(stats.completed + stats.interrupted);
 }
 
 QString breaksValue(const FocusStats& stats) {
     if (stats.breaksSkipped < 1)
         return QString::number(stats.breaksTaken);
-    return tr("%1 · %2 sautée(s)").arg(stats.breaksTaken).arg(stats.breaksSkipped);
+    return QCoreApplication::translate("Dashboard", "%1 · %2 sautée(s)")
+        .arg(stats.breaksTaken)
+        .arg(stats.breaksSkipped);
 }
 
 QString presetLabel(int minutes) { return QCoreApplication::translate("Format", "%1 min").arg(minutes); }
@@ -110,7 +115,10 @@ QString Bar::id() const {
     return text + QLatin1Char('-') + seriesName(billable);
 }
 
-QString seriesName(bool billable) { return billable ? tr("Facturable") : tr("Non facturable"); }
+QString seriesName(bool billable) {
+    return billable ? QCoreApplication::translate("Dashboard", "Facturable")
+                    : QCoreApplication::translate("Dashboard", "Non facturable");
+}
 
 std::vector<Bar> bars(const std::vector<DayTotal>& days) {
     std::vector<Bar> out;
@@ -133,7 +141,8 @@ QString averageText(const std::vector<DayTotal>& days) {
     }
     if (worked < 1)
         return {};
-    return tr("Moyenne %1 par jour travaillé").arg(Format::duration(total / worked));
+    return QCoreApplication::translate("Dashboard", "Moyenne %1 par jour travaillé")
+        .arg(Format::duration(total / worked));
 }
 
 QString hoursLabel(double hours) {
@@ -189,7 +198,7 @@ std::vector<ProjectRow> projectRows(const std::vector<ProjectTotal>& totals) {
         const ProjectTotal& t = totals[i];
         ProjectRow row;
         row.project = t.project;
-        row.name = t.project ? t.project->name : tr("Sans projet");
+        row.name = t.project ? t.project->name : QCoreApplication::translate("Dashboard", "Sans projet");
         if (t.amountCents > 0)
             row.amount = Format::euros(t.amountCents);
         row.duration = Format::duration(t.seconds);
@@ -199,18 +208,20 @@ std::vector<ProjectRow> projectRows(const std::vector<ProjectTotal>& totals) {
     return out;
 }
 
-QString projectsEmptyText() { return tr("Aucun temps enregistré pour l'instant."); }
+QString projectsEmptyText() {
+    return QCoreApplication::translate("Dashboard", "Aucun temps enregistré pour l'instant.");
+}
 
 QString rawValue(Tab tab) {
     switch (tab) {
-    case Tab::all:
-        return QStringLiteral("Tout");
-    case Tab::apps:
-        return QStringLiteral("Applis");
-    case Tab::sites:
-        return QStringLiteral("Sites");
-    case Tab::documents:
-        return QStringLiteral("Documents");
+        case Tab::all:
+            return QStringLiteral("Tout");
+        case Tab::apps:
+            return QStringLiteral("Applis");
+        case Tab::sites:
+            return QStringLiteral("Sites");
+        case Tab::documents:
+            return QStringLiteral("Documents");
     }
     return {};
 }
@@ -224,14 +235,14 @@ std::optional<Tab> tabFromRaw(const QString& raw) {
 
 QString label(Tab tab) {
     switch (tab) {
-    case Tab::all:
-        return tr("Tout");
-    case Tab::apps:
-        return tr("Applis");
-    case Tab::sites:
-        return tr("Sites");
-    case Tab::documents:
-        return tr("Documents");
+        case Tab::all:
+            return QCoreApplication::translate("Dashboard", "Tout");
+        case Tab::apps:
+            return QCoreApplication::translate("Dashboard", "Applis");
+        case Tab::sites:
+            return QCoreApplication::translate("Dashboard", "Sites");
+        case Tab::documents:
+            return QCoreApplication::translate("Dashboard", "Documents");
     }
     return {};
 }
@@ -252,17 +263,21 @@ QString emptyText(Tab tab) {
     // Linux gives no browser tabs and no front document: say where these lists
     // come from here instead of promising a setting or a permission.
     switch (tab) {
-    case Tab::documents:
-        return tr("Les dossiers ouverts dans vos terminaux, et les documents importés ou synchronisés, "
-                  "apparaissent ici.");
-    case Tab::sites:
-        return tr("Les sites apparaissent ici quand ils viennent d'un import ou d'un ordinateur synchronisé\u202f: "
-                  "sous Linux, les onglets des navigateurs ne sont pas lus.");
-    case Tab::all:
-    case Tab::apps:
-        break;
+        case Tab::documents:
+            return QCoreApplication::translate(
+                "Dashboard",
+                "Les dossiers ouverts dans vos terminaux, et les documents importés ou synchronisés, "
+                "apparaissent ici.");
+        case Tab::sites:
+            return QCoreApplication::translate(
+                "Dashboard",
+                "Les sites apparaissent ici quand ils viennent d'un import ou d'un ordinateur synchronisé\u202f: "
+                "sous Linux, les onglets des navigateurs ne sont pas lus.");
+        case Tab::all:
+        case Tab::apps:
+            break;
     }
-    return tr("Changez d'appli\u202f: elle apparaîtra ici.");
+    return QCoreApplication::translate("Dashboard", "Changez d'appli\u202f: elle apparaîtra ici.");
 }
 
 double fraction(double seconds, double top) { return seconds / std::max(top, 1.0); }
@@ -276,11 +291,12 @@ std::vector<double> segmentWidths(const std::vector<CategoryTotal>& totals, doub
 }
 
 QString categoryName(const CategoryTotal& total) {
-    return total.category ? total.category->name : tr("Non classé");
+    return total.category ? total.category->name : QCoreApplication::translate("Dashboard", "Non classé");
 }
 
 QString incompleteNotice() {
-    return tr("Une partie du temps enregistré n'a pas pu être lue\u202f: ces chiffres sont incomplets.");
+    return QCoreApplication::translate(
+        "Dashboard", "Une partie du temps enregistré n'a pas pu être lue\u202f: ces chiffres sont incomplets.");
 }
 
 }

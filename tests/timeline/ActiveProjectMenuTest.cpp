@@ -24,8 +24,10 @@ Entry e(Kind kind, const char* title, std::optional<std::int64_t> id = std::null
 
 TEST(ActiveProjectMenu, entriesFollowTheStore) {
     LanguageScope lang;
-    const std::vector<Client> clients = {{1, QStringLiteral("atelier"), {}}, {2, QStringLiteral("Brume"), {}},
-                                         {3, QStringLiteral("Cèdre"), {}}, {4, QStringLiteral("Dune"), {}}};
+    const std::vector<Client> clients = {{1, QStringLiteral("atelier"), {}},
+                                         {2, QStringLiteral("Brume"), {}},
+                                         {3, QStringLiteral("Cèdre"), {}},
+                                         {4, QStringLiteral("Dune"), {}}};
     struct Case {
         const char* name;
         std::vector<Project> projects;
@@ -46,8 +48,8 @@ TEST(ActiveProjectMenu, entriesFollowTheStore) {
          {project(20, "Interne", std::nullopt), project(21, "Orphelin", 99), project(22, "Vieux", std::nullopt, true),
           project(10, "Refonte", 1)},
          false,
-         {e(Kind::project, "atelier — Refonte", 10), e(Kind::section, "Sans client"),
-          e(Kind::project, "Interne", 20), e(Kind::project, "Orphelin", 21)}},
+         {e(Kind::project, "atelier — Refonte", 10), e(Kind::section, "Sans client"), e(Kind::project, "Interne", 20),
+          e(Kind::project, "Orphelin", 21)}},
         {"an active project adds the stop entry",
          {project(10, "Refonte", 1)},
          true,

@@ -155,10 +155,10 @@ TEST(DashboardHistory, barsAverageAndLabels) {
     EXPECT_EQ(averageText({}), QString());
 
     // 2 h of which 30 min billable; billable above active never goes negative.
-    const std::vector<DayTotal> days = history(
-        {{cal.date(2026, 12, 3), 7200, 1800, 0}, {cal.date(2026, 12, 5), 3600, 5000, 0},
-         {cal.date(2026, 12, 9), 32400, 0, 0}},
-        first, historyDays, cal);
+    const std::vector<DayTotal> days = history({{cal.date(2026, 12, 3), 7200, 1800, 0},
+                                                {cal.date(2026, 12, 5), 3600, 5000, 0},
+                                                {cal.date(2026, 12, 9), 32400, 0, 0}},
+                                               first, historyDays, cal);
     const auto b = bars(days);
     EXPECT_EQ(b[4], (Bar{cal.date(2026, 12, 3), true, 0.5}));
     EXPECT_EQ(b[5], (Bar{cal.date(2026, 12, 3), false, 1.5}));
@@ -166,8 +166,8 @@ TEST(DashboardHistory, barsAverageAndLabels) {
     EXPECT_NE(b[4].id(), b[5].id());
     EXPECT_TRUE(b[4].id().endsWith(QStringLiteral(".0-Facturable")));
     // 12 h over 3 worked days of 14.
-    EXPECT_EQ(averageText(days), QStringLiteral("Moyenne ") + Format::duration(14400) +
-                                     QStringLiteral(" par jour travaillé"));
+    EXPECT_EQ(averageText(days),
+              QStringLiteral("Moyenne ") + Format::duration(14400) + QStringLiteral(" par jour travaillé"));
 
     struct Label {
         double value;
@@ -191,8 +191,15 @@ TEST(DashboardHistory, aPositionMapsToTheDayUnderIt) {
     struct Case {
         double x;
         std::optional<int> day;  // index of the expected day
-    } cases[] = {{0, 0}, {49.9, 0}, {50, 1}, {225, 4}, {325, 6}, {699.9, 13}, {-1, std::nullopt},
-                 {700, std::nullopt}, {std::numeric_limits<double>::quiet_NaN(), std::nullopt}};
+    } cases[] = {{0, 0},
+                 {49.9, 0},
+                 {50, 1},
+                 {225, 4},
+                 {325, 6},
+                 {699.9, 13},
+                 {-1, std::nullopt},
+                 {700, std::nullopt},
+                 {std::numeric_limits<double>::quiet_NaN(), std::nullopt}};
     for (const Case& c : cases) {
         const auto date = dateAt(c.x, width, bounds);
         ASSERT_EQ(date.has_value(), c.day.has_value()) << c.x;
@@ -250,7 +257,8 @@ TEST(DashboardCards, labelTabsRowsAndEmptyTexts) {
     EXPECT_TRUE(labelRows(s, Tab::sites).empty());
     EXPECT_TRUE(labelRows(s, Tab::documents).empty());
     EXPECT_EQ(emptyText(Tab::all), emptyText(Tab::apps));
-    EXPECT_EQ(emptyText(Tab::all), QStringLiteral("Changez d'appli") + nbsp202f + QStringLiteral(": elle apparaîtra ici."));
+    EXPECT_EQ(emptyText(Tab::all),
+              QStringLiteral("Changez d'appli") + nbsp202f + QStringLiteral(": elle apparaîtra ici."));
     // Nothing promised that Linux cannot give.
     for (Tab t : tabs) {
         for (const char* word : {"Accessibilité", "Réglages", "Aperçu", "Xcode", "Pages", "Mac"})
