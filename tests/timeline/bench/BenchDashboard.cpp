@@ -20,6 +20,8 @@
 #include "storage/BillingStore.h"
 #include "storage/Database.h"
 #include "storage/ProjectStore.h"
+#include "storage/Format.h"
+#include "timeline/DashboardModel.h"
 #include "timeline/ToBillRefresh.h"
 #include "timeline/views/DashboardView.h"
 
@@ -97,6 +99,23 @@ double draw(Stores& s) {
     QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
     page.render(&image);
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The reads one drawing makes, timed apart.
+void parts(Stores& s) {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const Dashboard::Span span = Dashboard::span(Dashboard::Scope::day, now, cal);
+    const auto time = [](const char* label, const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        line(QString::fromUtf8(label), double(timer.nsecsElapsed()) / 1e6, "ms");
+    };
+    time("  éléments du jour et résumé", [&] { Insights::summary(s.workspace.items(span.from, span.to), cal); });
+    time("  quatorze jours du graphique",
+         [&] { s.workspace.totals(Dashboard::historyStart(now, cal), span.to); });
+    time("  statistiques de concentration", [&] { s.focus.stats(span.from, span.to); });
 }
 
 struct Pass {
@@ -181,6 +200,12 @@ int main(int argc, char** argv) {
         std::printf("== %s : %lld activités\n", qUtf8Printable(path), count);
     }
 
+    {
+        Stores s(path);
+        std::printf("Lectures d'un dessin, à froid puis à chaud :\n");
+        parts(s);
+        parts(s);
+    }
     std::vector<double> drawCold, drawWarm, billCold, billWarm, stallCold, stallWarm;
     for (int i = 0; i < runs; ++i) {
         {
