@@ -180,9 +180,20 @@ ProjectsCard::ProjectsCard(std::function<void()> onOpen, QWidget* parent)
 }
 
 void ProjectsCard::setTotals(const std::vector<ProjectTotal>& totals) {
+    const std::vector<Dashboard::ProjectRow> rows = Dashboard::projectRows(totals);
+    // The page refreshes at every recording tick: rows that show the same
+    // thing stay, with their hover highlight.
+    QStringList shown;
+    for (const Dashboard::ProjectRow& r : rows)
+        shown << r.name << r.amount.value_or(QString()) << r.duration << QString::number(r.fraction, 'f', 3)
+              << (r.project ? r.project->color : QString());
+    if (filled_ && shown == shown_)
+        return;
+    filled_ = true;
+    shown_ = shown;
     clear(list_, rows_);
     empty_->setVisible(totals.empty());
-    for (const Dashboard::ProjectRow& r : Dashboard::projectRows(totals)) {
+    for (const Dashboard::ProjectRow& r : rows) {
         const Accent accent = r.project ? Palette::named(r.project->color) : DashboardCards::neutral();
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
@@ -256,8 +267,16 @@ void LabelsCard::setTab(Dashboard::Tab tab) { tabs_->setValue(QVariant(Dashboard
 QString LabelsCard::emptyText() const { return empty_->isHidden() ? QString() : empty_->text(); }
 
 void LabelsCard::fill() {
-    clear(list_, rows_);
     const std::vector<LabelTotal> rows = Dashboard::labelRows(summary_, tab_);
+    QStringList shown{Dashboard::rawValue(tab_)};
+    for (const LabelTotal& t : rows)
+        shown << t.label << t.bundleID.value_or(QString()) << Format::duration(t.seconds)
+              << QString::number(Dashboard::fraction(t.seconds, rows.front().seconds), 'f', 3);
+    if (filled_ && shown == shown_)
+        return;
+    filled_ = true;
+    shown_ = shown;
+    clear(list_, rows_);
     empty_->setText(Dashboard::emptyText(tab_));
     empty_->setVisible(rows.empty());
     const double top = rows.empty() ? 1 : rows.front().seconds;

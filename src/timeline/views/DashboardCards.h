@@ -82,6 +82,8 @@ private:
     KitLabel* empty_;
     QVBoxLayout* list_;
     std::vector<QWidget*> rows_;
+    bool filled_ = false;
+    QStringList shown_;  // what the rows show, to keep them when nothing changed
 };
 
 // "Applis et sites": the span's time per label, application, site or document.
@@ -108,6 +110,8 @@ private:
     KitLabel* empty_;
     QVBoxLayout* list_;
     std::vector<QWidget*> rows_;
+    bool filled_ = false;
+    QStringList shown_;  // what the rows show, to keep them when nothing changed
 };
 
 // One bar split by category, and the legend of the first eight.

@@ -236,6 +236,13 @@ TEST(DashboardCards, listsFromTheSummary) {
     projects.setTotals(ten);
     EXPECT_FALSE(projects.showsEmptyText());
     EXPECT_EQ(projects.rowCount(), 7);
+    // The same figures again (a recording tick): the rows stay, hover and all.
+    QWidget* first = projects.row(0);
+    projects.setTotals(ten);
+    EXPECT_EQ(projects.row(0), first);
+    ten[0].seconds += 3600;
+    projects.setTotals(ten);
+    EXPECT_NE(projects.row(0), first);
 
     Summary summary;
     for (int i = 0; i < 12; ++i)
