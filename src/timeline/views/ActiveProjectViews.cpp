@@ -188,6 +188,32 @@ QString ActiveProjectBanner::explanation() const { return explanation_->text(); 
 
 namespace {
 
+// The block's lines hold one line each: a long title ends in "…" at the width
+// the row leaves it. The whole text stays in the property "fullText".
+class OneLine final : public QObject {
+public:
+    using QObject::QObject;
+    static void set(KitLabel* label, const QString& text) {
+        label->setProperty("fullText", text);
+        fit(label);
+    }
+    static QString text(const KitLabel* label) { return label->property("fullText").toString(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit(static_cast<KitLabel*>(watched));
+        return false;
+    }
+
+private:
+    static void fit(KitLabel* label) {
+        const QString full = text(label);
+        const int width = label->width();
+        label->setText(width > 0 ? label->fontMetrics().elidedText(full, Qt::ElideRight, width) : full);
+    }
+};
+
 // The state row's quiet rounded background.
 class StateRow final : public QWidget {
 public:
@@ -236,8 +262,10 @@ ActiveProjectMenuSection::ActiveProjectMenuSection(ProjectStore& projects, std::
     title_ = new KitLabel(QString(), 13, QFont::DemiBold);
     noteLine_ = new KitLabel(QString(), 11.5, QFont::Normal);
     since_ = new KitLabel(QString(), 11, QFont::Normal, KitLabel::Tone::secondary);
+    auto* oneLine = new OneLine(this);
     for (KitLabel* l : {title_, noteLine_, since_}) {
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->installEventFilter(oneLine);
         texts->addWidget(l);
     }
     activeLine->addLayout(texts, 1);
@@ -288,14 +316,15 @@ void ActiveProjectMenuSection::refresh() {
     if (active) {
         const Accent accent = Palette::named(active->color);
         dot_->setAccent(accent);
-        title_->setText(ActiveProjectMenuModel::title(projects_, *active));
+        OneLine::set(title_, ActiveProjectMenuModel::title(projects_, *active));
         const auto note = projects_.activeNote();
-        noteLine_->setText(note.value_or(QString()));
+        OneLine::set(noteLine_, note.value_or(QString()));
         noteLine_->setColor(accent.strong);
         noteLine_->setVisible(note.has_value());
         const auto since = projects_.activeSince();
-        since_->setText(since ? QCoreApplication::translate("ActiveProject", "depuis %1").arg(Format::clockTime(*since))
-                              : QString());
+        OneLine::set(since_, since ? QCoreApplication::translate("ActiveProject", "depuis %1")
+                                         .arg(Format::clockTime(*since))
+                                   : QString());
         since_->setVisible(since.has_value());
     }
     // A change of project empties the field (the store dropped the note); a
@@ -310,6 +339,6 @@ QStringList ActiveProjectMenuSection::stateTexts() const {
     QStringList out;
     for (KitLabel* l : {title_, noteLine_, since_})
         if (!l->isHidden())
-            out << l->text();
+            out << OneLine::text(l);
     return out;
 }
