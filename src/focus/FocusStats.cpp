@@ -59,9 +59,15 @@ FocusStats read(Database& db, double from, double to, double now, std::optional<
 
     readPart("activités", [&] {
         std::vector<Interval> intervals;
+        // No activity is longer than the longest one (read from the length
+        // index): that bound keeps the start index from walking the whole
+        // history before the span.
+        double longest = 0;
+        db.forEachRow(QStringLiteral("SELECT COALESCE(MAX(end - start), 0) FROM activity"), {},
+                      [&](const Row& row) { longest = row.real(0); });
         db.forEachRow(QStringLiteral("SELECT MAX(start, ?), MIN(end, ?) FROM activity "
-                                     "WHERE kind != 'idle' AND start < ? AND end > ? ORDER BY start"),
-                      {from, to, to, from},
+                                     "WHERE kind != 'idle' AND start < ? AND end > ? AND start >= ? ORDER BY start"),
+                      {from, to, to, from, from - longest - 1},
                       [&](const Row& row) { intervals.emplace_back(row.real(0), row.real(1)); });
         stats.longestStretch = longestStretch(std::move(intervals), 120);
     });

@@ -1,5 +1,6 @@
 # Runs "orvalie --render-page PAGE APPEARANCE <file>" and checks the PNG with
-# png_check (WIDTH and HEIGHT in pixels, 0 for a natural size). With
+# png_check (WIDTH and HEIGHT in pixels, 0 for a natural size; with LEFT and
+# TOP, something must be drawn right of and below that point). With
 # UNWRITABLE, checks instead that a path that cannot be written ends with 1 and
 # a line on standard error.
 file(MAKE_DIRECTORY ${OUTPUT})
@@ -25,7 +26,11 @@ endif()
 if(NOT output STREQUAL "" OR NOT errors STREQUAL "")
   message(FATAL_ERROR "--render-page ${PAGE} ${APPEARANCE} printed: ${output}${errors}")
 endif()
-execute_process(COMMAND ${CHECKER} ${png} ${WIDTH} ${HEIGHT} RESULT_VARIABLE status)
+set(region)
+if(DEFINED LEFT AND DEFINED TOP)
+  set(region ${LEFT} ${TOP})
+endif()
+execute_process(COMMAND ${CHECKER} ${png} ${WIDTH} ${HEIGHT} ${region} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${png} failed its check")
 endif()

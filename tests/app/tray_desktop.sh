@@ -91,7 +91,10 @@ for _ in $(seq 1 25); do [ -n "$(menu_geometry)" ] && break; sleep 0.2; done
 label="opened"; check_inside
 shoot menu-open.png
 
-# Tab reaches the project picker, then "30 min"; Space starts the session.
+# Tab reaches the active-project menu ("Choisir un client"), the focus block's
+# project picker, then "30 min"; Space starts the session.
+xdotool key Tab
+sleep 0.3
 xdotool key Tab
 sleep 0.3
 xdotool key Tab

@@ -86,6 +86,15 @@ TEST_F(FocusStatsTest, LongestStretchOfRecordedWorkSkipsIdleTime) {
     EXPECT_DOUBLE_EQ(focus->stats(from, to).longestStretch, 7200);
 }
 
+// The read is bounded by the longest activity; one that began days before the
+// span and runs into it still counts, clipped.
+TEST_F(FocusStatsTest, AnActivityBegunLongBeforeTheSpanStillCounts) {
+    activity(from - 3 * 86400, from + 9000);
+    activity(from - 7200, from - 3600);  // before the span: nothing
+    EXPECT_DOUBLE_EQ(focus->stats(from, to).longestStretch, 9000);
+    EXPECT_DOUBLE_EQ(focus->stats(from + 86400, to + 86400).longestStretch, 0);
+}
+
 TEST_F(FocusStatsTest, AFailedReadCountsNothingAndTheOthersStillCount) {
     session(from + 60, from + 660, "completed");
     pause(from + 100, from + 400, true);

@@ -198,6 +198,11 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
         session.projectID = stores.projects.projects().empty() ? std::nullopt
                                                                : std::optional(stores.projects.projects().front().id);
         stores.focus.loadDemo(session, std::nullopt, now);
+        // The session's project is the one being worked on, with a note.
+        if (!stores.projects.projects().empty()) {
+            stores.projects.setActive(stores.projects.projects().front());
+            stores.projects.setActiveNote(QStringLiteral("Maquettes v2"));
+        }
         return new Backdrop(new MenuContent(stores.services(), {}), Theme::card);
     }
     case Kind::breakView: {

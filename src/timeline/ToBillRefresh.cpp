@@ -1,0 +1,52 @@
+#include "timeline/ToBillRefresh.h"
+
+#include "classification/Insights.h"
+#include "classification/Workspace.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+
+#include <QPointer>
+
+ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
+    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeTimer()) {}
+
+ToBillRefresh::~ToBillRefresh() { stop(); }
+
+void ToBillRefresh::start() {
+    if (timer_->isActive())
+        return;
+    pass();
+    // No tolerance: the figure is a minute old at most.
+    timer_->start(interval, 0, true, [this] { pass(); });
+}
+
+void ToBillRefresh::stop() { timer_->stop(); }
+
+bool ToBillRefresh::isRunning() const { return timer_->isActive(); }
+
+void ToBillRefresh::pass() {
+    // A pass still reading a cold history is not replaced by the next one,
+    // which would start its read over and never answer. A pass whose request
+    // another reader replaced gets no answer: once the workspace is idle, ask again.
+    if (reading_ && workspace_.reading())
+        return;
+    reading_ = true;
+    ++passes_;
+    const double now = Clock::shared().now();
+    QPointer<ToBillRefresh> self(this);
+    workspace_.requestTotals(Insights::distantPast, now, [self](const SpanTotals& totals) {
+        if (!self)
+            return;
+        self->reading_ = false;
+        ++self->answers_;
+        if (const auto& error = self->workspace_.readError()) {
+            qCWarning(logBilling, "À facturer : lecture impossible, totaux précédents gardés : %s",
+                      qUtf8Printable(*error));
+            return;
+        }
+        if (self->totals_ == totals.billing)
+            return;
+        self->totals_ = totals.billing;
+        Q_EMIT self->changed();
+    });
+}

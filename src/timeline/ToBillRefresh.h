@@ -1,0 +1,49 @@
+#pragma once
+#include "storage/BillingTotals.h"
+
+#include <QObject>
+#include <memory>
+#include <optional>
+
+class Timer;
+class Workspace;
+
+// The dashboard's to-bill totals over the whole history, up to now: one pass
+// as soon as it starts, then one every 60 seconds on the clock, until it stops
+// or is destroyed. Each pass reads through the workspace's day digests, the
+// missing past days on a worker thread, so the window never waits on ten years.
+// A pass whose read fails keeps the totals of the last good one (and logs why):
+// a half-read history must never show as a smaller amount to bill.
+class ToBillRefresh final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr double interval = 60;
+
+    explicit ToBillRefresh(Workspace& workspace, QObject* parent = nullptr);
+    ~ToBillRefresh() override;
+
+    void start();
+    void stop();
+    bool isRunning() const;
+    // Whether a pass is waiting for its answer.
+    bool isReading() const { return reading_; }
+    // None until the first pass has answered without failure.
+    const std::optional<BillingTotals>& totals() const { return totals_; }
+    // Passes asked for and passes answered, failed ones included.
+    int passes() const { return passes_; }
+    int answers() const { return answers_; }
+
+Q_SIGNALS:
+    // New totals.
+    void changed();
+
+private:
+    void pass();
+
+    Workspace& workspace_;
+    std::unique_ptr<Timer> timer_;
+    std::optional<BillingTotals> totals_;
+    bool reading_ = false;
+    int passes_ = 0;
+    int answers_ = 0;
+};

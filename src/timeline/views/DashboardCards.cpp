@@ -1,0 +1,385 @@
+#include "timeline/views/DashboardCards.h"
+
+#include "app/MenuWidgets.h"
+#include "app/ui/AppIcon.h"
+#include "app/ui/Appearance.h"
+#include "app/ui/Fonts.h"
+#include "app/ui/IconBadge.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/ProgressBar.h"
+#include "app/ui/RowButton.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/Shapes.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/Theme.h"
+#include "focus/FocusController.h"
+#include "platform/Clock.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+#include "timeline/views/ColourDot.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QHBoxLayout* header(const QString& title, QWidget* trailing) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new KitLabel(title, 15, QFont::DemiBold));
+    row->addStretch(1);
+    if (trailing)
+        row->addWidget(trailing);
+    return row;
+}
+
+void clear(QVBoxLayout* list, std::vector<QWidget*>& rows) {
+    for (QWidget* w : rows) {
+        list->removeWidget(w);
+        w->deleteLater();
+        w->hide();
+    }
+    rows.clear();
+}
+
+}
+
+namespace DashboardCards {
+const Accent& neutral() {
+    static const Accent accent{{0x8A8790, 0x8E8B93}, Theme::subtle};
+    return accent;
+}
+}
+
+// ---- to-bill card ----
+
+ToBillCard::ToBillCard(std::function<void()> onOpen, QWidget* parent) : Card(16, false, parent) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(14);
+    row->addWidget(new IconBadge(QStringLiteral("doc.text.magnifyingglass"), Palette::yellow, 36));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    title_ = new KitLabel(QString(), 15, QFont::DemiBold);
+    detail_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    column->addWidget(title_);
+    column->addWidget(detail_);
+    row->addLayout(column);
+    row->addStretch(1);
+    button_ = new SoftButton(QCoreApplication::translate("Dashboard", "Voir les rapports"));
+    connect(button_, &QAbstractButton::clicked, this, [onOpen] {
+        if (onOpen)
+            onOpen();
+    });
+    row->addWidget(button_);
+    contentLayout()->addLayout(row);
+}
+
+void ToBillCard::setTotals(const BillingTotals& totals) {
+    title_->setText(Dashboard::toBillTitle(totals));
+    detail_->setText(Dashboard::toBillDetail(totals));
+    // The answer comes between two layouts: lay the new texts out now.
+    layout()->activate();
+}
+
+QString ToBillCard::title() const { return title_->text(); }
+QString ToBillCard::detail() const { return detail_->text(); }
+
+// ---- focus cards ----
+
+FocusStartCard::FocusStartCard(FocusController& focus, ProjectStore& projects, QWidget* parent)
+    : Card(18, false, parent) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    row->addWidget(new IconBadge(QStringLiteral("scope"), Palette::vospel, 28));
+    auto* text = new KitLabel(
+        QCoreApplication::translate("Dashboard",
+                                    "Besoin de concentration\u202f? Pendant une session, Orvalie signale les "
+                                    "distractions et compte vos pauses."),
+        13, QFont::Normal, KitLabel::Tone::secondary);
+    text->setWordWrap(true);
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    row->addWidget(text, 1);
+    auto* presets = new QHBoxLayout;
+    presets->setSpacing(6);
+    for (int minutes : Dashboard::focusPresets) {
+        auto* chip = new ChipButton(Dashboard::presetLabel(minutes));
+        connect(chip, &QAbstractButton::clicked, this, [&focus, &projects, minutes] {
+            const auto active = projects.activeProject();
+            focus.startFocus(minutes, active ? std::optional(active->id) : std::nullopt, Clock::shared().now());
+        });
+        chip->setMinimumWidth(64);
+        presets->addWidget(chip);
+        presets_.append(chip);
+    }
+    row->addLayout(presets);
+    contentLayout()->addLayout(row);
+}
+
+FocusCard::FocusCard(QWidget* parent) : Card(18, false, parent) {
+    struct Cell {
+        const char* symbol;
+        Accent accent;
+        const char* label;
+    };
+    const Cell cells[] = {{"scope", Palette::vospel, QT_TRANSLATE_NOOP("Dashboard", "En focus")},
+                          {"checkmark.circle", Palette::green, QT_TRANSLATE_NOOP("Dashboard", "Sessions terminées")},
+                          {"figure.walk", Palette::teal, QT_TRANSLATE_NOOP("Dashboard", "Plus longue période")},
+                          {"cup.and.saucer", Palette::yellow, QT_TRANSLATE_NOOP("Dashboard", "Pauses prises")}};
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    for (const Cell& c : cells) {
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(10);
+        cell->addWidget(new IconBadge(QString::fromUtf8(c.symbol), c.accent, 28));
+        auto* column = new QVBoxLayout;
+        column->setSpacing(1);
+        column->addWidget(new KitLabel(QCoreApplication::translate("Dashboard", c.label), 11.5, QFont::Medium,
+                                       KitLabel::Tone::secondary));
+        auto* value = new KitLabel(QString(), 15, QFont::Bold);
+        column->addWidget(value);
+        values_.append(value);
+        cell->addLayout(column);
+        cell->addStretch(1);
+        row->addLayout(cell, 1);
+    }
+    contentLayout()->addLayout(row);
+}
+
+void FocusCard::setStats(const FocusStats& stats) {
+    values_[0]->setText(Format::duration(stats.focusTime));
+    values_[1]->setText(Dashboard::sessionsValue(stats));
+    values_[2]->setText(Format::duration(stats.longestStretch));
+    values_[3]->setText(Dashboard::breaksValue(stats));
+}
+
+QStringList FocusCard::values() const {
+    QStringList out;
+    for (KitLabel* l : values_)
+        out << l->text();
+    return out;
+}
+
+// ---- projects card ----
+
+ProjectsCard::ProjectsCard(std::function<void()> onOpen, QWidget* parent)
+    : Card(22, true, parent), onOpen_(std::move(onOpen)) {
+    contentLayout()->setSpacing(14);
+    auto* manage = new SoftButton(QCoreApplication::translate("Dashboard", "Gérer"));
+    connect(manage, &QAbstractButton::clicked, this, [this] {
+        if (onOpen_)
+            onOpen_();
+    });
+    contentLayout()->addLayout(header(QCoreApplication::translate("Dashboard", "Projets"), manage));
+    empty_ = new KitLabel(Dashboard::projectsEmptyText(), 13, QFont::Normal, KitLabel::Tone::secondary);
+    contentLayout()->addWidget(empty_);
+    list_ = new QVBoxLayout;
+    list_->setSpacing(14);
+    contentLayout()->addLayout(list_);
+}
+
+void ProjectsCard::setTotals(const std::vector<ProjectTotal>& totals) {
+    const std::vector<Dashboard::ProjectRow> rows = Dashboard::projectRows(totals);
+    // The page refreshes at every recording tick: rows that show the same
+    // thing stay, with their hover highlight.
+    QStringList shown;
+    for (const Dashboard::ProjectRow& r : rows)
+        shown << r.name << r.amount.value_or(QString()) << r.duration << QString::number(r.fraction, 'f', 3)
+              << (r.project ? r.project->color : QString());
+    if (filled_ && shown == shown_)
+        return;
+    filled_ = true;
+    shown_ = shown;
+    clear(list_, rows_);
+    empty_->setVisible(totals.empty());
+    for (const Dashboard::ProjectRow& r : rows) {
+        const Accent accent = r.project ? Palette::named(r.project->color) : DashboardCards::neutral();
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        auto* line = new QHBoxLayout;
+        line->addWidget(new ColourDot(accent, 8));
+        line->addWidget(new KitLabel(r.name, 13, QFont::Medium));
+        line->addStretch(1);
+        if (r.amount) {
+            auto* amount = new KitLabel(*r.amount, 12, QFont::Medium);
+            amount->setColor(Palette::green.strong);
+            line->addWidget(amount);
+        }
+        auto* duration = new KitLabel(r.duration, 12.5, QFont::DemiBold);
+        duration->setFixedWidth(64);
+        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(duration);
+        column->addLayout(line);
+        auto* bar = new ProgressBar(r.fraction, accent);
+        bar->setFixedHeight(7);
+        column->addWidget(bar);
+        auto* button = new RowButton(content, onOpen_);
+        // Rows keep their height: a page taller than its window scrolls instead.
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        list_->addWidget(button);
+        rows_.push_back(button);
+    }
+}
+
+bool ProjectsCard::showsEmptyText() const { return !empty_->isHidden(); }
+
+// ---- labels card ----
+
+LabelsCard::LabelsCard(std::function<void()> onOpen, QWidget* parent)
+    : Card(22, true, parent), onOpen_(std::move(onOpen)) {
+    contentLayout()->setSpacing(14);
+    auto* timeline = new SoftButton(QCoreApplication::translate("Dashboard", "Chronologie"));
+    connect(timeline, &QAbstractButton::clicked, this, [this] {
+        if (onOpen_)
+            onOpen_();
+    });
+    contentLayout()->addLayout(header(QCoreApplication::translate("Dashboard", "Applis et sites"), timeline));
+    QList<SegmentedControl::Option> options;
+    for (Dashboard::Tab t : Dashboard::tabs)
+        options.append({QVariant(Dashboard::rawValue(t)), Dashboard::label(t)});
+    tabs_ = new SegmentedControl(options, QVariant(Dashboard::rawValue(tab_)));
+    connect(tabs_, &SegmentedControl::valueChanged, this, [this](const QVariant& value) {
+        if (const auto t = Dashboard::tabFromRaw(value.toString()); t && *t != tab_) {
+            tab_ = *t;
+            fill();
+        }
+    });
+    contentLayout()->addWidget(tabs_);
+    empty_ = new KitLabel(QString(), 13, QFont::Normal, KitLabel::Tone::secondary);
+    empty_->setWordWrap(true);
+    contentLayout()->addWidget(empty_);
+    list_ = new QVBoxLayout;
+    list_->setSpacing(14);
+    contentLayout()->addLayout(list_);
+    fill();
+}
+
+void LabelsCard::setSummary(const Summary& summary) {
+    summary_ = summary;
+    fill();
+}
+
+void LabelsCard::setTab(Dashboard::Tab tab) { tabs_->setValue(QVariant(Dashboard::rawValue(tab))); }
+
+QString LabelsCard::emptyText() const { return empty_->isHidden() ? QString() : empty_->text(); }
+
+void LabelsCard::fill() {
+    const std::vector<LabelTotal> rows = Dashboard::labelRows(summary_, tab_);
+    QStringList shown{Dashboard::rawValue(tab_)};
+    for (const LabelTotal& t : rows)
+        shown << t.label << t.bundleID.value_or(QString()) << Format::duration(t.seconds)
+              << QString::number(Dashboard::fraction(t.seconds, rows.front().seconds), 'f', 3);
+    if (filled_ && shown == shown_)
+        return;
+    filled_ = true;
+    shown_ = shown;
+    clear(list_, rows_);
+    empty_->setText(Dashboard::emptyText(tab_));
+    empty_->setVisible(rows.empty());
+    const double top = rows.empty() ? 1 : rows.front().seconds;
+    for (const LabelTotal& t : rows) {
+        auto* content = new QWidget;
+        auto* line = new QHBoxLayout(content);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(10);
+        line->addWidget(new AppIcon(t.bundleID, 20));
+        auto* name = new KitLabel(t.label, 13, QFont::Medium);
+        name->setFixedWidth(130);
+        line->addWidget(name);
+        auto* bar = new ProgressBar(Dashboard::fraction(t.seconds, top), Palette::forName(t.label));
+        bar->setFixedHeight(7);
+        line->addWidget(bar, 1);
+        auto* duration = new KitLabel(Format::duration(t.seconds), 12.5, QFont::DemiBold);
+        duration->setFixedWidth(64);
+        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(duration);
+        auto* button = new RowButton(content, onOpen_);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        list_->addWidget(button);
+        rows_.push_back(button);
+    }
+}
+
+// ---- categories card ----
+
+class SegmentBar final : public QWidget {
+public:
+    SegmentBar() { setFixedHeight(14); }
+    void set(std::vector<CategoryTotal> totals, double active) {
+        totals_ = std::move(totals);
+        active_ = active;
+        update();
+    }
+    std::vector<double> widths() const { return Dashboard::segmentWidths(totals_, active_, width()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        double x = 0;
+        const std::vector<double> w = widths();
+        for (std::size_t i = 0; i < totals_.size(); ++i) {
+            const Accent accent =
+                totals_[i].category ? Palette::named(totals_[i].category->color) : DashboardCards::neutral();
+            p.fillPath(Shapes::continuousRect(QRectF(x, 0, w[i], height()), 4), accent.strong.color());
+            x += w[i] + Dashboard::segmentGap;
+        }
+    }
+
+private:
+    std::vector<CategoryTotal> totals_;
+    double active_ = 0;
+};
+
+CategoriesCard::CategoriesCard(QWidget* parent) : Card(22, false, parent) {
+    contentLayout()->setSpacing(14);
+    contentLayout()->addWidget(
+        new KitLabel(QCoreApplication::translate("Dashboard", "Répartition par catégorie"), 15, QFont::DemiBold));
+    bar_ = new SegmentBar;
+    contentLayout()->addWidget(bar_);
+    // One line that never wraps: what does not fit is cut at the card's edge.
+    auto* holder = new QWidget;
+    holder->setMinimumWidth(0);
+    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    legend_ = new QHBoxLayout(holder);
+    legend_->setContentsMargins(0, 0, 0, 0);
+    legend_->setSpacing(16);
+    legend_->setSizeConstraint(QLayout::SetNoConstraint);
+    contentLayout()->addWidget(holder);
+}
+
+void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double active) {
+    bar_->set(totals, active);
+    while (QLayoutItem* item = legend_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (std::size_t i = 0; i < totals.size() && i < Dashboard::legendLimit; ++i) {
+        const CategoryTotal& t = totals[i];
+        auto* item = new QWidget;
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(new ColourDot(t.category ? Palette::named(t.category->color) : DashboardCards::neutral(), 8));
+        row->addWidget(new KitLabel(Dashboard::categoryName(t), 12, QFont::Medium));
+        row->addWidget(new KitLabel(Format::duration(t.seconds), 12, QFont::Normal, KitLabel::Tone::secondary));
+        legend_->addWidget(item);
+    }
+    legend_->addStretch(1);
+}
+
+QWidget* CategoriesCard::bar() const { return bar_; }
+
+int CategoriesCard::legendCount() const {
+    int n = 0;
+    for (int i = 0; i < legend_->count(); ++i)
+        if (legend_->itemAt(i)->widget())
+            ++n;
+    return n;
+}

@@ -1,0 +1,150 @@
+// The dashboard's to-bill pass over a temporary database: one pass at once,
+// then one every 60 s on the clock, none after it stops; billed time never
+// counts as to bill, and a failed read keeps the last good totals.
+#include "LanguageScope.h"
+#include "TempDatabase.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/ProjectStore.h"
+#include "timeline/ToBillRefresh.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToBill : public ::testing::Test {
+protected:
+    LanguageScope lang;
+    TemporarySettings settings;
+    ProgramCalendar cal = ProgramCalendar::french();
+    FakeClock clock{cal.date(2026, 12, 14, 15)};
+    TempDatabase t;
+    ActivityStore store{t.db()};
+    Catalog catalog{&t.db()};
+    ProjectStore projects{&t.db()};
+    BillingStore billing{&t.db()};
+    Workspace ws{&store, catalog, projects};
+    std::int64_t hourly = 0;
+    std::vector<std::int64_t> ids;
+
+    void SetUp() override {
+        Clock::setShared(&clock);
+        Project p;
+        p.name = QStringLiteral("Maintenance");
+        p.rateKind = Project::RateKind::hour;
+        p.rateCents = 6000;
+        hourly = projects.save(p);
+        // One hour a day for the project on each of the five days before today.
+        for (int d = 1; d <= 5; ++d) {
+            Activity a;
+            a.bundleID = QStringLiteral("com.microsoft.vscode");
+            a.appName = QStringLiteral("Code");
+            a.start = cal.atTime(cal.addDays(clock.now(), -d), 10, 0);
+            a.end = a.start + 3600;
+            const std::int64_t id = store.insert(a);
+            ids.push_back(id);
+            catalog.assign({id}, hourly, std::nullopt, QStringLiteral("manual"));
+        }
+        store.refresh();
+    }
+    void TearDown() override { Clock::setShared(nullptr); }
+
+    // Turns the event loop until the pass has answered.
+    void await(const ToBillRefresh& refresh, int answers) {
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (refresh.answers() >= answers)
+                loop.quit();
+        });
+        tick.start(5);
+        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_GE(refresh.answers(), answers);
+    }
+};
+
+TEST_F(ToBill, aPassAtOnceThenEveryMinuteUntilStopped) {
+    ToBillRefresh refresh(ws);
+    EXPECT_FALSE(refresh.totals());
+    refresh.start();
+    EXPECT_EQ(refresh.passes(), 1);
+    EXPECT_FALSE(refresh.totals()) << "the answer comes after the call";
+    await(refresh, 1);
+    ASSERT_TRUE(refresh.totals());
+    EXPECT_EQ(refresh.totals()->toBillCents, 5 * 6000);
+    EXPECT_EQ(refresh.totals()->toBillSeconds, 5 * 3600);
+
+    clock.advance(59);
+    EXPECT_EQ(refresh.passes(), 1);
+    clock.advance(1);
+    EXPECT_EQ(refresh.passes(), 2);
+    await(refresh, 2);
+    clock.advance(60);
+    EXPECT_EQ(refresh.passes(), 3);
+    await(refresh, 3);
+
+    refresh.stop();
+    clock.advance(600);
+    EXPECT_EQ(refresh.passes(), 3);
+    EXPECT_FALSE(refresh.isRunning());
+}
+
+TEST_F(ToBill, billedTimeIsNeverToBillAndNewMarksShowAtTheNextPass) {
+    ASSERT_TRUE(billing.mark({ids[0], ids[1]}, BillingStatus::billed, QStringLiteral("F-1")));
+    ASSERT_TRUE(billing.mark({ids[2]}, BillingStatus::paid, QStringLiteral("F-0")));
+    ToBillRefresh refresh(ws);
+    int changes = 0;
+    QObject::connect(&refresh, &ToBillRefresh::changed, [&] { ++changes; });
+    refresh.start();
+    await(refresh, 1);
+    ASSERT_TRUE(refresh.totals());
+    EXPECT_EQ(refresh.totals()->toBillCents, 2 * 6000);
+    EXPECT_EQ(refresh.totals()->billedCents, 2 * 6000);
+    EXPECT_EQ(refresh.totals()->paidCents, 6000);
+    EXPECT_EQ(changes, 1);
+
+    ASSERT_TRUE(billing.mark({ids[3]}, BillingStatus::billed, QStringLiteral("F-2")));
+    clock.advance(60);
+    await(refresh, 2);
+    EXPECT_EQ(refresh.totals()->toBillCents, 6000);
+    EXPECT_EQ(refresh.totals()->billedCents, 3 * 6000);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
+    ToBillRefresh refresh(ws);
+    refresh.start();
+    await(refresh, 1);
+    ASSERT_TRUE(refresh.totals());
+    const BillingTotals good = *refresh.totals();
+
+    // The marks can no longer be read: the pass fails as a whole.
+    t.db().run(QStringLiteral("DROP TABLE billing"));
+    ws.publishChange();
+    clock.advance(60);
+    await(refresh, 2);
+    EXPECT_TRUE(ws.readError());
+    ASSERT_TRUE(refresh.totals());
+    EXPECT_EQ(*refresh.totals(), good);
+}
+
+TEST_F(ToBill, aPageLeftDuringItsReadIsNeverCalledBack) {
+    auto refresh = std::make_unique<ToBillRefresh>(ws);
+    refresh->start();
+    refresh.reset();
+    // The answer arrives for a refresh that no longer exists.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    clock.advance(120);
+    SUCCEED();
+}
+
+}

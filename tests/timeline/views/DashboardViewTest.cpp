@@ -1,0 +1,297 @@
+// The dashboard page on the demonstration stores: its figures, the to-bill card
+// and its pass on the clock, the scope switch, publications coalesced into one
+// refresh that keeps the chosen tab, and the navigation of its cards.
+#include "LanguageScope.h"
+#include "TempDatabase.h"
+#include "app/AppModel.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/PageHeader.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SoftButton.h"
+#include "capture/ActivityTracker.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "focus/FocusController.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "selfcheck/DemoData.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/ProjectStore.h"
+#include "timeline/ToBillRefresh.h"
+#include "timeline/views/DashboardCards.h"
+#include "timeline/views/DashboardView.h"
+#include "timeline/views/HistoryChart.h"
+#include "timeline/views/ActiveProjectViews.h"
+#include "timeline/views/DashboardViews.h"
+#include "app/MenuContent.h"
+#include "app/RootView.h"
+
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Demo {
+    LanguageScope lang;
+    TemporarySettings settings;
+    ProgramCalendar cal = ProgramCalendar::french();
+    FakeClock clock{cal.date(2026, 12, 16, 15, 30)};  // a Wednesday
+    AppModel model;
+    ActivityTracker tracker{nullptr};
+    ProjectStore projects{nullptr};
+    Catalog catalog{nullptr};
+    std::unique_ptr<Workspace> workspace;
+    FocusController focus;
+    std::unique_ptr<BillingStore> billing;
+
+    Demo() {
+        Clock::setShared(&clock);
+        const std::vector<Activity> history = PreviewRenderer::sampleHistory();
+        const std::vector<Activity> day = PreviewRenderer::sampleDay();
+        tracker.loadDemo(day, day.empty() ? std::nullopt : std::optional<Activity>(day.back()));
+        projects.setClients(PreviewRenderer::demoClients());
+        projects.setProjects(PreviewRenderer::demoProjects());
+        catalog.reload();
+        catalog.setCategories(PreviewRenderer::demoCategories());
+        catalog.setRules(PreviewRenderer::demoRules());
+        workspace = std::make_unique<Workspace>(nullptr, catalog, projects);
+        workspace->setDemo(history);
+        focus.setProjects(&projects);
+        billing = PreviewRenderer::demoBilling(history);
+    }
+    ~Demo() { Clock::setShared(nullptr); }
+    ShellServices services() { return {&model, &focus, &tracker, &projects, &catalog, workspace.get(), billing.get()}; }
+};
+
+void settle(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    tick.start(2);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+std::unique_ptr<DashboardView> shownPage(Demo& d) {
+    auto page = std::make_unique<DashboardView>(d.services());
+    page->resize(1120, 1250);
+    page->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    return page;
+}
+
+TEST(DashboardView, figuresAndTheToBillCardShownOnceItsPassAnswers) {
+    Demo d;
+    auto page = shownPage(d);
+    ASSERT_EQ(page->figureTexts().size(), 4);
+    EXPECT_EQ(page->figureTexts()[2].detail, QStringLiteral("hors taxes"));
+    EXPECT_TRUE(page->figureTexts()[1].detail.endsWith(QStringLiteral(" % du temps actif")));
+    EXPECT_TRUE(page->figureTexts()[0].detail.startsWith(QStringLiteral("En cours")));
+    settle([&] { return page->toBill()->answers() > 0; });
+    ASSERT_TRUE(page->toBill()->totals());
+    EXPECT_GT(page->toBill()->totals()->toBillCents, 0);
+    EXPECT_FALSE(page->toBillCard()->isHidden());
+    EXPECT_TRUE(page->toBillCard()->title().startsWith(QStringLiteral("À facturer")));
+    EXPECT_EQ(page->historyChart()->plot()->days().size(), 14u);
+    EXPECT_EQ(page->notice(), QString());
+}
+
+TEST(DashboardView, theToBillPassRunsEveryMinuteWhileShownOnly) {
+    Demo d;
+    auto page = shownPage(d);
+    EXPECT_EQ(page->toBill()->passes(), 1);
+    settle([&] { return page->toBill()->answers() > 0; });
+    d.clock.advance(60);
+    EXPECT_EQ(page->toBill()->passes(), 2);
+    settle([&] { return page->toBill()->answers() > 1; });
+    page->setScope(Dashboard::Scope::week);  // not tied to the scope
+    EXPECT_EQ(page->toBill()->passes(), 2);
+    page->hide();
+    d.clock.advance(600);
+    EXPECT_EQ(page->toBill()->passes(), 2);
+    EXPECT_FALSE(page->toBill()->isRunning());
+}
+
+TEST(DashboardView, theScopeSwitchChangesTheSpanNotTheChart) {
+    Demo d;
+    auto page = shownPage(d);
+    const auto chartBefore = page->historyChart()->plot()->days();
+    const QString activeToday = page->figureTexts()[0].value;
+    SegmentedControl* scope = page->scopeControl();
+    QTest::mouseClick(scope, Qt::LeftButton, {}, scope->segmentRect(1).center().toPoint());
+    EXPECT_EQ(page->scope(), Dashboard::Scope::week);
+    EXPECT_TRUE(page->header()->subtitleLabel()->text().startsWith(QStringLiteral("Semaine du")));
+    EXPECT_NE(page->figureTexts()[0].value, activeToday);
+    const auto chartAfter = page->historyChart()->plot()->days();
+    ASSERT_EQ(chartAfter.size(), chartBefore.size());
+    for (std::size_t i = 0; i < chartAfter.size(); ++i)
+        EXPECT_EQ(chartAfter[i].active, chartBefore[i].active);
+}
+
+TEST(DashboardView, publicationsTogetherGiveOneRefreshThatKeepsTheTab) {
+    Demo d;
+    auto page = shownPage(d);
+    page->labelsCard()->setTab(Dashboard::Tab::apps);
+    EXPECT_EQ(page->labelsCard()->tab(), Dashboard::Tab::apps);
+    QCoreApplication::processEvents();
+    const int before = page->refreshes();
+    d.workspace->publishChange();
+    Q_EMIT d.tracker.currentChanged();
+    Q_EMIT d.focus.nowChanged();
+    Q_EMIT d.billing->changed();
+    EXPECT_EQ(page->refreshes(), before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->refreshes(), before + 1);
+    EXPECT_EQ(page->labelsCard()->tab(), Dashboard::Tab::apps);
+}
+
+TEST(DashboardView, cardsNavigate) {
+    Demo d;
+    auto page = shownPage(d);
+    settle([&] { return page->toBill()->answers() > 0; });
+
+    // A click over the fifth day of the chart opens the timeline on that day.
+    HistoryPlot* plot = page->historyChart()->plot();
+    const QRectF area = plot->plotArea();
+    const double slot = area.width() / 14;
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPointF(area.left() + slot * 4.5, area.center().y()).toPoint());
+    EXPECT_EQ(d.model.page(), Page::timeline);
+    const auto day = d.model.takeTimelineDay();
+    ASSERT_TRUE(day);
+    EXPECT_TRUE(d.cal.isSameDay(*day, plot->days()[4].day));
+    // Left of the plot area: no day.
+    d.model.setPage(Page::dashboard);
+    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(2, int(area.center().y())));
+    EXPECT_EQ(d.model.page(), Page::dashboard);
+
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        Page page;
+    } cases[] = {
+        {"to bill", [&] { QTest::mouseClick(page->toBillCard()->button(), Qt::LeftButton); }, Page::reports},
+        {"project row", [&] { QTest::mouseClick(page->projectsCard()->row(0), Qt::LeftButton, {}, QPoint(3, 3)); },
+         Page::projects},
+        {"label row", [&] { QTest::mouseClick(page->labelsCard()->row(0), Qt::LeftButton, {}, QPoint(3, 3)); },
+         Page::timeline},
+    };
+    for (const Case& c : cases) {
+        d.model.setPage(Page::dashboard);
+        ASSERT_TRUE(page->projectsCard()->rowCount() > 0 && page->labelsCard()->rowCount() > 0) << c.name;
+        c.click();
+        EXPECT_EQ(d.model.page(), c.page) << c.name;
+    }
+    EXPECT_FALSE(d.model.takeTimelineDay()) << "the labels card asks for no day";
+}
+
+TEST(DashboardView, aFailedReadShowsTheNotice) {
+    LanguageScope lang;
+    TemporarySettings settings;
+    FakeClock clock(ProgramCalendar::french().date(2026, 12, 16, 12));
+    Clock::setShared(&clock);
+    TempDatabase t;
+    ActivityStore store(t.db());
+    Catalog catalog(&t.db());
+    ProjectStore projects(&t.db());
+    BillingStore billing(&t.db());
+    Workspace ws(&store, catalog, projects);
+    Activity a;
+    a.bundleID = QStringLiteral("com.microsoft.vscode");
+    a.appName = QStringLiteral("Code");
+    a.start = Clock::shared().now() - 600;
+    a.end = a.start + 300;
+    store.insert(a);
+    store.refresh();
+    AppModel model;
+    ShellServices services{&model, nullptr, nullptr, &projects, &catalog, &ws, &billing};
+    DashboardView page(services);
+    EXPECT_EQ(page.notice(), QString());
+    t.db().run(QStringLiteral("DROP TABLE assignment"));
+    page.refresh();
+    EXPECT_EQ(page.notice(), Dashboard::incompleteNotice());
+    Clock::setShared(nullptr);
+}
+
+TEST(DashboardCards, listsFromTheSummary) {
+    LanguageScope lang;
+    std::vector<ProjectTotal> ten;
+    for (int i = 0; i < 10; ++i) {
+        Project p;
+        p.id = i + 1;
+        p.name = QStringLiteral("P%1").arg(i);
+        ten.push_back({p, 1000.0 - i, 0});
+    }
+    int opened = 0;
+    ProjectsCard projects([&] { ++opened; });
+    projects.setTotals({});
+    EXPECT_TRUE(projects.showsEmptyText());
+    EXPECT_EQ(projects.rowCount(), 0);
+    projects.setTotals(ten);
+    EXPECT_FALSE(projects.showsEmptyText());
+    EXPECT_EQ(projects.rowCount(), 7);
+    // The same figures again (a recording tick): the rows stay, hover and all.
+    QWidget* first = projects.row(0);
+    projects.setTotals(ten);
+    EXPECT_EQ(projects.row(0), first);
+    ten[0].seconds += 3600;
+    projects.setTotals(ten);
+    EXPECT_NE(projects.row(0), first);
+
+    Summary summary;
+    for (int i = 0; i < 12; ++i)
+        summary.byApp.push_back({QStringLiteral("App %1").arg(i), std::nullopt, 100.0 - i});
+    LabelsCard labels([&] { ++opened; });
+    labels.resize(500, 600);
+    labels.show();
+    labels.setSummary(summary);
+    struct Tab {
+        int segment;
+        Dashboard::Tab tab;
+        int rows;
+    } tabs[] = {{0, Dashboard::Tab::all, 0},
+                {1, Dashboard::Tab::apps, 8},
+                {2, Dashboard::Tab::sites, 0},
+                {3, Dashboard::Tab::documents, 0}};
+    for (const Tab& t : tabs) {
+        QTest::mouseClick(labels.tabs(), Qt::LeftButton, {}, labels.tabs()->segmentRect(t.segment).center().toPoint());
+        EXPECT_EQ(labels.tab(), t.tab);
+        EXPECT_EQ(labels.rowCount(), t.rows);
+        EXPECT_EQ(labels.emptyText(), t.rows ? QString() : Dashboard::emptyText(t.tab));
+    }
+
+    std::vector<CategoryTotal> categories;
+    for (int i = 0; i < 10; ++i) {
+        Category c;
+        c.id = i + 1;
+        c.name = QStringLiteral("C%1").arg(i);
+        categories.push_back({c, 360.0});
+    }
+    CategoriesCard card;
+    card.setTotals(categories, 3600);
+    EXPECT_EQ(card.legendCount(), 8);
+    card.setTotals({}, 0);
+    EXPECT_EQ(card.legendCount(), 0);
+}
+
+TEST(DashboardViews, theMenuBarWindowHoldsTheActiveProjectBlock) {
+    Demo d;
+    DashboardViews::registerViews();
+    MenuContent menu(d.services(), {});
+    EXPECT_NE(menu.findChild<ActiveProjectMenuSection*>(), nullptr);
+    EXPECT_TRUE(PageFactory::isRegistered(Page::dashboard));
+}
+
+TEST(DashboardView, theChartShowsThePointingHand) {
+    Demo d;
+    auto page = shownPage(d);
+    EXPECT_EQ(page->historyChart()->plot()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+}
