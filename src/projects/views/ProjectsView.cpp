@@ -127,16 +127,15 @@ public:
     }
 
     bool hovering() const { return hovering_; }
+    void setHovering(bool on) {
+        hovering_ = on;
+        setProperty("hovering", on);
+        update();
+    }
 
 protected:
-    void enterEvent(QEnterEvent*) override {
-        hovering_ = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        hovering_ = false;
-        update();
-    }
+    void enterEvent(QEnterEvent*) override { setHovering(true); }
+    void leaveEvent(QEvent*) override { setHovering(false); }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick_)
             onClick_();

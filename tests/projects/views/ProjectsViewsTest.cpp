@@ -12,6 +12,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePlatform.h"
 #include "projects/ProjectEditing.h"
+#include "projects/ProjectTotalsTask.h"
 #include "projects/views/HowItWorks.h"
 #include "projects/views/ProjectEditors.h"
 #include "projects/views/ProjectRulesEditor.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTimeZone>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -421,4 +424,51 @@ TEST_F(ProjectsViewsTest, theApplicationsMenuOffersTheRunningApplications) {
     rules->setField(Rule::Field::app);
     EXPECT_FALSE(rules->appsButton()->isEnabled());
     EXPECT_EQ(rules->appsButton()->toolTip(), QStringLiteral("Session Wayland"));
+}
+
+TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointer) {
+    Project p;
+    p.name = QStringLiteral("Karvel");
+    p.budgetMinutes = 60;
+    const std::int64_t id = projects.save(p);
+    Rule r;
+    r.field = Rule::Field::title;
+    r.pattern = QStringLiteral("devis");
+    r.projectID = id;
+    catalog.save(r);
+    Activity a;
+    a.bundleID = QStringLiteral("org.gnome.TextEditor");
+    a.appName = QStringLiteral("Éditeur de texte");
+    a.title = QStringLiteral("Devis");
+    a.start = ProgramCalendar::french().date(2026, 10, 21, 9, 0, 0);
+    a.end = a.start + 1800;
+    store.insert(a);
+
+    auto* page = new ProjectsView(services(), &window);
+    window.show();
+    settle();
+    ASSERT_TRUE(page->totalsTask()->isRunning());
+    QWidget* gauge = nullptr;
+    for (int i = 0; i < 500 && !gauge; ++i) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+        gauge = page->findChild<QWidget*>(QStringLiteral("budgetGauge"));
+        if (gauge && !gauge->toolTip().contains(QStringLiteral("50")))
+            gauge = nullptr;
+    }
+    ASSERT_NE(gauge, nullptr) << "no answer from the totals task";
+    EXPECT_EQ(gauge->toolTip(), QStringLiteral("Budget consommé\u202f: 50 %"));
+
+    QWidget* row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
+    ASSERT_NE(row, nullptr);
+    QEnterEvent enter(QPointF(5, 5), row->mapTo(&window, QPointF(5, 5)), row->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(row->property("hovering").toBool());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_FALSE(row->property("hovering").toBool());
+
+    window.hide();
+    EXPECT_FALSE(page->totalsTask()->isRunning());
 }
