@@ -3,6 +3,7 @@
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
 #include "import/views/ImportViews.h"
+#include "projects/views/ProjectsViews.h"
 #include "settings/views/SettingsView.h"
 #include "timeline/views/DashboardViews.h"
 
@@ -13,6 +14,7 @@ void registerAll() {
     AutomationViews::registerViews();
     ReportsViews::registerViews();
     ImportViews::registerViews();
+    ProjectsViews::registerViews();
     SettingsViews::registerViews();
     DashboardViews::registerViews();
 }

@@ -9,6 +9,7 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "projects/BlockDrag.h"
 #include "reports/CSVExport.h"
 #include "reports/Report.h"
 #include "selfcheck/SelfCheck.h"
@@ -236,9 +237,22 @@ int testRules() {
             hasProject(withID(items, f10id), projectC));
     removeQuietly(store, f10id);
 
-    // Blocks and totals.
+    // Drag payloads, then blocks and totals.
     items = ws.day(now);
     const auto blocks = Insights::blocks(items);
+    const std::optional<BlockDrag::Parsed> work =
+        blocks.empty() ? std::nullopt : BlockDrag::parse(BlockDrag::payload(blocks.front()));
+    c.check(QStringLiteral("Glisser-déposer : le bloc transporte ses activités"),
+            work && work->ids == blocks.front().activityIDs() && !work->idle);
+    // Always printed: a fixture that lost its idle block fails here instead of dropping a line.
+    const auto idleBlock = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) {
+        return !b.items.empty() && b.items.front().activity.kind == Activity::Kind::idle;
+    });
+    const std::optional<BlockDrag::Parsed> away =
+        idleBlock == blocks.end() ? std::nullopt : BlockDrag::parse(BlockDrag::payload(*idleBlock));
+    c.check(QStringLiteral("Glisser-déposer : une absence est reconnue comme telle"), away && away->idle);
+    c.check(QStringLiteral("Glisser-déposer : un texte étranger est ignoré"),
+            !BlockDrag::parse(QStringLiteral("bonjour")));
     c.check(QStringLiteral("Blocs : le passage de 1 min par Mail est absorbé (%1 blocs)").arg(blocks.size()),
             !blocks.empty() && blocks.front().seconds() >= 7199);
     const Summary summary = Insights::summary(items, cal);

@@ -6,6 +6,7 @@
 #include "storage/Database.h"
 #include "storage/Format.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -107,9 +108,12 @@ void ProjectStore::reload() {
 }
 
 bool ProjectStore::write(const QString& sql, const std::vector<SQLValue>& params, std::int64_t* rowID) {
-    if (!db_)
+    if (!db_) {
+        lastWriteError_ = QCoreApplication::translate("Catalog", "Base de données indisponible.");
         return false;
+    }
     bool done = false;
+    lastWriteError_.reset();
     try {
         const std::int64_t id = db_->run(sql, params);
         if (rowID)
@@ -117,6 +121,7 @@ bool ProjectStore::write(const QString& sql, const std::vector<SQLValue>& params
         done = true;
     } catch (const DatabaseError& error) {
         qCCritical(logProjects, "Écriture impossible : %s", qUtf8Printable(error.description()));
+        lastWriteError_ = error.description();
     }
     // Read back in every case, so the lists show what storage really holds.
     reload();
@@ -143,12 +148,14 @@ std::int64_t ProjectStore::save(const Project& project) {
                                 values, &rowID);
         return done ? rowID : 0;
     }
-    values.push_back(SQLValue(project.id));
+    // `project` may live in the list the write reloads.
+    const std::int64_t id = project.id;
+    values.push_back(SQLValue(id));
     const bool done = write(QStringLiteral("UPDATE project SET client_id = ?, name = ?, color = ?, billable = ?, "
                                            "rate_kind = ?, rate_cents = ?,\n day_hours = ?, rounding = ?, "
                                            "budget_minutes = ?, archived = ?\nWHERE id = ?"),
                             values);
-    return done ? project.id : 0;
+    return done ? id : 0;
 }
 
 bool ProjectStore::remove(const Client& client) {

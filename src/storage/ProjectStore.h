@@ -41,6 +41,8 @@ public:
     std::int64_t save(const Project& project);
     bool remove(const Client& client);
     bool remove(const Project& project);
+    // Why the last write failed; none after a write that succeeded.
+    const std::optional<QString>& lastWriteError() const { return lastWriteError_; }
 
     std::optional<Client> client(std::optional<std::int64_t> id) const;
     // The chosen project, when it was chosen today, still exists and is not archived.
@@ -65,4 +67,5 @@ private:
     std::optional<std::int64_t> activeProjectID_;
     std::optional<double> activeSince_;
     std::optional<QString> activeNote_;
+    std::optional<QString> lastWriteError_;
 };

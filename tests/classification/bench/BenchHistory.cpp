@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
+#include "projects/ProjectsPage.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/BillingTotals.h"
@@ -380,6 +381,18 @@ void measure(const QString& path, int runs, bool withItems) {
     const double week = cal.startOfWeek(today);
     line(QStringLiteral("Cette semaine"),
          median_of([&] { Insights::summary(stores->workspace.items(week, tomorrow), cal); }), floor);
+    line(QStringLiteral("Page Projets : chiffres de la semaine"),
+         median_of([&] { ProjectsPage::weekSeconds(stores->workspace, now); }), floor);
+    // One pass of the page's totals task (the worker's reading, here on this thread).
+    std::vector<double> passCold, passWarm;
+    for (int i = 0; i < runs; ++i) {
+        fresh();
+        const auto pass = [&] { ProjectsPage::byProject(stores->workspace.totals(past, now).byProject); };
+        passCold.push_back(once(pass));
+        passWarm.push_back(once(pass));
+    }
+    line(QStringLiteral("Page Projets : un passage des totaux à froid"), median(passCold), floor);
+    line(QStringLiteral("Page Projets : un passage des totaux à chaud"), median(passWarm), floor);
     const double month = cal.startOfMonth(today);
     line(QStringLiteral("Ce mois"), median_of([&] { Insights::summary(stores->workspace.items(month, tomorrow), cal); }),
          floor);

@@ -1,0 +1,24 @@
+#include "projects/views/ProjectsViews.h"
+
+#include "app/RootView.h"
+#include "projects/views/ProjectEditors.h"
+#include "projects/views/ProjectsView.h"
+#include "selfcheck/views/PreviewRenderer.h"
+#include "storage/ProjectStore.h"
+
+namespace ProjectsViews {
+
+void registerViews() {
+    PageFactory::registerPage(Page::projects,
+                              [](const ShellServices& services) -> QWidget* { return new ProjectsView(services); });
+    // The editor on the first demonstration project, with its rules.
+    PreviewRenderer::registerView(PreviewRenderer::Route::Kind::projectEditor,
+                                  [](const PreviewRenderer::Route&, const ShellServices& services) -> QWidget* {
+                                      Project project;
+                                      if (services.projects && !services.projects->projects().empty())
+                                          project = services.projects->projects().front();
+                                      return new ProjectEditor(services, project);
+                                  });
+}
+
+}

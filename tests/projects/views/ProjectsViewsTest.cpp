@@ -1,0 +1,474 @@
+#include "app/AppModel.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/LabelledSwitch.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/SheetField.h"
+#include "app/ui/SheetFrame.h"
+#include "app/ui/SoftButton.h"
+#include "capture/ActivityTracker.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "platform/fake/FakePlatform.h"
+#include "projects/ProjectEditing.h"
+#include "projects/ProjectTotalsTask.h"
+#include "projects/views/HowItWorks.h"
+#include "projects/views/ProjectEditors.h"
+#include "projects/views/ProjectRulesEditor.h"
+#include "projects/views/ProjectsView.h"
+#include "projects/views/ProjectsViews.h"
+#include "selfcheck/views/PreviewRenderer.h"
+#include "storage/ActivityStore.h"
+#include "storage/ProgramCalendar.h"
+#include "storage/ProjectStore.h"
+
+#include "TempDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTimeZone>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+void key(QWidget* w, int k, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void type(QWidget* w, const QString& text) {
+    for (QChar c : text)
+        key(w, 0, QString(c));
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+void click(QWidget* w) {
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &release);
+}
+
+class ProjectsViewsTest : public ::testing::Test {
+protected:
+    struct Zone {
+        Zone() { ProgramCalendar::setCurrentZone(QTimeZone("Europe/Paris")); }
+        ~Zone() { ProgramCalendar::setCurrentZone(std::nullopt); }
+    } zone;
+    TemporarySettings settings;
+    FakeClock clock{ProgramCalendar::french().date(2026, 10, 22, 15, 0, 0)};
+    TempDatabase t;
+    ActivityStore store{t.db()};
+    Catalog catalog{&t.db()};
+    ProjectStore projects{&t.db()};
+    Workspace ws{&store, catalog, projects};
+    AppModel model;
+    QWidget window;
+
+    ProjectsViewsTest() {
+        Clock::setShared(&clock);
+        ProjectEditing::setNumberLocale(QLocale(QLocale::French, QLocale::France));
+        window.resize(1100, 900);
+    }
+    ~ProjectsViewsTest() override {
+        // A sheet takes its menus with it: hold every window by a guard.
+        QList<QPointer<QDialog>> sheets;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w))
+                sheets.append(d);
+        for (const QPointer<QDialog>& d : sheets)
+            delete d.data();
+        ProjectEditing::setNumberLocale(std::nullopt);
+        Clock::setShared(nullptr);
+    }
+
+    ShellServices services() { return {&model, nullptr, nullptr, &projects, &catalog, &ws, nullptr}; }
+
+    std::int64_t addClient(const QString& name, const QString& color = QStringLiteral("teal")) {
+        Client c;
+        c.name = name;
+        c.color = color;
+        projects.save(c);
+        for (const Client& stored : projects.clients())
+            if (stored.name == name)
+                return stored.id;
+        return 0;
+    }
+    std::int64_t addProject(const QString& name, std::optional<std::int64_t> client = std::nullopt) {
+        Project p;
+        p.name = name;
+        p.clientID = client;
+        return projects.save(p);
+    }
+
+    ProjectEditor* openProject(const Project& p) {
+        auto* editor = ProjectEditors::openProject(services(), p, &window);
+        settle();
+        return editor;
+    }
+    ClientEditor* openClient(const Client& c) {
+        auto* editor = ProjectEditors::openClient(services(), c, &window);
+        settle();
+        return editor;
+    }
+};
+
+}
+
+TEST_F(ProjectsViewsTest, headerButtonsOpenTheEditorsOnNewRecords) {
+    addClient(QStringLiteral("Beta"));
+    const std::int64_t alpha = addClient(QStringLiteral("alpha"), QStringLiteral("green"));
+    auto* page = new ProjectsView(services(), &window);
+    window.show();
+    page->newProjectButton()->click();
+    auto* editor = window.findChild<ProjectEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->project().clientID, alpha);
+    EXPECT_EQ(editor->project().color, QStringLiteral("lavender"));
+    EXPECT_EQ(editor->clientPicker()->currentText(), QStringLiteral("alpha"));
+    EXPECT_EQ(editor->frame()->deleteButton(), nullptr);
+    EXPECT_TRUE(editor->isModal() || editor->windowModality() == Qt::WindowModal);
+    delete editor;
+
+    page->newClientButton()->click();
+    auto* client = window.findChild<ClientEditor*>();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->client().color, QStringLiteral("vospel"));
+    EXPECT_FALSE(client->frame()->canSave());
+}
+
+TEST_F(ProjectsViewsTest, aRowClickOpensItsProjectAndCardsFollowTheStore) {
+    const std::int64_t alpha = addClient(QStringLiteral("alpha"));
+    const std::int64_t karvel = addProject(QStringLiteral("Karvel"), alpha);
+    auto* page = new ProjectsView(services(), &window);
+    window.show();
+    settle();
+    QWidget* row = nullptr;
+    for (QWidget* w : page->findChildren<QWidget*>(QStringLiteral("projectRow")))
+        if (w->property("projectID").toLongLong() == karvel)
+            row = w;
+    ASSERT_NE(row, nullptr);
+    click(row);
+    auto* editor = window.findChild<ProjectEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->project().id, karvel);
+    EXPECT_TRUE(editor->frame()->deleteButton());
+    delete editor;
+
+    // A new project without client brings the card "Sans client", after the clients.
+    addProject(QStringLiteral("Interne"));
+    settle();
+    const auto cards = page->findChildren<QWidget*>(QStringLiteral("clientCard"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(cards.back()->property("clientID").toLongLong(), 0);
+}
+
+TEST_F(ProjectsViewsTest, howItWorksHidesOnlyOnceAProjectExists) {
+    auto* page = new ProjectsView(services(), &window);
+    ASSERT_NE(page->howItWorks(), nullptr);
+    EXPECT_EQ(page->howItWorks()->hideButton(), nullptr);
+    addProject(QStringLiteral("Karvel"));
+    settle();
+    ASSERT_NE(page->howItWorks(), nullptr);
+    ASSERT_NE(page->howItWorks()->hideButton(), nullptr);
+    page->howItWorks()->hideButton()->click();
+    settle();
+    EXPECT_EQ(page->howItWorks(), nullptr);
+    EXPECT_TRUE(Settings::standard().boolValue(QStringLiteral("projectsHowToHidden"), false));
+    // With no project left the card comes back, without "Masquer".
+    projects.remove(projects.projects().front());
+    settle();
+    ASSERT_NE(page->howItWorks(), nullptr);
+    EXPECT_EQ(page->howItWorks()->hideButton(), nullptr);
+}
+
+TEST_F(ProjectsViewsTest, clientEditorByKeyboard) {
+    ClientEditor* editor = openClient(Client());
+    ASSERT_NE(editor, nullptr);
+    editor->nameField()->setFocus();
+    type(editor->nameField(), QStringLiteral("   "));
+    EXPECT_FALSE(editor->frame()->saveButton()->isEnabled());
+    key(editor->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(projects.clients().empty());
+    type(editor->nameField(), QStringLiteral("Atelier"));
+    EXPECT_TRUE(editor->frame()->saveButton()->isEnabled());
+    QPointer<ClientEditor> alive(editor);
+    key(editor->nameField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(projects.clients().size(), 1u);
+    EXPECT_EQ(projects.clients().front().name, QStringLiteral("   Atelier"));
+    EXPECT_TRUE(!alive || !alive->isVisible());
+
+    ClientEditor* second = openClient(projects.clients().front());
+    QPointer<ClientEditor> open(second);
+    type(second->nameField(), QStringLiteral(" bis"));
+    key(second->nameField(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!open || !open->isVisible());
+    EXPECT_EQ(projects.clients().front().name, QStringLiteral("   Atelier"));
+}
+
+TEST_F(ProjectsViewsTest, aFailedClientDeletionKeepsTheSheetWithItsReason) {
+    addClient(QStringLiteral("Atelier"));
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON client "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    ClientEditor* editor = openClient(projects.clients().front());
+    ASSERT_NE(editor->frame()->deleteButton(), nullptr);
+    editor->frame()->deleteButton()->click();
+    ASSERT_TRUE(editor->frame()->isConfirmingDelete());
+    for (QAbstractButton* b : editor->frame()->confirmation()->buttons())
+        if (editor->frame()->confirmation()->buttonRole(b) == QMessageBox::DestructiveRole)
+            b->click();
+    settle();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->errorLabel()->isHidden());
+    EXPECT_TRUE(editor->errorLabel()->text().contains(QStringLiteral("disque plein")));
+    EXPECT_EQ(projects.clients().size(), 1u);
+}
+
+TEST_F(ProjectsViewsTest, billableSwitchRemovesTheBillingRows) {
+    Project p;
+    p.rateCents = 55000;
+    p.rounding = Project::Rounding::halfDay;
+    ProjectEditor* editor = openProject(p);
+    EXPECT_FALSE(editor->rateRow()->isHidden());
+    editor->billableSwitch()->click();
+    EXPECT_FALSE(editor->project().billable);
+    EXPECT_TRUE(editor->rateRow()->isHidden());
+    EXPECT_TRUE(editor->dayRow()->isHidden());
+    EXPECT_TRUE(editor->roundingRow()->isHidden());
+    // The values stay in the record.
+    EXPECT_EQ(editor->project().rateCents, 55000);
+    EXPECT_EQ(editor->project().rounding, Project::Rounding::halfDay);
+    editor->billableSwitch()->click();
+    EXPECT_FALSE(editor->rateRow()->isHidden());
+}
+
+TEST_F(ProjectsViewsTest, numberFieldsReadTheSystemLocaleAndRefuseWhatCannotBeStored) {
+    ProjectEditor* editor = openProject(Project());
+    type(editor->nameField(), QStringLiteral("Karvel"));
+    editor->rateField()->clear();
+    type(editor->rateField(), QStringLiteral("62,5"));
+    EXPECT_EQ(editor->project().rateCents, 6250);
+    editor->budgetField()->clear();
+    type(editor->budgetField(), QStringLiteral("1,5"));
+    EXPECT_EQ(editor->project().budgetMinutes, 90);
+    EXPECT_TRUE(editor->frame()->canSave());
+    // Pasted at once: the value before stays.
+    editor->rateField()->selectAll();
+    key(editor->rateField(), 0, QStringLiteral("1e20"));
+    EXPECT_FALSE(editor->frame()->canSave());
+    EXPECT_TRUE(editor->rateField()->property("refused").toBool());
+    EXPECT_EQ(editor->project().rateCents, 6250);
+    editor->rateField()->clear();
+    type(editor->rateField(), QStringLiteral("550"));
+    EXPECT_TRUE(editor->frame()->canSave());
+    EXPECT_EQ(editor->project().rateCents, 55000);
+
+    editor->rateKind()->setValue(QVariant(int(Project::RateKind::hour)));
+    EXPECT_TRUE(editor->rateSuffix()->text().endsWith(QStringLiteral(" HT / heure")));
+    editor->rateKind()->setValue(QVariant(int(Project::RateKind::day)));
+    EXPECT_TRUE(editor->rateSuffix()->text().endsWith(QStringLiteral(" HT / jour")));
+
+    key(editor->nameField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(projects.projects().size(), 1u);
+    EXPECT_EQ(projects.projects().front().rateCents, 55000);
+    EXPECT_EQ(projects.projects().front().budgetMinutes, 90);
+}
+
+TEST_F(ProjectsViewsTest, returnInTheQuickRuleFieldAddsAndClearsWithoutSaving) {
+    ProjectEditor* editor = openProject(Project());
+    type(editor->nameField(), QStringLiteral("Vardel"));
+    ProjectRulesEditor* rules = editor->quickRules();
+    EXPECT_EQ(rules->field(), Rule::Field::domain);
+    EXPECT_NE(rules->findChild<QWidget*>(QStringLiteral("noRules")), nullptr);
+    EXPECT_FALSE(rules->addButton()->isEnabled());
+    type(rules->textField(), QStringLiteral("https://www.Vardel.fr/contact"));
+    EXPECT_TRUE(rules->addButton()->isEnabled());
+    key(rules->textField(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(rules->textField()->text().isEmpty());
+    ASSERT_EQ(editor->workingRules().size(), 1u);
+    EXPECT_EQ(editor->workingRules().front().pattern, QStringLiteral("vardel.fr"));
+    EXPECT_TRUE(editor->isVisible()) << "Return in the rule field saved the sheet";
+    EXPECT_TRUE(projects.projects().empty());
+
+    // The same text again is refused and stays typed.
+    type(rules->textField(), QStringLiteral("vardel.fr"));
+    key(rules->textField(), Qt::Key_Return);
+    EXPECT_EQ(rules->textField()->text(), QStringLiteral("vardel.fr"));
+    EXPECT_EQ(editor->workingRules().size(), 1u);
+
+    // The folder panel is replaced: its folder becomes a rule.
+    auto& picker = ProjectRulesEditor::folderPicker();
+    const auto former = picker;
+    picker = [](QWidget*) { return std::optional<QString>(QStringLiteral("/home/moi/Clients/Vardel")); };
+    rules->setField(Rule::Field::path);
+    EXPECT_TRUE(rules->textField()->isHidden());
+    rules->folderButton()->click();
+    picker = former;
+    ASSERT_EQ(editor->workingRules().size(), 2u);
+    EXPECT_EQ(editor->workingRules().back().pattern, QStringLiteral("/home/moi/clients/vardel/"));
+
+    // "Règle avancée…" waits for the project to be stored.
+    EXPECT_FALSE(editor->advancedButton()->isEnabled());
+    EXPECT_EQ(editor->advancedButton()->toolTip(), QStringLiteral("Enregistrez d'abord le projet."));
+
+    editor->frame()->saveButton()->click();
+    settle();
+    ASSERT_EQ(projects.projects().size(), 1u);
+    EXPECT_EQ(ProjectEditing::existingRules(catalog.rules(), projects.projects().front().id).size(), 2u);
+}
+
+TEST_F(ProjectsViewsTest, aRefusedRuleInsertKeepsTheSheetOpenAndStoresNothing) {
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON rule "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    ProjectEditor* editor = openProject(Project());
+    type(editor->nameField(), QStringLiteral("Vardel"));
+    type(editor->quickRules()->textField(), QStringLiteral("vardel.fr"));
+    key(editor->quickRules()->textField(), Qt::Key_Return);
+    editor->frame()->saveButton()->click();
+    settle();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->errorLabel()->isHidden());
+    EXPECT_TRUE(editor->errorLabel()->text().contains(QStringLiteral("disque plein")));
+    EXPECT_TRUE(projects.projects().empty());
+    EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Vardel"));
+    EXPECT_EQ(editor->workingRules().size(), 1u);
+}
+
+TEST_F(ProjectsViewsTest, removingAChipAndCancellingDeletesNothing) {
+    const std::int64_t id = addProject(QStringLiteral("Lostec"));
+    for (const char* word : {"audit", "lostec", "recette"}) {
+        Rule r;
+        r.field = Rule::Field::title;
+        r.pattern = QString::fromLatin1(word);
+        r.projectID = id;
+        catalog.save(r);
+    }
+    ProjectEditor* editor = openProject(projects.projects().front());
+    auto chips = editor->quickRules()->findChildren<QWidget*>(QStringLiteral("ruleChip"));
+    ASSERT_EQ(chips.size(), 3);
+    chips[1]->findChild<QAbstractButton*>(QStringLiteral("removeRule"))->click();
+    settle();
+    ASSERT_EQ(editor->workingRules().size(), 2u);
+    EXPECT_EQ(editor->workingRules()[1].pattern, QStringLiteral("recette"));
+    editor->frame()->cancelButton()->click();
+    settle();
+    EXPECT_EQ(ProjectEditing::existingRules(catalog.rules(), id).size(), 3u);
+}
+
+TEST_F(ProjectsViewsTest, thePagesAreDrawnBelowTheirHeader) {
+    ProjectsViews::registerViews();
+    for (const char* name : {"projects", "project-editor"}) {
+        for (bool dark : {false, true}) {
+            QString error;
+            const QImage image = PreviewRenderer::image(QString::fromLatin1(name), dark, &error);
+            ASSERT_FALSE(image.isNull()) << name << " " << error.toStdString();
+            if (QLatin1String(name) == QLatin1String("projects"))
+                EXPECT_EQ(image.size(), QSize(1240, 1000));
+            else
+                EXPECT_EQ(image.width(), 600);
+            // Below the title: cards, rows and fields, not an empty window.
+            QSet<QRgb> colours;
+            for (int y = 160; y < image.height(); y += 3)
+                for (int x = 0; x < image.width(); x += 3)
+                    colours.insert(image.pixel(x, y));
+            EXPECT_GT(colours.size(), 40) << name << (dark ? " dark" : " light");
+        }
+    }
+}
+
+TEST_F(ProjectsViewsTest, theApplicationsMenuOffersTheRunningApplications) {
+    FakePlatform platform;
+    platform.running.apps = {{QStringLiteral("org.Mozilla.Firefox"), QStringLiteral("Firefox")},
+                             {QStringLiteral("org.gnome.Nautilus"), QStringLiteral("Fichiers")}};
+    ProjectEditor* editor = openProject(Project());
+    ProjectRulesEditor* rules = editor->quickRules();
+    rules->setField(Rule::Field::app);
+    EXPECT_TRUE(rules->textField()->isHidden());
+    EXPECT_FALSE(rules->appsButton()->isHidden());
+    EXPECT_TRUE(rules->appsButton()->isEnabled());
+    rules->fillAppsMenu();
+    const auto actions = rules->appsMenu()->actions();
+    // In the service's order: by name.
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Fichiers"));
+    EXPECT_EQ(actions[1]->text(), QStringLiteral("Firefox"));
+    actions[1]->trigger();
+    actions[1]->trigger();  // already listed: nothing more
+    ASSERT_EQ(editor->workingRules().size(), 1u);
+    EXPECT_EQ(editor->workingRules().front().field, Rule::Field::app);
+    EXPECT_EQ(editor->workingRules().front().pattern, QStringLiteral("org.mozilla.firefox"));
+
+    // Without a way to list windows the menu is off and says why.
+    platform.running.availability_ = Availability::no(QStringLiteral("Session Wayland"));
+    rules->setField(Rule::Field::app);
+    EXPECT_FALSE(rules->appsButton()->isEnabled());
+    EXPECT_EQ(rules->appsButton()->toolTip(), QStringLiteral("Session Wayland"));
+}
+
+TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointer) {
+    Project p;
+    p.name = QStringLiteral("Karvel");
+    p.budgetMinutes = 60;
+    const std::int64_t id = projects.save(p);
+    Rule r;
+    r.field = Rule::Field::title;
+    r.pattern = QStringLiteral("devis");
+    r.projectID = id;
+    catalog.save(r);
+    Activity a;
+    a.bundleID = QStringLiteral("org.gnome.TextEditor");
+    a.appName = QStringLiteral("Éditeur de texte");
+    a.title = QStringLiteral("Devis");
+    a.start = ProgramCalendar::french().date(2026, 10, 21, 9, 0, 0);
+    a.end = a.start + 1800;
+    store.insert(a);
+
+    auto* page = new ProjectsView(services(), &window);
+    window.show();
+    settle();
+    ASSERT_TRUE(page->totalsTask()->isRunning());
+    QWidget* gauge = nullptr;
+    for (int i = 0; i < 500 && !gauge; ++i) {
+        QEventLoop pause;
+        QTimer::singleShot(10, &pause, &QEventLoop::quit);
+        pause.exec();
+        gauge = page->findChild<QWidget*>(QStringLiteral("budgetGauge"));
+        if (gauge && !gauge->toolTip().contains(QStringLiteral("50")))
+            gauge = nullptr;
+    }
+    ASSERT_NE(gauge, nullptr) << "no answer from the totals task";
+    EXPECT_EQ(gauge->toolTip(), QStringLiteral("Budget consommé\u202f: 50 %"));
+
+    QWidget* row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
+    ASSERT_NE(row, nullptr);
+    QEnterEvent enter(QPointF(5, 5), row->mapTo(&window, QPointF(5, 5)), row->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(row->property("hovering").toBool());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_FALSE(row->property("hovering").toBool());
+
+    window.hide();
+    EXPECT_FALSE(page->totalsTask()->isRunning());
+}
