@@ -5,6 +5,9 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "focus/Holidays.h"
+#include "focus/Reminders.h"
+#include "platform/AppIdentity.h"
+#include "platform/fake/FakeNotifier.h"
 #include "settings/views/NeverTrackSection.h"
 #include "settings/views/PreferenceCards.h"
 #include "settings/views/RuleEditor.h"
@@ -118,4 +121,30 @@ TEST_F(Effects, ANewRuleReclassifiesTheWorkspace) {
     EXPECT_EQ(e.previewLabel()->text(), QStringLiteral("Cette règle classe 10 min sur les 30 derniers jours (1 activité)."));
     e.save();
     EXPECT_EQ(category(), target.name);
+}
+
+TEST_F(Effects, TheDailyReviewPostsOnlyWhileSwitchedOn) {
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));
+    FakeNotifier notifier;
+    Activity work;
+    work.bundleID = QStringLiteral("com.microsoft.vscode");
+    work.appName = QStringLiteral("Code");
+    work.start = base - 3600;
+    work.end = work.start + 42 * 60;
+    store.insert(work);
+    Catalog catalog(&temp.db());
+    ProjectStore projects(&temp.db());
+    Workspace workspace(&store, catalog, projects);
+    Reminders reminders(workspace);
+    std::unique_ptr<QWidget> card(PreferenceCards::notifications());
+    const double evening = Format::calendar().atTime(base, 18, 5);
+    switchOf(*card, "dailyReviewReminder")->click();
+    clock.set(evening);
+    reminders.check(evening);
+    EXPECT_TRUE(notifier.posted.isEmpty());
+    switchOf(*card, "dailyReviewReminder")->click();
+    reminders.check(evening + 300);
+    ASSERT_EQ(notifier.posted.size(), 1);
+    EXPECT_TRUE(notifier.posted[0].body.contains(QStringLiteral("42 min")));
+    AppIdentity::overrideRunning(QString());
 }
