@@ -217,6 +217,29 @@ void ActivityTracker::splitNow() {
     open(copy, t);
 }
 
+void ActivityTracker::reopenAfterErasure() {
+    if (store_ && current_ && current_->id != 0) {
+        bool gone = false;
+        try {
+            gone = !store_->activitiesByID(current_->id);
+        } catch (const DatabaseError& e) {
+            qCCritical(logTracker, "Lecture impossible : %s", qUtf8Printable(e.description()));
+        }
+        if (gone) {
+            // Its row is gone: there is no end to write, only a new row to open.
+            Activity copy = *current_;
+            pendingEnds_.erase(copy.id);
+            setCurrent(std::nullopt);
+            const double t = now();
+            copy.id = 0;
+            copy.start = t;
+            open(copy, t);
+            return;
+        }
+    }
+    refresh();
+}
+
 void ActivityTracker::pause(double until) {
     setPausedUntil(until);
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(until * 1000), QTimeZone::utc());

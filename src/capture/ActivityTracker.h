@@ -58,6 +58,9 @@ public:
     // Ends and stores the open activity (deleted when shorter than 1 s).
     void close(double at);
     void splitNow();
+    // After recorded time was erased: an open row that went with it starts again
+    // from now as a new row (idle time too), and the published lists are read again.
+    void reopenAfterErasure();
     void pause(double until);
     void resumeTracking();
     void refresh();

@@ -146,6 +146,14 @@ QByteArray exportJSON(Database& db) {
 }
 
 void erase(const EraseScope& scope, Database& db) {
+    eraseRows(scope, db);
+    if (scope.kind == EraseScope::Kind::everything)
+        compact(db);
+}
+
+void compact(Database& db) { db.execute(QStringLiteral("VACUUM")); }
+
+void eraseRows(const EraseScope& scope, Database& db) {
     const ProgramCalendar calendar = Format::calendar();
     // About the years 1 and 4001: every stored start lies between them.
     const double distantPast = -62135596800.0;
@@ -172,8 +180,6 @@ void erase(const EraseScope& scope, Database& db) {
         db.run(QStringLiteral("DELETE FROM focus_session WHERE start >= ? AND start < ?"), span);
         db.run(QStringLiteral("DELETE FROM pause WHERE start >= ? AND start < ?"), span);
     });
-    if (scope.kind == EraseScope::Kind::everything)
-        db.execute(QStringLiteral("VACUUM"));
 }
 
 }

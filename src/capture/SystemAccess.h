@@ -48,5 +48,9 @@ QByteArray exportJSON(Database& db);
 // Erases the activities (with their assignments), focus sessions and pauses of the
 // scope, all or none; compacts the file after erasing everything. Throws DatabaseError.
 void erase(const EraseScope& scope, Database& db);
+// The same deletion alone, in one transaction. Throws DatabaseError.
+void eraseRows(const EraseScope& scope, Database& db);
+// Gives the file back the room of erased rows (VACUUM). Throws DatabaseError.
+void compact(Database& db);
 
 }

@@ -4,7 +4,11 @@
 #include "platform/Platform.h"
 #include "platform/linux/KnownApps.h"
 
+#include "storage/Format.h"
+
+#include <QCollator>
 #include <QCoreApplication>
+#include <algorithm>
 #include <QThread>
 
 namespace {
@@ -95,4 +99,20 @@ QString appName(const QString& id) {
     const QString name = AppNames(Platform::shared().appLocator()).name(id);
     cache.insert(id, name);
     return name;
+}
+
+QStringList sortedByName(const QStringList& ids, const std::function<QString(const QString&)>& name) {
+    QCollator collator(Format::locale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QStringList names;
+    for (const QString& id : ids)
+        names.append(name(id));
+    std::vector<int> order(size_t(ids.size()));
+    for (int i = 0; i < int(order.size()); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return collator.compare(names[a], names[b]) < 0; });
+    QStringList sorted;
+    for (int i : order)
+        sorted.append(ids[i]);
+    return sorted;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 class AppLocator;
 
@@ -22,3 +24,7 @@ private:
 
 // The name through the running program's locator; main thread only.
 QString appName(const QString& id);
+
+// Identifiers ordered by their display names, ignoring case under the program
+// locale's rules; equal names keep their order.
+QStringList sortedByName(const QStringList& ids, const std::function<QString(const QString&)>& name);

@@ -12,3 +12,10 @@ foreach(entry settings-tracking:2600 settings-classification:1700 settings-appli
     orvalie_test_environment(${name})
   endforeach()
 endforeach()
+
+# The rule preview at each keystroke over 30 days; CTest runs a small history only.
+add_executable(bench_rule_preview ${CMAKE_CURRENT_LIST_DIR}/bench/BenchRulePreview.cpp)
+target_link_libraries(bench_rule_preview PRIVATE orvalie_core)
+add_test(NAME bench_rule_preview_tiny COMMAND bench_rule_preview --per-day 20 --runs 5)
+orvalie_test_environment(bench_rule_preview_tiny)
+set_tests_properties(bench_rule_preview_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Aperçu par frappe")

@@ -3,6 +3,7 @@
 #include "app/Onboarding.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
@@ -15,11 +16,16 @@
 #include "app/ui/Theme.h"
 #include "capture/BrowserInspector.h"
 #include "classification/AIClassifier.h"
+#include "focus/Holidays.h"
+#include "focus/MacHolidayCalendar.h"
 #include "platform/CalendarStore.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "settings/HolidaySource.h"
 #include "settings/Preferences.h"
+#include "settings/views/WeekdayChip.h"
 #include "storage/Format.h"
 
 #include <QAbstractButton>
@@ -65,35 +71,16 @@ DescribedToggle* flagToggle(const QString& key, bool fallback, const QString& ti
     return toggle;
 }
 
-// A weekday chip: the day's letter on a circle, brand-tinted while chosen.
-class WeekdayButton final : public QAbstractButton {
-public:
-    WeekdayButton(int weekday, const QString& letter) : weekday_(weekday) {
-        setText(letter);
-        setCheckable(true);
-        setFixedSize(26, 26);
-        setCursor(Qt::PointingHandCursor);
-    }
-    int weekday() const { return weekday_; }
-
+// The quiet rounded box that holds the holidays' source.
+class SubtleBox final : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(isChecked() ? Palette::vospel.soft.color() : Theme::subtle.color());
-        p.drawEllipse(QRectF(rect()));
-        QFont font = this->font();
-        font.setPointSizeF(12 * 0.75);
-        font.setWeight(QFont::DemiBold);
-        font.setPixelSize(12);
-        p.setFont(font);
-        p.setPen(isChecked() ? Palette::vospel.strong.color() : Theme::secondaryText());
-        p.drawText(rect(), Qt::AlignCenter, text());
+        p.setBrush(Theme::subtle.color());
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
     }
-
-private:
-    int weekday_;
 };
 
 // A line of the recorded-data card: a green symbol, then the text.
@@ -268,7 +255,7 @@ QWidget* work() {
     none->setVisible(days->isEmpty());
     const QLocale locale = Format::locale();
     for (int weekday : Preferences::weekdaysShown()) {
-        auto* button = new WeekdayButton(weekday, Preferences::weekdayLetter(weekday, locale));
+        auto* button = new WeekdayChip(weekday, Preferences::weekdayLetter(weekday, locale), WeekdayChip::Look::soft, 26);
         button->setObjectName(QStringLiteral("weekday-%1").arg(weekday));
         button->setChecked(days->contains(weekday));
         QObject::connect(button, &QAbstractButton::clicked, button, [days, weekday, none](bool on) {
@@ -304,7 +291,132 @@ QWidget* calendar() {
     toggle->setObjectName(QStringLiteral("showCalendarEvents"));
     // No calendar store answers on this system: the key keeps its value, the switch cannot change it.
     toggle->setEnabled(false);
+    card->controls()->setSpacing(16);
     card->controls()->addWidget(toggle);
+    card->controls()->addWidget(holidays());
+    return card;
+}
+
+QWidget* holidays() {
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("holidays"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    // The country in force is shown while the key is absent; nothing is written until one is picked.
+    auto* country = new QComboBox;
+    country->setObjectName(QStringLiteral("holidayCountry"));
+    country->setFixedWidth(170);
+    for (HolidayCountry c : HolidayCountry::allCases())
+        country->addItem(c.label(), c.rawValue());
+    column->addLayout(labelledRow(tr("Jours fériés"), country));
+    auto* scope = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    scope->setObjectName(QStringLiteral("holidayScope"));
+    scope->setWordWrap(true);
+    column->addWidget(scope);
+
+    auto* alsace = flagToggle(QStringLiteral("alsaceMoselle"), false, tr("Je travaille en Alsace ou en Moselle"),
+                              tr("Bas-Rhin, Haut-Rhin et Moselle ont deux jours fériés de plus (Vendredi saint et 26 "
+                                 "décembre), pris en compte dans les jours ouvrés des rapports."));
+    alsace->setObjectName(QStringLiteral("alsaceMoselle"));
+    column->addWidget(alsace);
+
+    // Only when the system offers a holiday calendar for the country (never on a desktop without one).
+    DescribedToggle* systemCalendar = nullptr;
+    if (const std::optional<QString> detected = MacHolidayCalendar::shared().detectedTitle()) {
+        systemCalendar = flagToggle(QStringLiteral("holidaysFromMacCalendar"), true,
+                                    tr("Utiliser le calendrier « %1 » du système").arg(*detected),
+                                    tr("Sinon, Orvalie applique ses propres règles pour %1.")
+                                        .arg(Holidays::country().label()));
+        systemCalendar->setObjectName(QStringLiteral("holidaysFromMacCalendar"));
+        column->addWidget(systemCalendar);
+    }
+
+    auto* box = new SubtleBox;
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(12, 12, 12, 12);
+    boxRow->setSpacing(10);
+    auto* badgeHost = new QWidget;
+    badgeHost->setFixedSize(26, 26);
+    auto* badgeLayout = new QVBoxLayout(badgeHost);
+    badgeLayout->setContentsMargins(0, 0, 0, 0);
+    boxRow->addWidget(badgeHost, 0, Qt::AlignTop);
+    auto* boxColumn = new QVBoxLayout;
+    boxColumn->setSpacing(6);
+    auto* source = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    source->setObjectName(QStringLiteral("holidaySource"));
+    source->setWordWrap(true);
+    boxColumn->addWidget(source);
+    auto* upcoming = new QWidget;
+    upcoming->setObjectName(QStringLiteral("upcomingHolidays"));
+    auto* upcomingRow = new QHBoxLayout(upcoming);
+    upcomingRow->setContentsMargins(0, 0, 0, 0);
+    upcomingRow->setSpacing(6);
+    boxColumn->addWidget(upcoming);
+    boxRow->addLayout(boxColumn, 1);
+    column->addWidget(box);
+
+    const auto refresh = [=] {
+        const HolidayCountry inForce = Holidays::country();
+        country->setCurrentIndex(country->findData(inForce.rawValue()));
+        scope->setText(inForce.scope());
+        alsace->setVisible(inForce == HolidayCountry::france);
+        const std::optional<QString> active = MacHolidayCalendar::shared().activeTitle();
+        while (QLayoutItem* item = badgeLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        badgeLayout->addWidget(
+            new IconBadge(active ? QStringLiteral("calendar") : QStringLiteral("function"), Palette::lavender, 26));
+        source->setText(HolidaySource::line(active, inForce, Holidays::alsaceMoselle()));
+        while (QLayoutItem* item = upcomingRow->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const HolidayList next = Holidays::upcoming(3, Clock::shared().now());
+        upcoming->setVisible(!next.isEmpty());
+        upcomingRow->addWidget(new KitLabel(tr("Prochains :"), 12, QFont::Medium, KitLabel::Tone::secondary));
+        for (const Holiday& holiday : next)
+            upcomingRow->addWidget(new Pill(HolidaySource::pill(holiday, Format::locale()), Palette::lavender));
+        upcomingRow->addStretch(1);
+    };
+    refresh();
+    QObject::connect(country, &QComboBox::activated, block, [=](int index) {
+        prefs().setValue(QStringLiteral("holidayCountry"), country->itemData(index).toString());
+        refresh();
+    });
+    QObject::connect(alsace, &DescribedToggle::toggled, block, [=] { refresh(); });
+    if (systemCalendar)
+        QObject::connect(systemCalendar, &DescribedToggle::toggled, block, [=] { refresh(); });
+    return block;
+}
+
+QWidget* capture() {
+    auto* card = new SettingsSection(QStringLiteral("scope"), Palette::teal, tr("Capture avancée"),
+                                     tr("Plus de précision pour classer sans y penser. Chaque option est facultative "
+                                        "et tout reste sur cet ordinateur."));
+    auto* controls = card->controls();
+    controls->setSpacing(12);
+    // No permission to ask here: the terminal's folder comes from the process table.
+    auto* terminal = flagToggle(QStringLiteral("captureTerminal"), false, tr("Terminal : dossier courant"),
+                                tr("Le dossier dans lequel vous travaillez (~/Clients/Karvel/site), pour que vos règles "
+                                   "« Dossier » s'appliquent aussi au terminal. Aucune commande ni sortie n'est lue."));
+    terminal->setObjectName(QStringLiteral("captureTerminal"));
+    // The other two have no source on this system: their keys keep their values.
+    auto* mail = flagToggle(QStringLiteral("captureMail"), false, tr("Messagerie : sujet et domaine de l'interlocuteur"),
+                            tr("Aucune messagerie de ce système ne donne le sujet du message lu : "
+                               "une fenêtre de messagerie garde son titre."));
+    mail->setObjectName(QStringLiteral("captureMail"));
+    mail->setEnabled(false);
+    auto* titles = flagToggle(QStringLiteral("captureAITitles"), false, tr("Titres des applis d'IA et Electron"),
+                              tr("Ce système ne donne pas le titre de la conversation ou de la page de ces applis : "
+                                 "leur fenêtre garde le titre qu'elle affiche."));
+    titles->setObjectName(QStringLiteral("captureAITitles"));
+    titles->setEnabled(false);
+    controls->addWidget(mail);
+    controls->addWidget(terminal);
+    controls->addWidget(titles);
     return card;
 }
 

@@ -11,6 +11,10 @@ QWidget* permissions();
 QWidget* tracking();
 QWidget* work();
 QWidget* calendar();
+// The holidays block of the calendar card: country, Alsace-Moselle, source and the next three.
+QWidget* holidays();
+// Richer capture: the terminal's folder; mail and application titles have no source here.
+QWidget* capture();
 QWidget* ai();
 QWidget* notifications();
 QWidget* recordedData();

@@ -5,10 +5,13 @@
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/SettingsSection.h"
+#include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "classification/Catalog.h"
 #include "settings/AppNames.h"
+#include "settings/RuleEditing.h"
 #include "settings/RuleGroups.h"
+#include "settings/views/RuleEditor.h"
 #include "storage/ProjectStore.h"
 
 #include <QHBoxLayout>
@@ -46,10 +49,29 @@ private:
     Accent accent_;
 };
 
+// A rule's chip as a plain button: the chip is its whole look.
+class RuleChip final : public QAbstractButton {
+public:
+    explicit RuleChip(Chip* chip) : chip_(chip) {
+        chip->setParent(this);
+        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setCursor(Qt::PointingHandCursor);
+        setFixedSize(chip->sizeHint());
+        chip->resize(chip->sizeHint());
+    }
+    QSize sizeHint() const override { return chip_->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+
+private:
+    Chip* chip_;
+};
+
 }
 
-RulesSection::RulesSection(Catalog& catalog, ProjectStore* projects, QWidget* parent)
-    : QWidget(parent), catalog_(catalog), projects_(projects) {
+RulesSection::RulesSection(Catalog& catalog, ProjectStore* projects, Workspace* workspace, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), projects_(projects), workspace_(workspace) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new SettingsSection(QStringLiteral("arrow.triangle.branch"), Palette::teal, tr("Règles de classement"),
@@ -61,6 +83,11 @@ RulesSection::RulesSection(Catalog& catalog, ProjectStore* projects, QWidget* pa
     groups_->setContentsMargins(0, 0, 0, 0);
     groups_->setSpacing(12);
     card->controls()->addWidget(host);
+    auto* add = new SoftButton(tr("Règle"), true);
+    add->setSymbol(QStringLiteral("plus"));
+    add->setObjectName(QStringLiteral("addRule"));
+    connect(add, &QAbstractButton::clicked, this, [this] { edit(RuleEditing::newRule()); });
+    card->controls()->addWidget(add, 0, Qt::AlignRight);
     refill();
     connect(&catalog_, &Catalog::changed, this, &RulesSection::refill);
     if (projects_)
@@ -72,6 +99,10 @@ void RulesSection::expand(const QString& title) {
         return;
     expanded_.insert(title);
     refill();
+}
+
+RuleEditor* RulesSection::edit(const Rule& rule) {
+    return RuleEditor::open(window(), catalog_, projects_, rule, workspace_);
 }
 
 void RulesSection::refill() {
@@ -101,8 +132,13 @@ void RulesSection::refill() {
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(chips, 6);
         const RuleGroups::Cut cut = RuleGroups::cut(int(group.rules.size()), expanded_.contains(title));
-        for (int i = 0; i < cut.shown; ++i)
-            flow->addWidget(new Chip(RuleGroups::describe(group.rules[size_t(i)], appName, projects), accent));
+        for (int i = 0; i < cut.shown; ++i) {
+            const Rule& rule = group.rules[size_t(i)];
+            auto* chip = new RuleChip(new Chip(RuleGroups::describe(rule, appName, projects), accent));
+            chip->setObjectName(QStringLiteral("rule-%1").arg(rule.id));
+            connect(chip, &QAbstractButton::clicked, this, [this, rule] { edit(rule); });
+            flow->addWidget(chip);
+        }
         if (cut.more > 0) {
             auto* more = new MoreButton(tr("+ %1").arg(cut.more), accent);
             more->setObjectName(QStringLiteral("more"));

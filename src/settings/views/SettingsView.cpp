@@ -5,6 +5,8 @@
 #include "app/ui/PageHeader.h"
 #include "settings/Preferences.h"
 #include "settings/views/CategoriesSection.h"
+#include "settings/views/DataSection.h"
+#include "settings/views/NeverTrackSection.h"
 #include "settings/views/RulesSection.h"
 #include "settings/views/PreferenceCards.h"
 #include "settings/views/SettingsCards.h"
@@ -42,12 +44,11 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     case Card::sync: return SettingsCards::build(SettingsCards::Slot::sync, services);
     case Card::agent: return SettingsCards::build(SettingsCards::Slot::agent, services);
     case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;
-    case Card::rules: return services.catalog ? new RulesSection(*services.catalog, services.projects) : nullptr;
+    case Card::rules: return services.catalog ? new RulesSection(*services.catalog, services.projects, services.workspace) : nullptr;
     // Not built yet: their places stay empty.
-    case Card::capture:
-    case Card::neverTrack:
-    case Card::data:
-        return nullptr;
+    case Card::capture: return PreferenceCards::capture();
+    case Card::neverTrack: return new NeverTrackSection;
+    case Card::data: return new DataSection(services);
     }
     return nullptr;
 }
