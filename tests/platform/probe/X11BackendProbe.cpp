@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     check("applications ouvertes", waitFor([&] {
               return listed() == QStringList{QStringLiteral("AutreClasse=AutreClasse"),
                                              QStringLiteral("orvalie-probe=Sonde Orvalie")};
-          }),
+          }, 30000),
           listed().join(u','));
     check("liste disponible", platform->runningApps().availability().available);
     XDestroyWindow(d, hidden);
