@@ -2,12 +2,13 @@
 add_executable(png_check ${CMAKE_CURRENT_LIST_DIR}/tools/PngCheck.cpp)
 target_link_libraries(png_check PRIVATE Qt6::Gui)
 
+# An optional fourth argument: the row under which the page must be drawn too.
 function(orvalie_render_page page width height)
   foreach(appearance light dark)
     set(name render_page_${page}_${appearance})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
-              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=${width} -DHEIGHT=${height}
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=${width} -DHEIGHT=${height} -DBELOW=${ARGV3}
               -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_CURRENT_LIST_DIR}/CheckRenderPage.cmake)
     orvalie_test_environment(${name})
   endforeach()
@@ -17,7 +18,7 @@ orvalie_render_page(icon 760 592)
 orvalie_render_page(menu 280 0)
 orvalie_render_page(menu-focus 280 0)
 orvalie_render_page(dashboard 1240 1250)
-orvalie_render_page(timeline 1240 1250)
+orvalie_render_page(timeline 1240 1250 200)
 orvalie_render_page(search 1240 900)
 orvalie_render_page(projects 1240 1000)
 orvalie_render_page(reports 1240 1500)

@@ -1,14 +1,15 @@
-// png_check <file> <width> <height>: the file is a PNG of that pixel size (a
-// size of 0 is not checked) that holds a drawing, not a blank or single-colour
-// square. Prints the reason and ends with 1 otherwise.
+// png_check <file> <width> <height> [below]: the file is a PNG of that pixel
+// size (a size of 0 is not checked) that holds a drawing, not a blank or
+// single-colour square; with `below`, the part under that row and right of the
+// left quarter (the sidebar) holds one too: a page drawn below its header. Prints the reason and ends with 1 otherwise.
 #include <QGuiApplication>
 #include <QImage>
 #include <QSet>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: png_check <file> <width> <height>\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: png_check <file> <width> <height> [below]\n");
         return 2;
     }
     QImage image;
@@ -23,14 +24,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A page has text, lines and fills: many colours. A blank one has one or two.
-    QSet<QRgb> colours;
     const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < rgb.height() && colours.size() < 64; y += 3)
-        for (int x = 0; x < rgb.width() && colours.size() < 64; x += 3)
-            colours.insert(rgb.pixel(x, y));
-    if (colours.size() < 16) {
-        std::fprintf(stderr, "%s: looks blank (%d colours)\n", argv[1], int(colours.size()));
+    const auto colours = [&](int top, int left) {
+        QSet<QRgb> seen;
+        for (int y = top; y < rgb.height() && seen.size() < 64; y += 3)
+            for (int x = left; x < rgb.width() && seen.size() < 64; x += 3)
+                seen.insert(rgb.pixel(x, y));
+        return int(seen.size());
+    };
+    if (const int n = colours(0, 0); n < 16) {
+        std::fprintf(stderr, "%s: looks blank (%d colours)\n", argv[1], n);
         return 1;
+    }
+    if (argc == 5) {
+        const int below = std::atoi(argv[4]);
+        if (const int n = colours(below, rgb.width() / 4); n < 16) {
+            std::fprintf(stderr, "%s: nothing drawn below row %d (%d colours)\n", argv[1], below, n);
+            return 1;
+        }
     }
     std::printf("%s: %d x %d, drawn\n", argv[1], image.width(), image.height());
     return 0;
