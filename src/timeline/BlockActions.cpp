@@ -10,8 +10,6 @@ namespace BlockActions {
 
 namespace {
 
-QString say(const char* text) { return QCoreApplication::translate("Timeline", text); }
-
 std::vector<Project> offered(const std::vector<Project>& projects) {
     std::vector<Project> out;
     for (const Project& p : projects)
@@ -57,37 +55,37 @@ std::optional<Menu> menu(const Block& block, const std::vector<Project>& project
     const std::vector<Project> choices = offered(projects);
     Menu m;
     if (kind == Activity::Kind::idle) {
-        m.title = say("Qualifier");
-        m.sections.push_back({{}, {{A::qualify, say("Hors ordinateur, sans projet"), std::nullopt}}});
-        Section forProject{say("Pour un projet"), {}};
+        m.title = QCoreApplication::translate("Timeline", "Qualifier");
+        m.sections.push_back({{}, {{A::qualify, QCoreApplication::translate("Timeline", "Hors ordinateur, sans projet"), std::nullopt}}});
+        Section forProject{QCoreApplication::translate("Timeline", "Pour un projet"), {}};
         for (const Project& p : choices)
             forProject.entries.push_back({A::qualify, p.name, p.id});
         m.sections.push_back(forProject);
         return m;
     }
-    m.title = say("Classer");
-    Section project{say("Projet"), {}};
+    m.title = QCoreApplication::translate("Timeline", "Classer");
+    Section project{QCoreApplication::translate("Timeline", "Projet"), {}};
     for (const Project& p : choices)
         project.entries.push_back({A::assignProject, p.name, p.id});
-    project.entries.push_back({A::noProject, say("Aucun projet"), std::nullopt});
+    project.entries.push_back({A::noProject, QCoreApplication::translate("Timeline", "Aucun projet"), std::nullopt});
     m.sections.push_back(project);
-    Section category{say("Catégorie"), {}};
+    Section category{QCoreApplication::translate("Timeline", "Catégorie"), {}};
     for (const Category& c : categories)
         category.entries.push_back({A::assignCategory, c.name, c.id});
     m.sections.push_back(category);
     if (const auto rule = suggestedRule(block))
         m.sections.push_back({{},
                               {{A::saveRule,
-                                say("Toujours classer « %1 » dans %2")
+                                QCoreApplication::translate("Timeline", "Toujours classer « %1 » dans %2")
                                     .arg(rule->pattern, block.items.front().project->name),
                                 std::nullopt}}});
     Section rest{{}, {}};
-    rest.entries.push_back({A::editNote, hasNote(block) ? say("Modifier la note…") : say("Ajouter une note…"),
+    rest.entries.push_back({A::editNote, hasNote(block) ? QCoreApplication::translate("Timeline", "Modifier la note…") : QCoreApplication::translate("Timeline", "Ajouter une note…"),
                             std::nullopt});
     if (block.manual())
-        rest.entries.push_back({A::clearManual, say("Revenir au classement automatique"), std::nullopt});
+        rest.entries.push_back({A::clearManual, QCoreApplication::translate("Timeline", "Revenir au classement automatique"), std::nullopt});
     if (kind == Activity::Kind::manual)
-        rest.entries.push_back({A::deleteTime, say("Supprimer ce temps"), std::nullopt, true});
+        rest.entries.push_back({A::deleteTime, QCoreApplication::translate("Timeline", "Supprimer ce temps"), std::nullopt, true});
     m.sections.push_back(rest);
     return m;
 }
@@ -113,7 +111,7 @@ bool run(const Entry& entry, const Block& block, Catalog& catalog, Workspace& wo
         return catalog.assign(ids, project, entry.id, manual);
     }
     case A::qualify:
-        return workspace.qualifyIdle(ids, say("Hors ordinateur"), entry.id);
+        return workspace.qualifyIdle(ids, QCoreApplication::translate("Timeline", "Hors ordinateur"), entry.id);
     case A::saveRule: {
         const auto rule = suggestedRule(block);
         if (!rule)

@@ -5,12 +5,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-namespace {
-QString say(const char* text) { return QCoreApplication::translate("Timeline", text); }
-}
 
 QString BlockText::timeRange(const Block& block) {
-    return say("%1–%2").arg(Format::clockTime(block.start()), Format::clockTime(block.end()));
+    return QCoreApplication::translate("Timeline", "%1–%2").arg(Format::clockTime(block.start()), Format::clockTime(block.end()));
 }
 
 std::optional<QString> BlockText::note(const Block& block) {
@@ -22,13 +19,13 @@ std::optional<QString> BlockText::note(const Block& block) {
 
 QString BlockText::title(const Block& block) {
     if (block.items.empty())
-        return say("Non classé");
+        return QCoreApplication::translate("Timeline", "Non classé");
     const Classified& first = block.items.front();
     switch (first.activity.kind) {
     case Activity::Kind::idle:
-        return say("Inactif");
+        return QCoreApplication::translate("Timeline", "Inactif");
     case Activity::Kind::privateTime:
-        return say("Privé");
+        return QCoreApplication::translate("Timeline", "Privé");
     case Activity::Kind::manual:
         return first.project ? first.project->name : first.activity.appName;
     case Activity::Kind::app:
@@ -38,7 +35,7 @@ QString BlockText::title(const Block& block) {
         return first.project->name;
     if (first.category)
         return first.category->name;
-    return say("Non classé");
+    return QCoreApplication::translate("Timeline", "Non classé");
 }
 
 std::optional<QString> BlockText::accentName(const Block& block) {

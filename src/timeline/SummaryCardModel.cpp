@@ -8,9 +8,6 @@
 #include <QPointer>
 #include <QStringList>
 
-namespace {
-QString say(const char* text) { return QCoreApplication::translate("Timeline", text); }
-}
 
 SummaryCardModel::SummaryCardModel(Catalog& catalog, QObject* parent) : QObject(parent), catalog_(catalog) {
     connect(&summarizer_, &DaySummarizer::workingChanged, this, &SummaryCardModel::changed);
@@ -29,8 +26,8 @@ bool SummaryCardModel::allApplied() const {
 
 QString SummaryCardModel::headerTitle() const {
     if (summarizer_.working())
-        return say("Rédaction…");
-    return summaries_.empty() ? say("Proposer un résumé") : say("Recommencer");
+        return QCoreApplication::translate("Timeline", "Rédaction…");
+    return summaries_.empty() ? QCoreApplication::translate("Timeline", "Proposer un résumé") : QCoreApplication::translate("Timeline", "Recommencer");
 }
 
 bool SummaryCardModel::canApply(const QString& text) { return !Rule::trimSpaces(text).isEmpty(); }
@@ -106,7 +103,7 @@ void SummaryCardModel::edit(const QString& id, const QString& text) {
 QString SummaryCardModel::copy() {
     QStringList lines;
     for (const ProjectSummary& s : summaries_)
-        lines.append(say("%1 (%2) : %3").arg(s.projectName, Format::duration(s.seconds), s.text));
+        lines.append(QCoreApplication::translate("Timeline", "%1 (%2) : %3").arg(s.projectName, Format::duration(s.seconds), s.text));
     copied_ = true;
     Q_EMIT changed();
     return lines.join(QLatin1Char('\n'));

@@ -85,19 +85,15 @@ int main(int argc, char** argv) {
             Activity a;
             a.start = first + i * 6.0;
             a.end = a.start + 6;
-            // Editor and browser in turn: a new block at each change of work.
-            if (i % 2 == 0) {
-                a.bundleID = QStringLiteral("com.microsoft.vscode");
-                a.appName = QStringLiteral("Code");
-                a.title = QStringLiteral("karvel — src/view%1.cpp").arg(i % 40);
-            } else {
-                a.bundleID = QStringLiteral("org.mozilla.firefox");
-                a.appName = QStringLiteral("Firefox");
-                a.domain = QStringLiteral("developer.mozilla.org");
-                a.title = QStringLiteral("Page %1").arg(i % 30);
-            }
+            // Three kinds of work in turn: each change of work starts a block.
+            const QString sites[] = {Catalog::codeHostingDomain(), Catalog::videoDomain(),
+                                     Catalog::designToolDomain()};
+            a.bundleID = QStringLiteral("org.mozilla.firefox");
+            a.appName = QStringLiteral("Firefox");
+            a.domain = sites[i % 3];
+            a.title = QStringLiteral("Page %1").arg(i % 30);
             last = store.insert(a);
-            if (i % 4 == 0)
+            if (i % 8 == 0)
                 assigned.push_back(last);
         }
     });
