@@ -238,9 +238,11 @@ void DayView::updateRows() {
     for (const Block* block : DayPage::rows(read_.blocks)) {
         const QString id = block->id();
         BlockRow* row = rows_.take(id);
-        if (row)
-            row->setBlock(*block);
-        else
+        if (row) {
+            // A tick changes the last block only: the other rows are left as they are.
+            if (row->block().items != block->items)
+                row->setBlock(*block);
+        } else
             row = new BlockRow(services_, *block);
         row->setDivider(DayPage::dividerUnder(*block, read_.blocks));
         kept.insert(id, row);
@@ -249,8 +251,11 @@ void DayView::updateRows() {
     for (BlockRow* gone : std::as_const(rows_))
         gone->deleteLater();
     rows_ = kept;
-    // Put the rows in order without destroying them.
-    for (int i = 0; i < order.size(); ++i) {
+    // Put the rows in order without destroying them, when the order changed.
+    bool inOrder = list_->count() == order.size();
+    for (int i = 0; inOrder && i < order.size(); ++i)
+        inOrder = list_->itemAt(i)->widget() == order[i];
+    for (int i = 0; !inOrder && i < order.size(); ++i) {
         const int at = list_->indexOf(order[i]);
         if (at == i)
             continue;
