@@ -10,7 +10,7 @@ packages=(
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus
   qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
   qtkeychain-qt6-dev curl
-  tint2 imagemagick desktop-file-utils
+  tint2 imagemagick desktop-file-utils xclip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 #include "classification/AwayPrompt.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "focus/CalendarSource.h"
 #include "focus/FocusController.h"
 #include "focus/Reminders.h"
 #include "import/Backups.h"
@@ -262,7 +263,9 @@ BillingStore& AppController::billing() {
 }
 
 ShellServices AppController::services() {
-    return {&model_, &focus(), &tracker(), &projects(), &catalog(), &workspace(), &billing()};
+    if (!calendar_)
+        calendar_ = std::make_unique<CalendarSource>();
+    return {&model_, &focus(), &tracker(), &projects(), &catalog(), &workspace(), &billing(), calendar_.get()};
 }
 
 QuickSwitcher& AppController::quickSwitcher() {

@@ -15,6 +15,7 @@ class ActivityTracker;
 class AwayPrompt;
 class AwayPanel;
 class BillingStore;
+class CalendarSource;
 class Catalog;
 class Database;
 class FocusController;
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<BillingStore> billing_;
     std::unique_ptr<Reminders> reminders_;
     std::unique_ptr<QuickSwitcher> switcher_;
+    std::unique_ptr<CalendarSource> calendar_;
     std::unique_ptr<Timer> backupTimer_;
 
     QPointer<MainWindow> window_;

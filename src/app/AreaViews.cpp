@@ -6,6 +6,7 @@
 #include "projects/views/ProjectsViews.h"
 #include "settings/views/SettingsView.h"
 #include "timeline/views/DashboardViews.h"
+#include "timeline/views/DayViews.h"
 
 namespace AreaViews {
 
@@ -17,6 +18,7 @@ void registerAll() {
     ProjectsViews::registerViews();
     SettingsViews::registerViews();
     DashboardViews::registerViews();
+    DayViews::registerViews();
 }
 
 }

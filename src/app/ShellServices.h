@@ -4,6 +4,7 @@
 class ActivityTracker;
 class AppModel;
 class BillingStore;
+class CalendarSource;
 class Catalog;
 class FocusController;
 class ProjectStore;
@@ -19,4 +20,5 @@ struct ShellServices {
     Catalog* catalog = nullptr;
     Workspace* workspace = nullptr;
     BillingStore* billing = nullptr;
+    CalendarSource* calendar = nullptr;  // the day's calendar events
 };

@@ -644,6 +644,15 @@ bool Workspace::qualifyIdle(const std::vector<std::int64_t>& ids, const QString&
     });
 }
 
+bool Workspace::deleteManual(const std::vector<std::int64_t>& ids) {
+    if (!store_)
+        return false;
+    return write(QStringLiteral("Suppression du temps"), [&] {
+        for (std::int64_t id : ids)
+            store_->db().run(QStringLiteral("DELETE FROM activity WHERE id = ? AND kind = 'manual'"), {id});
+    });
+}
+
 bool Workspace::countEvent(double start, double end, const QString& label, std::optional<std::int64_t> project) {
     if (!store_ || !(end > start))
         return false;

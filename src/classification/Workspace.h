@@ -62,6 +62,9 @@ public:
     // parts of activities outside the span keep their assignment, note, billing
     // mark, device and import batch.
     bool countEvent(double start, double end, const QString& label, std::optional<std::int64_t> project);
+    // Deletes the manual activities among the ids (their assignments go with
+    // them), all or none; recorded time that a manual block absorbed stays.
+    bool deleteManual(const std::vector<std::int64_t>& ids);
 
     // The text of the last failed write; setting it is a change publication.
     const std::optional<QString>& writeError() const { return writeError_; }

@@ -72,14 +72,16 @@ void SheetFrame::dismiss() {
     }
 }
 
-QDialog* SheetFrame::present(QWidget* window) {
+QDialog* SheetFrame::present(QWidget* window) { return present(this, window); }
+
+QDialog* SheetFrame::present(QWidget* content, QWidget* window) {
     // Window-modal over its own window, centred on it; the rest of the program stays usable.
     auto* dialog = new QDialog(window, Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(this);
+    layout->addWidget(content);
     dialog->adjustSize();
     if (window) {
         QRect frame = dialog->geometry();

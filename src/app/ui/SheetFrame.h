@@ -35,6 +35,8 @@ public:
     // Shows the frame as a sheet of `window`: a dialog modal to that window only,
     // centred on it, deleted when it closes.
     QDialog* present(QWidget* window);
+    // The same for any sheet's content.
+    static QDialog* present(QWidget* content, QWidget* window);
 
     SoftButton* saveButton() const { return save_; }
     SoftButton* cancelButton() const { return cancel_; }

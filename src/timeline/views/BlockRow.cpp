@@ -1,0 +1,239 @@
+#include "timeline/views/BlockRow.h"
+
+#include "app/ShellServices.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/Palette.h"
+#include "app/ui/Pill.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "projects/BlockDrag.h"
+#include "storage/ProjectStore.h"
+#include "timeline/BlockRowModel.h"
+#include "timeline/views/DayWidgets.h"
+#include "timeline/views/NoteSheet.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor barColor(const BlockRowModel& m) {
+    if (m.idle)
+        return Theme::border.color();
+    return m.accentName ? Palette::named(*m.accentName).strong.color() : Theme::secondaryText();
+}
+
+}
+
+std::function<void(QDrag*)>& BlockRow::dragRunner() {
+    static std::function<void(QDrag*)> runner = [](QDrag* drag) { drag->exec(Qt::CopyAction | Qt::MoveAction); };
+    return runner;
+}
+
+BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* parent)
+    : QWidget(parent), services_(services), block_(block) {
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+    // The pointer says the row can be dragged.
+    setCursor(Qt::OpenHandCursor);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(10, 12, 20, 12);
+    row->setSpacing(14);
+    outer->addLayout(row);
+
+    grip_ = new PaintBox(QSize(10, 16), [this](QPainter& p, const QRectF& r) {
+        if (hovering_)
+            Symbols::paint(p, r, QStringLiteral("line.3.horizontal"), Theme::secondaryText(), 11);
+    });
+    row->addWidget(grip_, 0, Qt::AlignTop);
+    time_ = new KitLabel({}, 12, QFont::Medium, KitLabel::Tone::secondary);
+    time_->setFixedWidth(92);
+    row->addWidget(time_, 0, Qt::AlignTop);
+    bar_ = new PaintBox(QSize(5, 0), {});
+    bar_->setMinimumHeight(18);
+    row->addWidget(bar_);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(5);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    title_ = new KitLabel({}, 14, QFont::DemiBold);
+    titleLine->addWidget(title_);
+    marks_ = new QHBoxLayout;
+    marks_->setSpacing(8);
+    titleLine->addLayout(marks_);
+    titleLine->addStretch(1);
+    column->addLayout(titleLine);
+    note_ = new KitLabel({}, 12.5, QFont::Medium);
+    note_->setWordWrap(true);
+    column->addWidget(note_);
+    labels_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
+    column->addWidget(labels_);
+    row->addLayout(column, 1);
+
+    duration_ = new KitLabel({}, 13, QFont::DemiBold);
+    row->addWidget(duration_, 0, Qt::AlignTop);
+    actions_ = new MenuFace({});
+    actions_->fill = [this](QMenu* menu) { fillMenu(menu); };
+    row->addWidget(actions_, 0, Qt::AlignTop);
+
+    divider_ = DayWidgets::divider(20);
+    outer->addWidget(divider_);
+    refill();
+}
+
+void BlockRow::setBlock(const Block& block) {
+    block_ = block;
+    refill();
+}
+
+void BlockRow::setDivider(bool divider) { divider_->setVisible(divider); }
+
+bool BlockRow::hasDivider() const { return !divider_->isHidden(); }
+
+void BlockRow::refill() {
+    const BlockRowModel m = BlockRowModel::make(block_);
+    time_->setText(m.timeRange);
+    const QColor bar = barColor(m);
+    static_cast<PaintBox*>(bar_)->setPainter([bar](QPainter& p, const QRectF& r) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(bar);
+        p.drawRoundedRect(r, 3, 3);
+    });
+    title_->setText(m.title);
+    while (QLayoutItem* item = marks_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m.categoryPill)
+        marks_->addWidget(new Pill(*m.categoryPill, Palette::named(m.categoryColor)));
+    if (m.billable)
+        marks_->addWidget(new Pill(tr("Facturable"), Palette::green));
+    if (m.manual) {
+        auto* hand = new PaintBox(QSize(14, 14), [](QPainter& p, const QRectF& r) {
+            Symbols::paint(p, r, QStringLiteral("hand.point.up.left"), Theme::secondaryText(), 11);
+        });
+        hand->setObjectName(QStringLiteral("manualMark"));
+        marks_->addWidget(hand);
+    }
+    note_->setVisible(bool(m.note));
+    if (m.note) {
+        const std::optional<QString> accent = BlockText::accentName(block_);
+        if (accent)
+            note_->setColor(Palette::named(*accent).strong);
+        else
+            note_->setTone(KitLabel::Tone::secondary);
+        // At most three lines.
+        const QStringList lines = m.note->split(QLatin1Char('\n'));
+        note_->setText(lines.mid(0, 3).join(QLatin1Char('\n')));
+        note_->setMaximumHeight(note_->fontMetrics().lineSpacing() * 3 + 2);
+    }
+    labels_->setVisible(bool(m.labelsLine));
+    labels_->setText(m.labelsLine.value_or(QString()));
+    duration_->setText(m.duration);
+    const std::optional<BlockActions::Menu> menu = BlockActions::menu(block_, {}, {});
+    actions_->setVisible(bool(menu));
+    if (menu)
+        actions_->setTitle(menu->title);
+}
+
+void BlockRow::fillMenu(QMenu* menu) {
+    const std::vector<Project> projects = services_.projects ? services_.projects->projects() : std::vector<Project>();
+    const std::vector<Category> categories = services_.catalog ? services_.catalog->categories()
+                                                               : std::vector<Category>();
+    const std::optional<BlockActions::Menu> m = BlockActions::menu(block_, projects, categories);
+    if (!m)
+        return;
+    bool first = true;
+    for (const BlockActions::Section& section : m->sections) {
+        if (!section.header.isEmpty())
+            menu->addSection(section.header);
+        else if (!first)
+            menu->addSeparator();
+        first = false;
+        for (const BlockActions::Entry& entry : section.entries) {
+            QAction* action = menu->addAction(entry.text);
+            if (entry.destructive) {
+                action->setIcon(Symbols::icon(QStringLiteral("trash"), Palette::vospel.strong.color()));
+                action->setProperty("destructive", true);
+            }
+            connect(action, &QAction::triggered, this, [this, entry] { run(entry); });
+        }
+    }
+}
+
+void BlockRow::run(const BlockActions::Entry& entry) {
+    if (entry.action == BlockActions::Entry::Action::editNote) {
+        openNoteSheet();
+        return;
+    }
+    if (!services_.catalog || !services_.workspace)
+        return;
+    // The block as it is now: today's last block grows at every tick.
+    const Block block = block_;
+    BlockActions::run(entry, block, *services_.catalog, *services_.workspace);
+}
+
+void BlockRow::openNoteSheet() {
+    if (noteSheet_ || !services_.catalog)
+        return;
+    auto* sheet = new NoteSheet(*services_.catalog, block_);
+    noteSheet_ = sheet;
+    DayWidgets::present(sheet, window());
+}
+
+void BlockRow::paintEvent(QPaintEvent*) {
+    if (!hovering_)
+        return;
+    QPainter p(this);
+    QColor fill = Theme::subtle.color();
+    fill.setAlphaF(0.7);
+    p.fillRect(rect(), fill);
+}
+
+void BlockRow::enterEvent(QEnterEvent*) {
+    hovering_ = true;
+    grip_->update();
+    update();
+}
+
+void BlockRow::leaveEvent(QEvent*) {
+    hovering_ = false;
+    grip_->update();
+    update();
+}
+
+void BlockRow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        pressAt_ = event->position().toPoint();
+    QWidget::mousePressEvent(event);
+}
+
+void BlockRow::mouseMoveEvent(QMouseEvent* event) {
+    if (pressAt_ && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - *pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressAt_.reset();
+        startDrag();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void BlockRow::startDrag() {
+    auto* drag = new QDrag(this);
+    drag->setMimeData(BlockDrag::mimeData(block_));
+    const QPixmap picture = grab();
+    drag->setPixmap(picture.scaledToWidth(std::max(1, picture.width() / 2), Qt::SmoothTransformation));
+    dragRunner()(drag);
+    drag->deleteLater();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "classification/Insights.h"
+#include "timeline/BlockActions.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class KitLabel;
+class MenuFace;
+class QDrag;
+class QHBoxLayout;
+class QMenu;
+class QVBoxLayout;
+struct ShellServices;
+
+// One row of the day's block list: when, its colour, title and marks, note,
+// what it was made of, its duration and its actions menu. The page keeps one row
+// per block id and gives it each new reading of its block, so the row, an open
+// menu and its note sheet live on across refreshes.
+class BlockRow final : public QWidget {
+    Q_OBJECT
+public:
+    BlockRow(const ShellServices& services, const Block& block, QWidget* parent = nullptr);
+
+    void setBlock(const Block& block);
+    const Block& block() const { return block_; }
+    void setDivider(bool divider);
+    bool hasDivider() const;
+    bool hovering() const { return hovering_; }
+    // The actions menu's face, absent for private time.
+    MenuFace* actions() const { return actions_; }
+    // Runs an entry of the menu; the note entry opens the note sheet.
+    void run(const BlockActions::Entry& entry);
+    // The note sheet while it is open.
+    QWidget* noteSheet() const { return noteSheet_; }
+    void openNoteSheet();
+
+    // How a drag is carried out: QDrag::exec by default; tests put a seam here.
+    static std::function<void(QDrag*)>& dragRunner();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    void refill();
+    void fillMenu(QMenu* menu);
+    void startDrag();
+
+    const ShellServices& services_;
+    Block block_;
+    bool hovering_ = false;
+    std::optional<QPoint> pressAt_;
+    QWidget* grip_;
+    KitLabel* time_;
+    QWidget* bar_;
+    KitLabel* title_;
+    QHBoxLayout* marks_;
+    KitLabel* note_;
+    KitLabel* labels_;
+    KitLabel* duration_;
+    MenuFace* actions_ = nullptr;
+    QWidget* divider_;
+    QPointer<QWidget> noteSheet_;
+};

@@ -1,0 +1,284 @@
+#include "timeline/views/DayView.h"
+
+#include "app/AppModel.h"
+#include "app/MenuWidgets.h"
+#include "app/ui/Card.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/PageHeader.h"
+#include "app/ui/Palette.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/StatCard.h"
+#include "capture/ActivityTracker.h"
+#include "classification/AIClassifier.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "focus/CalendarSource.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+#include "timeline/views/BlockRow.h"
+#include "timeline/views/DayNavigator.h"
+#include "timeline/views/DayStrip.h"
+#include "timeline/views/DaySummaryCard.h"
+#include "timeline/views/DebugFeed.h"
+#include "timeline/views/DayWidgets.h"
+#include "timeline/views/EventsCard.h"
+#include "timeline/views/ManualTimeSheet.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+DayView::DayView(const ShellServices& services, QWidget* parent)
+    : QWidget(parent),
+      services_(services),
+      day_(DayPage::startOfDay(Clock::shared().now())),
+      ai_(std::make_unique<AIClassifier>()) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(22);
+
+    navigator_ = new DayNavigator;
+    connect(navigator_, &DayNavigator::dayChosen, this, &DayView::setDay);
+    header_ = new PageHeader(tr("Chronologie"), Format::longDay(day_), navigator_);
+    page->addWidget(header_);
+
+    notice_ = new KitLabel({}, 12.5, QFont::Medium);
+    notice_->setColor(Palette::vospel.strong);
+    notice_->setWordWrap(true);
+    notice_->hide();
+    page->addWidget(notice_);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(16);
+    for (const DayPage::Figure& f : DayPage::figures(read_)) {
+        auto* card = new StatCard(f.symbol, Palette::named(f.accent), QCoreApplication::translate("Timeline", f.label.toUtf8().constData()), f.value,
+                                  std::nullopt);
+        figures_.append(card);
+        figures->addWidget(card, 1, Qt::AlignVCenter);
+    }
+    page->addLayout(figures);
+
+    strip_ = new DayStrip(services_);
+    page->addWidget(strip_);
+
+    summarySlot_ = new QVBoxLayout;
+    summarySlot_->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(summarySlot_);
+    eventsSlot_ = new QVBoxLayout;
+    eventsSlot_->setContentsMargins(0, 0, 0, 0);
+    page->addLayout(eventsSlot_);
+
+    auto* blocks = new Card(0, false);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(20, 14, 20, 14);
+    head->setSpacing(10);
+    head->addWidget(new KitLabel(tr("Blocs de la journée"), 15, QFont::DemiBold));
+    head->addStretch(1);
+    result_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
+    result_->hide();
+    head->addWidget(result_);
+    classify_ = new SoftButton(tr("Classer avec l'IA locale"));
+    classify_->setSymbol(QStringLiteral("sparkles"));
+    classify_->setToolTip(tr("Le modèle tourne sur cet ordinateur : rien n'est envoyé en ligne."));
+    classify_->setDisabledOpacity(0.45);
+    classify_->hide();
+    connect(classify_, &QAbstractButton::clicked, this, [this] {
+        if (services_.catalog)
+            ai_->classify(read_.blocks, *services_.catalog);
+    });
+    connect(ai_.get(), &AIClassifier::workingChanged, this, &DayView::updateClassification);
+    connect(ai_.get(), &AIClassifier::lastResultChanged, this, &DayView::updateClassification);
+    head->addWidget(classify_);
+    addTime_ = new SoftButton(tr("Temps hors ordinateur"));
+    addTime_->setSymbol(QStringLiteral("plus"));
+    connect(addTime_, &QAbstractButton::clicked, this, &DayView::openTimeSheet);
+    head->addWidget(addTime_);
+    blocks->contentLayout()->addLayout(head);
+    blocks->contentLayout()->addWidget(new MenuDivider);
+    empty_ = new KitLabel(tr("Rien d'enregistré ce jour-là."), 13, QFont::Normal, KitLabel::Tone::secondary);
+    empty_->setContentsMargins(20, 20, 20, 20);
+    blocks->contentLayout()->addWidget(empty_);
+    tip_ = new KitLabel(tr("Astuce : glissez un bloc sur un projet de la barre latérale pour le classer."), 12,
+                        QFont::Normal, KitLabel::Tone::secondary);
+    tip_->setContentsMargins(20, 10, 20, 2);
+    tip_->setWordWrap(true);
+    blocks->contentLayout()->addWidget(tip_);
+    auto* listBox = new QWidget;
+    list_ = new QVBoxLayout(listBox);
+    list_->setContentsMargins(0, 0, 0, 0);
+    list_->setSpacing(0);
+    blocks->contentLayout()->addWidget(listBox);
+    page->addWidget(blocks);
+
+    feed_ = new DebugFeed(services_.tracker);
+    page->addWidget(feed_);
+    page->addStretch(1);
+
+    // Every publication of what the page shows asks for one refresh.
+    const auto follow = [this](auto* sender, auto signal) {
+        if (sender)
+            connect(sender, signal, this, &DayView::scheduleRefresh);
+    };
+    follow(services_.tracker, &ActivityTracker::currentChanged);
+    follow(services_.tracker, &ActivityTracker::recentChanged);
+    follow(services_.workspace, &Workspace::changed);
+    follow(services_.workspace, &Workspace::readErrorChanged);
+    follow(services_.catalog, &Catalog::changed);
+    follow(services_.projects, &ProjectStore::changed);
+    follow(services_.calendar, &CalendarSource::authorizedChanged);
+    refresh();
+}
+
+DayView::~DayView() = default;
+
+void DayView::setDay(double day) {
+    const double start = DayPage::startOfDay(day);
+    if (start == day_)
+        return;
+    day_ = start;
+    refresh();
+}
+
+void DayView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Another page's request to show a day is answered once, when the page comes on screen.
+    if (services_.model)
+        if (const std::optional<double> asked = services_.model->takeTimelineDay())
+            setDay(DayPage::requestedDay(*asked));
+}
+
+void DayView::scheduleRefresh() {
+    if (pending_)
+        return;
+    pending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (pending_)
+                refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+QList<BlockRow*> DayView::rows() const {
+    QList<BlockRow*> out;
+    for (int i = 0; i < list_->count(); ++i)
+        if (auto* row = qobject_cast<BlockRow*>(list_->itemAt(i)->widget()))
+            out.append(row);
+    return out;
+}
+
+void DayView::openTimeSheet() {
+    if (timeSheet_ || !services_.workspace || !services_.projects)
+        return;
+    auto* sheet = new ManualTimeSheet(*services_.workspace, *services_.projects, day_);
+    timeSheet_ = sheet;
+    DayWidgets::present(sheet, window());
+}
+
+void DayView::refresh() {
+    pending_ = false;
+    ++refreshes_;
+    if (services_.workspace)
+        read_ = DayPage::read(*services_.workspace, day_);
+    else
+        read_ = DayRead{day_, {}, {}, {}, false, std::nullopt};
+
+    header_->setSubtitle(Format::longDay(day_));
+    navigator_->setDay(day_);
+    notice_->setVisible(bool(read_.readError));
+    if (read_.readError)
+        notice_->setText(DayPage::readNotice(*read_.readError));
+    const std::vector<DayPage::Figure> figures = DayPage::figures(read_);
+    for (int i = 0; i < figures_.size() && i < int(figures.size()); ++i)
+        figures_[i]->setValue(figures[i].value);
+    strip_->setDay(read_.blocks, day_);
+
+    // A new day gives a new summary card; a new reading of the same day keeps it.
+    if (summary_ && (!read_.hasMaterial || summary_->day() != day_)) {
+        delete summary_;
+        summary_ = nullptr;
+    }
+    if (read_.hasMaterial && services_.catalog) {
+        if (!summary_) {
+            summary_ = new DaySummaryCard(services_, day_);
+            summarySlot_->addWidget(summary_);
+        }
+        summary_->setItems(read_.items);
+    }
+
+    const QList<CalendarSource::Event> events = services_.calendar ? services_.calendar->events(day_)
+                                                                  : QList<CalendarSource::Event>();
+    if (events.isEmpty() && events_) {
+        delete events_;
+        events_ = nullptr;
+    } else if (!events.isEmpty()) {
+        if (!events_) {
+            events_ = new EventsCard(services_);
+            eventsSlot_->addWidget(events_);
+        }
+        events_->setEvents(events);
+    }
+
+    updateRows();
+    updateClassification();
+    feed_->refresh();
+}
+
+void DayView::updateRows() {
+    const bool hasProjects = services_.projects && !services_.projects->projects().empty();
+    empty_->setVisible(read_.blocks.empty());
+    tip_->setVisible(DayPage::showsTip(read_.blocks, hasProjects));
+
+    // Rows are kept by block id: a row still on the day gets its new block in place.
+    QHash<QString, BlockRow*> kept;
+    QList<BlockRow*> order;
+    for (const Block* block : DayPage::rows(read_.blocks)) {
+        const QString id = block->id();
+        BlockRow* row = rows_.take(id);
+        if (row) {
+            // A tick changes the last block only: the other rows are left as they are.
+            if (row->block().items != block->items)
+                row->setBlock(*block);
+        } else
+            row = new BlockRow(services_, *block);
+        row->setDivider(DayPage::dividerUnder(*block, read_.blocks));
+        kept.insert(id, row);
+        order.append(row);
+    }
+    for (BlockRow* gone : std::as_const(rows_))
+        gone->deleteLater();
+    rows_ = kept;
+    // Put the rows in order without destroying them, when the order changed.
+    bool inOrder = list_->count() == order.size();
+    for (int i = 0; inOrder && i < order.size(); ++i)
+        inOrder = list_->itemAt(i)->widget() == order[i];
+    for (int i = 0; !inOrder && i < order.size(); ++i) {
+        const int at = list_->indexOf(order[i]);
+        if (at == i)
+            continue;
+        if (at >= 0)
+            delete list_->takeAt(at);
+        list_->insertWidget(i, order[i]);
+    }
+    while (list_->count() > order.size()) {
+        QLayoutItem* item = list_->takeAt(list_->count() - 1);
+        if (QWidget* w = item->widget())
+            w->hide();
+        delete item;
+    }
+}
+
+void DayView::updateClassification() {
+    const bool preference = Settings::standard().boolValue(QStringLiteral("aiClassification"), false);
+    const bool offered =
+        DayPage::offersClassification(preference, AIClassifier::availability().available, read_.blocks);
+    classify_->setVisible(offered);
+    classify_->setEnabled(!ai_->working());
+    classify_->setText(ai_->working() ? tr("Classement…") : tr("Classer avec l'IA locale"));
+    classify_->updateGeometry();
+    result_->setVisible(bool(ai_->lastResult()));
+    result_->setText(ai_->lastResult().value_or(QString()));
+}
