@@ -432,12 +432,13 @@ void ReportsPage::redraw() {
     described_->setText(model_->described().value_or(QString()));
     described_->setVisible(model_->described().has_value());
     const bool working = model_->describing();
-    describe_->setVisible(d.missing >= 1 && !d.error);
     describe_->setEnabled(!working);
     describe_->setText(working ? say("Rédaction…") : say("Décrire les lignes"));
     describe_->setToolTip(ReportsPageModel::helpText(d.missing, LanguageModel::shared().availability().available));
-    exportButton_->setEnabled(!d.error);
-    pdf_->setEnabled(!d.error);
+    const bool ready = model_->ready();
+    describe_->setVisible(ready && d.missing >= 1 && !d.error);
+    exportButton_->setEnabled(ready && !d.error);
+    pdf_->setEnabled(ready && !d.error);
     customDays_->setVisible(f.period == ReportPeriod::custom);
 
     client_->clear();
@@ -452,7 +453,9 @@ void ReportsPage::redraw() {
     auto* v = new QVBoxLayout(body_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(24);
-    if (d.error) {
+    if (!ready) {
+        // The first drawing is being read: nothing to show yet.
+    } else if (d.error) {
         KitLabel* error = label(say("Lecture impossible\u202F: ") + *d.error, 13, QFont::Normal, KitLabel::Tone::secondary);
         error->setObjectName(QStringLiteral("readError"));
         error->setWordWrap(true);
@@ -579,7 +582,7 @@ void ReportsPage::exportData(const QString& type) { exportBytes(model_->dataExpo
 
 void ReportsPage::exportPDF() {
     const ReportsDrawing& d = model_->drawing();
-    if (d.error)
+    if (d.error || !model_->ready())
         return;
     const Report report = d.report;
     ExportPanel::save(this, ReportsPageModel::pdfName(report), QStringLiteral("pdf"),
