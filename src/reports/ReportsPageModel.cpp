@@ -326,24 +326,14 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
     d.client = clientOf(filters, clients);
     d.statuses = std::move(statuses);
 
-    std::vector<Classified> billingItems;
-    std::vector<Classified> kept;
-    for (const Classified& item : items) {
-        if (!d.client || (item.project && item.project->clientID && *item.project->clientID == d.client->id))
-            billingItems.push_back(item);
-    }
-    for (Classified& item : items)
-        if (passes(filters.statusFilter, item, d.statuses))
-            kept.push_back(std::move(item));
-    d.report = Report::build(std::move(kept), d.from, d.to, d.client, clients);
-
-    try {
-        d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);
-    } catch (const DatabaseError& error) {
-        d.error = error.description();
-        return d;
-    }
-
+    // The bar's items: all of them without a client (never copied: a year holds
+    // a hundred thousand), else the client's.
+    std::vector<Classified> clientItems;
+    if (d.client)
+        for (const Classified& item : items)
+            if (item.project && item.project->clientID && *item.project->clientID == d.client->id)
+                clientItems.push_back(item);
+    const std::vector<Classified>& billingItems = d.client ? clientItems : items;
     d.totals = BillingTotals::compute(billingItems, d.statuses, d.from, d.to);
     for (const Classified& item : billingItems) {
         const auto found = d.statuses.find(item.id());
@@ -353,6 +343,27 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
             d.toBill.push_back(item.id());
         if (found->second == BillingStatus::toBill || found->second == BillingStatus::billed)
             d.unpaid.push_back(item.id());
+    }
+
+    std::vector<Classified> kept;
+    if (filters.statusFilter == StatusFilter::all) {
+        kept = std::move(items);
+    } else {
+        for (Classified& item : items)
+            if (passes(filters.statusFilter, item, d.statuses))
+                kept.push_back(std::move(item));
+    }
+    d.report = Report::build(std::move(kept), d.from, d.to, d.client, clients);
+
+    try {
+        d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);
+    } catch (const DatabaseError& error) {
+        // Never a bar whose amounts the page cannot stand behind.
+        d.error = error.description();
+        d.totals = {};
+        d.toBill.clear();
+        d.unpaid.clear();
+        return d;
     }
     d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
                                   [](const ReportLine& line) { return line.notes.isEmpty(); }));

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <ctime>
 #include <algorithm>
 #include <functional>
 
@@ -154,20 +155,26 @@ int main(int argc, char** argv) {
     FakeClock clock(cal.addDays(end, -1) + 17 * 3600);
     Clock::setShared(&clock);
     int recomputations = 0;
-    const auto drawn = [](const char* label, ReportsPageModel& page, const std::function<void()>& start) {
+    // The main thread's own working time, not the clock's: on a busy machine the
+    // system may leave it waiting, which says nothing about the program.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const auto drawn = [&](const char* label, ReportsPageModel& page, const std::function<void()>& start) {
         QElapsedTimer wall;
         wall.start();
-        QElapsedTimer held;
-        held.start();
+        double since = threadMs();
         start();
-        double longest = double(held.nsecsElapsed()) / 1e6;
+        double longest = threadMs() - since;
         while (page.computing()) {
             QThread::msleep(1);
-            held.restart();
+            since = threadMs();
             QCoreApplication::processEvents();
-            longest = std::max(longest, double(held.nsecsElapsed()) / 1e6);
+            longest = std::max(longest, threadMs() - since);
         }
-        std::printf("%-34s %10.1f ms, main thread held at most %.1f ms\n", label, double(wall.nsecsElapsed()) / 1e6,
+        std::printf("%-34s %10.1f ms, main thread busy at most %.1f ms in one go\n", label, double(wall.nsecsElapsed()) / 1e6,
                     longest);
         std::fflush(stdout);
     };
