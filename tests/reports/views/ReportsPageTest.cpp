@@ -18,10 +18,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMenu>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -363,8 +365,12 @@ TEST(ReportsPage, AFailedReadShowsTheErrorInPlaceOfFiguresAndTables) {
     f.customStart = a.start;
     f.customEnd = a.start;
     page.model().setFilters(f);
-    for (int i = 0; i < 600 && page.model().computing(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Until the worker's drawing arrives.
+    QEventLoop loop;
+    QObject::connect(&page.model(), &ReportsPageModel::drawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (page.model().computing())
+        loop.exec();
     ASSERT_TRUE(page.model().ready());
     auto* error = page.findChild<QLabel*>(QStringLiteral("readError"));
     ASSERT_NE(error, nullptr);
