@@ -437,6 +437,89 @@ std::vector<Classified> Workspace::items(double from, double to) {
     return out;
 }
 
+std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) const {
+    const QString path = store_ ? store_->db().path() : QString();
+    if (demo_ || !store_ || path.isEmpty() || path == QLatin1String(":memory:"))
+        return std::nullopt;
+    SpanRead read;
+    read.path = path;
+    read.from = from;
+    read.to = to;
+    read.categories_ = catalog_.categories();
+    read.rules_ = catalog_.rules();
+    read.projects_ = projects_.projects();
+    read.generation_ = generation_;
+    read.cache_ = dayCache_;
+    // The days are cut here: the calendar reads the preferences, which belong to this thread.
+    const ProgramCalendar cal = Format::calendar();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    for (double cursor = cal.startOfDay(from); cursor < to;) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        const bool whole = cursor >= from && next <= to && next <= todayStart;
+        read.cuts_.push_back(whole ? SpanRead::Cut{cursor, next, true}
+                                   : SpanRead::Cut{std::max(cursor, from), std::min(next, to), false});
+        cursor = next;
+    }
+    return read;
+}
+
+std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::atomic<bool>* cancel) {
+    ActivityStore store(reader);
+    store.refresh();
+    const Catalog catalog(&reader, categories_, rules_);
+    std::vector<Classified> out;
+    fresh_.clear();
+    const std::optional<double> first = store.firstStart();
+    if (!first || cuts_.empty())
+        return out;
+    std::size_t kept = 0;
+    for (const Cut& cut : cuts_) {
+        if (cancel && *cancel)
+            break;
+        if (cut.end <= *first)
+            continue;
+        if (!cut.whole) {
+            auto items = readSpan(store, catalog, projects_, cut.start, cut.end);
+            out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+            continue;
+        }
+        QString fingerprint = store.fingerprint(cut.start, cut.end);
+        const auto cached = cache_.constFind(cut.start);
+        if (cached != cache_.constEnd() && cached->fingerprint == fingerprint) {
+            out.insert(out.end(), cached->items.begin(), cached->items.end());
+            continue;
+        }
+        std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end);
+        // As items() keeps them: never more than the cache's bound from one read.
+        if (kept + dayItems.size() <= cacheItemBound) {
+            kept += dayItems.size();
+            fresh_.emplace_back(cut.start, CachedDay{std::move(fingerprint), dayItems, 0});
+        }
+        out.insert(out.end(), std::make_move_iterator(dayItems.begin()), std::make_move_iterator(dayItems.end()));
+    }
+    return out;
+}
+
+void Workspace::keep(SpanRead&& read) {
+    read.cache_.clear();
+    if (read.generation_ != generation_)
+        return;  // rules, projects or rows changed while the worker read
+    for (auto& [day, cached] : read.fresh_) {
+        const auto old = dayCache_.find(day);
+        if (old != dayCache_.end()) {
+            cachedItems_ -= old->items.size();
+            dayCache_.erase(old);
+        }
+        cached.used = ++uses_;
+        cachedItems_ += cached.items.size();
+        dayCache_.insert(day, std::move(cached));
+    }
+    read.fresh_.clear();
+    trimCache();
+}
+
 BillingMarks Workspace::marks(const std::vector<Classified>& items) {
     if (demo_ || !store_)
         return {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActivityStore;
+class Database;
 class Timer;
 class ProgramCalendar;
 class ProjectStore;
@@ -25,6 +26,12 @@ class ProjectStore;
 // Lives on the main thread.
 class Workspace : public QObject {
     Q_OBJECT
+    struct CachedDay {
+        QString fingerprint;
+        std::vector<Classified> items;
+        std::uint64_t used = 0;
+    };
+
 public:
     // Without a store (no database) every read is empty and every edit refused.
     Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent = nullptr);
@@ -49,6 +56,42 @@ public:
     void requestTotals(double from, double to, std::function<void(const SpanTotals&)> done);
     // Whether a request's worker is still reading.
     bool reading() const { return bool(cancel_); }
+
+    // The items of a span read on another thread as items() gives them: made
+    // here, read there through a read-only connection to the same file (WAL
+    // lets it read while the recorder writes), then handed back to keep().
+    struct SpanRead {
+        QString path;  // the file to open read-only
+        double from = 0;
+        double to = 0;
+        // Runs on the worker, inside the caller's read transaction when it wants
+        // one snapshot of the file. Whole past days still cached here are taken
+        // from the cache while their fingerprint is unchanged; the others are
+        // read and classified. Stops between two days once `cancel` is set
+        // (what it returns then is partial). Throws DatabaseError.
+        std::vector<Classified> items(Database& reader, const std::atomic<bool>* cancel = nullptr);
+
+    private:
+        friend class Workspace;
+        struct Cut {
+            double start = 0;
+            double end = 0;
+            bool whole = false;  // a whole past day: cached and kept
+        };
+        std::vector<Category> categories_;
+        std::vector<Rule> rules_;
+        std::vector<Project> projects_;
+        std::vector<Cut> cuts_;
+        QHash<double, CachedDay> cache_;  // shared with the workspace's, never changed here
+        std::vector<std::pair<double, CachedDay>> fresh_;  // whole days read by the worker
+        std::uint64_t generation_ = 0;
+    };
+    // None when the items are not read from a file (demonstration data, no
+    // store, a database in memory): items() answers at once then.
+    std::optional<SpanRead> spanRead(double from, double to) const;
+    // Keeps the whole past days a finished read had to read, unless the caches
+    // were emptied meanwhile.
+    void keep(SpanRead&& read);
 
     // Non-idle activities of the span matching the query (at most 2000, newest
     // first), classified, not clipped.
@@ -98,11 +141,6 @@ Q_SIGNALS:
     void readErrorChanged();
 
 private:
-    struct CachedDay {
-        QString fingerprint;
-        std::vector<Classified> items;
-        std::uint64_t used = 0;
-    };
     struct CachedDigest {
         double next = 0;  // the start of the following day
         DayDigest digest;

@@ -6,11 +6,13 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/LanguageModel.h"
+#include "platform/Log.h"
 #include "platform/Settings.h"
 #include "reports/CSVExport.h"
 #include "reports/ReportFormat.h"
 #include "reports/TableExport.h"
 #include "storage/BillingStore.h"
+#include "storage/Database.h"
 #include "storage/DatabaseError.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
@@ -20,6 +22,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -47,6 +50,16 @@ bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& 
 QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
 
 constexpr int maxNameBytes = 255;
+
+std::optional<Client> clientOf(const ReportsFilters& filters, const std::vector<Client>& clients) {
+    if (!filters.clientID)
+        return std::nullopt;
+    const auto found =
+        std::find_if(clients.begin(), clients.end(), [&](const Client& c) { return c.id == *filters.clientID; });
+    if (found == clients.end())
+        return std::nullopt;
+    return *found;
+}
 
 }
 
@@ -76,7 +89,47 @@ ReportsPageModel::ReportsPageModel(const Stores& stores, ReportTemplate templ, Q
     });
 }
 
-ReportsPageModel::~ReportsPageModel() = default;
+// What a worker reads for one drawing, in one read transaction.
+struct ReportsPageModel::Reading {
+    double from = 0;
+    double to = 0;
+    Workspace::SpanRead span;
+    std::atomic<bool> cancel{false};
+    std::vector<Classified> items;
+    BillingStatuses statuses;
+    std::optional<QString> error;
+
+    void run() {
+        try {
+            Database db(span.path, Database::ReadOnly{});
+            db.execute(QStringLiteral("BEGIN"));
+            items = span.items(db, &cancel);
+            if (!cancel) {
+                BillingStore billing(&db);
+                statuses = billing.statuses(items);
+            }
+            db.execute(QStringLiteral("COMMIT"));
+        } catch (const DatabaseError& e) {
+            items.clear();
+            statuses.clear();
+            error = e.description();
+        }
+    }
+};
+
+ReportsPageModel::~ReportsPageModel() {
+    stopReading();
+    // A worker stops at its next day once cancelled; closing the page never waits for a whole read.
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker)
+            worker->wait();
+}
+
+void ReportsPageModel::stopReading() {
+    if (reading_)
+        reading_->cancel = true;
+    reading_.reset();
+}
 
 std::vector<Client> ReportsPageModel::clients() const {
     return stores_.projects ? stores_.projects->clients() : std::vector<Client>();
@@ -114,9 +167,61 @@ const ReportsDrawing& ReportsPageModel::drawing() {
 void ReportsPageModel::recompute() {
     pending_ = false;
     stale_ = false;
-    drawing_ = compute(filters_, Clock::shared().now(), stores_);
+    rerun_ = false;
     computed_ = true;
     ++recomputations_;
+    stopReading();
+    const std::uint64_t serial = ++serial_;
+    const double now = Clock::shared().now();
+    const auto [from, to] = ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
+    std::optional<Workspace::SpanRead> span;
+    if (stores_.workspace)
+        span = stores_.workspace->spanRead(from, to);
+    if (!span) {
+        show(compute(filters_, now, stores_));
+        return;
+    }
+    auto reading = std::make_shared<Reading>();
+    reading->from = from;
+    reading->to = to;
+    reading->span = std::move(*span);
+    reading_ = reading;
+    QThread* worker = QThread::create([this, reading, serial, filters = filters_] {
+        reading->run();
+        // Queued to this object's thread; the destructor waits for the worker,
+        // and an event for a deleted object is never delivered.
+        QMetaObject::invokeMethod(
+            this, [this, serial, filters, reading] { deliver(serial, filters, reading); }, Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
+                   workers_.end());
+    workers_.emplace_back(worker);
+    worker->start(QThread::LowPriority);
+}
+
+void ReportsPageModel::deliver(std::uint64_t serial, const ReportsFilters& filters, std::shared_ptr<Reading> reading) {
+    if (serial != serial_)
+        return;  // replaced by a newer computation
+    reading_.reset();
+    if (stores_.workspace)
+        stores_.workspace->keep(std::move(reading->span));
+    const std::vector<Client> clients = this->clients();
+    if (reading->error) {
+        qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(*reading->error));
+        show(failed(reading->from, reading->to, *reading->error, clients));
+    } else {
+        show(build(filters, reading->from, reading->to, std::move(reading->items), std::move(reading->statuses), clients,
+                   stores_.billing));
+    }
+    // Publications that arrived during the read: one more computation.
+    if (rerun_)
+        schedule();
+}
+
+void ReportsPageModel::show(ReportsDrawing drawing) {
+    drawing_ = std::move(drawing);
+    ready_ = true;
     // A client that disappeared: the report already covers all clients.
     if (filters_.clientID && !drawing_.client && !drawing_.error)
         filters_.clientID.reset();
@@ -134,6 +239,12 @@ void ReportsPageModel::schedule() {
         stale_ = true;
         return;
     }
+    if (reading_) {
+        // The read under way is never cancelled by publications (a running
+        // period's tracker publishes every few seconds); one more follows it.
+        rerun_ = true;
+        return;
+    }
     if (pending_)
         return;
     pending_ = true;
@@ -147,14 +258,28 @@ void ReportsPageModel::schedule() {
 void ReportsPageModel::trackerPublished() {
     // A period that ended before now, and is the one drawn, cannot change with
     // the current activity.
-    if (computed_ && !drawing_.error) {
+    // The span being read counts as the one drawn.
+    const bool known = reading_ || (ready_ && !drawing_.error);
+    if (known) {
         const double now = Clock::shared().now();
         const auto [from, to] =
             ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
-        if (from == drawing_.from && to == drawing_.to && to <= now)
+        const double drawnFrom = reading_ ? reading_->from : drawing_.from;
+        const double drawnTo = reading_ ? reading_->to : drawing_.to;
+        if (from == drawnFrom && to == drawnTo && to <= now)
             return;
     }
     schedule();
+}
+
+ReportsDrawing ReportsPageModel::failed(double from, double to, const QString& error,
+                                        const std::vector<Client>& clients) {
+    ReportsDrawing d;
+    d.from = from;
+    d.to = to;
+    d.error = error;
+    d.report = Report::build({}, from, to, std::nullopt, clients);
+    return d;
 }
 
 ReportsDrawing ReportsPageModel::compute(const ReportsFilters& filters, double now, const Stores& stores) {
@@ -168,55 +293,47 @@ ReportsDrawing ReportsPageModel::compute(const ReportsFilters& filters, double n
         items = stores.workspace->items(from, to);
         error = stores.workspace->readError();
     }
-    if (error) {
-        ReportsDrawing d;
-        d.from = from;
-        d.to = to;
-        d.error = error;
-        d.report = Report::build({}, from, to, std::nullopt, clients);
-        return d;
-    }
+    if (error)
+        return failed(from, to, *error, clients);
     return build(filters, from, to, std::move(items), clients, stores.billing);
 }
 
 ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double from, double to,
                                        std::vector<Classified> items, const std::vector<Client>& clients,
                                        BillingStore* billing) {
+    BillingStatuses statuses;
+    try {
+        if (billing)
+            statuses = billing->statuses(items);
+    } catch (const DatabaseError& error) {
+        ReportsDrawing d;
+        d.from = from;
+        d.to = to;
+        d.error = error.description();
+        d.client = clientOf(filters, clients);
+        d.report = Report::build({}, from, to, d.client, clients);
+        return d;
+    }
+    return build(filters, from, to, std::move(items), std::move(statuses), clients, billing);
+}
+
+ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double from, double to,
+                                       std::vector<Classified> items, BillingStatuses statuses,
+                                       const std::vector<Client>& clients, BillingStore* billing) {
     ReportsDrawing d;
     d.from = from;
     d.to = to;
-    if (filters.clientID) {
-        const auto found = std::find_if(clients.begin(), clients.end(),
-                                        [&](const Client& c) { return c.id == *filters.clientID; });
-        if (found != clients.end())
-            d.client = *found;
-    }
-    try {
-        if (billing)
-            d.statuses = billing->statuses(items);
-    } catch (const DatabaseError& error) {
-        d.error = error.description();
-        d.report = Report::build({}, d.from, d.to, d.client, clients);
-        return d;
-    }
+    d.client = clientOf(filters, clients);
+    d.statuses = std::move(statuses);
 
-    std::vector<Classified> billingItems;
-    std::vector<Classified> kept;
-    for (const Classified& item : items) {
-        if (passes(filters.statusFilter, item, d.statuses))
-            kept.push_back(item);
-        if (!d.client || (item.project && item.project->clientID && *item.project->clientID == d.client->id))
-            billingItems.push_back(item);
-    }
-    d.report = Report::build(std::move(kept), d.from, d.to, d.client, clients);
-
-    try {
-        d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);
-    } catch (const DatabaseError& error) {
-        d.error = error.description();
-        return d;
-    }
-
+    // The bar's items: all of them without a client (never copied: a year holds
+    // a hundred thousand), else the client's.
+    std::vector<Classified> clientItems;
+    if (d.client)
+        for (const Classified& item : items)
+            if (item.project && item.project->clientID && *item.project->clientID == d.client->id)
+                clientItems.push_back(item);
+    const std::vector<Classified>& billingItems = d.client ? clientItems : items;
     d.totals = BillingTotals::compute(billingItems, d.statuses, d.from, d.to);
     for (const Classified& item : billingItems) {
         const auto found = d.statuses.find(item.id());
@@ -226,6 +343,27 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
             d.toBill.push_back(item.id());
         if (found->second == BillingStatus::toBill || found->second == BillingStatus::billed)
             d.unpaid.push_back(item.id());
+    }
+
+    std::vector<Classified> kept;
+    if (filters.statusFilter == StatusFilter::all) {
+        kept = std::move(items);
+    } else {
+        for (Classified& item : items)
+            if (passes(filters.statusFilter, item, d.statuses))
+                kept.push_back(std::move(item));
+    }
+    d.report = Report::build(std::move(kept), d.from, d.to, d.client, clients);
+
+    try {
+        d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);
+    } catch (const DatabaseError& error) {
+        // Never a bar whose amounts the page cannot stand behind.
+        d.error = error.description();
+        d.totals = {};
+        d.toBill.clear();
+        d.unpaid.clear();
+        return d;
     }
     d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
                                   [](const ReportLine& line) { return line.notes.isEmpty(); }));
@@ -368,14 +506,14 @@ QByteArray ReportsPageModel::dataBytes(const QString& type, const Report& report
 
 ReportExport ReportsPageModel::csvExport() {
     const ReportsDrawing& d = drawing();
-    if (d.error)
+    if (d.error || !ready_)
         return {};
     return {csvName(d.report), QStringLiteral("csv"), csvBytes(filters_.templ, d.report, d.table, filters_.durationStyle)};
 }
 
 ReportExport ReportsPageModel::dataExport(const QString& type) {
     const ReportsDrawing& d = drawing();
-    if (d.error)
+    if (d.error || !ready_)
         return {};
     return {dataName(filters_.templ, d.report, type), type, dataBytes(type, d.report, d.table, filters_.durationStyle)};
 }
@@ -392,21 +530,26 @@ void ReportsPageModel::markBilled(const std::vector<std::int64_t>& ids, const QS
         stores_.billing->mark(ids, BillingStatus::billed, invoice);
 }
 
-bool ReportsPageModel::describing() const { return summarizer_->working(); }
+// The summarizer's own flag drops between the days of a run: the run counts until it ends.
+bool ReportsPageModel::describing() const { return running_ || summarizer_->working(); }
 
 void ReportsPageModel::describeMissing() {
-    if (!stores_.catalog || summarizer_->working())
+    if (!stores_.catalog || describing())
         return;
     const ReportsDrawing& d = drawing();
-    if (d.error)
+    if (d.error || !ready_)
         return;
     // The run keeps the report it started with, whatever the filters become.
     const Report report = d.report;
     QPointer<ReportsPageModel> self(this);
+    running_ = true;
+    Q_EMIT describingChanged();
     summarizer_->describeMissing(report.lines, report.items, *stores_.catalog, [self](int count) {
         if (!self)
             return;
+        self->running_ = false;
         self->described_ = runMessage(count);
+        Q_EMIT self->describingChanged();
         Q_EMIT self->drawn();
     });
 }

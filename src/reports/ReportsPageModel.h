@@ -8,10 +8,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
+#include <QThread>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -96,10 +99,17 @@ public:
     // Stored at once in `reportDurationStyle`.
     void setDurationStyle(DurationStyle style);
 
-    // The last drawing; computed on first use.
+    // The last drawing; its computation starts on first use. Until a drawing
+    // read from a file arrives it is empty (`ready()` is false).
     const ReportsDrawing& drawing();
-    // Computes the drawing again now.
+    bool ready() const { return ready_; }
+    // Computes the drawing again. Items read from a file are read, with their
+    // billing statuses, on a worker thread: the current drawing stays until the
+    // new one arrives (`drawn`). Without a file (demonstration data, a database
+    // in memory) the drawing is made at once.
     void recompute();
+    // Whether a worker is reading for the next drawing.
+    bool computing() const { return bool(reading_); }
     int recomputations() const { return recomputations_; }
 
     // Recomputes only while visible; a publication while hidden waits for showing.
@@ -121,11 +131,15 @@ public:
     ReportExport dataExport(const QString& type);  // "xlsx", "html" or "json"
     QString pdfName();
 
-    // One drawing from the stores, without the model's own state.
+    // One drawing from the stores, read on this thread, without the model's own state.
     static ReportsDrawing compute(const ReportsFilters& filters, double now, const Stores& stores);
-    // The same from items already read for [from, to).
+    // The same from items already read for [from, to); their statuses are read from `billing`.
     static ReportsDrawing build(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
                                 const std::vector<Client>& clients, BillingStore* billing);
+    // The same with the statuses already read (a worker's); `billing` gives the
+    // statement's invoice numbers.
+    static ReportsDrawing build(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
+                                BillingStatuses statuses, const std::vector<Client>& clients, BillingStore* billing);
     static std::optional<BillingStatus> projectStatus(std::int64_t projectID, const Report& report,
                                                       const BillingStatuses& statuses);
     static std::vector<ReportFigure> figures(const Report& report);
@@ -153,18 +167,30 @@ Q_SIGNALS:
     void describingChanged();
 
 private:
+    struct Reading;
     void change(const std::function<void(ReportsFilters&)>& edit);
     void schedule();
     void trackerPublished();
+    // A failed read: the error in place of everything the page offers.
+    static ReportsDrawing failed(double from, double to, const QString& error, const std::vector<Client>& clients);
+    void show(ReportsDrawing drawing);
+    void deliver(std::uint64_t serial, const ReportsFilters& filters, std::shared_ptr<Reading> reading);
+    void stopReading();
 
     Stores stores_;
     ReportsFilters filters_;
     ReportsDrawing drawing_;
-    bool computed_ = false;
+    bool computed_ = false;  // a computation was started
+    bool ready_ = false;     // a drawing arrived
+    std::uint64_t serial_ = 0;
+    std::shared_ptr<Reading> reading_;  // the worker's, while it reads
+    bool rerun_ = false;                // a publication arrived during the read
+    std::vector<QPointer<QThread>> workers_;
     bool pending_ = false;
     bool visible_ = true;
     bool stale_ = false;
     int recomputations_ = 0;
     DaySummarizer* summarizer_ = nullptr;
     std::optional<QString> described_;
+    bool running_ = false;  // a description run, from its start to its message
 };

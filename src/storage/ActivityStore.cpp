@@ -128,7 +128,9 @@ bool ActivityStore::fillSearchIndex(int rows) {
 void ActivityStore::refresh() {
     if (!indexesChecked_) {
         indexesChecked_ = true;
-        ensureIndexes();
+        // A worker's read-only connection cannot make them: the program's own one did.
+        if (!db_.readOnly())
+            ensureIndexes();
     }
     try {
         double value = 0;

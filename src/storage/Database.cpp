@@ -207,7 +207,7 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
     qCInfo(logDatabase, "Base ouverte : %s", qUtf8Printable(path));
 }
 
-Database::Database(const QString& path, ReadOnly) : path_(path) {
+Database::Database(const QString& path, ReadOnly) : path_(path), readOnly_(true) {
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         if (db_) {

@@ -58,6 +58,7 @@ public:
     struct ReadOnly {};
     Database(const QString& path, ReadOnly);
     ~Database();
+    bool readOnly() const { return readOnly_; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -115,6 +116,7 @@ private:
     void migrate(std::int64_t target);
 
     QString path_;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::set<DatabaseError::Fault> reported_;
 };

@@ -14,6 +14,8 @@
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ReportFixtures;
@@ -348,6 +350,13 @@ TEST(ReportsPageModel, AFailedItemReadShowsTheErrorAndOffersNoExport) {
     temp.db().execute(QStringLiteral("ALTER TABLE activity RENAME TO activity_old"));
     {
         ReportsPageModel model({&workspace, &projects, &billing, nullptr, &catalog}, ReportTemplate::statement);
+        model.drawing();
+        QEventLoop loop;
+        QObject::connect(&model, &ReportsPageModel::drawn, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (model.computing())
+            loop.exec();
+        ASSERT_TRUE(model.ready());
         EXPECT_TRUE(model.drawing().error);
         EXPECT_TRUE(model.csvExport().name.isEmpty());
         EXPECT_TRUE(model.dataExport(QStringLiteral("json")).bytes.isEmpty());

@@ -69,8 +69,24 @@ void SoftButton::setDisabledOpacity(double opacity) {
     update();
 }
 
+namespace {
+
+// Without a symbol, the button's icon (setIcon) takes the symbol's place.
+QRectF iconBox(const QRectF& rect, const QString& label) {
+    const double side = SoftButtonStyle::fontSize * 1.2;
+    const double textWidth =
+        QFontMetricsF(Fonts::ui(SoftButtonStyle::fontSize, QFont::DemiBold)).horizontalAdvance(label);
+    const double left = rect.center().x() - (side + SoftButtonStyle::symbolGap + textWidth) / 2;
+    return QRectF(left, rect.center().y() - side / 2, side, side);
+}
+
+}
+
 QSize SoftButton::sizeHint() const {
-    const QSizeF s = style_.sizeFor(text());
+    SoftButtonStyle style = style_;
+    if (style.symbol.isEmpty() && !icon().isNull())
+        style.symbol = QStringLiteral("icon");  // any name: the room of a symbol
+    const QSizeF s = style.sizeFor(text());
     return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
 }
 
@@ -78,7 +94,21 @@ void SoftButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!isEnabled())
         p.setOpacity(disabledOpacity_);
-    style_.paint(p, QRectF(rect()), text(), isDown());
+    if (style_.symbol.isEmpty() && !icon().isNull()) {
+        // The label moved aside by the icon's width, then the icon in its place.
+        const QRectF box = iconBox(QRectF(rect()), text());
+        p.save();
+        p.setOpacity(p.opacity() * (isDown() ? SoftButtonStyle::pressedOpacity : 1.0));
+        style_.paint(p, QRectF(rect()), QString(), false);
+        p.setFont(Fonts::ui(SoftButtonStyle::fontSize, QFont::DemiBold));
+        p.setPen(style_.prominent ? QColor(Qt::white) : Theme::primaryText());
+        p.drawText(QRectF(box.right() + SoftButtonStyle::symbolGap, rect().top(), width(), height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+        icon().paint(&p, box.toAlignedRect());
+        p.restore();
+    } else {
+        style_.paint(p, QRectF(rect()), text(), isDown());
+    }
     if (hasFocus())
         Shapes::paintFocusRing(p, QRectF(rect()), SoftButtonStyle::radius);
 }

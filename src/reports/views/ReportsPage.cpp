@@ -1,9 +1,13 @@
 #include "reports/views/ReportsPage.h"
 
 #include "app/ShellServices.h"
+#include "app/ui/Appearance.h"
 #include "app/ui/Card.h"
+#include "app/ui/FittedLabel.h"
+#include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/MenuCapsule.h"
 #include "app/ui/PageHeader.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
@@ -20,11 +24,12 @@
 #include "storage/Format.h"
 #include "storage/L10n.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -33,6 +38,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -58,7 +64,36 @@ Accent statusAccent(BillingStatus status) {
     return Palette::lavender;
 }
 
-// A card holding a title line and a grid of rows; columns with a width are right-aligned.
+// A row's background or a divider, in a theme colour resolved at paint time.
+class Fill final : public QWidget {
+public:
+    Fill(const AdaptiveColor& color, double opacity) : color_(color), opacity_(opacity) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(opacity_);
+        p.fillRect(rect(), color_.color());
+    }
+
+private:
+    AdaptiveColor color_;
+    double opacity_;
+};
+
+QWidget* divider() {
+    auto* line = new Fill(Theme::border, 1);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+// A card holding a title line, a divider and a grid of rows, each followed by an
+// indented divider; the header row on the quiet fill. Columns with a width are
+// right-aligned. Grid columns 0 and last are the 20-point side margins.
 struct Grid {
     Card* card = new Card(0, false);
     QGridLayout* grid = new QGridLayout;
@@ -67,6 +102,7 @@ struct Grid {
 
     Grid(const QString& title, const QString& count, std::vector<int> columnWidths) : widths(std::move(columnWidths)) {
         card->setObjectName(QStringLiteral("reportTable"));
+        card->contentLayout()->setSpacing(0);
         auto* head = new QHBoxLayout;
         head->setContentsMargins(20, 14, 20, 14);
         head->addWidget(label(title, 15, QFont::DemiBold));
@@ -77,13 +113,19 @@ struct Grid {
             head->addWidget(c);
         }
         card->contentLayout()->addLayout(head);
-        grid->setContentsMargins(20, 8, 20, 8);
+        card->contentLayout()->addWidget(divider());
+        grid->setContentsMargins(0, 0, 0, 8);
         grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(10);
+        grid->setVerticalSpacing(0);
+        // 12 + 8 of spacing: the rows' 20-point margins.
+        grid->setColumnMinimumWidth(0, 12);
+        grid->setColumnMinimumWidth(last(), 12);
         for (std::size_t i = 0; i < widths.size(); ++i)
-            grid->setColumnStretch(int(i), widths[i] == 0 ? 1 : 0);
+            grid->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
         card->contentLayout()->addLayout(grid);
     }
+    int last() const { return int(widths.size()) + 1; }
+    // Column i of the table is grid column i + 1.
     void cell(int column, QWidget* w) {
         const int width = widths[std::size_t(column)];
         if (width > 0) {
@@ -91,23 +133,48 @@ struct Grid {
             if (auto* l = qobject_cast<QLabel*>(w))
                 l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
-        grid->addWidget(w, row, column, width > 0 ? Qt::AlignRight : Qt::AlignLeft);
+        grid->addWidget(w, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+    void place(QWidget* w, int column, Qt::Alignment alignment = Qt::AlignLeft) {
+        grid->addWidget(w, row, column + 1, alignment | Qt::AlignVCenter);
+    }
+    // Ends the current row: its height with `padding` above and below, its
+    // background if any, then the next row.
+    void end(double padding, std::optional<std::pair<AdaptiveColor, double>> background = std::nullopt) {
+        grid->setRowMinimumHeight(row, int(std::ceil(QFontMetricsF(Fonts::ui(13)).height() + 2 * padding)));
+        if (background) {
+            auto* fill = new Fill(background->first, background->second);
+            fill->setObjectName(QStringLiteral("rowFill"));
+            grid->addWidget(fill, row, 0, 1, last() + 1);
+            fill->lower();
+        }
+        ++row;
+    }
+    // A divider under the rows so far, from the rows' left margin to the edge.
+    void rule() {
+        grid->addWidget(divider(), row++, 1, 1, last());
     }
     void header(const QStringList& labels) {
         for (int i = 0; i < labels.size(); ++i)
             cell(i, label(labels[i], 11.5, QFont::DemiBold, KitLabel::Tone::secondary));
-        ++row;
+        end(8, std::make_pair(Theme::subtle, 0.6));
     }
     void texts(const QStringList& values, bool bold, int boldColumn = -1) {
         for (int i = 0; i < values.size(); ++i)
             cell(i, label(values[i], 13, bold || i == boldColumn ? QFont::DemiBold : QFont::Normal));
-        ++row;
+        if (bold) {
+            end(9, std::make_pair(Theme::subtle, 1.0));
+        } else {
+            end(9);
+            rule();
+        }
     }
     void empty(const QString& text) {
         KitLabel* l = label(text, 13, QFont::Normal, KitLabel::Tone::secondary);
         l->setObjectName(QStringLiteral("emptyState"));
         l->setWordWrap(true);
-        grid->addWidget(l, row++, 0, 1, int(widths.size()));
+        l->setContentsMargins(0, 20, 0, 12);
+        grid->addWidget(l, row++, 1, 1, int(widths.size()));
     }
 };
 
@@ -234,26 +301,27 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
             parts.push_back(new Pill(say("Non facturable"), Palette::lavender));
         QWidget* name = lineWith(parts, 10);
         name->setObjectName(QStringLiteral("projectCell"));
-        g.grid->addWidget(name, g.row, 0);
+        g.place(name, 0);
         if (row.project.billable)
             if (const auto status = ReportsPageModel::projectStatus(row.project.id, report, statuses)) {
                 auto* pill = status == BillingStatus::nonBillable ? new Pill(Billing::label(*status))
                                                                   : new Pill(Billing::label(*status), statusAccent(*status));
                 pill->setObjectName(QStringLiteral("statusPill"));
-                g.grid->addWidget(pill, g.row, 1, Qt::AlignRight);
+                g.place(pill, 1, Qt::AlignRight);
             }
         const bool billable = row.project.billable;
         g.cell(2, label(Format::hours(row.seconds)));
         g.cell(3, label(billable ? ReportFormat::days(row.days) : dash));
         g.cell(4, label(billable ? row.project.rateLabel() : dash));
         g.cell(5, label(billable ? Format::euros(row.amountCents) : dash, 13, QFont::DemiBold));
-        ++g.row;
+        g.end(10);
+        g.rule();
     }
     g.cell(0, label(say("Total"), 13, QFont::DemiBold));
     g.cell(2, label(Format::hours(seconds), 13, QFont::DemiBold));
     g.cell(3, label(ReportFormat::days(report.billedDays), 13, QFont::DemiBold));
     g.cell(5, label(Format::euros(report.amountCents), 13, QFont::DemiBold));
-    ++g.row;
+    g.end(10, std::make_pair(Theme::subtle, 1.0));
     return g.card;
 }
 
@@ -280,11 +348,12 @@ QWidget* dayTable(const Report& report) {
             parts.push_back(new Pill(say("Férié"), Palette::lavender));
         QWidget* day = lineWith(parts, 8);
         day->setObjectName(QStringLiteral("dayCell"));
-        g.grid->addWidget(day, g.row, 0);
+        g.place(day, 0);
         g.cell(1, label(Format::duration(d->active)));
         g.cell(2, label(Format::duration(d->billable)));
         g.cell(3, label(d->amountCents < 1 ? dash : Format::euros(d->amountCents), 13, QFont::DemiBold));
-        ++g.row;
+        g.end(10);
+        g.rule();
     }
     return g.card;
 }
@@ -309,21 +378,21 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     actions->setSpacing(10);
     described_ = label(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     describe_ = new SoftButton(say("Décrire les lignes"));
-    describe_->setIcon(Symbols::icon(QStringLiteral("text.quote"), Theme::primaryText()));
-    exportButton_ = new SoftButton(say("Exporter"));
-    exportButton_->setIcon(Symbols::icon(QStringLiteral("square.and.arrow.up"), Theme::primaryText()));
-    pdf_ = new SoftButton(say("Relevé PDF"), true);
-    pdf_->setIcon(Symbols::icon(QStringLiteral("doc.richtext"), Theme::primaryText()));
-    for (QWidget* w : std::initializer_list<QWidget*>{described_, describe_, exportButton_, pdf_})
-        actions->addWidget(w);
-    auto* menu = new QMenu(this);
+    describe_->setObjectName(QStringLiteral("describe"));
+    describe_->setSymbol(QStringLiteral("text.quote"));
+    auto* menu = new QMenu;
     menu->addAction(say("CSV (Excel français)"), this, [this] { exportCSV(); });
     menu->addSeparator();
     menu->addAction(say("Excel (.xlsx)"), this, [this] { exportData(QStringLiteral("xlsx")); });
     menu->addAction(say("Page web (.html)"), this, [this] { exportData(QStringLiteral("html")); });
     menu->addAction(say("JSON"), this, [this] { exportData(QStringLiteral("json")); });
-    connect(exportButton_, &QAbstractButton::clicked, this,
-            [this, menu] { menu->popup(exportButton_->mapToGlobal(QPoint(0, exportButton_->height()))); });
+    exportButton_ = new MenuCapsule(say("Exporter"), QStringLiteral("square.and.arrow.up"), menu);
+    exportButton_->setObjectName(QStringLiteral("export"));
+    pdf_ = new SoftButton(say("Relevé PDF"), true);
+    pdf_->setObjectName(QStringLiteral("pdf"));
+    pdf_->setSymbol(QStringLiteral("doc.richtext"));
+    for (QWidget* w : std::initializer_list<QWidget*>{described_, describe_, exportButton_, pdf_})
+        actions->addWidget(w);
     connect(pdf_, &QAbstractButton::clicked, this, &ReportsPage::exportPDF);
     connect(describe_, &QAbstractButton::clicked, model_, &ReportsPageModel::describeMissing);
     header_ = new PageHeader(say("Rapports"), QString(), trailing);
@@ -335,11 +404,12 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     card->setLocale(reportLocale());
     auto* row1 = new QHBoxLayout;
     row1->setSpacing(18);
-    period_ = new QComboBox;
-    period_->setFixedWidth(240);
+    QList<MenuCapsule::Option> periods;
     for (const ReportPeriod p : ReportPeriods::all())
-        period_->addItem(ReportPeriods::label(p), int(p));
-    period_->setCurrentIndex(period_->findData(int(f.period)));
+        periods.append({int(p), ReportPeriods::label(p)});
+    period_ = new MenuCapsule(periods, int(f.period));
+    period_->setObjectName(QStringLiteral("period"));
+    period_->setFixedWidth(240);
     customDays_ = new QWidget;
     auto* days = new QHBoxLayout(customDays_);
     days->setContentsMargins(0, 0, 0, 0);
@@ -354,7 +424,8 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     days->addWidget(from_);
     days->addWidget(label(say("au")));
     days->addWidget(to_);
-    client_ = new QComboBox;
+    client_ = new MenuCapsule(clientOptions(), QVariant());
+    client_->setObjectName(QStringLiteral("client"));
     client_->setFixedWidth(260);
     row1->addWidget(label(say("Période")));
     row1->addWidget(period_);
@@ -364,11 +435,12 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     row1->addWidget(client_);
     auto* row2 = new QHBoxLayout;
     row2->setSpacing(18);
-    template_ = new QComboBox;
-    template_->setFixedWidth(290);
+    QList<MenuCapsule::Option> templates;
     for (const ReportTemplate t : ReportTemplates::all())
-        template_->addItem(ReportTemplates::label(t), int(t));
-    template_->setCurrentIndex(template_->findData(int(f.templ)));
+        templates.append({int(t), ReportTemplates::label(t)});
+    template_ = new MenuCapsule(templates, int(f.templ));
+    template_->setObjectName(QStringLiteral("template"));
+    template_->setFixedWidth(290);
     QList<SegmentedControl::Option> statuses{{int(StatusFilter::all), say("Tout")},
                                              {int(StatusFilter::toBill), say("À facturer")},
                                              {int(StatusFilter::billed), say("Facturé")},
@@ -392,18 +464,17 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     card->contentLayout()->addLayout(row2);
     layout_->addWidget(card);
 
-    connect(period_, &QComboBox::activated, this,
-            [this] { model_->setPeriod(ReportPeriod(period_->currentData().toInt())); });
+    connect(period_, &MenuCapsule::activated, this,
+            [this](const QVariant& v) { model_->setPeriod(ReportPeriod(v.toInt())); });
     connect(from_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { model_->setCustomStart(Format::calendar().startOfDay(d)); });
     connect(to_, &QDateEdit::dateChanged, this,
             [this](const QDate& d) { model_->setCustomEnd(Format::calendar().startOfDay(d)); });
-    connect(client_, &QComboBox::activated, this, [this] {
-        const QVariant id = client_->currentData();
+    connect(client_, &MenuCapsule::activated, this, [this](const QVariant& id) {
         model_->setClientID(id.isValid() ? std::optional<std::int64_t>(id.toLongLong()) : std::nullopt);
     });
-    connect(template_, &QComboBox::activated, this,
-            [this] { model_->setTemplate(ReportTemplate(template_->currentData().toInt())); });
+    connect(template_, &MenuCapsule::activated, this,
+            [this](const QVariant& v) { model_->setTemplate(ReportTemplate(v.toInt())); });
     connect(status_, &SegmentedControl::activated, this,
             [this](const QVariant& v) { model_->setStatusFilter(StatusFilter(v.toInt())); });
     connect(duration_, &SegmentedControl::activated, this,
@@ -412,6 +483,13 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     connect(model_, &ReportsPageModel::describingChanged, this, &ReportsPage::redraw);
     layout_->addStretch();
     redraw();
+}
+
+QList<MenuCapsule::Option> ReportsPage::clientOptions() {
+    QList<MenuCapsule::Option> options{{QVariant(), say("Tous les clients")}};
+    for (const Client& c : model_->clients())
+        options.append({QVariant::fromValue<qlonglong>(c.id), c.name});
+    return options;
 }
 
 void ReportsPage::showEvent(QShowEvent* e) {
@@ -432,19 +510,19 @@ void ReportsPage::redraw() {
     described_->setText(model_->described().value_or(QString()));
     described_->setVisible(model_->described().has_value());
     const bool working = model_->describing();
-    describe_->setVisible(d.missing >= 1 && !d.error);
     describe_->setEnabled(!working);
     describe_->setText(working ? say("Rédaction…") : say("Décrire les lignes"));
     describe_->setToolTip(ReportsPageModel::helpText(d.missing, LanguageModel::shared().availability().available));
-    exportButton_->setEnabled(!d.error);
-    pdf_->setEnabled(!d.error);
+    const bool ready = model_->ready();
+    describe_->setVisible(ready && d.missing >= 1 && !d.error);
+    exportButton_->setEnabled(ready && !d.error);
+    pdf_->setEnabled(ready && !d.error);
     customDays_->setVisible(f.period == ReportPeriod::custom);
 
-    client_->clear();
-    client_->addItem(say("Tous les clients"));
-    for (const Client& c : model_->clients())
-        client_->addItem(c.name, QVariant::fromValue<qlonglong>(c.id));
-    client_->setCurrentIndex(f.clientID ? std::max(0, client_->findData(QVariant::fromValue<qlonglong>(*f.clientID))) : 0);
+    // Made again only when the clients changed.
+    client_->setOptions(clientOptions(), f.clientID ? QVariant::fromValue<qlonglong>(*f.clientID) : QVariant());
+    period_->setValue(int(f.period));
+    template_->setValue(int(f.templ));
 
     // The content under the filters is built again from this drawing.
     delete body_;
@@ -452,7 +530,9 @@ void ReportsPage::redraw() {
     auto* v = new QVBoxLayout(body_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(24);
-    if (d.error) {
+    if (!ready) {
+        // The first drawing is being read: nothing to show yet.
+    } else if (d.error) {
         KitLabel* error = label(say("Lecture impossible\u202F: ") + *d.error, 13, QFont::Normal, KitLabel::Tone::secondary);
         error->setObjectName(QStringLiteral("readError"));
         error->setWordWrap(true);
@@ -502,11 +582,11 @@ QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
     row->addStretch();
     auto* billButton = new SoftButton(say("Marquer comme facturé…"));
     billButton->setObjectName(QStringLiteral("bill"));
-    billButton->setIcon(Symbols::icon(QStringLiteral("doc.text"), Theme::primaryText()));
+    billButton->setSymbol(QStringLiteral("doc.text"));
     billButton->setEnabled(!d.toBill.empty());
     auto* payButton = new SoftButton(say("Marquer comme payé"), true);
     payButton->setObjectName(QStringLiteral("pay"));
-    payButton->setIcon(Symbols::icon(QStringLiteral("checkmark.circle"), Theme::primaryText()));
+    payButton->setSymbol(QStringLiteral("checkmark.circle"));
     payButton->setEnabled(!d.unpaid.empty());
     connect(billButton, &QAbstractButton::clicked, this, &ReportsPage::bill);
     connect(payButton, &QAbstractButton::clicked, this, &ReportsPage::pay);
@@ -529,11 +609,11 @@ QWidget* ReportsPage::figures(const ReportsDrawing& d) {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
         texts->addWidget(label(fig.label, 12, QFont::Medium, KitLabel::Tone::secondary));
-        KitLabel* value = label(fig.value, 19, QFont::Bold);
+        // Shrinks to 60 % of its size before it is cut.
+        auto* value = new FittedLabel(fig.value, Fonts::ui(19, QFont::Bold), 0.6);
         value->setObjectName(QStringLiteral("figureValue"));
         texts->addWidget(value);
-        h->addLayout(texts);
-        h->addStretch();
+        h->addLayout(texts, 1);
         card->contentLayout()->addLayout(h);
         row->addWidget(card, 1);
     }
@@ -579,7 +659,7 @@ void ReportsPage::exportData(const QString& type) { exportBytes(model_->dataExpo
 
 void ReportsPage::exportPDF() {
     const ReportsDrawing& d = model_->drawing();
-    if (d.error)
+    if (d.error || !model_->ready())
         return;
     const Report report = d.report;
     ExportPanel::save(this, ReportsPageModel::pdfName(report), QStringLiteral("pdf"),

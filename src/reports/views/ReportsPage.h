@@ -1,13 +1,14 @@
 #pragma once
+#include "app/ui/MenuCapsule.h"
 #include "reports/ReportsPageModel.h"
 
 #include <QWidget>
 
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QVBoxLayout;
 class KitLabel;
+class MenuCapsule;
 class PageHeader;
 class SegmentedControl;
 class SoftButton;
@@ -44,19 +45,20 @@ private:
     QWidget* figures(const ReportsDrawing& d);
     QWidget* holidays(const ReportsDrawing& d);
     void exportBytes(const ReportExport& file);
+    QList<MenuCapsule::Option> clientOptions();
 
     ReportsPageModel* model_;
     PageHeader* header_;
     KitLabel* described_;
     SoftButton* describe_;
-    SoftButton* exportButton_;
+    MenuCapsule* exportButton_;
     SoftButton* pdf_;
-    QComboBox* period_;
+    MenuCapsule* period_;
     QWidget* customDays_;
     QDateEdit* from_;
     QDateEdit* to_;
-    QComboBox* client_;
-    QComboBox* template_;
+    MenuCapsule* client_;
+    MenuCapsule* template_;
     SegmentedControl* status_;
     SegmentedControl* duration_;
     QWidget* body_ = nullptr;

@@ -23,7 +23,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <cstdio>
+#include <ctime>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -146,26 +149,52 @@ int main(int argc, char** argv) {
     QFile::remove(pdf);
 
     // The reports page: one recomputation for the custom span and for this month,
-    // cache warm, and how many a burst of publications costs.
+    // cache warm, and how many a burst of publications costs. The items and their
+    // statuses are read on a worker: the figure that matters for the page is the
+    // longest time the main thread is held in one go while a drawing is made.
     FakeClock clock(cal.addDays(end, -1) + 17 * 3600);
     Clock::setShared(&clock);
     int recomputations = 0;
+    // The main thread's own working time, not the clock's: on a busy machine the
+    // system may leave it waiting, which says nothing about the program.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    const auto drawn = [&](const char* label, ReportsPageModel& page, const std::function<void()>& start) {
+        QElapsedTimer wall;
+        wall.start();
+        double since = threadMs();
+        start();
+        double longest = threadMs() - since;
+        while (page.computing()) {
+            QThread::msleep(1);
+            since = threadMs();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, threadMs() - since);
+        }
+        std::printf("%-34s %10.1f ms, main thread busy at most %.1f ms in one go\n", label, double(wall.nsecsElapsed()) / 1e6,
+                    longest);
+        std::fflush(stdout);
+    };
     {
         ReportsPageModel page({&ws, &projects, &billing, nullptr, &catalog}, ReportTemplate::statement);
         ReportsFilters f = page.filters();
         f.period = ReportPeriod::custom;
         f.customStart = from;
         f.customEnd = cal.addDays(end, -1);
-        page.setFilters(f);
-        timed("page, custom span, warm", [&] { page.recompute(); });
-        page.setPeriod(ReportPeriod::thisMonth);
-        timed("page, this month, warm", [&] { page.recompute(); });
+        drawn("page, custom span, first", page, [&] { page.setFilters(f); });
+        drawn("page, custom span, again", page, [&] { page.recompute(); });
+        std::printf("%zu lines drawn\n", page.drawing().report.lines.size());
+        drawn("page, this month, first", page, [&] { page.setPeriod(ReportPeriod::thisMonth); });
+        drawn("page, this month, again", page, [&] { page.recompute(); });
         const int before = page.recomputations();
         for (int i = 0; i < 100; ++i) {
             billing.publishChange();
             ws.publishChange();
         }
-        QCoreApplication::processEvents();
+        drawn("page, after 200 publications", page, [] { QCoreApplication::processEvents(); });
         recomputations = page.recomputations() - before;
         std::printf("%d recomputation(s) after 200 publications\n", recomputations);
     }

@@ -1,5 +1,6 @@
 #include "LanguageScope.h"
 #include "app/ShellServices.h"
+#include "app/ui/MenuCapsule.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
 #include "classification/Catalog.h"
@@ -8,14 +9,23 @@
 #include "reports/views/ExportPanel.h"
 #include "reports/views/ReportsPage.h"
 #include "selfcheck/DemoData.h"
+#include "platform/Clock.h"
+#include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QMenu>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -279,4 +289,124 @@ TEST(ReportsPage, DescriptionRunKeepsItsReportAndItsMessage) {
     closing.page.reset();
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(ReportsPage, ButtonsAreDisabledOnEmptyListsAndExportsStayOnAnEmptyPeriod) {
+    struct Case {
+        const char* name;
+        std::function<void(DemoPage&)> setUp;
+        bool bill, pay, exports;
+    };
+    const Case cases[] = {
+        {"time to bill and unpaid time", [](DemoPage&) {}, true, true, true},
+        {"all billed", [](DemoPage& d) { d.billing->mark(d.page->model().drawing().toBill, BillingStatus::billed, std::nullopt); },
+         false, true, true},
+        {"all paid", [](DemoPage& d) { d.billing->mark(d.page->model().drawing().unpaid, BillingStatus::paid, std::nullopt); },
+         false, false, true},
+        {"a period without activity",
+         [](DemoPage& d) {
+             ReportsFilters f = d.page->model().filters();
+             f.customStart = Format::calendar().date(2001, 1, 1);
+             f.customEnd = Format::calendar().date(2001, 1, 7);
+             d.page->model().setFilters(f);
+         },
+         false, false, true},
+    };
+    for (const Case& c : cases) {
+        DemoPage demo;
+        c.setUp(demo);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(demo.button("bill")->isEnabled(), c.bill) << c.name;
+        EXPECT_EQ(demo.button("pay")->isEnabled(), c.pay) << c.name;
+        EXPECT_EQ(demo.button("export")->isEnabled(), c.exports) << c.name;
+        EXPECT_EQ(demo.button("pdf")->isEnabled(), c.exports) << c.name;
+        // Clicking a disabled button asks nothing.
+        bool asked = false;
+        demo.page->askInvoice = [&](const QString&, const QString&) {
+            asked = true;
+            return std::nullopt;
+        };
+        demo.page->confirmPaid = [&] {
+            asked = true;
+            return false;
+        };
+        demo.button("bill")->click();
+        demo.button("pay")->click();
+        EXPECT_EQ(asked, c.bill || c.pay) << c.name;
+    }
+}
+
+TEST(ReportsPage, AFailedReadShowsTheErrorInPlaceOfFiguresAndTables) {
+    LanguageScope scope;
+    TemporarySettings settings;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvalie.sqlite"));
+    Database db(path);
+    ActivityStore activities(db);
+    Catalog catalog(&db);
+    ProjectStore projects(&db);
+    BillingStore billing(&db);
+    Workspace workspace(&activities, catalog, projects);
+    Activity a;
+    a.start = Clock::shared().now() - 7200;
+    a.end = a.start + 600;
+    a.appName = QStringLiteral("Code");
+    activities.insert(a);
+    activities.refresh();
+    db.execute(QStringLiteral("ALTER TABLE billing RENAME TO billing_old"));
+    ShellServices services;
+    services.projects = &projects;
+    services.catalog = &catalog;
+    services.workspace = &workspace;
+    services.billing = &billing;
+    ReportsPage page(services, ReportTemplate::statement);
+    ReportsFilters f = page.model().filters();
+    f.period = ReportPeriod::custom;
+    f.customStart = a.start;
+    f.customEnd = a.start;
+    page.model().setFilters(f);
+    // Until the worker's drawing arrives.
+    QEventLoop loop;
+    QObject::connect(&page.model(), &ReportsPageModel::drawn, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (page.model().computing())
+        loop.exec();
+    ASSERT_TRUE(page.model().ready());
+    auto* error = page.findChild<QLabel*>(QStringLiteral("readError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Lecture impossible\u202F: "))) << error->text().toStdString();
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("billingBar")), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("figureValue")), nullptr);
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("reportTable")), nullptr);
+    EXPECT_FALSE(page.findChild<QAbstractButton*>(QStringLiteral("export"))->isEnabled());
+    EXPECT_FALSE(page.findChild<QAbstractButton*>(QStringLiteral("pdf"))->isEnabled());
+    EXPECT_TRUE(page.findChild<QAbstractButton*>(QStringLiteral("describe"))->isHidden());
+}
+
+TEST(ReportsPage, TheClientPickerFollowsTheStoreWithoutBeingMadeAgainAtEachDrawing) {
+    DemoPage demo;
+    auto* picker = demo.page->findChild<MenuCapsule*>(QStringLiteral("client"));
+    ASSERT_NE(picker, nullptr);
+    const std::vector<Client> clients = demo.projects.clients();
+    ASSERT_GE(clients.size(), 2u);
+    ASSERT_EQ(picker->options().size(), qsizetype(clients.size() + 1));
+    EXPECT_EQ(picker->options().front().label, QStringLiteral("Tous les clients"));
+    const QList<QAction*> entries = picker->menu()->actions();
+
+    // Choosing a client: the report covers it; redrawing keeps the same entries.
+    entries[1]->trigger();
+    EXPECT_EQ(demo.page->model().filters().clientID, clients.front().id);
+    EXPECT_EQ(demo.page->model().drawing().client->id, clients.front().id);
+    demo.billing->publishChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(picker->menu()->actions(), entries);
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    // The client disappears: the picker is back on "Tous les clients".
+    demo.projects.setClients({clients.back()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(demo.page->model().filters().clientID);
+    EXPECT_EQ(picker->options().size(), 2);
+    EXPECT_FALSE(picker->value().isValid());
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Tous les clients"));
 }

@@ -1,0 +1,245 @@
+// The reports page's drawings read from a file: the items and their statuses are
+// read on a worker, the drawing shown stays until the new one arrives, the answer
+// equals a reading done here, publications during a read cost one more reading,
+// and a page closed during a read neither waits for it nor breaks.
+#include "Fixtures.h"
+#include "TempDatabase.h"
+
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
+#include "reports/ReportsPageModel.h"
+#include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/ProjectStore.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace ReportFixtures;
+
+namespace {
+
+// How many drawings the model delivered.
+struct Count {
+    int count = 0;
+    explicit Count(ReportsPageModel& model) {
+        QObject::connect(&model, &ReportsPageModel::drawn, &model, [this] { ++count; });
+    }
+};
+
+class ReportsPageWorker : public ::testing::Test {
+protected:
+    LanguageScope scope;
+    TemporarySettings settings;
+    FakeClock clock{at(2026, 11, 18, 15)};
+    TempDatabase t;
+    ActivityStore store{t.db()};
+    Catalog catalog{&t.db()};
+    ProjectStore projects{&t.db()};
+    BillingStore billing{&t.db()};
+    Workspace workspace{&store, catalog, projects};
+    std::int64_t clientID = 0;
+
+    void SetUp() override {
+        Clock::setShared(&clock);
+        projects.save(Client{0, QStringLiteral("Atelier Karvel"), QStringLiteral("vospel")});
+        clientID = projects.clients().front().id;
+        Project p;
+        p.name = QStringLiteral("Karvel");
+        p.clientID = clientID;
+        p.rateKind = Project::RateKind::day;
+        p.rateCents = 55000;
+        p.rounding = Project::Rounding::halfDay;
+        Rule r;
+        r.field = Rule::Field::title;
+        r.pattern = QStringLiteral("Karvel");
+        r.projectID = projects.save(p);
+        catalog.save(r);
+        // Six weeks of one-minute rows from 09:00, every other one for the project.
+        const double first = day(2026, 10, 7) + 9 * 3600;
+        t.db().run(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)\n"
+                       "INSERT INTO activity (start, end, bundle_id, app_name, title, kind)\n"
+                       "SELECT ? + (i / 300) * 86400 + (i % 300) * 60, ? + (i / 300) * 86400 + (i % 300) * 60 + 59,\n"
+                       "       'com.microsoft.vscode', 'Code',\n"
+                       "       CASE WHEN i % 2 = 1 THEN 'Karvel ' || (i % 7) ELSE 'notes' END, 'app' FROM n"),
+                   {std::int64_t(42) * 300, first, first});
+        store.refresh();
+    }
+    void TearDown() override { Clock::setShared(nullptr); }
+
+    ReportsPageModel::Stores stores() { return {&workspace, &projects, &billing, nullptr, &catalog}; }
+
+    static ReportsFilters custom(double from, double to) {
+        ReportsFilters f;
+        f.period = ReportPeriod::custom;
+        f.customStart = from;
+        f.customEnd = to;
+        return f;
+    }
+
+    // Runs the event loop until the model's worker has delivered.
+    static void settle(ReportsPageModel& model) {
+        QEventLoop loop;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+            if (!model.computing())
+                loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        tick.start(5);
+        loop.exec();
+    }
+};
+
+}
+
+TEST_F(ReportsPageWorker, TheDrawingReadOnAWorkerEqualsAReadingHere) {
+    const std::vector<std::int64_t> paidIDs{2, 4, 6};
+    ASSERT_TRUE(billing.mark(paidIDs, BillingStatus::paid, std::nullopt));
+    for (const std::optional<std::int64_t> client : {std::optional<std::int64_t>(), std::optional(clientID)}) {
+        ReportsFilters f = custom(day(2026, 10, 1), day(2026, 11, 18));
+        f.clientID = client;
+        ReportsPageModel model(stores(), ReportTemplate::statement);
+        Count drawn(model);
+        model.setFilters(f);
+        EXPECT_TRUE(model.computing()) << "never read inside the call";
+        EXPECT_FALSE(model.ready());
+        EXPECT_EQ(drawn.count, 0);
+        EXPECT_TRUE(model.csvExport().name.isEmpty()) << "nothing to export before the first drawing";
+        settle(model);
+        ASSERT_TRUE(model.ready());
+        EXPECT_EQ(drawn.count, 1);
+
+        Workspace here{&store, catalog, projects};
+        const ReportsDrawing expected =
+            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing& d = model.drawing();
+        ASSERT_FALSE(d.error);
+        EXPECT_EQ(d.from, expected.from);
+        EXPECT_EQ(d.to, expected.to);
+        EXPECT_EQ(d.client.has_value(), client.has_value());
+        EXPECT_EQ(d.report.items.size(), expected.report.items.size());
+        EXPECT_GT(d.report.items.size(), 5000u);
+        EXPECT_EQ(d.report.lines.size(), expected.report.lines.size());
+        EXPECT_EQ(d.report.amountCents, expected.report.amountCents);
+        EXPECT_GT(d.report.amountCents, 0);
+        EXPECT_EQ(d.statuses, expected.statuses);
+        EXPECT_EQ(d.totals, expected.totals);
+        EXPECT_GT(d.totals.paidCents, 0);
+        EXPECT_EQ(d.toBill, expected.toBill);
+        EXPECT_EQ(d.unpaid, expected.unpaid);
+        EXPECT_EQ(d.table.rows.size(), expected.table.rows.size());
+        EXPECT_EQ(d.missing, expected.missing);
+    }
+}
+
+TEST_F(ReportsPageWorker, TheWholeDaysReadAreKeptForTheNextReading) {
+    ReportsPageModel model(stores(), ReportTemplate::statement);
+    model.setFilters(custom(day(2026, 10, 1), day(2026, 11, 10)));
+    settle(model);
+    ASSERT_TRUE(model.ready());
+    // Whole past days with activity, handed back to the workspace's cache.
+    EXPECT_GE(workspace.cachedDays(), 30);
+    const std::size_t items = model.drawing().report.items.size();
+    model.recompute();
+    settle(model);
+    EXPECT_EQ(model.drawing().report.items.size(), items);
+
+    // A change published while a worker reads: its days are not kept (the page,
+    // hidden, reads nothing more).
+    model.setPeriod(ReportPeriod::lastMonth);
+    ASSERT_TRUE(model.computing());
+    model.setVisible(false);
+    catalog.publishChange();
+    settle(model);
+    EXPECT_EQ(workspace.cachedDays(), 0);
+}
+
+TEST_F(ReportsPageWorker, TheDrawingShownStaysUntilTheNewOneArrives) {
+    ReportsPageModel model(stores(), ReportTemplate::statement);
+    model.setPeriod(ReportPeriod::lastMonth);
+    settle(model);
+    const ReportsDrawing october = model.drawing();
+    ASSERT_GT(october.report.items.size(), 0u);
+
+    Count drawn(model);
+    model.setPeriod(ReportPeriod::thisMonth);
+    ASSERT_TRUE(model.computing());
+    EXPECT_TRUE(model.ready());
+    EXPECT_EQ(model.drawing().from, october.from);
+    EXPECT_EQ(model.drawing().report.amountCents, october.report.amountCents);
+    EXPECT_FALSE(model.csvExport().bytes.isEmpty()) << "the drawing shown can still be exported";
+    settle(model);
+    EXPECT_EQ(drawn.count, 1);
+    EXPECT_EQ(model.drawing().from, day(2026, 11, 1));
+
+    // A filter changed during a read: the older reading is never shown.
+    drawn.count = 0;
+    model.setPeriod(ReportPeriod::lastMonth);
+    model.setPeriod(ReportPeriod::thisMonth);
+    settle(model);
+    EXPECT_EQ(drawn.count, 1);
+    EXPECT_EQ(model.drawing().from, day(2026, 11, 1));
+}
+
+TEST_F(ReportsPageWorker, PublicationsDuringAReadCostOneMoreReading) {
+    ReportsPageModel model(stores(), ReportTemplate::statement);
+    Count drawn(model);
+    model.setPeriod(ReportPeriod::lastMonth);
+    ASSERT_TRUE(model.computing());
+    const int before = model.recomputations();
+    for (int i = 0; i < 20; ++i) {
+        billing.publishChange();
+        workspace.publishChange();
+    }
+    // The reading under way goes on and is shown; the publications make one more after it.
+    settle(model);
+    for (int i = 0; i < 5 && !model.computing(); ++i)
+        QCoreApplication::processEvents();
+    settle(model);
+    EXPECT_EQ(model.recomputations(), before + 1);
+    EXPECT_EQ(drawn.count, 2);
+
+    // A mark made meanwhile shows in the next drawing.
+    const std::vector<std::int64_t> ids = model.drawing().toBill;
+    ASSERT_FALSE(ids.empty());
+    ASSERT_TRUE(billing.mark(ids, BillingStatus::billed, QStringLiteral("F-1")));
+    for (int i = 0; i < 5 && !model.computing(); ++i)
+        QCoreApplication::processEvents();
+    settle(model);
+    EXPECT_TRUE(model.drawing().toBill.empty());
+    EXPECT_EQ(model.drawing().unpaid.size(), ids.size());
+}
+
+TEST_F(ReportsPageWorker, APageClosedDuringAReadDropsIt) {
+    {
+        ReportsPageModel model(stores(), ReportTemplate::statement);
+        model.setFilters(custom(day(2026, 10, 1), day(2026, 11, 17)));
+        ASSERT_TRUE(model.computing());
+    }
+    // Nothing is delivered to the page that is gone.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(workspace.readError());
+}
+
+TEST_F(ReportsPageWorker, AFailedReadOnTheWorkerShowsTheErrorAndOffersNothing) {
+    t.db().execute(QStringLiteral("ALTER TABLE billing RENAME TO billing_old"));
+    ReportsPageModel model(stores(), ReportTemplate::statement);
+    model.setPeriod(ReportPeriod::lastMonth);
+    settle(model);
+    ASSERT_TRUE(model.ready());
+    const ReportsDrawing& d = model.drawing();
+    ASSERT_TRUE(d.error);
+    EXPECT_TRUE(d.toBill.empty());
+    EXPECT_TRUE(d.unpaid.empty());
+    EXPECT_EQ(d.totals, BillingTotals{});
+    EXPECT_TRUE(d.report.lines.empty());
+    EXPECT_TRUE(model.csvExport().name.isEmpty());
+    EXPECT_TRUE(model.dataExport(QStringLiteral("xlsx")).bytes.isEmpty());
+}

@@ -1,0 +1,122 @@
+// The soft button's symbol and icon, the menu capsule as menu button and as
+// picker, and the label that shrinks to fit.
+#include "app/ui/FittedLabel.h"
+#include "app/ui/Fonts.h"
+#include "app/ui/MenuCapsule.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/Symbols.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+// Pixels with ink (not the fill) in the left part of a painted button's middle band.
+int inkedPixels(QWidget& w, int untilX) {
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image);
+    const QColor fill = image.pixelColor(2, w.height() / 2);
+    int count = 0;
+    // The middle band, away from the rounded corners.
+    for (int y = image.height() / 4; y < image.height() * 3 / 4; ++y)
+        for (int x = 2; x < untilX; ++x)
+            if (image.pixelColor(x, y) != fill && image.pixelColor(x, y).alpha() == 255)
+                ++count;
+    return count;
+}
+
+}
+
+TEST(SoftButton, DrawsItsSymbolOrItsIconBeforeTheLabelAndPlainButtonsStayAsTheyWere) {
+    SoftButton plain(QStringLiteral("Exporter"));
+    SoftButton symbol(QStringLiteral("Exporter"));
+    symbol.setSymbol(QStringLiteral("doc.text"));
+    SoftButton icon(QStringLiteral("Exporter"));
+    icon.setIcon(Symbols::icon(QStringLiteral("doc.text"), Qt::black));
+    // Plain: label and padding only, as before.
+    const QSizeF natural = SoftButtonStyle{}.sizeFor(QStringLiteral("Exporter"));
+    EXPECT_EQ(plain.sizeHint().width(), int(std::ceil(natural.width())));
+    const int room = int(SoftButtonStyle::fontSize * 1.2 + SoftButtonStyle::symbolGap);
+    EXPECT_NEAR(symbol.sizeHint().width() - plain.sizeHint().width(), room, 1);
+    EXPECT_EQ(icon.sizeHint(), symbol.sizeHint());
+
+    for (SoftButton* b : {&plain, &symbol, &icon})
+        b->resize(b->sizeHint());
+    // The symbol's place, before the label: ink only where a symbol or icon is.
+    const int place = int(SoftButtonStyle::paddingX + SoftButtonStyle::fontSize * 1.2);
+    EXPECT_EQ(inkedPixels(plain, int(SoftButtonStyle::paddingX) - 1), 0);
+    EXPECT_GT(inkedPixels(symbol, place), 10);
+    EXPECT_GT(inkedPixels(icon, place), 10);
+}
+
+TEST(MenuCapsule, APickerShowsItsChoiceAndMakesItsMenuOnlyWhenTheOptionsChange) {
+    QList<MenuCapsule::Option> options{{QVariant(), QStringLiteral("Tous les clients")},
+                                       {QVariant::fromValue<qlonglong>(1), QStringLiteral("Alpha")},
+                                       {QVariant::fromValue<qlonglong>(2), QStringLiteral("Béta")}};
+    MenuCapsule picker(options, QVariant());
+    EXPECT_EQ(picker.accessibleName(), QStringLiteral("Tous les clients"));
+    ASSERT_EQ(picker.menu()->actions().size(), 3);
+    EXPECT_TRUE(picker.menu()->actions()[0]->isChecked());
+
+    QList<QVariant> chosen;
+    QObject::connect(&picker, &MenuCapsule::activated, [&](const QVariant& v) { chosen << v; });
+    picker.menu()->actions()[2]->trigger();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.front().toLongLong(), 2);
+    EXPECT_EQ(picker.value().toLongLong(), 2);
+    EXPECT_TRUE(picker.menu()->actions()[2]->isChecked());
+    EXPECT_FALSE(picker.menu()->actions()[0]->isChecked());
+    EXPECT_EQ(picker.accessibleName(), QStringLiteral("Béta"));
+
+    // The same options: the same entries, only the check moves; setting a value emits nothing.
+    const QList<QAction*> before = picker.menu()->actions();
+    picker.setOptions(options, QVariant::fromValue<qlonglong>(1));
+    EXPECT_EQ(picker.menu()->actions(), before);
+    EXPECT_TRUE(before[1]->isChecked());
+    EXPECT_EQ(chosen.size(), 1);
+    // A renamed client: the menu is made again.
+    options[1].label = QStringLiteral("Alpha & fils");
+    picker.setOptions(options, QVariant::fromValue<qlonglong>(1));
+    EXPECT_EQ(picker.menu()->actions()[1]->text(), QStringLiteral("Alpha & fils"));
+    EXPECT_EQ(picker.accessibleName(), QStringLiteral("Alpha & fils"));
+}
+
+TEST(MenuCapsule, AMenuButtonKeepsItsLabelAndItsEntriesAct) {
+    auto* menu = new QMenu;
+    int runs = 0;
+    menu->addAction(QStringLiteral("CSV"), [&] { ++runs; });
+    MenuCapsule button(QStringLiteral("Exporter"), QStringLiteral("square.and.arrow.up"), menu);
+    EXPECT_EQ(button.menu(), menu);
+    EXPECT_EQ(menu->parent(), &button);
+    EXPECT_EQ(button.text(), QStringLiteral("Exporter"));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(button.text(), QStringLiteral("Exporter"));
+    MenuCapsule plain(QStringLiteral("Exporter"), QString(), new QMenu);
+    EXPECT_GT(button.sizeHint().width(), plain.sizeHint().width());
+    EXPECT_GE(button.sizeHint().height(), int(2 * MenuCapsule::paddingY));
+}
+
+TEST(FittedLabel, ShrinksToSixtyPercentThenCuts) {
+    const QFont font = Fonts::ui(19, QFont::Bold);
+    FittedLabel label(QStringLiteral("12 345,67 €"), font, 0.6);
+    const int natural = label.sizeHint().width();
+    struct Case {
+        const char* name;
+        double width;  // share of the natural width
+        double low, high;  // expected share of the full size
+    };
+    for (const Case& c : {Case{"wide enough", 1.2, 1.0, 1.0}, Case{"a little short", 0.8, 0.75, 0.85},
+                          Case{"far too short", 0.3, 0.6, 0.6}}) {
+        label.resize(int(natural * c.width), label.sizeHint().height());
+        const double share = label.fittedPointSize() / font.pointSizeF();
+        EXPECT_GE(share, c.low - 0.02) << c.name;
+        EXPECT_LE(share, c.high + 0.02) << c.name;
+    }
+    label.setText(QStringLiteral("0 €"));
+    EXPECT_LT(label.sizeHint().width(), natural);
+}
