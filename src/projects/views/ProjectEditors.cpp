@@ -1,5 +1,8 @@
 #include "projects/views/ProjectEditors.h"
 
+#include "settings/RuleEditing.h"
+#include "settings/views/RuleEditor.h"
+
 #include "app/ui/KitLabel.h"
 #include "app/ui/LabelledSwitch.h"
 #include "app/ui/Palette.h"
@@ -240,8 +243,14 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
     advanced_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; "
                                             "text-align: left; color: %1; } QPushButton:disabled { color: %2; }")
                                  .arg(Palette::vospel.strong.color().name(), Theme::secondaryText().name()));
-    // The full rule editor is not part of this program yet: the button says what it will do.
-    advanced_->setEnabled(false);
+    // A rule needs the project's id: a new project is stored first.
+    advanced_->setEnabled(project_.id != 0 && services_.catalog);
+    connect(advanced_, &QPushButton::clicked, this, [this] {
+        if (project_.id == 0 || !services_.catalog)
+            return;
+        RuleEditor::open(window(), *services_.catalog, services_.projects, RuleEditing::newProjectRule(project_.id),
+                         services_.workspace);
+    });
     advanced_->setToolTip(project_.id == 0 ? tr("Enregistrez d'abord le projet.")
                                            : tr("Conditions combinées, expressions régulières, horaires et jours."));
     rulesColumn->addWidget(advanced_, 0, Qt::AlignLeft);

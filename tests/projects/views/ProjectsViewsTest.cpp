@@ -19,6 +19,7 @@
 #include "projects/views/ProjectsView.h"
 #include "projects/views/ProjectsViews.h"
 #include "selfcheck/views/PreviewRenderer.h"
+#include "settings/views/RuleEditor.h"
 #include "storage/ActivityStore.h"
 #include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
@@ -374,6 +375,26 @@ TEST_F(ProjectsViewsTest, removingAChipAndCancellingDeletesNothing) {
     editor->frame()->cancelButton()->click();
     settle();
     EXPECT_EQ(ProjectEditing::existingRules(catalog.rules(), id).size(), 3u);
+}
+
+TEST_F(ProjectsViewsTest, advancedRuleOpensTheRuleEditorOnATitleRuleForTheProject) {
+    const std::int64_t id = addProject(QStringLiteral("Lostec"));
+    ProjectEditor* editor = openProject(projects.projects().front());
+    QPushButton* advanced = editor->advancedButton();
+    ASSERT_TRUE(advanced->isEnabled());
+    EXPECT_EQ(advanced->toolTip(), QStringLiteral("Conditions combinées, expressions régulières, horaires et jours."));
+    advanced->click();
+    settle();
+    RuleEditor* rules = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<RuleEditor*>(w); r && r->isVisible())
+            rules = r;
+    ASSERT_TRUE(rules);
+    EXPECT_EQ(rules->rule().id, 0);
+    EXPECT_EQ(rules->rule().field, Rule::Field::title);
+    EXPECT_EQ(rules->rule().projectID, id);
+    EXPECT_TRUE(rules->rule().pattern.isEmpty());
+    EXPECT_TRUE(editor->isVisible()) << "the project's sheet stays under it";
 }
 
 TEST_F(ProjectsViewsTest, thePagesAreDrawnBelowTheirHeader) {
