@@ -1,6 +1,7 @@
 #include "timeline/BlockRowModel.h"
 
 #include "storage/Format.h"
+#include "timeline/BlockStyle.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,46 +11,12 @@ QString BlockText::timeRange(const Block& block) {
     return QCoreApplication::translate("Timeline", "%1–%2").arg(Format::clockTime(block.start()), Format::clockTime(block.end()));
 }
 
-std::optional<QString> BlockText::note(const Block& block) {
-    for (const Classified& item : block.items)
-        if (item.note)
-            return item.note;
-    return std::nullopt;
-}
+// One rule for every view of a block: the strip's.
+std::optional<QString> BlockText::note(const Block& block) { return BlockStyle::note(block); }
 
-QString BlockText::title(const Block& block) {
-    if (block.items.empty())
-        return QCoreApplication::translate("Timeline", "Non classé");
-    const Classified& first = block.items.front();
-    switch (first.activity.kind) {
-    case Activity::Kind::idle:
-        return QCoreApplication::translate("Timeline", "Inactif");
-    case Activity::Kind::privateTime:
-        return QCoreApplication::translate("Timeline", "Privé");
-    case Activity::Kind::manual:
-        return first.project ? first.project->name : first.activity.appName;
-    case Activity::Kind::app:
-        break;
-    }
-    if (first.project)
-        return first.project->name;
-    if (first.category)
-        return first.category->name;
-    return QCoreApplication::translate("Timeline", "Non classé");
-}
+QString BlockText::title(const Block& block) { return BlockStyle::title(block); }
 
-std::optional<QString> BlockText::accentName(const Block& block) {
-    if (block.items.empty())
-        return std::nullopt;
-    const Classified& first = block.items.front();
-    if (first.activity.kind == Activity::Kind::idle)
-        return QStringLiteral("lavender");
-    if (first.project)
-        return first.project->color;
-    if (first.category)
-        return first.category->color;
-    return std::nullopt;
-}
+std::optional<QString> BlockText::accentName(const Block& block) { return BlockStyle::colourName(block); }
 
 BlockRowModel BlockRowModel::make(const Block& block) {
     BlockRowModel m;

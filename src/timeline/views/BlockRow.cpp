@@ -1,4 +1,5 @@
 #include "timeline/views/BlockRow.h"
+#include "timeline/views/DragPreview.h"
 
 #include "app/ShellServices.h"
 #include "app/ui/KitLabel.h"
@@ -232,8 +233,11 @@ void BlockRow::mouseMoveEvent(QMouseEvent* event) {
 void BlockRow::startDrag() {
     auto* drag = new QDrag(this);
     drag->setMimeData(BlockDrag::mimeData(block_));
-    const QPixmap picture = grab();
-    drag->setPixmap(picture.scaledToWidth(std::max(1, picture.width() / 2), Qt::SmoothTransformation));
+    // The same pill under the pointer as a drag from the strip.
+    const QPixmap picture = DragPreview::pixmap(block_, devicePixelRatioF());
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(int(picture.width() / picture.devicePixelRatio() / 2),
+                            int(picture.height() / picture.devicePixelRatio() / 2)));
     dragRunner()(drag);
     drag->deleteLater();
 }
