@@ -14,6 +14,7 @@
 #include "selfcheck/StoreCheck.h"
 #include "selfcheck/SummaryCheck.h"
 #include "storage/CommandLineTools.h"
+#include "sync/SyncCheck.h"
 
 namespace CoreTools {
 
@@ -34,6 +35,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-mcp"), [](const QStringList&) { return testMCP(); });
     registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
     registerTool(QStringLiteral("--test-import"), [](const QStringList&) { return testImport(); });
+    registerTool(QStringLiteral("--test-sync"), [](const QStringList&) { return testSync(); });
 }
 
 }

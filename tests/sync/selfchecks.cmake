@@ -1,0 +1,1 @@
+orvalie_selfcheck(selfcheck_sync --test-sync)
