@@ -22,6 +22,7 @@ class OnboardingWindow;
 class ProjectStore;
 class QuickSwitcher;
 class Reminders;
+class SyncSetup;
 class Timer;
 class Workspace;
 
@@ -75,6 +76,8 @@ public:
     BillingStore& billing();
     Reminders& reminders();
     QuickSwitcher& quickSwitcher();
+    // The sync over the user's server; absent when the database did not open.
+    SyncSetup* sync();
     AppModel& model() { return model_; }
     ShellServices services();
 
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<BillingStore> billing_;
     std::unique_ptr<Reminders> reminders_;
     std::unique_ptr<QuickSwitcher> switcher_;
+    std::optional<std::unique_ptr<SyncSetup>> sync_;
     std::unique_ptr<Timer> backupTimer_;
 
     QPointer<MainWindow> window_;
