@@ -4,6 +4,7 @@
 #include "reports/views/ReportsViews.h"
 #include "import/views/ImportViews.h"
 #include "settings/views/SettingsView.h"
+#include "sync/views/SyncViews.h"
 
 namespace AreaViews {
 
@@ -13,6 +14,7 @@ void registerAll() {
     ReportsViews::registerViews();
     ImportViews::registerViews();
     SettingsViews::registerViews();
+    SyncViews::registerViews();
 }
 
 }
