@@ -172,10 +172,25 @@ QByteArray CouchEngine::state() const {
 
 void CouchEngine::saveState() { delegate_.handle(Engine::StateUpdate{state()}); }
 
+namespace {
+QString changeKey(const Engine::RecordChange& c) {
+    return (c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.zone.name +
+           QLatin1Char('/') + c.id.name;
+}
+}
+
 void CouchEngine::addPendingRecordZoneChanges(const std::vector<Engine::RecordChange>& changes) {
+    // A first upload queues every row at once: the check stays linear.
+    if (std::size_t(pendingKeys_.size()) != pending_.size()) {
+        pendingKeys_.clear();
+        for (const Engine::RecordChange& c : pending_)
+            pendingKeys_.insert(changeKey(c));
+    }
     for (const Engine::RecordChange& c : changes)
-        if (std::find(pending_.begin(), pending_.end(), c) == pending_.end())
+        if (!pendingKeys_.contains(changeKey(c))) {
+            pendingKeys_.insert(changeKey(c));
             pending_.push_back(c);
+        }
     if (!changes.empty())
         scheduleSend();
 }
@@ -733,9 +748,12 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
                               Engine::Done done) {
     const int generation = generation_;
     // The batch leaves the pending list; the driver queues again what must be.
-    std::erase_if(pending_, [&](const Engine::RecordChange& c) {
-        return std::find(batch.begin(), batch.end(), c) != batch.end();
-    });
+    QSet<QString> answered;
+    for (const Engine::RecordChange& c : batch)
+        answered.insert(changeKey(c));
+    std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
+    for (const QString& key : answered)
+        pendingKeys_.remove(key);
     bool zoneMissing = false;
     for (const Engine::FailedSave& f : sent.failedSaves)
         zoneMissing = zoneMissing || f.error.code == Engine::Error::zoneNotFound;

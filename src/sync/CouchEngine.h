@@ -116,6 +116,7 @@ private:
     QString zone_;
     QJsonValue since_ = 0;
     std::vector<Engine::RecordChange> pending_;
+    QSet<QString> pendingKeys_;  // the same changes, for lookups
     QSet<QString> zoneSaves_;
 
     int generation_ = 0;
