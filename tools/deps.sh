@@ -9,9 +9,11 @@ packages=(
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus
   qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
-  qtkeychain-qt6-dev curl
+  qtkeychain-qt6-dev curl libsodium-dev nodejs
   tint2 imagemagick desktop-file-utils xclip
 )
+# The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -32,6 +32,8 @@
 #include "storage/DatabaseError.h"
 #include "storage/L10n.h"
 #include "storage/ProjectStore.h"
+#include "sync/CloudSync.h"
+#include "sync/SyncSetup.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -145,6 +147,7 @@ void AppController::createStores() {
         away();
         billing();
         reminders();
+        sync();
     }
     creatingStores_ = false;
 }
@@ -336,7 +339,34 @@ void AppController::startTracker() { tracker().start(); }
 void AppController::startFocus() { focus().start(); }
 void AppController::applyAppearance() { Appearance::instance().applyStored(); }
 void AppController::startUpdater() { Updater::shared().start(); }
-void AppController::startSync() {}
+SyncSetup* AppController::sync() {
+    if (!sync_) {
+        std::unique_ptr<SyncSetup> made;
+        if (Database* db = database())
+            made = std::make_unique<SyncSetup>(*db);
+        sync_ = std::move(made);
+    }
+    return sync_->get();
+}
+
+void AppController::startSync() {
+    SyncSetup* setup = sync();
+    SyncSetup::setShared(setup);
+    CloudSync::setShared(setup ? &setup->sync() : nullptr);
+    if (!setup)
+        return;
+    // Rows written from another computer: every store reads again.
+    setup->sync().setOnApplied([this] {
+        projects().reload();
+        catalog().reload();
+        if (ActivityStore* store = activityStore())
+            store->refresh();
+        tracker().refresh();
+        workspace().publishChange();
+        billing().publishChange();
+    });
+    setup->sync().start();
+}
 
 void AppController::showMain(std::optional<Page> page, std::optional<SettingsGroup> group) {
     if (page)
@@ -379,8 +409,14 @@ void AppController::requestQuit(int status) {
         Q_EMIT quitRequested();
         // exit() cannot be refused: no window is asked to close, and every event loop,
         // a menu's or an alert's included, ends. So the end is certain from here, and
-        // the activity is closed now. (No sync engine exists yet, so nothing waits for a flush.)
+        // the activity is closed now.
         closeCurrent();
+        // A running sync gets a few seconds to send it; a second request does not wait.
+        CloudSync* running = sync_ && *sync_ ? &(*sync_)->sync() : nullptr;
+        if (AppTermination::plan(running && running->isRunning()) == AppTermination::Plan::closeThenFlush) {
+            running->flush(AppTermination::flushTimeoutMs / 1000.0, [this] { QCoreApplication::exit(exitStatus_); });
+            return;
+        }
     }
     QCoreApplication::exit(exitStatus_);
 }

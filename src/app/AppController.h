@@ -23,6 +23,7 @@ class OnboardingWindow;
 class ProjectStore;
 class QuickSwitcher;
 class Reminders;
+class SyncSetup;
 class Timer;
 class Workspace;
 
@@ -76,6 +77,8 @@ public:
     BillingStore& billing();
     Reminders& reminders();
     QuickSwitcher& quickSwitcher();
+    // The sync over the user's server; absent when the database did not open.
+    SyncSetup* sync();
     AppModel& model() { return model_; }
     ShellServices services();
 
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<Reminders> reminders_;
     std::unique_ptr<QuickSwitcher> switcher_;
     std::unique_ptr<CalendarSource> calendar_;
+    std::optional<std::unique_ptr<SyncSetup>> sync_;
     std::unique_ptr<Timer> backupTimer_;
 
     QPointer<MainWindow> window_;

@@ -7,6 +7,7 @@
 #include "settings/views/SettingsView.h"
 #include "timeline/views/DashboardViews.h"
 #include "timeline/views/DayViews.h"
+#include "sync/views/SyncViews.h"
 
 namespace AreaViews {
 
@@ -19,6 +20,7 @@ void registerAll() {
     SettingsViews::registerViews();
     DashboardViews::registerViews();
     DayViews::registerViews();
+    SyncViews::registerViews();
 }
 
 }

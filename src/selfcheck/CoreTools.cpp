@@ -15,6 +15,7 @@
 #include "selfcheck/SummaryCheck.h"
 #include "selfcheck/TimelineCheck.h"
 #include "storage/CommandLineTools.h"
+#include "sync/SyncCheck.h"
 
 namespace CoreTools {
 
@@ -36,6 +37,7 @@ void registerAll() {
     registerTool(QStringLiteral("--test-data"), [](const QStringList&) { return testData(); });
     registerTool(QStringLiteral("--test-import"), [](const QStringList&) { return testImport(); });
     registerTool(QStringLiteral("--test-timeline"), [](const QStringList&) { return testTimeline(); });
+    registerTool(QStringLiteral("--test-sync"), [](const QStringList&) { return testSync(); });
 }
 
 }

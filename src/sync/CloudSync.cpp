@@ -140,19 +140,31 @@ void CloudSync::queuePending() {
     for (const Engine::RecordChange& c : engine_->pendingRecordZoneChanges())
         held.insert((c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.name);
     std::vector<Engine::RecordChange> changes;
-    for (const SyncStore::OutboxEntry& entry : outbox) {
-        const Engine::RecordID id = recordID(entry.entity, entry.uid);
-        if (!entry.uid.isEmpty()) {
-            try {
-                store_.rememberRecordName(id.name, entry.entity, entry.uid);
-            } catch (const DatabaseError&) {
+    auto remember = [&] {
+        for (const SyncStore::OutboxEntry& entry : outbox) {
+            const Engine::RecordID id = recordID(entry.entity, entry.uid);
+            if (!entry.uid.isEmpty()) {
+                try {
+                    store_.rememberRecordName(id.name, entry.entity, entry.uid);
+                } catch (const DatabaseError&) {
+                }
             }
+            const QString key = (entry.deleted ? QStringLiteral("d") : QStringLiteral("s")) + id.name;
+            if (held.count(key))
+                continue;
+            held.insert(key);
+            changes.push_back({entry.deleted ? Engine::RecordChange::Kind::remove : Engine::RecordChange::Kind::save, id});
         }
-        const QString key = (entry.deleted ? QStringLiteral("d") : QStringLiteral("s")) + id.name;
-        if (held.count(key))
-            continue;
-        held.insert(key);
-        changes.push_back({entry.deleted ? Engine::RecordChange::Kind::remove : Engine::RecordChange::Kind::save, id});
+    };
+    // One commit for the whole outbox: a first upload queues every row at once.
+    try {
+        store_.together(remember);
+    } catch (const DatabaseError&) {
+        changes.clear();
+        held.clear();
+        for (const Engine::RecordChange& c : engine_->pendingRecordZoneChanges())
+            held.insert((c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.name);
+        remember();
     }
     if (!changes.empty())
         engine_->addPendingRecordZoneChanges(changes);
@@ -181,6 +193,12 @@ std::map<Engine::RecordID, Engine::Record> CloudSync::records(const std::vector<
         }
     }
     return out;
+}
+
+void CloudSync::changesWaiting() {
+    // An exchange under way fetches them anyway.
+    if (engine_ && status_.kind != Status::Kind::syncing)
+        syncNow();
 }
 
 void CloudSync::syncNow(std::function<void()> done) {
@@ -299,11 +317,10 @@ void CloudSync::handle(const Engine::Event& event) {
             },
             [this](const Engine::FetchedRecordZoneChanges& e) {
                 std::vector<SyncRecord> received;
-                for (const Engine::Record& record : e.modifications) {
-                    keepSystemFields(store_, record);
+                keepAllSystemFields(e.modifications);
+                for (const Engine::Record& record : e.modifications)
                     if (auto r = syncRecord(record))
                         received.push_back(std::move(*r));
-                }
                 for (const Engine::RecordID& id : e.deletions) {
                     try {
                         if (const auto found = store_.lookup(id.name))
@@ -358,8 +375,8 @@ void CloudSync::zoneDeleted() {
 
 void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
     std::vector<SyncRecord> accepted;
+    keepAllSystemFields(e.saved);
     for (const Engine::Record& record : e.saved) {
-        keepSystemFields(store_, record);
         const auto it = inFlight_.find(record.id.name);
         if (it != inFlight_.end()) {
             accepted.push_back(it->second);
@@ -497,6 +514,21 @@ std::optional<SyncRecord> CloudSync::syncRecord(const Engine::Record& record) {
         out.fields.emplace(column.name, value);
     }
     return out;
+}
+
+void CloudSync::keepAllSystemFields(const std::vector<Engine::Record>& records) {
+    if (records.empty())
+        return;
+    auto keep = [&] {
+        for (const Engine::Record& record : records)
+            keepSystemFields(store_, record);
+    };
+    // One commit per batch rather than one per record.
+    try {
+        store_.together(keep);
+    } catch (const DatabaseError&) {
+        keep();
+    }
 }
 
 void CloudSync::keepSystemFields(SyncStore& store, const Engine::Record& record) {

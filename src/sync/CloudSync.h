@@ -75,6 +75,7 @@ public:
     // The engine's side; public for the engines and the tests that stand in for them.
     void handle(const Engine::Event& event) override;
     std::map<Engine::RecordID, Engine::Record> records(const std::vector<Engine::RecordID>& ids) override;
+    void changesWaiting() override;
     const std::map<QString, SyncRecord>& inFlight() const { return inFlight_; }
 
 signals:
@@ -86,6 +87,7 @@ private:
     void resetAfterAccountChange();
     void zoneDeleted();
     void sent(const Engine::SentRecordZoneChanges& event);
+    void keepAllSystemFields(const std::vector<Engine::Record>& records);
 
     SyncStore& store_;
     Engine::Provider& provider_;

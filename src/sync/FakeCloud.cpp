@@ -74,12 +74,7 @@ FakeEngine::FakeEngine(FakeCloud& cloud, Engine::Delegate& delegate, const QStri
         return;
     const QJsonObject o = QJsonDocument::fromJson(*state).object();
     seq_ = o.value(QStringLiteral("seq")).toInteger();
-    for (const QJsonValue& v : o.value(QStringLiteral("pending")).toArray()) {
-        const QJsonObject c = v.toObject();
-        pending_.push_back({c.value(QStringLiteral("delete")).toBool() ? Engine::RecordChange::Kind::remove
-                                                                      : Engine::RecordChange::Kind::save,
-                            {c.value(QStringLiteral("name")).toString(), {c.value(QStringLiteral("zone")).toString()}}});
-    }
+    pending_ = Engine::decodeChanges(o.value(QStringLiteral("pending")).toArray());
     const QJsonObject zones = o.value(QStringLiteral("zones")).toObject();
     for (auto it = zones.begin(); it != zones.end(); ++it)
         seenZones_[it.key()] = it.value().toInteger();
@@ -88,11 +83,7 @@ FakeEngine::FakeEngine(FakeCloud& cloud, Engine::Delegate& delegate, const QStri
 FakeEngine::~FakeEngine() { cloud_.detach(this); }
 
 QByteArray FakeEngine::state() const {
-    QJsonArray pending;
-    for (const Engine::RecordChange& c : pending_)
-        pending.append(QJsonObject{{QStringLiteral("delete"), c.kind == Engine::RecordChange::Kind::remove},
-                                   {QStringLiteral("name"), c.id.name},
-                                   {QStringLiteral("zone"), c.id.zone.name}});
+    const QJsonArray pending = Engine::encode(pending_);
     QJsonObject zones;
     for (const auto& [zone, generation] : seenZones_)
         zones.insert(zone, qint64(generation));

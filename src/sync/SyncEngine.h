@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,10 @@ struct RecordChange {
     RecordID id;
     bool operator==(const RecordChange&) const = default;
 };
+
+// Pending changes in an engine's saved state, the same form for every engine.
+QJsonArray encode(const std::vector<RecordChange>& changes);
+std::vector<RecordChange> decodeChanges(const QJsonArray& array);
 
 struct Error {
     enum Code : int {
@@ -105,6 +110,8 @@ public:
     virtual void handle(const Event& event) = 0;
     // The records to save, built from the current rows; an id without a record is left out.
     virtual std::map<RecordID, Record> records(const std::vector<RecordID>& ids) = 0;
+    // The server holds changes this computer has not fetched yet (a push).
+    virtual void changesWaiting() {}
 };
 
 // One running engine over one account. Never blocks: every answer comes

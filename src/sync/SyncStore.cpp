@@ -86,6 +86,8 @@ void SyncStore::disable() {
     });
 }
 
+void SyncStore::together(const std::function<void()>& work) { db_.transaction(work); }
+
 std::vector<SyncStore::OutboxEntry> SyncStore::outbox() {
     return db_.query(QStringLiteral("SELECT entity, uid, deleted FROM sync_outbox"), {}, [](const Row& r) {
         return OutboxEntry{r.text(0, QString()), r.text(1, QString()), r.int64(2) != 0};

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ public:
     void enable();
     // Off: forgets the outbox and the record names; every synced row stays.
     void disable();
+    // Many small writes as one transaction (one commit, not one per row). Throws DatabaseError.
+    void together(const std::function<void()>& work);
 
     struct OutboxEntry {
         QString entity;

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace SyncViews {
+// The sync card in the sync place of the settings page.
+void registerViews();
+}

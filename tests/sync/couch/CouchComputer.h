@@ -1,0 +1,128 @@
+#pragma once
+// What the end-to-end tests and the benchmark share: a computer with its own
+// database and engine over the server that couch_server.py started, a relay
+// that can stand for the server being stopped, raw requests to the server.
+#include "storage/Database.h"
+#include "sync/CloudSync.h"
+#include "sync/CouchEngine.h"
+#include "sync/SyncStore.h"
+#include "TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace CouchTest {
+
+inline bool spin(const std::function<bool()>& done, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+inline QString env(const char* name) { return qEnvironmentVariable(name); }
+
+// Forwards connections to the server; closed, the server looks stopped.
+class Relay : public QTcpServer {
+public:
+    explicit Relay(quint16 target) : target_(target) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* in = nextPendingConnection()) {
+                auto* out = new QTcpSocket(in);
+                out->connectToHost(QHostAddress::LocalHost, target_);
+                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+                connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+                connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+                connect(in, &QTcpSocket::disconnected, in, [in] { in->deleteLater(); });
+                sockets_.push_back(in);
+            }
+        });
+    }
+    bool open() { return listen(QHostAddress::LocalHost, port_) && (port_ = serverPort()) != 0; }
+    void stop() {
+        close();
+        for (const QPointer<QTcpSocket>& s : sockets_)
+            if (s)
+                s->abort();
+        sockets_.clear();
+    }
+    quint16 port() const { return port_; }
+
+private:
+    quint16 target_;
+    quint16 port_ = 0;
+    std::vector<QPointer<QTcpSocket>> sockets_;
+};
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+};
+
+inline Answer request(QNetworkAccessManager& network, const QByteArray& verb, const QString& url, bool authenticated = true) {
+    QNetworkRequest r{QUrl(url)};
+    if (authenticated)
+        r.setRawHeader("Authorization", "Basic " + (env("ORVALIE_COUCH_USER") + QLatin1Char(':') +
+                                                    env("ORVALIE_COUCH_PASSWORD")).toUtf8().toBase64());
+    QNetworkReply* reply = network.sendCustomRequest(r, verb);
+    spin([&] { return reply->isFinished(); });
+    Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+    reply->deleteLater();
+    return a;
+}
+
+using Kind = CloudSync::Status::Kind;
+
+inline CloudSync::Status failed(int code) { return CloudSync::Status::failed(CloudSync::message(Engine::Error{code, {}, true, {}})); }
+
+struct Computer {
+    Computer(const QString& server, const QString& password, const QString& passphrase)
+        : account{server, env("ORVALIE_COUCH_USER"), password, passphrase}, store(temp.db()),
+          provider(network, [this] { return std::optional(account); }), sync(store, provider) {
+        provider.automatic = false;
+        sync.setOnApplied([this] { ++applied; });
+    }
+    Database& db() { return temp.db(); }
+    bool exchange(int ms = 30000) {
+        bool finished = false;
+        sync.syncNow([&] { finished = true; });
+        return spin([&] { return finished; }, ms);
+    }
+    // Switches sync on and waits for the first exchange to have fetched and sent.
+    bool turnOn(int ms = 30000) {
+        store.enable();
+        sync.start();
+        return spin([&] {
+            const Kind kind = sync.status().kind;
+            const bool idle = !provider.engine || !provider.engine->busy();
+            return idle && (kind == Kind::failed || kind == Kind::unavailable || kind == Kind::off ||
+                            (kind == Kind::upToDate && store.pendingCount() == 0));
+        }, ms);
+    }
+    std::int64_t count(const QString& sql) {
+        return db().query(sql, {}, [](const Row& r) { return r.int64(0); }).front();
+    }
+    QStringList texts(const QString& sql) {
+        QStringList out;
+        for (const QString& t : db().query(sql, {}, [](const Row& r) { return r.text(0, QString()); }))
+            out << t;
+        return out;
+    }
+
+    QNetworkAccessManager network;
+    CouchAccount account;
+    TempDatabase temp;
+    SyncStore store;
+    CouchProvider provider;
+    CloudSync sync;
+    int applied = 0;
+};
+
+}  // namespace CouchTest

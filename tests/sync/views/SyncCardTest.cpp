@@ -1,0 +1,103 @@
+#include "app/ui/StatusDot.h"
+#include "app/ui/Switch.h"
+#include "platform/fake/FakeSecretStore.h"
+#include "sync/CloudSync.h"
+#include "sync/SyncSetup.h"
+#include "sync/SyncStore.h"
+#include "sync/views/SyncServerDialog.h"
+#include "sync/views/SyncSettingsSection.h"
+#include "TempDatabase.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SyncCard : public ::testing::Test {
+protected:
+    void SetUp() override { SecretStore::setShared(&secrets); }
+    void TearDown() override { SecretStore::setShared(nullptr); }
+    FakeSecretStore secrets;
+    TempDatabase temp;
+};
+
+}  // namespace
+
+TEST(SyncCardTexts, CountsAndTimes) {
+    EXPECT_EQ(SyncSettingsSection::pendingText(0), QString());
+    EXPECT_EQ(SyncSettingsSection::pendingText(1), QStringLiteral("1 changement en attente"));
+    EXPECT_EQ(SyncSettingsSection::pendingText(2), QStringLiteral("2 changements en attente"));
+    EXPECT_TRUE(SyncSettingsSection::devicesText(0).startsWith(QStringLiteral("Cet ordinateur seulement")));
+    EXPECT_TRUE(SyncSettingsSection::devicesText(1).startsWith(QStringLiteral("Cet ordinateur et 1 autre ordinateur.")));
+    EXPECT_TRUE(SyncSettingsSection::devicesText(2).startsWith(QStringLiteral("Cet ordinateur et 2 autres ordinateurs.")));
+    const double now = 1'800'000'000;
+    EXPECT_EQ(SyncSettingsSection::relative(now - 59, now), QStringLiteral("à l'instant"));
+    EXPECT_EQ(SyncSettingsSection::relative(now + 30, now), QStringLiteral("à l'instant"));
+    EXPECT_EQ(SyncSettingsSection::relative(now - 60, now), QStringLiteral("il y a 1 min"));
+    EXPECT_EQ(SyncSettingsSection::relative(now - 7200, now), QStringLiteral("il y a 2 h"));
+    // No text on the card names a Mac or iCloud.
+    for (const QString& text : {SyncSettingsSection::devicesText(0), SyncSettingsSection::devicesText(3),
+                                SyncSettingsSection::stateLine(nullptr).second})
+        EXPECT_FALSE(text.contains(QStringLiteral("Mac")) || text.contains(QStringLiteral("iCloud"))) << text.toStdString();
+}
+
+TEST_F(SyncCard, WithoutAServerTheSwitchIsOffAndDisabled) {
+    SyncSetup setup(temp.db());
+    SyncSettingsSection card(&setup);
+    auto* toggle = card.findChild<Switch*>();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_FALSE(toggle->isChecked());
+
+    // Switching on without a server keeps the flag (the user chose) but no engine runs.
+    card.setEnabledByUser(true);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_FALSE(setup.sync().isRunning());
+    EXPECT_EQ(setup.sync().status().kind, CloudSync::Status::Kind::unavailable);
+    EXPECT_EQ(setup.sync().status().text, QStringLiteral("Choisissez d'abord un serveur de synchronisation."));
+    card.setEnabledByUser(false);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(setup.store().meta(QStringLiteral("enabled")), std::nullopt);
+}
+
+TEST_F(SyncCard, ASavedServerEnablesTheSwitchAndAFailedSwitchSaysWhy) {
+    SyncSetup setup(temp.db());
+    ASSERT_TRUE(setup.saveAccount({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("alice"), QStringLiteral("secret"),
+                                   QStringLiteral("trois chats sur un toit")},
+                                  nullptr));
+    EXPECT_EQ(secrets.secrets.size(), 1);
+    // The passphrase and the password live in the secret store only.
+    EXPECT_FALSE(setup.store().meta(QStringLiteral("engine")).value_or(QString()).contains(QStringLiteral("secret")));
+    SyncSettingsSection card(&setup);
+    auto* toggle = card.findChild<Switch*>();
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isEnabled());
+
+    // A database that refuses the switch: the failure line, and the switch as stored.
+    temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON sync_meta BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    card.setEnabledByUser(true);
+    EXPECT_TRUE(card.error().startsWith(QStringLiteral("Impossible de changer la synchronisation")));
+    EXPECT_TRUE(card.error().contains(QStringLiteral("disque plein")));
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(setup.sync().isRunning());
+}
+
+TEST(SyncServerDialog, RefusesAddressesInClearAndShortPassphrases) {
+    struct Case {
+        const char* server;
+        const char* passphrase;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"https://couch.exemple.fr", "trois chats", true},
+        {"http://couch.exemple.fr", "trois chats", false},
+        {"https://couch.exemple.fr", "court", false},
+    };
+    for (const Case& c : cases) {
+        SyncServerDialog dialog(CouchAccount{QString::fromUtf8(c.server), QStringLiteral("alice"), QStringLiteral("pw"),
+                                             QString::fromUtf8(c.passphrase)});
+        QString problem;
+        EXPECT_EQ(dialog.typed(&problem).has_value(), c.accepted) << c.server << " " << c.passphrase;
+        EXPECT_EQ(problem.isEmpty(), c.accepted);
+    }
+}
