@@ -49,32 +49,6 @@ void ChipButton::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
-ProgressBar::ProgressBar(double fraction, const Accent& accent, QWidget* parent)
-    : QWidget(parent), fraction_(fraction), accent_(accent) {
-    setFixedHeight(7);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void ProgressBar::setFraction(double fraction) {
-    fraction_ = fraction;
-    update();
-}
-
-double ProgressBar::fillWidth(double fraction, double width) {
-    const double f = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
-    return std::min(width, std::max(6.0, width * f));
-}
-
-void ProgressBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF track(rect());
-    p.fillPath(Shapes::capsule(track), Theme::subtle.color());
-    QRectF fill = track;
-    fill.setWidth(fillWidth(fraction_, track.width()));
-    p.fillPath(Shapes::capsule(fill), accent_.strong.color());
-}
-
 MenuRow::MenuRow(const QString& symbol, const QString& title, std::function<void()> action, QWidget* parent)
     : QWidget(parent), symbol_(symbol), title_(title), action_(std::move(action)) {
     setAttribute(Qt::WA_Hover);

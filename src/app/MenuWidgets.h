@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ui/Palette.h"
+#include "app/ui/ProgressBar.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -24,25 +25,6 @@ protected:
 
 private:
     QString symbol_;
-};
-
-// A 7-point capsule track with a fill of at least 6 points in the accent.
-class ProgressBar final : public QWidget {
-    Q_OBJECT
-public:
-    ProgressBar(double fraction, const Accent& accent, QWidget* parent = nullptr);
-    void setFraction(double fraction);
-    double fraction() const { return fraction_; }
-    QSize sizeHint() const override { return {100, 7}; }
-    // The filled width for a track of `width`.
-    static double fillWidth(double fraction, double width);
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    double fraction_;
-    Accent accent_;
 };
 
 // A whole-width clickable row: a symbol in an 18-point frame and a 13-point

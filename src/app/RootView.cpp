@@ -143,11 +143,15 @@ RootView::RootView(const ShellServices& services, bool scrollable, QWidget* pare
         sources.append({[ws] { return ws->writeError(); }, [ws] { ws->setWriteError(std::nullopt); }});
     if (BillingStore* billing = services_.billing)
         sources.append({[billing] { return billing->writeError(); }, [billing] { billing->setWriteError(std::nullopt); }});
+    if (Catalog* catalog = services_.catalog)
+        sources.append({[catalog] { return catalog->writeError(); }, [catalog] { catalog->setWriteError(std::nullopt); }});
     alert_ = new WriteErrorAlert(this, sources);
     if (services_.workspace)
         connect(services_.workspace, &Workspace::changed, alert_, &WriteErrorAlert::refresh);
     if (services_.billing)
         connect(services_.billing, &BillingStore::writeErrorChanged, alert_, &WriteErrorAlert::refresh);
+    if (services_.catalog)
+        connect(services_.catalog, &Catalog::writeErrorChanged, alert_, &WriteErrorAlert::refresh);
 }
 
 RootView::~RootView() = default;

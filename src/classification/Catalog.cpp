@@ -172,6 +172,13 @@ void Catalog::reload() {
     setRules(std::move(rules));
 }
 
+void Catalog::setWriteError(const std::optional<QString>& text) {
+    if (writeError_ == text)
+        return;
+    writeError_ = text;
+    Q_EMIT writeErrorChanged();
+}
+
 std::optional<QString> Catalog::write(const QString& sql, const std::vector<SQLValue>& values) {
     if (!db_)
         return tr("Base de données indisponible.");
@@ -431,6 +438,7 @@ bool Catalog::assign(const std::vector<std::int64_t>& ids, std::optional<std::in
     } catch (const DatabaseError& e) {
         ok = false;
         qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
     }
     publishChange();
     return ok;
@@ -460,6 +468,7 @@ bool Catalog::setNote(const std::vector<std::int64_t>& ids, const std::optional<
     } catch (const DatabaseError& e) {
         ok = false;
         qCCritical(logCatalog, "Note impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
     }
     publishChange();
     return ok;
@@ -481,6 +490,7 @@ bool Catalog::clearAssignments(const std::vector<std::int64_t>& ids) {
     } catch (const DatabaseError& e) {
         ok = false;
         qCCritical(logCatalog, "Retour aux règles impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
     }
     publishChange();
     return ok;
@@ -504,6 +514,7 @@ void Catalog::applyActiveProject(std::optional<std::int64_t> activeProject, cons
         distraction = !items.empty() && items.front().category && items.front().category->isDistraction;
     } catch (const DatabaseError& e) {
         qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
         return;
     }
     if (!activeProject || distraction) {
@@ -515,6 +526,7 @@ void Catalog::applyActiveProject(std::optional<std::int64_t> activeProject, cons
         db_->transaction([&] { writeAssignments({activity.id}, activeProject, std::nullopt, QStringLiteral("active")); });
     } catch (const DatabaseError& e) {
         qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
     }
     publishChange();
     if (note)

@@ -114,8 +114,15 @@ public:
     // Sends the change publication (the workspace empties its day cache on it).
     void publishChange() { Q_EMIT changed(); }
 
+    // The last failed assignment, note or return to the rules, for the main
+    // window's alert; callers that write rules with nowhere else to show a
+    // failure set it too.
+    const std::optional<QString>& writeError() const { return writeError_; }
+    void setWriteError(const std::optional<QString>& text);
+
 Q_SIGNALS:
     void changed();
+    void writeErrorChanged();
 
 private:
     std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
@@ -128,4 +135,5 @@ private:
     Database* db_ = nullptr;
     std::vector<Category> categories_;
     std::vector<Rule> rules_;
+    std::optional<QString> writeError_;
 };

@@ -8,6 +8,7 @@
 #include "platform/Permissions.h"
 #include "platform/ProcessInfo.h"
 #include "platform/Relauncher.h"
+#include "platform/RunningApps.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SystemEvents.h"
 
@@ -27,6 +28,7 @@ public:
     virtual Permissions& permissions() = 0;
     virtual Relauncher& relauncher() = 0;
     virtual LoginItem& loginItem() = 0;
+    virtual RunningApps& runningApps() = 0;
 
     // Whether activity can be captured in this session at all, and why not.
     virtual Availability availability() const = 0;

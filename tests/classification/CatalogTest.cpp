@@ -2,6 +2,7 @@
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using F = Rule::Field;
@@ -375,6 +376,31 @@ TEST_F(CatalogClassify, refusedAssignmentLeavesNoRow) {
     EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
     EXPECT_FALSE(catalog.setNote({a, b}, QStringLiteral("x")));
     EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+}
+
+TEST_F(CatalogClassify, refusedWritesRaiseTheWriteErrorOnce) {
+    const std::int64_t a = insert(idle(0, 1));
+    int raised = 0;
+    QObject::connect(&catalog, &Catalog::writeErrorChanged, [&] { ++raised; });
+    EXPECT_TRUE(catalog.assign({a}, projects[0].id, std::nullopt, QStringLiteral("manual")));
+    EXPECT_FALSE(catalog.writeError());
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON assignment"
+                                  " BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse_delete BEFORE DELETE ON assignment"
+                                  " BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    const std::function<bool()> writes[] = {
+        [&] { return catalog.assign({a}, projects[1].id, std::nullopt, QStringLiteral("manual")); },
+        [&] { return catalog.setNote({a}, QStringLiteral("note")); },
+        [&] { return catalog.clearAssignments({a}); },
+    };
+    for (const auto& write : writes) {
+        catalog.setWriteError(std::nullopt);
+        raised = 0;
+        EXPECT_FALSE(write());
+        ASSERT_TRUE(catalog.writeError());
+        EXPECT_TRUE(catalog.writeError()->contains(QStringLiteral("disque plein")));
+        EXPECT_EQ(raised, 1);
+    }
 }
 
 TEST_F(CatalogClassify, notesAreTrimmedCutAndKeepTheAssignment) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/fake/FakeRunningApps.h"
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeServices.h"
 
@@ -21,6 +22,7 @@ public:
     Permissions& permissions() override { return permission; }
     Relauncher& relauncher() override { return relaunch; }
     LoginItem& loginItem() override { return login; }
+    RunningApps& runningApps() override { return running; }
     Availability availability() const override { return state; }
 
     FakeFrontWindow front;
@@ -33,6 +35,7 @@ public:
     FakePermissions permission;
     FakeRelauncher relaunch;
     FakeLoginItem login;
+    FakeRunningApps running;
     Availability state;
 
 private:

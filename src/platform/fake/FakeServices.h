@@ -105,11 +105,13 @@ public:
         return it == apps.end() ? std::nullopt : std::optional<QString>(it->name);
     }
     std::optional<QString> iconPath(const QString& appId) override {
+        ++iconLookups;
         const auto it = apps.find(appId);
         return it == apps.end() ? std::nullopt : it->icon;
     }
 
     QHash<QString, App> apps;
+    int iconLookups = 0;
 };
 
 class FakePermissions final : public Permissions {

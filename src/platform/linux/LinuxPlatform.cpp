@@ -10,6 +10,7 @@
 #include "platform/linux/UnavailableServices.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11FrontWindow.h"
+#include "platform/linux/X11RunningApps.h"
 #include "platform/linux/XdgAutostart.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,9 @@ std::unique_ptr<Platform> LinuxPlatform::create(const DisplaySession& session) {
     if (p->parts_->x11) {
         p->front_ = std::make_unique<X11FrontWindow>(*p->parts_->x11, p->parts_->resolver);
         p->idle_ = std::make_unique<X11IdleTime>(*p->parts_->x11);
+        p->running_ = std::make_unique<X11RunningApps>(*p->parts_->x11, p->parts_->resolver);
     } else {
+        p->running_ = std::make_unique<UnavailableRunningApps>(p->availability_);
         p->front_ = std::make_unique<UnavailableFrontWindow>(p->availability_);
         p->idle_ = std::make_unique<UnavailableIdleTime>(p->availability_);
     }

@@ -22,6 +22,7 @@ public:
     Permissions& permissions() override { return *permissions_; }
     Relauncher& relauncher() override { return *relauncher_; }
     LoginItem& loginItem() override { return *login_; }
+    RunningApps& runningApps() override { return *running_; }
     Availability availability() const override;
 
 private:
@@ -38,5 +39,6 @@ private:
     std::unique_ptr<Permissions> permissions_;
     std::unique_ptr<Relauncher> relauncher_;
     std::unique_ptr<LoginItem> login_;
+    std::unique_ptr<RunningApps> running_;
     Availability availability_;
 };

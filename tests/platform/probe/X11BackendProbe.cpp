@@ -128,6 +128,32 @@ int main(int argc, char** argv) {
     XSync(d, False);
     check("titre relu", front.focusedWindowTitle(getpid()) == QStringLiteral("Fenetre renommee"));
 
+    // Running applications: the taskbar's windows, resolved as capture resolves them.
+    const Window hidden = makeWindow(d, "Cachee", "cachee", "CacheeClasse");
+    const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    XChangeProperty(d, hidden, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&skip), 1);
+    const Window dialog = makeWindow(d, "Dialogue", "dialogue", "DialogueClasse");
+    const Atom dialogType = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(d, dialog, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    XSync(d, False);
+    const auto listed = [&] {
+        QStringList out;
+        for (const RunningApp& a : platform->runningApps().list())
+            out.append(a.identifier + QLatin1Char('=') + a.name);
+        return out;
+    };
+    check("applications ouvertes", waitFor([&] {
+              return listed() == QStringList{QStringLiteral("AutreClasse=AutreClasse"),
+                                             QStringLiteral("orvalie-probe=Sonde Orvalie")};
+          }),
+          listed().join(u','));
+    check("liste disponible", platform->runningApps().availability().available);
+    XDestroyWindow(d, hidden);
+    XDestroyWindow(d, dialog);
+    XSync(d, False);
+
     // Idle time: input resets it, and it grows while nothing happens.
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("50"), QStringLiteral("60")});
     const double fresh = platform->idleTime().secondsSinceLastInput();

@@ -1,0 +1,107 @@
+#include "app/ui/StatCard.h"
+
+#include "app/ui/Fonts.h"
+#include "app/ui/IconBadge.h"
+#include "app/ui/Theme.h"
+#include "app/ui/Appearance.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+// One line of text cut at the end with "…" when narrower than its text, or a
+// caption that wraps.
+class ElidedKitLabel final : public QWidget {
+public:
+    ElidedKitLabel(const QFont& font, bool secondary, bool wraps, QWidget* parent)
+        : QWidget(parent), font_(font), secondary_(secondary), wraps_(wraps) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
+    }
+    void setText(const QString& text) {
+        if (text == text_)
+            return;
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+    const QString& text() const { return text_; }
+    QSize sizeHint() const override {
+        const QFontMetrics m(font_);
+        return {m.horizontalAdvance(text_) + 1, m.height()};
+    }
+    QSize minimumSizeHint() const override {
+        const QFontMetrics m(font_);
+        return {wraps_ ? m.horizontalAdvance(QStringLiteral("MMMM")) : m.horizontalAdvance(QStringLiteral("…")) + 1,
+                m.height()};
+    }
+    bool hasHeightForWidth() const override { return wraps_; }
+    int heightForWidth(int width) const override {
+        const QFontMetrics m(font_);
+        return m.boundingRect(QRect(0, 0, std::max(1, width), 10000), Qt::TextWordWrap, text_).height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font_);
+        p.setPen(secondary_ ? Theme::secondaryText() : Theme::primaryText());
+        if (wraps_) {
+            p.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+            return;
+        }
+        const QFontMetrics m(font_);
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(text_, Qt::ElideRight, width()));
+    }
+
+private:
+    QFont font_;
+    bool secondary_;
+    bool wraps_;
+    QString text_;
+};
+
+StatCard::StatCard(const QString& symbol, const Accent& accent, const QString& label, const QString& value,
+                   std::optional<QString> detail, QWidget* parent)
+    : Card(18, false, parent) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(14);
+    row->addWidget(new IconBadge(symbol, accent, 38, this), 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    label_ = new ElidedKitLabel(Fonts::ui(12, QFont::Medium), true, true, this);
+    value_ = new ElidedKitLabel(Fonts::ui(20, QFont::Bold), false, false, this);
+    detail_ = new ElidedKitLabel(Fonts::ui(11.5), true, false, this);
+    label_->setText(label);
+    value_->setText(value);
+    lines->addWidget(label_);
+    lines->addWidget(value_);
+    lines->addWidget(detail_);
+    row->addLayout(lines, 1);
+    row->setAlignment(lines, Qt::AlignVCenter);
+    contentLayout()->addLayout(row);
+    setDetail(detail);
+    setAccessibleName(label);
+}
+
+void StatCard::setValue(const QString& value) { value_->setText(value); }
+
+void StatCard::setLabel(const QString& label) {
+    label_->setText(label);
+    setAccessibleName(label);
+}
+
+void StatCard::setDetail(const std::optional<QString>& detail) {
+    detail_->setText(detail.value_or(QString()));
+    detail_->setVisible(detail.has_value());
+}
+
+QString StatCard::value() const { return value_->text(); }
+
+std::optional<QString> StatCard::detail() const {
+    if (detail_->isHidden())
+        return std::nullopt;
+    return detail_->text();
+}

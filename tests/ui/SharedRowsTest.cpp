@@ -1,0 +1,95 @@
+#include "app/ui/AppIcon.h"
+#include "app/ui/ProgressBar.h"
+#include "app/ui/RowButton.h"
+#include "app/ui/StatCard.h"
+#include "platform/fake/FakePlatform.h"
+
+#include "WidgetEvents.h"
+
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+TEST(ProgressBar, FillIsClampedWithASixPointMinimum) {
+    const struct {
+        double fraction;
+        double width;
+        double fill;
+    } cases[] = {
+        {1.7, 300, 300}, {-0.2, 300, 6}, {std::nan(""), 300, 6}, {0.01, 300, 6}, {0.5, 300, 150}, {0, 4, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ProgressBar::fillWidth(c.fraction, c.width), c.fill) << c.fraction;
+}
+
+TEST(AppIcon, LooksEachIdentifierUpOnceMissesIncluded) {
+    FakePlatform platform;
+    AppIcon::clearCache();
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("icon.png"));
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    platform.apps.apps.insert(QStringLiteral("org.example.Editor"), {QStringLiteral("Éditeur"), png});
+
+    EXPECT_TRUE(AppIcon::icon(QStringLiteral("org.example.Editor")));
+    EXPECT_TRUE(AppIcon::icon(QStringLiteral("org.example.Editor")));
+    EXPECT_FALSE(AppIcon::icon(QStringLiteral("absent")));
+    EXPECT_FALSE(AppIcon::icon(QStringLiteral("absent")));
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+
+    // Without identifier nothing is looked up; the fallback is drawn.
+    AppIcon none(std::nullopt, 32);
+    QImage canvas(32, 32, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    none.render(&canvas);
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+
+    AppIcon found(QStringLiteral("org.example.Editor"), 32);
+    canvas.fill(Qt::transparent);
+    found.render(&canvas);
+    EXPECT_EQ(canvas.pixelColor(16, 16), QColor(Qt::red));
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+    AppIcon::clearCache();
+}
+
+TEST(RowButton, AClickAnywhereInTheRowCallsTheActionAndHoverShowsTheHighlight) {
+    auto* content = new QWidget;
+    auto* layout = new QHBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Projet")));
+    layout->addStretch(1);
+    layout->addWidget(new QLabel(QStringLiteral("2 h")));
+    int clicks = 0;
+    RowButton row(content, [&] { ++clicks; });
+    row.resize(300, 40);
+    row.show();
+    clickAt(row, QPointF(150, 20));  // the gap between the two labels
+    EXPECT_EQ(clicks, 1);
+    clickAt(row, QPointF(1, 1));     // the highlight's margin
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(row.cursor().shape(), Qt::PointingHandCursor);
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&row, &enter);
+    EXPECT_TRUE(row.hovering());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &leave);
+    EXPECT_FALSE(row.hovering());
+}
+
+TEST(StatCard, DetailIsAThirdLineAndFiguresStayVerbatim) {
+    StatCard two(QStringLiteral("clock"), Palette::vospel, QStringLiteral("Actif"), QStringLiteral("0 min"));
+    EXPECT_FALSE(two.detail());
+    StatCard three(QStringLiteral("clock"), Palette::green, QStringLiteral("Facturable"), QStringLiteral("1 h 05"),
+                   QStringLiteral("1 234,50 €"));
+    EXPECT_EQ(three.detail(), QStringLiteral("1 234,50 €"));
+    EXPECT_GT(three.sizeHint().height(), two.sizeHint().height());
+    three.setDetail(std::nullopt);
+    EXPECT_FALSE(three.detail());
+    three.setValue(QStringLiteral("2 h"));
+    EXPECT_EQ(three.value(), QStringLiteral("2 h"));
+}
