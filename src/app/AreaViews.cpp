@@ -3,6 +3,7 @@
 #include "automation/views/AutomationViews.h"
 #include "reports/views/ReportsViews.h"
 #include "import/views/ImportViews.h"
+#include "projects/views/SidebarViews.h"
 #include "settings/views/SettingsView.h"
 
 namespace AreaViews {
@@ -12,6 +13,7 @@ void registerAll() {
     AutomationViews::registerViews();
     ReportsViews::registerViews();
     ImportViews::registerViews();
+    SidebarViews::registerViews();
     SettingsViews::registerViews();
 }
 
