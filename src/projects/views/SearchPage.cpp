@@ -154,8 +154,11 @@ void SearchPage::refresh() {
     }
     setUpdatesEnabled(false);
     while (QLayoutItem* item = results_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        // Hidden at once: the deletion waits for the event loop.
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     emptyState_ = nullptr;
@@ -203,8 +206,11 @@ QWidget* SearchPage::figuresRow() {
         new StatCard(QStringLiteral("questionmark.folder"), Palette::yellow, say("Sans projet"),
                      Format::duration(figures_.unassigned), std::nullopt, holder),
     };
-    for (StatCard* card : cards_)
+    // The three cards share the row's height, detail or not.
+    for (StatCard* card : cards_) {
+        card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         row->addWidget(card, 1);
+    }
     return holder;
 }
 

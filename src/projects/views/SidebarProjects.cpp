@@ -315,6 +315,7 @@ SidebarProjects::SidebarProjects(const ShellServices& services, QWidget* parent)
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(2);
     column->addLayout(body_);
+    column->addStretch(1);
 
     // Every publication in one event-loop turn makes one refresh.
     coalesce_ = new QTimer(this);
@@ -402,8 +403,11 @@ void SidebarProjects::rebuild(const SidebarList::Layout& layout) {
     rows_.clear();
     unassign_ = nullptr;
     while (QLayoutItem* item = body_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        // Hidden at once: the deletion waits for the event loop.
+        if (QWidget* w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     const auto idle = [this] {
@@ -421,6 +425,7 @@ void SidebarProjects::rebuild(const SidebarList::Layout& layout) {
         auto* caption = new Caption(g.client ? g.client->name : say("Sans client"), 11.5, QFont::DemiBold,
                                     [] { return Theme::secondaryText(); }, this);
         auto* holder = new QWidget(this);
+        holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* line = new QHBoxLayout(holder);
         line->setContentsMargins(10, 6, 10, 0);
         line->addWidget(caption);
