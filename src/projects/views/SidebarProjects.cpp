@@ -329,8 +329,8 @@ SidebarProjects::SidebarProjects(const ShellServices& services, QWidget* parent)
     if (services_.catalog)
         connect(services_.catalog, &Catalog::changed, this, &SidebarProjects::scheduleRefresh);
     if (services_.tracker) {
-        connect(services_.tracker, &ActivityTracker::currentChanged, this, &SidebarProjects::scheduleRefresh);
-        connect(services_.tracker, &ActivityTracker::todayActiveChanged, this, &SidebarProjects::scheduleRefresh);
+        connect(services_.tracker, &ActivityTracker::currentChanged, this, &SidebarProjects::trackerChanged);
+        connect(services_.tracker, &ActivityTracker::todayActiveChanged, this, &SidebarProjects::trackerChanged);
     }
     refresh();
 }
@@ -342,6 +342,15 @@ void SidebarProjects::setEditor(Editor editor) { editorHook() = std::move(editor
 std::vector<SidebarProjectRow*> SidebarProjects::rows() const { return rows_; }
 
 void SidebarProjects::scheduleRefresh() { coalesce_->start(); }
+
+void SidebarProjects::trackerChanged() {
+    // The rows show whole minutes, and reading a busy day costs far more than a
+    // recording tick: the recorder's publications refresh at most once a minute.
+    const double now = Clock::shared().now();
+    if (lastRefresh_ && now >= *lastRefresh_ && now - *lastRefresh_ < trackerInterval)
+        return;
+    scheduleRefresh();
+}
 
 bool SidebarProjects::busy() const {
     for (const SidebarProjectRow* row : rows_)
@@ -367,6 +376,7 @@ std::vector<std::int64_t> SidebarProjects::shape(const SidebarList::Layout& layo
 
 void SidebarProjects::refresh() {
     ++refreshes_;
+    lastRefresh_ = Clock::shared().now();
     if (!services_.projects)
         return;
     const ProjectStore& store = *services_.projects;

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -39,8 +40,12 @@ public:
     int rebuilds() const { return rebuilds_; }
     int refreshes() const { return refreshes_; }
 
+    // The least time between two refreshes that the recorder's publications make.
+    static constexpr double trackerInterval = 60;
+
 private:
     void scheduleRefresh();
+    void trackerChanged();
     void rebuild(const SidebarList::Layout& layout);
     bool busy() const;
     void onTap(const Project& project);
@@ -56,6 +61,7 @@ private:
     std::vector<std::int64_t> shape_;
     bool built_ = false;
     bool pending_ = false;
+    std::optional<double> lastRefresh_;
     int rebuilds_ = 0;
     int refreshes_ = 0;
 };

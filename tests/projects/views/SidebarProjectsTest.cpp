@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "app/AreaViews.h"
 #include "app/RootView.h"
+#include "capture/ActivityTracker.h"
 #include "classification/Insights.h"
 #include "projects/BlockDrag.h"
 #include "projects/views/SidebarProjects.h"
@@ -228,6 +229,33 @@ TEST_F(SidebarProjectsTest, refreshesAreCoalescedAndWaitForTheDrag) {
     QCoreApplication::processEvents();
     EXPECT_EQ(list->rebuilds(), rebuilds + 1);
     EXPECT_EQ(list->rows().size(), 3u);
+}
+
+// Every recording tick publishes; the list reads the day again once a minute
+// for them, and at once for any other store.
+TEST_F(SidebarProjectsTest, recordingTicksRefreshAtMostOnceAMinute) {
+    ActivityTracker tracker(nullptr);
+    ShellServices s;
+    s.model = &model;
+    s.projects = &projects;
+    s.catalog = &catalog;
+    s.workspace = &ws;
+    s.tracker = &tracker;
+    SidebarProjects watched(s);
+    const int start = watched.refreshes();
+    struct Step {
+        double advance;
+        int refreshes;
+    };
+    for (const Step& step : std::vector<Step>{{5, 0}, {30, 0}, {24, 0}, {1, 1}, {5, 1}, {60, 2}}) {
+        clock.advance(step.advance);
+        Q_EMIT tracker.todayActiveChanged();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(watched.refreshes() - start, step.refreshes) << step.advance;
+    }
+    catalog.publishChange();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watched.refreshes() - start, 3);
 }
 
 TEST_F(SidebarProjectsTest, withoutProjectsTheHintLeadsToTheProjectsPage) {
