@@ -4,6 +4,7 @@
 #include "reports/views/ReportsViews.h"
 #include "import/views/ImportViews.h"
 #include "projects/views/ProjectsViews.h"
+#include "projects/views/SidebarViews.h"
 #include "settings/views/SettingsView.h"
 #include "timeline/views/DashboardViews.h"
 #include "timeline/views/DayViews.h"
@@ -17,6 +18,7 @@ void registerAll() {
     ReportsViews::registerViews();
     ImportViews::registerViews();
     ProjectsViews::registerViews();
+    SidebarViews::registerViews();
     SettingsViews::registerViews();
     DashboardViews::registerViews();
     DayViews::registerViews();

@@ -642,8 +642,13 @@ std::vector<Classified> Workspace::search(const QString& query, double from, dou
                     (a.appName.contains(q, Qt::CaseInsensitive) || holds(a.title) || holds(a.domain) ||
                      holds(a.path)))
                     found.push_back(a);
+            // Newest first and bounded, as the store answers.
+            std::stable_sort(found.begin(), found.end(),
+                             [](const Activity& x, const Activity& y) { return x.start > y.start; });
+            if (found.size() > std::size_t(searchLimit))
+                found.resize(searchLimit);
         } else if (store_) {
-            found = store_->search(q, from, to, 2000);
+            found = store_->search(q, from, to, searchLimit);
         }
         auto items = catalog_.classifyOrThrow(found, projects_.projects());
         setReadError(std::nullopt);
@@ -722,8 +727,14 @@ bool Workspace::qualifyIdle(const std::vector<std::int64_t>& ids, const QString&
     if (!store_)
         return false;
     return write(QStringLiteral("Absence"), [&] {
-        qualify(ids, label);
-        catalog_.writeAssignments(ids, project, std::nullopt, QStringLiteral("manual"));
+        // Only idle rows are qualified: ids that name recorded work (from a
+        // drag text or a stale block) are neither renamed nor assigned.
+        std::vector<std::int64_t> idle;
+        for (std::int64_t id : ids)
+            if (auto a = store_->activitiesByID(id); a && a->kind == Activity::Kind::idle)
+                idle.push_back(id);
+        qualify(idle, label);
+        catalog_.writeAssignments(idle, project, std::nullopt, QStringLiteral("manual"));
     });
 }
 

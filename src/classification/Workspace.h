@@ -93,13 +93,15 @@ public:
     // were emptied meanwhile.
     void keep(SpanRead&& read);
 
-    // Non-idle activities of the span matching the query (at most 2000, newest
-    // first), classified, not clipped.
+    // Non-idle activities of the span matching the query (at most searchLimit,
+    // newest first), classified, not clipped.
     std::vector<Classified> search(const QString& query, double from, double to);
+    static constexpr int searchLimit = 2000;
 
     // Manual time of a project; true when committed.
     bool addManual(double start, double end, const QString& label, std::optional<std::int64_t> project);
-    // Idle time turned into manual time named by the label, assigned to the project.
+    // Idle time turned into manual time named by the label, assigned to the
+    // project. Ids of activities that are not idle are left as they are.
     bool qualifyIdle(const std::vector<std::int64_t>& ids, const QString& label, std::optional<std::int64_t> project);
     // The span becomes manual time of the project, no moment counted twice. The
     // parts of activities outside the span keep their assignment, note, billing

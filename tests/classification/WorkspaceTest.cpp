@@ -175,6 +175,52 @@ TEST_F(WorkspaceTest, qualifyIdleRenamesAndAssigns) {
     EXPECT_EQ(items.front().project->id, lostec);
 }
 
+// Ids of recorded work among idle ones (a stale block, a forged drag text) keep
+// their name, kind, assignment and note; only the idle rows are qualified.
+TEST_F(WorkspaceTest, qualifyIdleTouchesOnlyIdleActivities) {
+    Project other;
+    other.name = QStringLiteral("Brioche");
+    const std::int64_t brioche = projects.save(other);
+    const std::int64_t away = insert(idle(tuesday(12), tuesday(13)));
+    const std::int64_t work = insert(xcode(tuesday(9), tuesday(10)));
+    const std::int64_t manual = [&] {
+        Activity a = xcode(tuesday(14), tuesday(15));
+        a.kind = Activity::Kind::manual;
+        a.appName = QStringLiteral("Visite");
+        return insert(a);
+    }();
+    ASSERT_TRUE(catalog.assign({work}, brioche, std::nullopt, QStringLiteral("manual")));
+    ASSERT_TRUE(catalog.setNote({work}, QStringLiteral("relu")));
+    const std::int64_t missing = manual + 100;
+
+    EXPECT_TRUE(ws.qualifyIdle({work, away, manual, missing}, QStringLiteral("Hors ordinateur"), lostec));
+
+    struct Row {
+        std::int64_t id;
+        QString appName;
+        QString kind;
+        std::optional<std::int64_t> project;
+        std::optional<QString> note;
+    };
+    const std::vector<Row> expected = {
+        {away, QStringLiteral("Hors ordinateur"), QStringLiteral("manual"), lostec, std::nullopt},
+        {work, QStringLiteral("Xcode"), QStringLiteral("app"), brioche, QStringLiteral("relu")},
+        {manual, QStringLiteral("Visite"), QStringLiteral("manual"), std::nullopt, std::nullopt},
+    };
+    for (const Row& row : expected) {
+        SCOPED_TRACE(row.id);
+        const QString id = QString::number(row.id);
+        EXPECT_EQ(text(QStringLiteral("SELECT app_name FROM activity WHERE id = ") + id), row.appName);
+        EXPECT_EQ(text(QStringLiteral("SELECT kind FROM activity WHERE id = ") + id), row.kind);
+        const std::int64_t project = count(QStringLiteral("SELECT IFNULL(MAX(project_id), -1) FROM assignment "
+                                                          "WHERE activity_id = ") + id);
+        EXPECT_EQ(project, row.project.value_or(-1));
+        EXPECT_EQ(text(QStringLiteral("SELECT note FROM assignment WHERE activity_id = ") + id), row.note);
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment WHERE activity_id = ") + QString::number(missing)), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity")), 3);
+}
+
 TEST_F(WorkspaceTest, countEventWorkedExample) {
     const std::int64_t work = insert(xcode(tuesday(9, 50), tuesday(10, 20)));
     const std::int64_t pause = insert(idle(tuesday(10, 20), tuesday(10, 40)));

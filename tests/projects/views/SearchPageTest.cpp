@@ -1,0 +1,147 @@
+#include "../ProjectsFixture.h"
+#include "LanguageScope.h"
+#include "app/ui/ComingSoon.h"
+#include "app/ui/PageHeader.h"
+#include "app/ui/SegmentedControl.h"
+#include "app/ui/StatCard.h"
+#include "projects/views/SearchPage.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+class SearchPageTest : public ProjectsFixture {
+protected:
+    LanguageScope french{QStringLiteral("fr")};
+    std::unique_ptr<SearchPage> page;
+
+    void SetUp() override {
+        ProjectsFixture::SetUp();
+        // Today, ten days ago and two hundred days ago.
+        insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(9), today(10), QStringLiteral("Karvel — devis")));
+        insert(app(QStringLiteral("ff"), QStringLiteral("Firefox"), today(10) - 10 * 86400, today(11) - 10 * 86400,
+                   QStringLiteral("Karvel maquette"), QStringLiteral("karvel.fr")));
+        insert(app(QStringLiteral("ff"), QStringLiteral("Firefox"), today(10) - 200 * 86400, today(12) - 200 * 86400,
+                   QStringLiteral("Karvel archives")));
+        ShellServices s;
+        s.projects = &projects;
+        s.catalog = &catalog;
+        s.workspace = &ws;
+        page = std::make_unique<SearchPage>(s);
+        page->resize(1120, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+    void TearDown() override {
+        page.reset();
+        ProjectsFixture::TearDown();
+    }
+    void choose(SearchModel::Period period) {
+        SegmentedControl* control = page->periodControl();
+        const int index = int(std::find(std::begin(SearchModel::periods), std::end(SearchModel::periods), period) -
+                              std::begin(SearchModel::periods));
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+    }
+};
+
+TEST_F(SearchPageTest, typingSwapsTheEmptyStateAndTheResults) {
+    EXPECT_TRUE(page->showsEmptyState());
+    EXPECT_EQ(page->periodControl()->value().toInt(), int(SearchModel::Period::month));
+    QTest::keyClicks(page->queryField(), QStringLiteral("  "));
+    EXPECT_TRUE(page->showsEmptyState());
+    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    EXPECT_FALSE(page->showsEmptyState());
+    EXPECT_EQ(page->figures().count, 2u);
+    ASSERT_EQ(page->figureCards().size(), 3u);
+    EXPECT_EQ(page->figureCards()[0]->value(), Format::duration(7200));
+    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("2 activité(s)"));
+    EXPECT_EQ(page->shownGroups().size(), 2u);
+    // The rule menu's title keeps the text as typed, spaces included.
+    ASSERT_TRUE(page->ruleButton());
+    EXPECT_EQ(page->ruleButton()->text(), QStringLiteral("Créer une règle «\u00a0  karvel\u00a0» →"));
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(page->queryField(), Qt::Key_Backspace);
+    EXPECT_TRUE(page->showsEmptyState());
+}
+
+TEST_F(SearchPageTest, thePeriodSegmentsChangeTheResults) {
+    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    struct Case {
+        SearchModel::Period period;
+        std::size_t count;
+        double seconds;
+    };
+    for (const Case& c : std::vector<Case>{{SearchModel::Period::week, 1, 3600},
+                                           {SearchModel::Period::year, 3, 4 * 3600},
+                                           {SearchModel::Period::month, 2, 7200},
+                                           {SearchModel::Period::all, 3, 4 * 3600}}) {
+        SCOPED_TRACE(SearchModel::rawValue(c.period).toStdString());
+        choose(c.period);
+        EXPECT_EQ(page->figures().count, c.count);
+        EXPECT_EQ(page->figures().active, c.seconds);
+    }
+}
+
+TEST_F(SearchPageTest, nothingFoundShowsZerosAndNoSortingCard) {
+    QTest::keyClicks(page->queryField(), QStringLiteral("zzz-introuvable"));
+    EXPECT_FALSE(page->showsEmptyState());
+    EXPECT_TRUE(page->showsNoResult());
+    EXPECT_EQ(page->assignButton(), nullptr);
+    ASSERT_EQ(page->figureCards().size(), 3u);
+    for (StatCard* card : page->figureCards())
+        EXPECT_EQ(card->value(), Format::duration(0));
+    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("0 activité(s)"));
+    EXPECT_EQ(page->figureCards()[1]->detail(), std::nullopt);
+}
+
+TEST_F(SearchPageTest, theMenusAssignAndMakeRules) {
+    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    ASSERT_TRUE(page->assignButton());
+    QStringList titles;
+    for (QAction* a : page->assignButton()->menu()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Lostec"), QStringLiteral("Atelier Karvel › Refonte")}));
+    page->assignButton()->menu()->actions()[1]->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->figures().unassigned, 0);
+    EXPECT_EQ(page->figures().billable, page->figures().active);
+    for (const SearchModel::Group& g : page->shownGroups())
+        EXPECT_EQ(g.project->id, refonte);
+
+    const std::size_t rules = catalog.rules().size();
+    page->ruleButton()->menu()->actions()[0]->trigger();
+    EXPECT_EQ(catalog.rules().size(), rules + 1);
+    EXPECT_EQ(catalog.rules().back().projectID, lostec);
+    EXPECT_EQ(catalog.rules().back().pattern, QStringLiteral("karvel"));
+}
+
+TEST_F(SearchPageTest, withoutProjectsTheMenusAreDisabled) {
+    projects.remove(*projects.client(karvel));
+    for (const Project& p : std::vector<Project>(projects.projects()))
+        projects.remove(p);
+    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    ASSERT_TRUE(page->assignButton());
+    EXPECT_FALSE(page->assignButton()->isEnabled());
+    EXPECT_FALSE(page->ruleButton()->isEnabled());
+}
+
+// The empty state is drawn below the header, not over it nor missing.
+TEST_F(SearchPageTest, theEmptyStateIsDrawnBelowTheHeader) {
+    QCoreApplication::processEvents();
+    const QImage picture = page->grab().toImage();
+    const int below = page->findChild<PageHeader*>()->geometry().bottom() + 80;
+    QSet<QRgb> colours;
+    for (int y = below; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 16);
+    auto* empty = page->findChild<ComingSoon*>();
+    ASSERT_TRUE(empty);
+    EXPECT_GT(empty->geometry().top(), page->findChild<PageHeader*>()->geometry().bottom());
+}
+
+}
