@@ -17,6 +17,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +30,9 @@ void check(const char* label, bool ok, const QString& detail = {}) {
         ++failures;
 }
 
-Window makeWindow(Display* d, const char* title, const char* instance, const char* cls) {
+// `beforeMap` sets what a window manager reads only when it maps the window.
+Window makeWindow(Display* d, const char* title, const char* instance, const char* cls,
+                  const std::function<void(Window)>& beforeMap = {}) {
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 200, 100, 0, 0, 0xffffff);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
@@ -39,6 +42,8 @@ Window makeWindow(Display* d, const char* title, const char* instance, const cha
     const long pid = getpid();
     XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (beforeMap)
+        beforeMap(w);
     XMapWindow(d, w);
     XSync(d, False);
     return w;
@@ -129,15 +134,17 @@ int main(int argc, char** argv) {
     check("titre relu", front.focusedWindowTitle(getpid()) == QStringLiteral("Fenetre renommee"));
 
     // Running applications: the taskbar's windows, resolved as capture resolves them.
-    const Window hidden = makeWindow(d, "Cachee", "cachee", "CacheeClasse");
+    // Both set before mapping, as applications do: the window manager keeps them.
     const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
-    XChangeProperty(d, hidden, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&skip), 1);
-    const Window dialog = makeWindow(d, "Dialogue", "dialogue", "DialogueClasse");
+    const Window hidden = makeWindow(d, "Cachee", "cachee", "CacheeClasse", [&](Window w) {
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&skip), 1);
+    });
     const Atom dialogType = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(d, dialog, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&dialogType), 1);
-    XSync(d, False);
+    const Window dialog = makeWindow(d, "Dialogue", "dialogue", "DialogueClasse", [&](Window w) {
+        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&dialogType), 1);
+    });
     const auto listed = [&] {
         QStringList out;
         for (const RunningApp& a : platform->runningApps().list())
