@@ -1,4 +1,4 @@
-#include "ProjectsFixture.h"
+#include "SidebarFixture.h"
 #include "projects/SearchModel.h"
 #include "LanguageScope.h"
 #include "storage/Format.h"
@@ -129,7 +129,7 @@ TEST(SearchFigures, countAndTheLimitNotice) {
     EXPECT_EQ(SearchModel::countText(f), QStringLiteral("2000 activités les plus récentes seulement"));
 }
 
-class SearchStoreTest : public ProjectsFixture {};
+class SearchStoreTest : public SidebarFixture {};
 
 TEST_F(SearchStoreTest, figuresCountWholeDurationsByProject) {
     // Started before the week's span, ended inside it: found and counted whole.

@@ -1,5 +1,5 @@
 #include "LanguageScope.h"
-#include "ProjectsFixture.h"
+#include "SidebarFixture.h"
 #include "classification/Insights.h"
 #include "projects/BlockDrag.h"
 #include "projects/SidebarList.h"
@@ -92,12 +92,12 @@ TEST(SidebarRow, trailingText) {
     }
 }
 
-class SidebarDropTest : public ProjectsFixture {
+class SidebarDropTest : public SidebarFixture {
 protected:
     std::int64_t work1 = 0, work2 = 0, away = 0;
 
     void SetUp() override {
-        ProjectsFixture::SetUp();
+        SidebarFixture::SetUp();
         work1 = insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(9), today(10), QStringLiteral("Karvel")));
         work2 = insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(10), today(11), QStringLiteral("notes")));
         away = insert(idle(today(12), today(13)));

@@ -134,17 +134,36 @@ int main(int argc, char** argv) {
     check("titre relu", front.focusedWindowTitle(getpid()) == QStringLiteral("Fenetre renommee"));
 
     // Running applications: the taskbar's windows, resolved as capture resolves them.
-    // Both set before mapping, as applications do: the window manager keeps them.
-    const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
-    const Window hidden = makeWindow(d, "Cachee", "cachee", "CacheeClasse", [&](Window w) {
-        XChangeProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&skip), 1);
-    });
+    // A window manager may rewrite a window's state when it takes it in: the
+    // state is set once the window is on the client list.
+    const auto managed = [&](Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                               XA_WINDOW, &type, &format, &items, &after, &value) == Success && value) {
+            const auto* list = reinterpret_cast<const unsigned long*>(value);
+            for (unsigned long i = 0; i < items; ++i)
+                found = found || list[i] == w;
+        }
+        if (value)
+            XFree(value);
+        return found;
+    };
     const Atom dialogType = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     const Window dialog = makeWindow(d, "Dialogue", "dialogue", "DialogueClasse", [&](Window w) {
         XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&dialogType), 1);
     });
+    const Window hidden = makeWindow(d, "Cachee", "cachee", "CacheeClasse");
+    waitFor([&] { return managed(hidden); }, 30000);
+    QThread::msleep(200);
+    const Atom skip = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+    XChangeProperty(d, hidden, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&skip), 1);
+    XSync(d, False);
     const auto listed = [&] {
         QStringList out;
         for (const RunningApp& a : platform->runningApps().list())

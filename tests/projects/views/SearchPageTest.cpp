@@ -1,4 +1,4 @@
-#include "../ProjectsFixture.h"
+#include "../SidebarFixture.h"
 #include "LanguageScope.h"
 #include "app/ui/ComingSoon.h"
 #include "app/ui/PageHeader.h"
@@ -14,13 +14,13 @@
 
 namespace {
 
-class SearchPageTest : public ProjectsFixture {
+class SearchPageTest : public SidebarFixture {
 protected:
     LanguageScope french{QStringLiteral("fr")};
     std::unique_ptr<SearchPage> page;
 
     void SetUp() override {
-        ProjectsFixture::SetUp();
+        SidebarFixture::SetUp();
         // Today, ten days ago and two hundred days ago.
         insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(9), today(10), QStringLiteral("Karvel — devis")));
         insert(app(QStringLiteral("ff"), QStringLiteral("Firefox"), today(10) - 10 * 86400, today(11) - 10 * 86400,
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        ProjectsFixture::TearDown();
+        SidebarFixture::TearDown();
     }
     void choose(SearchModel::Period period) {
         SegmentedControl* control = page->periodControl();

@@ -1,4 +1,4 @@
-#include "../ProjectsFixture.h"
+#include "../SidebarFixture.h"
 #include "LanguageScope.h"
 #include "app/AppModel.h"
 #include "app/AreaViews.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // The list on a shown window over the temporary database.
-class SidebarProjectsTest : public ProjectsFixture {
+class SidebarProjectsTest : public SidebarFixture {
 protected:
     LanguageScope french{QStringLiteral("fr")};
     AppModel model;
@@ -27,7 +27,7 @@ protected:
     std::int64_t work = 0, away = 0;
 
     void SetUp() override {
-        ProjectsFixture::SetUp();
+        SidebarFixture::SetUp();
         work = insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(9), today(10), QStringLiteral("Karvel")));
         away = insert(idle(today(12), today(13)));
         ShellServices s;
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        ProjectsFixture::TearDown();
+        SidebarFixture::TearDown();
     }
 
     SidebarProjectRow* row(const QString& name) {

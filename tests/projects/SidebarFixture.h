@@ -12,7 +12,7 @@
 
 // A temporary database with two clients' projects, a Paris clock on Thursday
 // 22 October 2026 at 15:00, and the stores the sidebar and the search use.
-class ProjectsFixture : public ::testing::Test {
+class SidebarFixture : public ::testing::Test {
 protected:
     PinnedZone zone;
     TemporarySettings settings;
