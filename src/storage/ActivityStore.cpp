@@ -192,30 +192,99 @@ QString ActivityStore::escapeLike(const QString& text) {
     return escaped;
 }
 
-std::vector<Activity> ActivityStore::search(const QString& text, double from, double to, int limit) {
+namespace {
+
+// The most candidates the trigram index may give to be worth asking.
+constexpr int indexCandidatesAtMost = 10000;
+
+}
+
+std::vector<Activity> ActivityStore::searchSlice(const QString& text, bool indexed, double from, double above,
+                                                 std::optional<double> below, int limit) {
     const SQLValue pattern(QLatin1Char('%') + escapeLike(text) + QLatin1Char('%'));
     std::vector<SQLValue> params;
     // The trigram index finds the rows holding the text whatever its case (a
     // superset of what LIKE keeps); LIKE then decides, so the answer is the same
-    // as a walk over every row. Texts under three characters have no trigram.
+    // as a walk over every row.
     QString candidates;
-    if (searchIndexed_ && text.size() >= 3) {
-        QString phrase = text;
-        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    if (indexed) {
+        params.push_back(SQLValue(phrase(text)));
         candidates = QStringLiteral("id IN (SELECT rowid FROM activity_search WHERE activity_search MATCH ?) AND ");
-        params.push_back(SQLValue(QLatin1Char('"') + phrase + QLatin1Char('"')));
     }
-    for (const SQLValue& v : span(from, to))
-        params.push_back(v);
+    params.push_back(SQLValue(from));
+    params.push_back(SQLValue(above));
+    QString upper;
+    if (below) {
+        params.push_back(SQLValue(*below));
+        upper = QStringLiteral(" AND start < ?");
+    }
     for (int i = 0; i < 5; ++i)
         params.push_back(pattern);
     params.push_back(SQLValue(limit));
     return db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM activity WHERE ") + candidates +
-                         QStringLiteral(R"SQL(end > ? AND start < ? AND start >= ? AND kind != 'idle'
+                         QStringLiteral("end > ? AND start >= ?") + upper +
+                         QStringLiteral(R"SQL( AND kind != 'idle'
   AND (app_name LIKE ? ESCAPE '\' OR title LIKE ? ESCAPE '\' OR domain LIKE ? ESCAPE '\'
        OR path LIKE ? ESCAPE '\' OR url LIKE ? ESCAPE '\')
-ORDER BY start DESC LIMIT ?)SQL"),
+ORDER BY start DESC, id DESC LIMIT ?)SQL"),
                      params, decode);
+}
+
+QString ActivityStore::phrase(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+std::vector<Activity> ActivityStore::search(const QString& text, double from, double to, int limit) {
+    // As span(): a row starting before `from` by more than the longest row cannot reach it.
+    const double above = from - longest_ - 1;
+    if (limit < 0)
+        return searchSlice(text, false, from, above, to, -1);
+    // Newest first, a slice of the start index at a time, each slice twice the
+    // last: a common text fills the limit within the first slices, reading about
+    // as many rows as it answers. Once the first slice went by without filling
+    // it, a text of three characters or more that the trigram index
+    // finds in few rows is asked of the index for the rest of the span. Texts
+    // under three characters have no trigram: the walk goes on to the end.
+    std::vector<Activity> found;
+    std::optional<double> below = to;
+    int slice = std::max(limit, 1000);
+    int walked = 0;
+    bool indexAsked = !(searchIndexed_ && text.size() >= 3);
+    while (int(found.size()) < limit) {
+        if (!indexAsked && walked > 0) {
+            indexAsked = true;
+            std::int64_t candidates = 0;
+            db_.forEachRow(QStringLiteral("SELECT COUNT(*) FROM (SELECT rowid FROM activity_search "
+                                          "WHERE activity_search MATCH ? LIMIT ?)"),
+                           {SQLValue(phrase(text)), SQLValue(indexCandidatesAtMost + 1)},
+                           [&](const Row& r) { candidates = r.int64(0); });
+            if (candidates <= indexCandidatesAtMost) {
+                for (Activity& a : searchSlice(text, true, from, above, below, limit - int(found.size())))
+                    found.push_back(std::move(a));
+                break;
+            }
+        }
+        // The slice's lowest start: the start of its last row, or the span's
+        // beginning when fewer rows are left.
+        std::optional<double> low;
+        db_.forEachRow(QStringLiteral("SELECT start FROM activity WHERE start < ? AND start >= ? "
+                                      "ORDER BY start DESC LIMIT 1 OFFSET ?"),
+                       {SQLValue(*below), SQLValue(above), SQLValue(slice - 1)},
+                       [&](const Row& r) { low = r.real(0); });
+        const double lowest = low ? std::max(*low, above) : above;
+        for (Activity& a : searchSlice(text, false, from, lowest, below, limit - int(found.size())))
+            found.push_back(std::move(a));
+        if (!low || *low <= above)
+            break;
+        // Rows starting exactly at `lowest` belong to this slice, whose upper
+        // bound is exclusive: the next slice starts strictly below it.
+        below = lowest;
+        walked += slice;
+        slice = slice > std::numeric_limits<int>::max() / 2 ? slice : slice * 2;
+    }
+    return found;
 }
 
 QString ActivityStore::fingerprint(double from, double to) {

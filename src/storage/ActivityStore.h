@@ -39,7 +39,8 @@ public:
     // The latest activities of every device, newest first.
     std::vector<Activity> recent(int limit);
     // Non-idle activities of the span whose name, title, domain, path or url holds
-    // the text literally (SQLite's LIKE: ASCII letters without case), newest first.
+    // the text literally (SQLite's LIKE: ASCII letters without case), newest first
+    // (latest start, then highest id), at most `limit` rows (all of them when negative).
     std::vector<Activity> search(const QString& text, double from, double to, int limit);
     // A key that changes with the number, the ends or the texts of the span's rows.
     QString fingerprint(double from, double to);
@@ -68,6 +69,12 @@ private:
     void widen(double seconds);
     void ensureIndexes();
     std::int64_t searchFrontier();
+    // The search over start in [above, below) (no upper bound without `below`),
+    // through the trigram index when `indexed`, newest first, at most `limit` rows.
+    std::vector<Activity> searchSlice(const QString& text, bool indexed, double from, double above,
+                                      std::optional<double> below, int limit);
+    // The text as one FTS5 phrase.
+    static QString phrase(const QString& text);
 
     Database& db_;
     double longest_ = 0;

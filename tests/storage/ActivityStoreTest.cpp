@@ -407,3 +407,95 @@ TEST(SearchIndexUpkeep, writesAfterTheFillKeepTheIndexTrue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A history larger than the search's first slices and than what it walks before
+// asking the trigram index: rows written out of start order, pairs sharing a
+// start, idle rows, a long row reaching into the span from before it, a common
+// word and a rare one spread over the whole history.
+class SearchOrderAndLimit : public ::testing::Test {
+protected:
+    TempDatabase temp;
+    ActivityStore store{temp.db()};
+    std::vector<Activity> rows;
+
+    void SetUp() override {
+        store.refresh();
+        constexpr int count = 24000;
+        temp.db().transaction([&] {
+            for (int n = 0; n < count; ++n) {
+                // A fixed permutation of the rows' places in time (7919 is prime).
+                const int place = int((std::int64_t(n) * 7919) % count);
+                const double start = day + (place / 2) * 60.0;  // two rows per start
+                Activity a = make(start, start + 50, place % 5 == 0 ? QStringLiteral("Thunderbird")
+                                                                    : QStringLiteral("Notes"));
+                if (place % 12 == 3)
+                    a.title = QStringLiteral("Re: facture %1").arg(place);
+                else if (place % 2999 == 7 || place < 3)
+                    a.title = QStringLiteral("Voyage Zanzibar %1").arg(place);
+                else if (place % 3 == 0)
+                    a.title = QStringLiteral("Document %1").arg(place);
+                if (place % 17 == 0)
+                    a.kind = Activity::Kind::idle;
+                a.id = store.insert(a);
+                rows.push_back(a);
+            }
+            Activity longRow = make(day - 5 * h, day + 600 * 60.0, QStringLiteral("Notes"));
+            longRow.title = QStringLiteral("facture longue zanzibar");
+            longRow.id = store.insert(longRow);
+            rows.push_back(longRow);
+        });
+        store.refresh();
+    }
+
+    // What the search must answer without a limit, worked out row by row.
+    std::vector<std::int64_t> expected(const QString& text, double from, double to) const {
+        std::vector<Activity> kept;
+        for (const Activity& a : rows)
+            if (a.kind != Activity::Kind::idle && a.end > from && a.start < to &&
+                (a.appName.contains(text, Qt::CaseInsensitive) ||
+                 (a.title && a.title->contains(text, Qt::CaseInsensitive))))
+                kept.push_back(a);
+        std::sort(kept.begin(), kept.end(), [](const Activity& x, const Activity& y) {
+            return x.start != y.start ? x.start > y.start : x.id > y.id;
+        });
+        std::vector<std::int64_t> out;
+        for (const Activity& a : kept)
+            out.push_back(a.id);
+        return out;
+    }
+
+    void check(const char* how) {
+        const double all = day + 12000 * 60.0;
+        const struct {
+            double from, to;
+        } spans[] = {{day - 10 * h, all}, {day + 100 * 60.0, day + 9000 * 60.0}, {day + 5000 * 60.0, day + 5001 * 60.0}};
+        for (const char* word : {"facture", "zanzibar", "ZA", "re", "thunder", "introuvable", "e"})
+            for (const auto& s : spans) {
+                const QString text = QString::fromUtf8(word);
+                const std::vector<std::int64_t> every = expected(text, s.from, s.to);
+                for (int limit : {0, 1, 2, 999, 1000, 1001, 2000, 2001, 50000, -1}) {
+                    std::vector<std::int64_t> found;
+                    for (const Activity& a : store.search(text, s.from, s.to, limit))
+                        found.push_back(a.id);
+                    std::vector<std::int64_t> wanted = every;
+                    if (limit >= 0 && std::size_t(limit) < wanted.size())
+                        wanted.resize(std::size_t(limit));
+                    EXPECT_EQ(found, wanted)
+                        << how << " « " << word << " » " << s.from - day << ".." << s.to - day << " limit " << limit;
+                }
+            }
+    }
+};
+
+TEST_F(SearchOrderAndLimit, newestFirstAndAtMostTheLimitWhicheverWay) {
+    ASSERT_FALSE(store.searchIndexed());
+    check("walk");
+    while (!store.fillSearchIndex(50000)) {
+    }
+    ASSERT_TRUE(store.searchIndexed());
+    check("index");
+}
+
+}  // namespace
