@@ -11,21 +11,14 @@ QString BlockText::timeRange(const Block& block) {
     return QCoreApplication::translate("Timeline", "%1–%2").arg(Format::clockTime(block.start()), Format::clockTime(block.end()));
 }
 
-// One rule for every view of a block: the strip's.
-std::optional<QString> BlockText::note(const Block& block) { return BlockStyle::note(block); }
-
-QString BlockText::title(const Block& block) { return BlockStyle::title(block); }
-
-std::optional<QString> BlockText::accentName(const Block& block) { return BlockStyle::colourName(block); }
-
 BlockRowModel BlockRowModel::make(const Block& block) {
     BlockRowModel m;
-    m.title = BlockText::title(block);
+    m.title = BlockStyle::title(block);
     m.timeRange = BlockText::timeRange(block);
     m.duration = Format::duration(block.seconds());
-    m.note = BlockText::note(block);
+    m.note = BlockStyle::note(block);
     m.manual = block.manual();
-    m.accentName = BlockText::accentName(block);
+    m.accentName = BlockStyle::colourName(block);
     if (block.items.empty())
         return m;
     const Classified& first = block.items.front();

@@ -21,13 +21,7 @@ struct BlockRowModel {
     static BlockRowModel make(const Block& block);
 };
 
-// The texts every view of a block shares.
+// The texts every view of a block shares; its title, colour and note come from BlockStyle.
 namespace BlockText {
 QString timeRange(const Block& block);
-// The note of the first item that has one, in block order.
-std::optional<QString> note(const Block& block);
-// The block's name as every view of a block shows it.
-QString title(const Block& block);
-// The palette name a block is drawn in; none for the neutral colour.
-std::optional<QString> accentName(const Block& block);
 }

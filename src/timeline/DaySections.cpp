@@ -1,4 +1,5 @@
 #include "timeline/DaySections.h"
+#include "timeline/BlockStyle.h"
 
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -88,13 +89,13 @@ std::optional<QString> ManualTimeForm::add(Workspace& workspace) const {
 
 namespace NoteForm {
 
-QString initialText(const Block& block) { return BlockText::note(block).value_or(QString()); }
+QString initialText(const Block& block) { return BlockStyle::note(block).value_or(QString()); }
 
-bool hasNote(const Block& block) { return BlockText::note(block).has_value(); }
+bool hasNote(const Block& block) { return BlockStyle::note(block).has_value(); }
 
 QString description(const Block& block) {
     return QCoreApplication::translate("Timeline", "%1 · %2 · %3")
-        .arg(BlockText::title(block), BlockText::timeRange(block), Format::duration(block.seconds()));
+        .arg(BlockStyle::title(block), BlockText::timeRange(block), Format::duration(block.seconds()));
 }
 
 std::optional<QString> save(Catalog& catalog, const Block& block, const std::optional<QString>& note) {

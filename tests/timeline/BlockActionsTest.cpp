@@ -1,4 +1,5 @@
 #include "DayFixtures.h"
+#include "timeline/BlockStyle.h"
 #include "timeline/BlockActions.h"
 #include "timeline/BlockRowModel.h"
 
@@ -100,7 +101,7 @@ TEST_F(BlockActionsTest, projectAssignmentKeepsTheRulesCategoryUntilCorrected) {
     }
     const Block after = blockOf(a);
     EXPECT_TRUE(after.manual());
-    EXPECT_EQ(BlockText::title(after), QStringLiteral("Acme"));
+    EXPECT_EQ(BlockStyle::title(after), QStringLiteral("Acme"));
     EXPECT_EQ(after.items.front().category->id, ruleCategory);
 
     // Corrected by hand: its category is written with the next project.
@@ -153,7 +154,7 @@ TEST_F(BlockActionsTest, undoKeepsTheNotes) {
     const Block after = blockOf(a);
     EXPECT_FALSE(after.manual());
     EXPECT_FALSE(after.items.front().project);
-    EXPECT_EQ(BlockText::note(after), QStringLiteral("Maquettes"));
+    EXPECT_EQ(BlockStyle::note(after), QStringLiteral("Maquettes"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment WHERE activity_id = %1").arg(b)), 0);
 }
 

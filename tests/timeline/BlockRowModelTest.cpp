@@ -1,4 +1,5 @@
 #include "../classification/Fixtures.h"
+#include "timeline/BlockStyle.h"
 #include "timeline/BlockRowModel.h"
 
 #include <gtest/gtest.h>
@@ -66,11 +67,11 @@ TEST_F(BlockRowModelTest, titleAndColourFollowTheFirstItem) {
         Classified later = make(Activity::Kind::app, tuesday(10), tuesday(11), QStringLiteral("Mail"));
         later.project = project(QStringLiteral("Autre"), true, QStringLiteral("green"));
         const Block b{{first, later}};
-        EXPECT_EQ(BlockText::title(b), c.title) << c.what;
-        EXPECT_EQ(BlockText::accentName(b), c.accent) << c.what;
+        EXPECT_EQ(BlockStyle::title(b), c.title) << c.what;
+        EXPECT_EQ(BlockStyle::colourName(b), c.accent) << c.what;
     }
-    EXPECT_EQ(BlockText::title(Block{}), QStringLiteral("Non classé"));
-    EXPECT_EQ(BlockText::accentName(Block{}), std::nullopt);
+    EXPECT_EQ(BlockStyle::title(Block{}), QStringLiteral("Non classé"));
+    EXPECT_EQ(BlockStyle::colourName(Block{}), std::nullopt);
 }
 
 TEST_F(BlockRowModelTest, rowContents) {
@@ -119,7 +120,7 @@ TEST_F(BlockRowModelTest, labelsLineAndNote) {
     EXPECT_EQ(m.labelsLine, QStringLiteral("A 10 min · B 8 min · C 6 min · D 4 min"));
     EXPECT_EQ(m.note, QStringLiteral("ligne 1\nligne 2")) << "the second item's note";
     items[0].note = QString();
-    EXPECT_EQ(BlockText::note(Block{items}), QString()) << "an empty note counts as present";
+    EXPECT_EQ(BlockStyle::note(Block{items}), QString()) << "an empty note counts as present";
 }
 
 }

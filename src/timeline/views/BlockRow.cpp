@@ -1,4 +1,5 @@
 #include "timeline/views/BlockRow.h"
+#include "timeline/BlockStyle.h"
 #include "timeline/views/DragPreview.h"
 
 #include "app/ShellServices.h"
@@ -129,7 +130,7 @@ void BlockRow::refill() {
     }
     note_->setVisible(bool(m.note));
     if (m.note) {
-        const std::optional<QString> accent = BlockText::accentName(block_);
+        const std::optional<QString> accent = BlockStyle::colourName(block_);
         if (accent)
             note_->setColor(Palette::named(*accent).strong);
         else
