@@ -29,6 +29,8 @@ SettingsSection::SettingsSection(const QString& symbol, const Accent& accent, co
         lines->addWidget(subtitle_);
     }
     header->addLayout(lines, 1);
+    // Once the subtitle reaches its widest, the spare width goes to the right, not around the badge.
+    header->addStretch();
     column->addLayout(header);
 
     controls_ = new QVBoxLayout;
