@@ -5,6 +5,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/SettingsSection.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/Switch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "automation/MCPCardTexts.h"
@@ -12,7 +13,6 @@
 #include "platform/Settings.h"
 #include "settings/views/SettingsCards.h"
 
-#include <QCheckBox>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -79,7 +79,8 @@ MCPSettingsSection::MCPSettingsSection(MCPService& service, QWidget* parent) : Q
 
     // The switch and its status line.
     auto* switchRow = new QHBoxLayout;
-    enabled_ = new QCheckBox;
+    enabled_ = new Switch;
+    enabled_->setAccessibleName(tr("Activer le serveur MCP local"));
     auto* labels = new QVBoxLayout;
     labels->setSpacing(2);
     labels->addWidget(new KitLabel(tr("Activer le serveur MCP local"), 13, QFont::Normal));
@@ -89,7 +90,7 @@ MCPSettingsSection::MCPSettingsSection(MCPService& service, QWidget* parent) : Q
     switchRow->addLayout(labels, 1);
     switchRow->addWidget(enabled_, 0, Qt::AlignRight | Qt::AlignVCenter);
     c->addLayout(switchRow);
-    connect(enabled_, &QCheckBox::clicked, this, &MCPSettingsSection::setEnabledByUser);
+    connect(enabled_, &Switch::clicked, this, &MCPSettingsSection::setEnabledByUser);
 
     auto* portRow = new QHBoxLayout;
     portRow->setSpacing(8);

@@ -5,7 +5,7 @@
 
 class KitLabel;
 class MCPService;
-class QCheckBox;
+class Switch;
 class QLabel;
 class QLineEdit;
 class SoftButton;
@@ -51,7 +51,7 @@ private:
     bool showConfig_ = false;
     std::optional<QString> copied_;
 
-    QCheckBox* enabled_;
+    Switch* enabled_;
     KitLabel* status_;
     QLineEdit* port_;
     KitLabel* address_;

@@ -3,6 +3,7 @@
 #include "automation/views/AutomationViews.h"
 #include "automation/views/MCPSettingsSection.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/Switch.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
@@ -80,10 +81,15 @@ TEST_F(MCPCardTest, TheSwitchStartsTheEndpointAndAFailureStays) {
     MCPSettingsSection card(service);
     const quint16 port = freePort();
     card.setPortText(QString::number(port));
-    card.setEnabledByUser(true);
+    // Through the switch itself, as a click would.
+    auto* toggle = card.findChild<Switch*>();
+    ASSERT_TRUE(toggle);
+    toggle->click();
     EXPECT_TRUE(service.running());
+    EXPECT_TRUE(Settings::standard().boolValue(QStringLiteral("mcpEnabled"), false));
     EXPECT_EQ(card.statusText(), QStringLiteral("En marche sur http://127.0.0.1:%1/mcp").arg(port));
-    card.setEnabledByUser(false);
+    toggle->click();
+    EXPECT_FALSE(service.running());
     EXPECT_EQ(card.statusText(), QStringLiteral("Arrêté"));
 
     QTcpServer busy;
