@@ -90,6 +90,10 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     QAbstractButton* button(const char* name) { return strip->findChild<QAbstractButton*>(QString::fromLatin1(name)); }
+    // Buttons, shortcuts and double-clicks zoom through an animation: its end.
+    bool settled() {
+        return QTest::qWaitFor([this] { return !strip->viewport().animating(); }, 5000);
+    }
 
     ProjectStore projects{nullptr};
     ShellServices services;
@@ -149,10 +153,21 @@ TEST_F(DayStripTest, CardStaysInsideTheStripCardAtBothEnds) {
 TEST_F(DayStripTest, DoubleClickKeepsTheMomentUnderThePointer) {
     const QPoint p(int(std::lround(0.6 * track->width())), 10);
     const double before = fractionUnder(p.x());
+    // Every frame of the animation keeps that moment where it was.
+    std::vector<double> zooms;
+    const auto frames = QObject::connect(&strip->viewport(), &StripViewport::changed, [&] {
+        zooms.push_back(strip->viewport().zoom());
+        EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
+    });
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    EXPECT_TRUE(strip->viewport().animating());
+    ASSERT_TRUE(settled());
+    QObject::disconnect(frames);
     EXPECT_EQ(strip->viewport().zoom(), 2);
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
+    EXPECT_TRUE(std::any_of(zooms.begin(), zooms.end(), [](double z) { return z > 1 && z < 2; }));
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 4);
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
 }
@@ -172,6 +187,7 @@ TEST_F(DayStripTest, ButtonsFollowTheZoom) {
     EXPECT_EQ(in->toolTip(), QStringLiteral("Zoomer (Ctrl++)"));
 
     QTest::mouseClick(in, Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 2);
     EXPECT_EQ(strip->viewport().start(), 0.25);
     EXPECT_TRUE(out->isEnabled());
@@ -184,11 +200,17 @@ TEST_F(DayStripTest, ButtonsFollowTheZoom) {
     strip->viewport().zoom(23.99, 0.5);
     EXPECT_TRUE(in->isEnabled());
     QTest::mouseClick(in, Qt::LeftButton);
+    EXPECT_FALSE(in->isEnabled());  // already, while the zoom moves towards 24
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 24);
     EXPECT_FALSE(in->isEnabled());
     QTest::mouseClick(out, Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 16);
     QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_FALSE(out->isEnabled());
+    EXPECT_TRUE(overview->isVisible());  // until the whole day is back
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 1);
     EXPECT_EQ(strip->viewport().start(), 0);
     EXPECT_FALSE(whole->isVisible());
@@ -204,6 +226,7 @@ TEST_F(DayStripTest, KeyboardShortcuts) {
     for (const Case& c : std::vector<Case>{{Qt::Key_Plus, 2}, {Qt::Key_Equal, 4}, {Qt::Key_Minus, 2}, {Qt::Key_Minus, 1},
                                            {Qt::Key_Minus, 1}}) {
         QTest::keyClick(&window, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(strip->viewport().zoom(), c.zoom) << c.key;
     }
 }
@@ -381,3 +404,4 @@ TEST_F(DayStripTest, NewBlocksUpdateInPlaceKeepingZoomPositionAndCard) {
     EXPECT_FALSE(strip->visiblePeek());
     EXPECT_EQ(strip->viewport().zoom(), zoom);
 }
+
