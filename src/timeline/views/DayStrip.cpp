@@ -1,5 +1,6 @@
 #include "timeline/views/DayStrip.h"
 
+#include "app/ui/AppIconWarmer.h"
 #include "app/ui/Card.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
@@ -309,6 +310,13 @@ DayStrip::DayStrip(const ShellServices& services, QWidget* parent)
     }
     range_ = StripGeometry::hourRange(blocks_, day_, Format::calendar());
     viewportChanged();
+
+    // Loading an application's icon takes tens of milliseconds the first time;
+    // done while the pointer moves, it held back the first hover card.
+    icons_ = new AppIconWarmer(this);
+    iconScan_.setSingleShot(true);
+    iconScan_.setInterval(0);
+    connect(&iconScan_, &QTimer::timeout, this, &DayStrip::warmIcons);
 }
 
 DayStrip::~DayStrip() {
@@ -323,6 +331,19 @@ void DayStrip::setDay(const std::vector<Block>& blocks, double dayStart) {
     track_->update();
     overview_->update();
     hoverAt(hover_);
+    iconScan_.start();
+}
+
+void DayStrip::warmIcons() {
+    QStringList ids;
+    QSet<QString> seen;
+    for (const Block& block : blocks_)
+        for (const Classified& item : block.items)
+            if (const auto& id = item.activity.bundleID; id && !seen.contains(*id)) {
+                seen.insert(*id);
+                ids.append(*id);
+            }
+    icons_->add(ids, QSize(BlockPeek::iconSize, BlockPeek::iconSize) * devicePixelRatioF());
 }
 
 QString DayStrip::hint() const { return hint_->text(); }

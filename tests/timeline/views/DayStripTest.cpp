@@ -1,5 +1,8 @@
 #include "../TimelineFixtures.h"
+#include "IconFile.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/Pill.h"
+#include "platform/fake/FakePlatform.h"
 #include "projects/BlockDrag.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -17,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -405,3 +409,38 @@ TEST_F(DayStripTest, NewBlocksUpdateInPlaceKeepingZoomPositionAndCard) {
     EXPECT_EQ(strip->viewport().zoom(), zoom);
 }
 
+// The first hover card must not wait for icons to load: the day's application
+// icons load after setDay() returns, one per turn of the event loop, each once.
+TEST_F(DayStripTest, IconsOfTheDayLoadAfterSetDayAndBeforeTheFirstCard) {
+    FakePlatform platform;
+    AppIcon::clearCache();
+    QTemporaryDir dir;
+    const QString png = redIconFile(dir, 32);
+    ASSERT_FALSE(png.isEmpty());
+    platform.apps.apps.insert(QStringLiteral("org.example.editor"), {QStringLiteral("Éditeur"), png});
+    const auto withApp = [](std::int64_t id, double start, double end, const char* app) {
+        Classified c = item(id, start, end);
+        c.activity.bundleID = QString::fromLatin1(app);
+        return c;
+    };
+    strip->setDay({block({withApp(1, at(9), at(10), "org.example.editor"), withApp(2, at(10), at(10, 20), "org.example.mail")}),
+                   block({withApp(3, at(11), at(12), "org.example.editor")}), span(4, at(14), at(15), Kind::manual)},
+                  at(0));
+    EXPECT_EQ(platform.apps.iconLookups, 0);  // nothing loads inside setDay()
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.apps.iconLookups == 2; }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(platform.apps.iconLookups, 2);  // each application once, the missing one included
+    EXPECT_TRUE(AppIcon::isCached(QStringLiteral("org.example.editor")));
+    EXPECT_TRUE(AppIcon::isCached(QStringLiteral("org.example.mail")));
+
+    moveTo(QPointF(xOf(at(9, 30)), 10));
+    ASSERT_TRUE(strip->visiblePeek());
+    strip->visiblePeek()->grab();  // painted with its icons
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+
+    // A refresh with the same applications looks nothing up again.
+    strip->setDay(strip->blocks(), at(0));
+    QTest::qWait(20);
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+    AppIcon::clearCache();
+}
