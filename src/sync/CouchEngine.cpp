@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -136,8 +135,10 @@ std::optional<Engine::Error> failure(const Response& r) {
 }  // namespace Couch
 
 CouchEngine::CouchEngine(QNetworkAccessManager& network, const CouchAccount& account, Engine::Delegate& delegate,
-                         const std::optional<QByteArray>& state, std::shared_ptr<Couch::KeyCache> keys)
-    : network_(network), account_(account), delegate_(delegate), keys_(std::move(keys)) {
+                         const std::optional<QByteArray>& state, std::shared_ptr<Couch::KeyCache> keys,
+                         std::shared_ptr<KeyDerivation> derivation)
+    : network_(network), account_(account), delegate_(delegate), keys_(std::move(keys)),
+      derivation_(derivation ? std::move(derivation) : std::make_shared<KeyDerivation>()) {
     const QJsonObject o = state ? object(*state) : QJsonObject();
     server_ = o.value(QStringLiteral("server")).toString();
     user_ = o.value(QStringLiteral("user")).toString();
@@ -347,32 +348,37 @@ void CouchEngine::ensureKey(Engine::Done done, std::function<void()> next) {
             }
             // The first computer: the salt, a sealed check value and the data's identity.
             const QByteArray salt = SyncCrypto::randomBytes(SyncCrypto::saltSize());
-            const std::optional<SyncCrypto::Key> key = SyncCrypto::derive(account_.passphrase, salt);
-            if (!key || salt.isEmpty()) {
+            if (salt.isEmpty()) {
                 fail(done, error(Engine::Error::general, QStringLiteral("clé de synchro impossible")));
                 return;
             }
-            keys_->keys[cacheKey(account_.passphrase, salt)] = *key;
-            const QJsonObject document{
-                {QStringLiteral("_id"), keyDocument},
-                {QStringLiteral("salt"), QString::fromLatin1(salt.toBase64())},
-                {QStringLiteral("check"), QString::fromLatin1(SyncCrypto::seal(*key, checkText, keyDocument.toUtf8()).toBase64())},
-                {QStringLiteral("instance"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
-            call("PUT", QLatin1Char('/') + keyDocument, compact(document),
-                 [this, generation, done, next, document](const Couch::Response& put) {
-                     if (!alive(generation, done))
-                         return;
-                     if (put.status == 409) {
-                         // Another computer was first: use its key document.
-                         ensureKey(done, next);
-                         return;
-                     }
-                     if (auto e = Couch::failure(put)) {
-                         fail(done, *e);
-                         return;
-                     }
-                     useKeyDocument(document, done, next);
-                 });
+            withKey(account_.passphrase, salt, done,
+                    [this, generation, done, next, salt](const std::optional<SyncCrypto::Key>& key) {
+                if (!key) {
+                    fail(done, error(Engine::Error::general, QStringLiteral("clé de synchro impossible")));
+                    return;
+                }
+                const QJsonObject document{
+                    {QStringLiteral("_id"), keyDocument},
+                    {QStringLiteral("salt"), QString::fromLatin1(salt.toBase64())},
+                    {QStringLiteral("check"), QString::fromLatin1(SyncCrypto::seal(*key, checkText, keyDocument.toUtf8()).toBase64())},
+                    {QStringLiteral("instance"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+                call("PUT", QLatin1Char('/') + keyDocument, compact(document),
+                     [this, generation, done, next, document](const Couch::Response& put) {
+                         if (!alive(generation, done))
+                             return;
+                         if (put.status == 409) {
+                             // Another computer was first: use its key document.
+                             ensureKey(done, next);
+                             return;
+                         }
+                         if (auto e = Couch::failure(put)) {
+                             fail(done, *e);
+                             return;
+                         }
+                         useKeyDocument(document, done, next);
+                     });
+            });
         });
     });
 }
@@ -406,30 +412,30 @@ void CouchEngine::useKeyDocument(const QJsonObject& document, Engine::Done done,
             saveState();
         next();
     };
-    const QByteArray cached = cacheKey(account_.passphrase, *salt);
+    withKey(account_.passphrase, *salt, done, finish);
+}
+
+void CouchEngine::withKey(const QString& passphrase, const QByteArray& salt, Engine::Done done,
+                          std::function<void(const std::optional<SyncCrypto::Key>&)> then) {
+    const QByteArray cached = cacheKey(passphrase, salt);
     if (const auto found = keys_->keys.find(cached); found != keys_->keys.end()) {
-        finish(found->second);
+        then(found->second);
         return;
     }
     // Argon2id takes a moment: off the main thread.
     const int generation = generation_;
     QPointer<CouchEngine> self(this);
-    const QString passphrase = account_.passphrase;
-    const QByteArray saltBytes = *salt;
-    QThreadPool::globalInstance()->start([self, generation, passphrase, saltBytes, cached, finish, done] {
-        const std::optional<SyncCrypto::Key> key = SyncCrypto::derive(passphrase, saltBytes);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, generation, key, cached, finish, done] {
-            if (!self) {
-                if (done)
-                    done(cancelled());
-                return;
-            }
-            if (!self->alive(generation, done))
-                return;
-            if (key)
-                self->keys_->keys[cached] = *key;
-            finish(key);
-        });
+    derivation_->derive(passphrase, salt, [self, generation, cached, done, then](const std::optional<SyncCrypto::Key>& key) {
+        if (!self) {
+            if (done)
+                done(cancelled());
+            return;
+        }
+        if (!self->alive(generation, done))
+            return;
+        if (key)
+            self->keys_->keys[cached] = *key;
+        then(key);
     });
 }
 
@@ -819,7 +825,8 @@ bool CouchProvider::isEntitled() const { return account_().has_value(); }
 
 std::unique_ptr<Engine::SyncEngine> CouchProvider::makeEngine(const std::optional<QByteArray>& state,
                                                               Engine::Delegate& delegate) {
-    auto engine = std::make_unique<CouchEngine>(network_, account_().value_or(CouchAccount{}), delegate, state, keys_);
+    auto engine =
+        std::make_unique<CouchEngine>(network_, account_().value_or(CouchAccount{}), delegate, state, keys_, derivation_);
     engine->setAutomatic(automatic);
     this->engine = engine.get();
     return engine;

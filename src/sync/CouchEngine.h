@@ -1,5 +1,6 @@
 #pragma once
 #include "sync/CouchAccount.h"
+#include "sync/KeyDerivation.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncEngine.h"
 
@@ -46,8 +47,10 @@ std::optional<Engine::Error> failure(const Response& response);
 class CouchEngine : public QObject, public Engine::SyncEngine {
     Q_OBJECT
 public:
+    // `derivation` works out keys missing from `keys`; without one, the engine makes its own.
     CouchEngine(QNetworkAccessManager& network, const CouchAccount& account, Engine::Delegate& delegate,
-                const std::optional<QByteArray>& state, std::shared_ptr<Couch::KeyCache> keys);
+                const std::optional<QByteArray>& state, std::shared_ptr<Couch::KeyCache> keys,
+                std::shared_ptr<KeyDerivation> derivation = {});
     ~CouchEngine() override;
 
     std::vector<Engine::RecordChange> pendingRecordZoneChanges() const override { return pending_; }
@@ -79,6 +82,11 @@ private:
     void ensureZone(Engine::Done done, std::function<void()> next);
     void ensureKey(Engine::Done done, std::function<void()> next);
     void useKeyDocument(const QJsonObject& document, Engine::Done done, std::function<void()> next);
+    // Runs `then` with the key of a passphrase and salt, from the cache or derived
+    // off the main thread (none when the derivation failed); neither runs when the
+    // engine was cancelled or destroyed meanwhile.
+    void withKey(const QString& passphrase, const QByteArray& salt, Engine::Done done,
+                 std::function<void(const std::optional<SyncCrypto::Key>&)> then);
     void zoneGone(Engine::Done done);
 
     void fetchBatch(Engine::Done done);
@@ -106,6 +114,7 @@ private:
     CouchAccount account_;
     Engine::Delegate& delegate_;
     std::shared_ptr<Couch::KeyCache> keys_;
+    std::shared_ptr<KeyDerivation> derivation_;
     std::optional<SyncCrypto::Key> key_;
 
     // Saved state.
@@ -140,9 +149,12 @@ public:
 
     bool automatic = true;
     QPointer<CouchEngine> engine;  // the last one made, while it lives
+    // Where the engines derive their keys; the card shows its waits.
+    KeyDerivation& derivation() { return *derivation_; }
 
 private:
     QNetworkAccessManager& network_;
     std::function<std::optional<CouchAccount>()> account_;
     std::shared_ptr<Couch::KeyCache> keys_ = std::make_shared<Couch::KeyCache>();
+    std::shared_ptr<KeyDerivation> derivation_ = std::make_shared<KeyDerivation>();
 };

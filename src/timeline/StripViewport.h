@@ -3,11 +3,15 @@
 #include <array>
 #include <optional>
 
+class QVariantAnimation;
+
 // The zoom and pan of the day strip: which stretch of the strip's hour range
 // shows. Positions are fractions of that range (0 its left end, 1 its right
 // end); the visible window runs from `start` to `start + 1/zoom`. The strip owns
 // one, its overview moves it, and the wheel monitor of the views pans it through
-// wheelPan(). Main thread only.
+// wheelPan(). The strip's buttons and double-click zoom through a short spring
+// animation that passes through intermediate states and ends exactly where the
+// plain operation would. Main thread only.
 class StripViewport final : public QObject {
     Q_OBJECT
 public:
@@ -16,7 +20,20 @@ public:
     // The levels of the zoom buttons; a pinch may stop anywhere between them.
     static constexpr std::array<double, 6> levels{1, 2, 4, 8, 16, 24};
 
+    // How long a zoom animation runs, in milliseconds.
+    static constexpr int animationMs = 300;
+
+    // What the zoom and pan operations move.
+    struct State {
+        double zoom = 1;
+        double start = 0;
+        bool operator==(const State&) const = default;
+    };
+
     explicit StripViewport(QObject* parent = nullptr);
+    ~StripViewport() override;
+
+    State state() const { return {zoom_, start_}; }
 
     double zoom() const { return zoom_; }
     double start() const { return start_; }
@@ -36,6 +53,33 @@ public:
     void pan(double dx);
     // Centres the window on a fraction of the range.
     void center(double fraction);
+    // The operations above first end a running animation at its target.
+
+    // Animated forms of zoom(), zoomIn() and zoomOut(). Each starts from the state
+    // shown now, mid-animation included, so nothing jumps back; the step forms
+    // count from the level being headed for, so quick repeats keep stepping.
+    void animateZoom(double to, double anchor);
+    void animateZoomIn(double anchor);
+    void animateZoomOut(double anchor);
+    bool animating() const;
+    // Where the running animation ends, or the current state.
+    State target() const;
+    // Ends a running animation at its target.
+    void settle();
+
+    // The state zoom(to, anchor) leaves when applied to `from`.
+    static State zoomed(State from, double to, double anchor);
+    // The zoom zoomIn() and zoomOut() go to from a zoom.
+    static double levelAbove(double zoom);
+    static double levelBelow(double zoom);
+    // The state shown at `progress` (0 to 1, a little beyond on overshoot) of an
+    // animation from `from` to `to`: the zoom moves geometrically and the
+    // fraction under the anchor moves linearly between its two ends, so the
+    // moment under the pointer stays put unless an end of the range forced it.
+    static State between(State from, State to, double anchor, double progress);
+    // A damped spring (response 0.25 s, damping 0.85) as an easing curve over
+    // animationMs: 0 at 0, exactly 1 at 1, a slight overshoot before.
+    static double spring(double progress);
 
     // One wheel event as the platform reports it: pixel deltas from precise
     // devices (touchpads), else line steps of a wheel.
@@ -51,10 +95,18 @@ public:
 Q_SIGNALS:
     // After every change of zoom or start.
     void changed();
+    // An animation began towards target(), before its first frame.
+    void targetChanged();
 
 private:
     double clamped(double value) const;
     void set(double zoom, double start);
+    void step(double progress);
+
+    QVariantAnimation* animation_ = nullptr;
+    State from_;
+    State to_;
+    double anchor_ = 0.5;
 
     double zoom_ = 1;
     double start_ = 0;

@@ -1,6 +1,7 @@
 #include "timeline/StripViewport.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -140,4 +141,177 @@ TEST(StripViewport, WheelDecision) {
         v.setHovering(c.hovering);
         EXPECT_EQ(v.wheelPan(c.wheel), c.pan);
     }
+}
+
+namespace {
+
+// Records every state the viewport publishes.
+struct StateLog {
+    explicit StateLog(StripViewport& v) : viewport(v) {
+        QObject::connect(&v, &StripViewport::changed, [this] { states.push_back(viewport.state()); });
+    }
+    StripViewport& viewport;
+    std::vector<StripViewport::State> states;
+};
+
+bool settles(StripViewport& v) {
+    return QTest::qWaitFor([&v] { return !v.animating(); }, 5000);
+}
+
+double underAnchor(StripViewport::State s, double anchor) { return s.start + anchor / s.zoom; }
+
+}
+
+// Each animated operation ends exactly where its plain form leaves the viewport,
+// and passes through states that stay within the limits.
+TEST(StripViewportAnimation, EndsWhereThePlainOperationEnds) {
+    struct Case {
+        const char* name;
+        StripViewport::State from;
+        std::function<void(StripViewport&)> plain;
+        std::function<void(StripViewport&)> animated;
+    };
+    const std::vector<Case> cases = {
+        {"zoom in at the middle", {1, 0}, [](StripViewport& v) { v.zoomIn(0.5); },
+         [](StripViewport& v) { v.animateZoomIn(0.5); }},
+        {"double-click at 60 %", {2, 0.3}, [](StripViewport& v) { v.zoomIn(0.6); },
+         [](StripViewport& v) { v.animateZoomIn(0.6); }},
+        {"zoom out near the right end", {8, 0.875}, [](StripViewport& v) { v.zoomOut(0.9); },
+         [](StripViewport& v) { v.animateZoomOut(0.9); }},
+        {"whole day", {16, 0.4}, [](StripViewport& v) { v.zoom(1, 0.5); },
+         [](StripViewport& v) { v.animateZoom(1, 0.5); }},
+        {"top level at the left edge", {16, 0}, [](StripViewport& v) { v.zoomIn(0.02); },
+         [](StripViewport& v) { v.animateZoomIn(0.02); }},
+        {"past the top", {4, 0.5}, [](StripViewport& v) { v.zoom(100, 1); },
+         [](StripViewport& v) { v.animateZoom(100, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StripViewport plain, animated;
+        for (StripViewport* v : {&plain, &animated}) {
+            v->setWidth(900);
+            v->zoom(c.from.zoom, 0);
+            v->center(c.from.start + 0.5 / c.from.zoom);
+            ASSERT_NEAR(v->start(), c.from.start, 1e-12);
+        }
+        c.plain(plain);
+        StateLog log(animated);
+        c.animated(animated);
+        EXPECT_TRUE(animated.animating());
+        EXPECT_EQ(animated.target(), plain.state());
+        ASSERT_TRUE(settles(animated));
+        EXPECT_EQ(animated.state(), plain.state());
+        ASSERT_FALSE(log.states.empty());
+        EXPECT_EQ(log.states.back(), plain.state());
+        for (const auto& s : log.states) {
+            EXPECT_GE(s.zoom, StripViewport::minZoom);
+            EXPECT_LE(s.zoom, StripViewport::maxZoom);
+            EXPECT_GE(s.start, 0);
+            EXPECT_LE(s.start, 1 - 1 / s.zoom + 1e-12);
+        }
+    }
+}
+
+// Where no end of the range forces the window, the moment under the pointer
+// stays under it in every frame, not only at the end.
+TEST(StripViewportAnimation, MomentUnderThePointerHoldsInEveryFrame) {
+    for (double anchor : {0.2, 0.5, 0.6}) {
+        SCOPED_TRACE(anchor);
+        StripViewport v;
+        v.setWidth(900);
+        v.zoom(2, 0.5);
+        const double before = underAnchor(v.state(), anchor);
+        StateLog log(v);
+        v.animateZoomIn(anchor);
+        ASSERT_TRUE(settles(v));
+        ASSERT_GE(log.states.size(), 2u);
+        EXPECT_EQ(v.zoom(), 4);
+        for (const auto& s : log.states)
+            EXPECT_NEAR(underAnchor(s, anchor), before, 1e-9);
+    }
+}
+
+// A zoom asked for while one runs starts from the state on screen, and a step
+// counts from the level being headed for: two quick clicks reach the second level.
+TEST(StripViewportAnimation, NewZoomStartsFromTheIntermediateState) {
+    StripViewport v;
+    v.setWidth(900);
+    v.animateZoomIn(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&v] { return v.zoom() > 1.2 && v.zoom() < 1.9; }, 5000));
+    ASSERT_TRUE(v.animating());
+    const StripViewport::State shown = v.state();
+    StateLog log(v);
+    v.animateZoomIn(0.8);
+    EXPECT_EQ(v.state(), shown);  // no jump, forward or back
+    EXPECT_EQ(v.target(), StripViewport::zoomed(shown, 4, 0.8));
+    ASSERT_TRUE(settles(v));
+    EXPECT_EQ(v.state(), StripViewport::zoomed(shown, 4, 0.8));
+    ASSERT_FALSE(log.states.empty());
+    EXPECT_LT(std::abs(log.states.front().zoom - shown.zoom), 1.5);  // the first frame moves on from there
+    for (const auto& s : log.states) {
+        EXPECT_GE(s.zoom, shown.zoom - 1e-9);
+        EXPECT_NEAR(underAnchor(s, 0.8), underAnchor(shown, 0.8), 1e-9);
+    }
+
+    // Zooming out while zooming in turns round where the strip is.
+    v.animateZoomIn(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&v] { return v.zoom() > 4.5 && v.zoom() < 7.5; }, 5000));
+    const StripViewport::State turning = v.state();
+    v.animateZoomOut(0.5);
+    EXPECT_EQ(v.state(), turning);
+    EXPECT_EQ(v.target().zoom, 4);  // one level below the 8 it was heading for
+    ASSERT_TRUE(settles(v));
+    EXPECT_EQ(v.state(), StripViewport::zoomed(turning, 4, 0.5));
+}
+
+// Pinch, pan, overview and wheel act at once: they first finish a running zoom.
+TEST(StripViewportAnimation, PlainOperationsFinishARunningZoom) {
+    const std::vector<std::pair<const char*, std::function<void(StripViewport&)>>> cases = {
+        {"pan", [](StripViewport& v) { v.pan(90); }},
+        {"centre", [](StripViewport& v) { v.center(0.3); }},
+        {"zoom", [](StripViewport& v) { v.zoom(3, 0.5); }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        StripViewport v, plain;
+        for (StripViewport* x : {&v, &plain})
+            x->setWidth(900);
+        plain.zoomIn(0.7);
+        run(plain);
+        v.animateZoomIn(0.7);
+        ASSERT_TRUE(v.animating());
+        run(v);
+        EXPECT_FALSE(v.animating());
+        EXPECT_EQ(v.state(), plain.state());
+    }
+}
+
+TEST(StripViewportAnimation, NothingToAnimate) {
+    StripViewport v;
+    v.setWidth(900);
+    QSignalSpy spy(&v, &StripViewport::changed);
+    v.animateZoomOut(0.5);  // already the whole day
+    v.animateZoom(std::nan(""), 0.5);
+    EXPECT_FALSE(v.animating());
+    EXPECT_EQ(spy.count(), 0);
+    v.settle();
+    EXPECT_EQ(spy.count(), 0);
+}
+
+// The easing: a spring that starts at rest, overshoots only slightly, and lands exactly.
+TEST(StripViewportAnimation, SpringCurve) {
+    EXPECT_EQ(StripViewport::spring(0), 0);
+    EXPECT_EQ(StripViewport::spring(1), 1);
+    EXPECT_LT(StripViewport::spring(0.01), 0.01);  // eases in
+    EXPECT_GT(StripViewport::spring(0.5), 0.8);    // most of the way by half time
+    double peak = 0;
+    for (int i = 0; i <= 1000; ++i)
+        peak = std::max(peak, StripViewport::spring(i / 1000.0));
+    EXPECT_GT(peak, 1);
+    EXPECT_LT(peak, 1.02);
+    // The state in between: the ends exactly, the zoom geometric in the middle.
+    const StripViewport::State from{2, 0.25}, to{8, 0.4375};
+    EXPECT_EQ(StripViewport::between(from, to, 0.5, 0), from);
+    EXPECT_EQ(StripViewport::between(from, to, 0.5, 1), to);
+    EXPECT_NEAR(StripViewport::between(from, to, 0.5, 0.5).zoom, 4, 1e-12);
 }

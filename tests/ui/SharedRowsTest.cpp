@@ -4,6 +4,7 @@
 #include "app/ui/StatCard.h"
 #include "platform/fake/FakePlatform.h"
 
+#include "IconFile.h"
 #include "WidgetEvents.h"
 
 #include <QHBoxLayout>
@@ -30,10 +31,8 @@ TEST(AppIcon, LooksEachIdentifierUpOnceMissesIncluded) {
     FakePlatform platform;
     AppIcon::clearCache();
     QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("icon.png"));
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    ASSERT_TRUE(image.save(png));
+    const QString png = redIconFile(dir);
+    ASSERT_FALSE(png.isEmpty());
     platform.apps.apps.insert(QStringLiteral("org.example.Editor"), {QStringLiteral("Éditeur"), png});
 
     EXPECT_TRUE(AppIcon::icon(QStringLiteral("org.example.Editor")));

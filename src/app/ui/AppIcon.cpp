@@ -46,6 +46,14 @@ std::optional<QIcon> AppIcon::icon(const QString& bundleID) {
 
 void AppIcon::clearCache() { cache().clear(); }
 
+bool AppIcon::isCached(const QString& bundleID) { return cache().contains(bundleID); }
+
+void AppIcon::warm(const QString& bundleID, QSize pixels) {
+    // The pixmap goes to Qt's pixmap cache, where painting at that size finds it.
+    if (const auto image = icon(bundleID); image && !pixels.isEmpty())
+        image->pixmap(pixels);
+}
+
 void AppIcon::paint(QPainter& painter, const QRectF& box, const std::optional<QString>& bundleID) {
     if (bundleID) {
         if (const auto image = icon(*bundleID)) {

@@ -15,6 +15,11 @@ public:
     // The icon of an identifier: looked up once per identifier for the life of
     // the process, misses included. Main thread only.
     static std::optional<QIcon> icon(const QString& bundleID);
+    // Whether icon() has an answer for the identifier without a lookup.
+    static bool isCached(const QString& bundleID);
+    // Looks the icon up and renders it once at `pixels`, so that the first
+    // painting at that size finds both ready. Main thread only.
+    static void warm(const QString& bundleID, QSize pixels);
     // Draws the icon or the fallback into `box` (for painted lists).
     static void paint(QPainter& painter, const QRectF& box, const std::optional<QString>& bundleID);
     // Forgets every icon (tests that replace the platform).

@@ -10,6 +10,7 @@ class StatusDot final : public QWidget {
 public:
     StatusDot(std::optional<bool> ok, const QString& label, QWidget* parent = nullptr);
     void setState(std::optional<bool> ok, const QString& label);
+    const QString& label() const { return label_; }
     QSize sizeHint() const override;
 
     static QColor dotColor(std::optional<bool> ok, bool dark);

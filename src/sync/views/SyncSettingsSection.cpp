@@ -13,6 +13,7 @@
 #include "storage/DatabaseError.h"
 #include "storage/L10n.h"
 #include "sync/CloudSync.h"
+#include "sync/CouchEngine.h"
 #include "sync/SyncSetup.h"
 #include "sync/SyncStore.h"
 #include "sync/views/SyncServerDialog.h"
@@ -74,12 +75,12 @@ SyncSettingsSection::SyncSettingsSection(SyncSetup* setup, QWidget* parent) : QW
         row->addWidget(toggle_);
         row->addWidget(new KitLabel(tr("Synchroniser avec votre serveur"), 13, QFont::Normal));
         row->addStretch(1);
-        auto* server = new SoftButton(tr("Serveur…"));
-        server->setSymbol(QStringLiteral("server.rack"));
-        row->addWidget(server);
+        server_ = new SoftButton(tr("Serveur…"));
+        server_->setSymbol(QStringLiteral("server.rack"));
+        row->addWidget(server_);
         c->addLayout(row);
         connect(toggle_, &QAbstractButton::clicked, this, [this](bool on) { setEnabledByUser(on); });
-        connect(server, &QAbstractButton::clicked, this, &SyncSettingsSection::editServer);
+        connect(server_, &QAbstractButton::clicked, this, &SyncSettingsSection::editServer);
     }
 
     auto* stateRow = new QHBoxLayout;
@@ -101,14 +102,14 @@ SyncSettingsSection::SyncSettingsSection(SyncSetup* setup, QWidget* parent) : QW
         buttons->setSpacing(10);
         syncNow_ = new SoftButton(tr("Synchroniser maintenant"));
         syncNow_->setSymbol(QStringLiteral("arrow.triangle.2.circlepath"));
-        auto* remove = new SoftButton(tr("Supprimer les données du serveur…"));
-        remove->setSymbol(QStringLiteral("trash"));
+        remove_ = new SoftButton(tr("Supprimer les données du serveur…"));
+        remove_->setSymbol(QStringLiteral("trash"));
         buttons->addWidget(syncNow_);
-        buttons->addWidget(remove);
+        buttons->addWidget(remove_);
         buttons->addStretch(1);
         c->addWidget(actions_);
         connect(syncNow_, &QAbstractButton::clicked, this, [this] { setup_->sync().syncNow(); });
-        connect(remove, &QAbstractButton::clicked, this, &SyncSettingsSection::askDelete);
+        connect(remove_, &QAbstractButton::clicked, this, &SyncSettingsSection::askDelete);
 
         account_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
         account_->setWordWrap(true);
@@ -118,6 +119,7 @@ SyncSettingsSection::SyncSettingsSection(SyncSetup* setup, QWidget* parent) : QW
         error_Label_->setWordWrap(true);
         c->addWidget(error_Label_);
         connect(&setup_->sync(), &CloudSync::statusChanged, this, &SyncSettingsSection::refresh);
+        connect(&setup_->provider().derivation(), &KeyDerivation::busyChanged, this, &SyncSettingsSection::refresh);
     }
     c->addWidget(explanation());
     refresh();
@@ -150,9 +152,11 @@ QString SyncSettingsSection::pendingText(std::int64_t pending) {
     return pending == 1 ? tr("%1 changement en attente").arg(pending) : tr("%1 changements en attente").arg(pending);
 }
 
-std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const CloudSync* sync) {
+std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const CloudSync* sync, bool derivingKey) {
     if (!sync)
         return {false, tr("Indisponible : la base de données n'a pas pu être ouverte.")};
+    if (derivingKey)
+        return {std::nullopt, tr("Calcul de la clé de chiffrement…")};
     const CloudSync::Status& s = sync->status();
     switch (s.kind) {
     case CloudSync::Status::Kind::unavailable:
@@ -166,7 +170,10 @@ std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const Clo
 
 void SyncSettingsSection::refresh() {
     CloudSync* sync = setup_ ? &setup_->sync() : nullptr;
-    const auto [ok, text] = stateLine(sync);
+    // Changing the server, the switch or the data while the key is worked out
+    // would only throw the work away: the controls wait with it.
+    const bool deriving = setup_ && setup_->provider().derivation().busy();
+    const auto [ok, text] = stateLine(sync, deriving);
     state_->setState(ok, text);
     if (!setup_) {
         pending_->clear();
@@ -175,13 +182,15 @@ void SyncSettingsSection::refresh() {
     const bool enabled = setup_->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
     const bool entitled = setup_->account().has_value();
     toggle_->setChecked(enabled);
-    toggle_->setEnabled(entitled);
+    toggle_->setEnabled(entitled && !deriving);
+    server_->setEnabled(!deriving);
+    remove_->setEnabled(!deriving);
     pending_->setText(enabled ? pendingText(setup_->store().pendingCount()) : QString());
     pending_->setVisible(!pending_->text().isEmpty());
     devices_->setText(devicesText(sync->otherDevices()));
     devices_->setVisible(enabled);
     actions_->setVisible(enabled);
-    syncNow_->setEnabled(entitled && sync->status().kind != CloudSync::Status::Kind::syncing);
+    syncNow_->setEnabled(entitled && !deriving && sync->status().kind != CloudSync::Status::Kind::syncing);
     if (const auto& account = setup_->account()) {
         QString line = tr("Serveur : %1").arg(account->server);
         if (!account->user.isEmpty())

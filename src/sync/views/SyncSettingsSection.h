@@ -24,8 +24,9 @@ public:
     static QString relative(double date, double now);
     static QString devicesText(std::int64_t others);
     static QString pendingText(std::int64_t pending);
-    // The state line's dot (none: grey) and text.
-    static std::pair<std::optional<bool>, QString> stateLine(const CloudSync* sync);
+    // The state line's dot (none: grey) and text; `derivingKey` while the sync
+    // key is being worked out from the passphrase.
+    static std::pair<std::optional<bool>, QString> stateLine(const CloudSync* sync, bool derivingKey = false);
 
     // The actions, as the controls run them; public for the tests.
     void setEnabledByUser(bool on);
@@ -44,6 +45,8 @@ private:
     KitLabel* devices_ = nullptr;
     QWidget* actions_ = nullptr;
     SoftButton* syncNow_ = nullptr;
+    SoftButton* remove_ = nullptr;
+    SoftButton* server_ = nullptr;
     KitLabel* account_ = nullptr;
     KitLabel* error_Label_ = nullptr;
     QString error_;

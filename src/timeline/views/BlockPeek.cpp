@@ -180,10 +180,10 @@ void BlockPeek::rebuild() {
         for (const LabelTotal& entry : BlockPeekModel::labels(b)) {
             auto* row = new QHBoxLayout;
             row->setSpacing(8);
-            row->addWidget(new AppIcon(entry.bundleID, 16, content_));
+            row->addWidget(new AppIcon(entry.bundleID, iconSize, content_));
             const QString duration = Format::duration(entry.seconds);
             auto* seconds = new KitLabel(duration, 12, QFont::Normal, KitLabel::Tone::secondary, content_);
-            const int room = inner - 16 - 8 - 4 - 8 - seconds->sizeHint().width();
+            const int room = inner - iconSize - 8 - 4 - 8 - seconds->sizeHint().width();
             auto* name = oneLine(Format::isolated(entry.label), 12.5, QFont::Normal, KitLabel::Tone::primary, content_,
                                  Qt::ElideRight, std::max(30, room));
             name->setObjectName(QStringLiteral("peekLabel"));

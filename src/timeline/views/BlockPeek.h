@@ -14,6 +14,8 @@ class BlockPeek final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int cardWidth = 320;
+    // The side of the application icons beside the labels.
+    static constexpr int iconSize = 16;
 
     explicit BlockPeek(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "timeline/views/DayStrip.h"
 
+#include "app/ui/AppIconWarmer.h"
 #include "app/ui/Card.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
@@ -88,7 +89,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         pressed_.reset();
         if (e->button() == Qt::LeftButton && width() > 0)
-            strip_->viewport_->zoomIn(e->position().x() / width());
+            strip_->viewport_->animateZoomIn(e->position().x() / width());
     }
     bool event(QEvent* e) override {
         if (e->type() == QEvent::NativeGesture) {
@@ -289,25 +290,33 @@ DayStrip::DayStrip(const ShellServices& services, QWidget* parent)
     overview_ = new StripOverview(this);
     column->addWidget(overview_);
 
-    connect(wholeDay_, &QAbstractButton::clicked, this, [this] { viewport_->zoom(1, 0.5); });
-    connect(zoomOut_, &QAbstractButton::clicked, this, [this] { viewport_->zoomOut(0.5); });
-    connect(zoomIn_, &QAbstractButton::clicked, this, [this] { viewport_->zoomIn(0.5); });
+    connect(wholeDay_, &QAbstractButton::clicked, this, [this] { viewport_->animateZoom(1, 0.5); });
+    connect(zoomOut_, &QAbstractButton::clicked, this, [this] { viewport_->animateZoomOut(0.5); });
+    connect(zoomIn_, &QAbstractButton::clicked, this, [this] { viewport_->animateZoomIn(0.5); });
     const auto shortcut = [this](QKeyCombination keys, void (StripViewport::*step)(double)) {
         auto* s = new QShortcut(QKeySequence(keys), this);
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, [this, step] { (viewport_.get()->*step)(0.5); });
     };
-    shortcut(Qt::CTRL | Qt::Key_Minus, &StripViewport::zoomOut);
-    shortcut(Qt::CTRL | Qt::Key_Plus, &StripViewport::zoomIn);
-    shortcut(Qt::CTRL | Qt::Key_Equal, &StripViewport::zoomIn);
+    shortcut(Qt::CTRL | Qt::Key_Minus, &StripViewport::animateZoomOut);
+    shortcut(Qt::CTRL | Qt::Key_Plus, &StripViewport::animateZoomIn);
+    shortcut(Qt::CTRL | Qt::Key_Equal, &StripViewport::animateZoomIn);
 
     connect(viewport_.get(), &StripViewport::changed, this, &DayStrip::viewportChanged);
+    connect(viewport_.get(), &StripViewport::targetChanged, this, &DayStrip::viewportChanged);
     if (services_.projects) {
         connect(services_.projects, &ProjectStore::clientsChanged, this, [this] { hoverAt(hover_); });
         connect(services_.projects, &ProjectStore::projectsChanged, this, [this] { hoverAt(hover_); });
     }
     range_ = StripGeometry::hourRange(blocks_, day_, Format::calendar());
     viewportChanged();
+
+    // Loading an application's icon takes tens of milliseconds the first time;
+    // done while the pointer moves, it held back the first hover card.
+    icons_ = new AppIconWarmer(this);
+    iconScan_.setSingleShot(true);
+    iconScan_.setInterval(0);
+    connect(&iconScan_, &QTimer::timeout, this, &DayStrip::warmIcons);
 }
 
 DayStrip::~DayStrip() {
@@ -322,6 +331,19 @@ void DayStrip::setDay(const std::vector<Block>& blocks, double dayStart) {
     track_->update();
     overview_->update();
     hoverAt(hover_);
+    iconScan_.start();
+}
+
+void DayStrip::warmIcons() {
+    QStringList ids;
+    QSet<QString> seen;
+    for (const Block& block : blocks_)
+        for (const Classified& item : block.items)
+            if (const auto& id = item.activity.bundleID; id && !seen.contains(*id)) {
+                seen.insert(*id);
+                ids.append(*id);
+            }
+    icons_->add(ids, QSize(BlockPeek::iconSize, BlockPeek::iconSize) * devicePixelRatioF());
 }
 
 QString DayStrip::hint() const { return hint_->text(); }
@@ -347,8 +369,10 @@ void DayStrip::viewportChanged() {
                                   .arg(std::lround(zoom))
                             : QCoreApplication::translate("Timeline", "Double-cliquez ou pincez la frise pour zoomer"));
     wholeDay_->setVisible(zoom > 1);
-    zoomOut_->setEnabled(zoom > 1);
-    zoomIn_->setEnabled(zoom < StripViewport::maxZoom);
+    // While the zoom moves, the buttons already answer for where it is going.
+    const double target = viewport_->target().zoom;
+    zoomOut_->setEnabled(target > 1);
+    zoomIn_->setEnabled(target < StripViewport::maxZoom);
     overview_->setVisible(zoom > 1);
     track_->update();
     overview_->update();

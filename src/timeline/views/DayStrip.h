@@ -4,11 +4,13 @@
 #include "timeline/StripGeometry.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class AppIconWarmer;
 class BlockPeek;
 class Card;
 class KitLabel;
@@ -54,10 +56,14 @@ private:
     QWidget* peekHost() const;
     std::optional<QString> projectName(const Block& block) const;
     void startDrag(std::size_t index);
+    // Hands the day's applications to the icon warmer, after setDay() returned.
+    void warmIcons();
 
     ShellServices services_;
     std::unique_ptr<StripViewport> viewport_;
     std::unique_ptr<StripWheelMonitor> monitor_;
+    AppIconWarmer* icons_ = nullptr;
+    QTimer iconScan_;
     std::vector<Block> blocks_;
     double day_ = 0;
     StripGeometry::HourRange range_;

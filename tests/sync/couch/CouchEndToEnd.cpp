@@ -4,6 +4,7 @@
 #include "CouchComputer.h"
 
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace CouchTest;
@@ -196,4 +197,27 @@ TEST_F(CouchEndToEnd, AChangeFromAnotherComputerArrivesWithinSeconds) {
     EXPECT_TRUE(spin([&] { return b->texts(QStringLiteral("SELECT color FROM client")) == QStringList{QStringLiteral("peach")}; },
                      15000));
     EXPECT_EQ(b->sync.status().kind, Kind::upToDate);
+}
+
+// The first computer makes the key and the second one derives it again: both
+// on a worker, while the event loop keeps turning, and both keys open the data.
+TEST_F(CouchEndToEnd, KeysAreDerivedWhileTheEventLoopRuns) {
+    for (const char* which : {"first computer", "joining computer"}) {
+        SCOPED_TRACE(which);
+        auto c = computer();
+        c->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+        std::vector<bool> busy;
+        int turns = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
+        QObject::connect(&c->provider.derivation(), &KeyDerivation::busyChanged, [&](bool on) {
+            busy.push_back(on);
+            on ? ticker.start() : ticker.stop();
+        });
+        ASSERT_TRUE(c->turnOn());
+        EXPECT_EQ(c->sync.status().kind, Kind::upToDate) << c->sync.status().text.toStdString();
+        EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+        EXPECT_GT(turns, 0);
+    }
 }

@@ -8,8 +8,16 @@
 #include "sync/views/SyncSettingsSection.h"
 #include "TempDatabase.h"
 
+#include "sync/CouchEngine.h"
+#include "sync/KeyDerivation.h"
+#include "sync/SyncCrypto.h"
+
+#include <QAbstractButton>
+#include <QDir>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -20,6 +28,15 @@ protected:
     FakeSecretStore secrets;
     TempDatabase temp;
 };
+
+int processThreads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+QAbstractButton* buttonNamed(QWidget& card, const QString& text) {
+    for (auto* b : card.findChildren<QAbstractButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -100,4 +117,48 @@ TEST(SyncServerDialog, RefusesAddressesInClearAndShortPassphrases) {
         EXPECT_EQ(dialog.typed(&problem).has_value(), c.accepted) << c.server << " " << c.passphrase;
         EXPECT_EQ(problem.isEmpty(), c.accepted);
     }
+}
+
+// While the engine works the sync key out of the passphrase (a worker thread,
+// a fraction of a second), the card says so and its controls wait; closing the
+// settings page or quitting meanwhile is harmless and leaves no thread behind.
+TEST_F(SyncCard, WaitsForTheKeyAndCanCloseMeanwhile) {
+    const int threads = processThreads();
+    {
+        SyncSetup setup(temp.db());
+        ASSERT_TRUE(setup.saveAccount({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("alice"), QStringLiteral("secret"),
+                                       QStringLiteral("trois chats sur un toit")},
+                                      nullptr));
+        KeyDerivation& derivation = setup.provider().derivation();
+        auto card = std::make_unique<SyncSettingsSection>(&setup);
+        auto* toggle = card->findChild<Switch*>();
+        auto* state = card->findChild<StatusDot*>();
+        QAbstractButton* server = buttonNamed(*card, QStringLiteral("Serveur…"));
+        ASSERT_TRUE(toggle && state && server);
+        const QString idle = state->label();
+        ASSERT_TRUE(toggle->isEnabled());
+
+        const QByteArray salt = SyncCrypto::randomBytes(SyncCrypto::saltSize());
+        std::optional<SyncCrypto::Key> key;
+        derivation.derive(QStringLiteral("trois chats sur un toit"), salt, [&](const auto& k) { key = k; });
+        EXPECT_EQ(state->label(), QStringLiteral("Calcul de la clé de chiffrement…"));
+        EXPECT_FALSE(toggle->isEnabled());
+        EXPECT_FALSE(server->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return key.has_value(); }, 30000));
+        EXPECT_EQ(key->seal, SyncCrypto::derive(QStringLiteral("trois chats sur un toit"), salt)->seal);
+        EXPECT_EQ(state->label(), idle);
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_TRUE(server->isEnabled());
+
+        // The page closes during a derivation: the answer still comes, to no card.
+        bool answered = false;
+        derivation.derive(QStringLiteral("autre"), salt, [&](const auto&) { answered = true; });
+        card.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
+
+        // The program quits during one: the setup waits for its worker.
+        derivation.derive(QStringLiteral("encore"), salt, [](const auto&) {});
+    }
+    // A joined thread leaves the system's list a moment after it said it finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() == threads; }, 500)) << processThreads();
 }

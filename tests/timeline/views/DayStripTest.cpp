@@ -1,5 +1,8 @@
 #include "../TimelineFixtures.h"
+#include "IconFile.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/Pill.h"
+#include "platform/fake/FakePlatform.h"
 #include "projects/BlockDrag.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -17,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -90,6 +94,10 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     QAbstractButton* button(const char* name) { return strip->findChild<QAbstractButton*>(QString::fromLatin1(name)); }
+    // Buttons, shortcuts and double-clicks zoom through an animation: its end.
+    bool settled() {
+        return QTest::qWaitFor([this] { return !strip->viewport().animating(); }, 5000);
+    }
 
     ProjectStore projects{nullptr};
     ShellServices services;
@@ -149,10 +157,21 @@ TEST_F(DayStripTest, CardStaysInsideTheStripCardAtBothEnds) {
 TEST_F(DayStripTest, DoubleClickKeepsTheMomentUnderThePointer) {
     const QPoint p(int(std::lround(0.6 * track->width())), 10);
     const double before = fractionUnder(p.x());
+    // Every frame of the animation keeps that moment where it was.
+    std::vector<double> zooms;
+    const auto frames = QObject::connect(&strip->viewport(), &StripViewport::changed, [&] {
+        zooms.push_back(strip->viewport().zoom());
+        EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
+    });
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    EXPECT_TRUE(strip->viewport().animating());
+    ASSERT_TRUE(settled());
+    QObject::disconnect(frames);
     EXPECT_EQ(strip->viewport().zoom(), 2);
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
+    EXPECT_TRUE(std::any_of(zooms.begin(), zooms.end(), [](double z) { return z > 1 && z < 2; }));
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 4);
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
 }
@@ -172,6 +191,7 @@ TEST_F(DayStripTest, ButtonsFollowTheZoom) {
     EXPECT_EQ(in->toolTip(), QStringLiteral("Zoomer (Ctrl++)"));
 
     QTest::mouseClick(in, Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 2);
     EXPECT_EQ(strip->viewport().start(), 0.25);
     EXPECT_TRUE(out->isEnabled());
@@ -184,11 +204,17 @@ TEST_F(DayStripTest, ButtonsFollowTheZoom) {
     strip->viewport().zoom(23.99, 0.5);
     EXPECT_TRUE(in->isEnabled());
     QTest::mouseClick(in, Qt::LeftButton);
+    EXPECT_FALSE(in->isEnabled());  // already, while the zoom moves towards 24
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 24);
     EXPECT_FALSE(in->isEnabled());
     QTest::mouseClick(out, Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 16);
     QTest::mouseClick(whole, Qt::LeftButton);
+    EXPECT_FALSE(out->isEnabled());
+    EXPECT_TRUE(overview->isVisible());  // until the whole day is back
+    ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 1);
     EXPECT_EQ(strip->viewport().start(), 0);
     EXPECT_FALSE(whole->isVisible());
@@ -204,6 +230,7 @@ TEST_F(DayStripTest, KeyboardShortcuts) {
     for (const Case& c : std::vector<Case>{{Qt::Key_Plus, 2}, {Qt::Key_Equal, 4}, {Qt::Key_Minus, 2}, {Qt::Key_Minus, 1},
                                            {Qt::Key_Minus, 1}}) {
         QTest::keyClick(&window, c.key, Qt::ControlModifier);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(strip->viewport().zoom(), c.zoom) << c.key;
     }
 }
@@ -380,4 +407,40 @@ TEST_F(DayStripTest, NewBlocksUpdateInPlaceKeepingZoomPositionAndCard) {
     strip->setDay({span(8, at(15), at(16))}, at(0));
     EXPECT_FALSE(strip->visiblePeek());
     EXPECT_EQ(strip->viewport().zoom(), zoom);
+}
+
+// The first hover card must not wait for icons to load: the day's application
+// icons load after setDay() returns, one per turn of the event loop, each once.
+TEST_F(DayStripTest, IconsOfTheDayLoadAfterSetDayAndBeforeTheFirstCard) {
+    FakePlatform platform;
+    AppIcon::clearCache();
+    QTemporaryDir dir;
+    const QString png = redIconFile(dir, 32);
+    ASSERT_FALSE(png.isEmpty());
+    platform.apps.apps.insert(QStringLiteral("org.example.editor"), {QStringLiteral("Éditeur"), png});
+    const auto withApp = [](std::int64_t id, double start, double end, const char* app) {
+        Classified c = item(id, start, end);
+        c.activity.bundleID = QString::fromLatin1(app);
+        return c;
+    };
+    strip->setDay({block({withApp(1, at(9), at(10), "org.example.editor"), withApp(2, at(10), at(10, 20), "org.example.mail")}),
+                   block({withApp(3, at(11), at(12), "org.example.editor")}), span(4, at(14), at(15), Kind::manual)},
+                  at(0));
+    EXPECT_EQ(platform.apps.iconLookups, 0);  // nothing loads inside setDay()
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.apps.iconLookups == 2; }, 5000));
+    QTest::qWait(20);
+    EXPECT_EQ(platform.apps.iconLookups, 2);  // each application once, the missing one included
+    EXPECT_TRUE(AppIcon::isCached(QStringLiteral("org.example.editor")));
+    EXPECT_TRUE(AppIcon::isCached(QStringLiteral("org.example.mail")));
+
+    moveTo(QPointF(xOf(at(9, 30)), 10));
+    ASSERT_TRUE(strip->visiblePeek());
+    strip->visiblePeek()->grab();  // painted with its icons
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+
+    // A refresh with the same applications looks nothing up again.
+    strip->setDay(strip->blocks(), at(0));
+    QTest::qWait(20);
+    EXPECT_EQ(platform.apps.iconLookups, 2);
+    AppIcon::clearCache();
 }
