@@ -25,6 +25,18 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+// Removes a write watch: its triggers, then its table. Dropping the table
+// alone leaves the triggers, and every later write on the connection fails.
+void dropWatch(Database& db, const QString& table) {
+    QString sql;
+    for (const char* on : {"activity", "assignment", "billing"})
+        for (const char* event : {"insert", "update", "delete"})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2_%3;")
+                       .arg(table, QLatin1String(on), QLatin1String(event));
+    sql += QStringLiteral("DROP TABLE IF EXISTS temp.%1;").arg(table);
+    db.execute(sql);
+}
+
 }  // namespace
 
 Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent)
@@ -60,7 +72,7 @@ Workspace::~Workspace() {
     if (touchedTable_.isEmpty())
         return;
     try {
-        store_->db().execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(touchedTable_));
+        dropWatch(store_->db(), touchedTable_);
     } catch (const DatabaseError&) {
     }
 }
@@ -113,7 +125,7 @@ void Workspace::watchWrites() {
     } catch (const DatabaseError& e) {
         qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
         try {
-            store_->db().execute(QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(table));
+            dropWatch(store_->db(), table);
         } catch (const DatabaseError&) {
         }
     }

@@ -19,8 +19,6 @@
 namespace {
 const QString breakEveryKey = QStringLiteral("breakEveryMinutes");
 const QString notificationsRequestedKey = QStringLiteral("notificationsRequested");
-
-QString tr(const char* text) { return QCoreApplication::translate("FocusController", text); }
 }
 
 FocusController::FocusController(QObject* parent) : QObject(parent), now_(Clock::shared().now()) {}

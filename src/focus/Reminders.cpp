@@ -17,8 +17,6 @@ const QString weeklyKey = QStringLiteral("weeklyRecap");
 const QString lastDailyKey = QStringLiteral("lastDailyReview");
 const QString lastWeeklyKey = QStringLiteral("lastWeeklyRecap");
 
-QString tr(const char* text) { return QCoreApplication::translate("Reminders", text); }
-
 // Whether the remembered date is missing or before `since`.
 bool notHandledSince(const QString& key, double since) {
     const std::optional<QDateTime> last = Settings::standard().date(key);

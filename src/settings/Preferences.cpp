@@ -73,7 +73,7 @@ QString weekdayLetter(int weekday, const QLocale& locale) {
 
 QSet<int> workDays(const QVariant& stored) {
     const QSet<int> weekdays{2, 3, 4, 5, 6};
-    if (!stored.isValid() || stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList)
+    if (!stored.isValid() || (stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList))
         return weekdays;
     QSet<int> days;
     for (const QVariant& item : stored.toList()) {

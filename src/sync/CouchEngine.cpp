@@ -21,7 +21,6 @@ const QByteArray checkText = QByteArrayLiteral("orvalie");
 
 QJsonObject object(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
-QByteArray compact(const QJsonArray& a) { return QJsonDocument(a).toJson(QJsonDocument::Compact); }
 
 Engine::Error error(int code, const QString& description) { return Engine::Error{code, description, true, std::nullopt}; }
 Engine::Error cancelled() { return error(Engine::Error::general, QStringLiteral("annulé")); }

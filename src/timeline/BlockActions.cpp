@@ -48,13 +48,15 @@ std::optional<Rule> suggestedRule(const Block& block) {
 std::optional<Menu> menu(const Block& block, const std::vector<Project>& projects,
                          const std::vector<Category>& categories) {
     using A = Entry::Action;
-    const std::optional<Activity::Kind> kind =
-        block.items.empty() ? std::nullopt : std::optional(block.items.front().activity.kind);
-    if (kind == Activity::Kind::privateTime)
+    // A block without items has no kind: none of the cases below.
+    const auto is = [&block](Activity::Kind kind) {
+        return !block.items.empty() && block.items.front().activity.kind == kind;
+    };
+    if (is(Activity::Kind::privateTime))
         return std::nullopt;
     const std::vector<Project> choices = offered(projects);
     Menu m;
-    if (kind == Activity::Kind::idle) {
+    if (is(Activity::Kind::idle)) {
         m.title = QCoreApplication::translate("Timeline", "Qualifier");
         m.sections.push_back({{}, {{A::qualify, QCoreApplication::translate("Timeline", "Hors ordinateur, sans projet"), std::nullopt}}});
         Section forProject{QCoreApplication::translate("Timeline", "Pour un projet"), {}};
@@ -84,7 +86,7 @@ std::optional<Menu> menu(const Block& block, const std::vector<Project>& project
                             std::nullopt});
     if (block.manual())
         rest.entries.push_back({A::clearManual, QCoreApplication::translate("Timeline", "Revenir au classement automatique"), std::nullopt});
-    if (kind == Activity::Kind::manual)
+    if (is(Activity::Kind::manual))
         rest.entries.push_back({A::deleteTime, QCoreApplication::translate("Timeline", "Supprimer ce temps"), std::nullopt, true});
     m.sections.push_back(rest);
     return m;

@@ -68,8 +68,9 @@ TEST(RendererRoute, mainWindowPagesAndHeights) {
 TEST(RendererImage, pagesOfOtherAreasAreRefusedUntilTheirViewsExist) {
     QString error;
     const QImage image = PreviewRenderer::image("import", false, &error);
-    if (image.isNull())
+    if (image.isNull()) {
         EXPECT_FALSE(error.isEmpty());
+    }
 }
 
 TEST(RendererImage, mainWindowHasItsFrameSize) {
@@ -87,8 +88,9 @@ TEST(RendererImage, drawsWithTheKitOfTheLiveProgram) {
     for (bool dark : {false, true}) {
         const QImage image = PreviewRenderer::image("menu", dark);
         ASSERT_FALSE(image.isNull());
-        if (Fonts::ensureLoaded())
+        if (Fonts::ensureLoaded()) {
             EXPECT_EQ(QApplication::font().family(), Fonts::family());
+        }
         EXPECT_EQ(qApp->styleSheet(), ControlStyles::sheet(dark));
     }
 }

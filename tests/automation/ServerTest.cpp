@@ -66,8 +66,9 @@ TEST(MCPServerParse, CasesOfTheBytesReceived) {
     for (const Case& c : cases) {
         const MCPServer::Parse p = MCPServer::parse(c.bytes);
         EXPECT_EQ(p.kind, c.kind) << c.bytes.constData();
-        if (c.kind == Kind::complete)
+        if (c.kind == Kind::complete) {
             EXPECT_EQ(p.request.body, c.body) << c.bytes.constData();
+        }
     }
 }
 
@@ -186,7 +187,7 @@ TEST(MCPServerRespond, InvalidJsonNotificationAndAnswer) {
         return server.respond(MCPServer::parse(bytes).request);
     };
     const QByteArray invalid = R"({"error":{"code":-32700,"message":"JSON invalide"},"id":null,"jsonrpc":"2.0"})";
-    for (const QByteArray body : {QByteArray("[]"), QByteArray(), QByteArray("{"), QByteArray("\"text\"")}) {
+    for (const QByteArray& body : {QByteArray("[]"), QByteArray(), QByteArray("{"), QByteArray("\"text\"")}) {
         const auto r = answer(post(body));
         EXPECT_EQ(r.status, 400) << body.constData();
         EXPECT_EQ(r.body, invalid) << body.constData();

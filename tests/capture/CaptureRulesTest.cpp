@@ -174,7 +174,7 @@ TEST(WindowInspector, TitlesAndDocuments) {
     EXPECT_FALSE(WindowInspector::documentPath(QStringLiteral("https://example.com/a.txt")));
 
     FakePlatform platform;
-    platform.front.front = FrontApp{QStringLiteral("x"), QStringLiteral("X"), 7, QStringLiteral("Titre")};
+    platform.front.front = FrontApp{QStringLiteral("x"), QStringLiteral("X"), 7, QStringLiteral("Titre"), std::nullopt};
     platform.front.documents[7] = QStringLiteral("file:///tmp/n.txt");
     EXPECT_EQ(WindowInspector::focusedWindowTitle(platform, 7), QStringLiteral("Titre"));
     EXPECT_EQ(WindowInspector::focusedDocumentPath(platform, 7), QStringLiteral("/tmp/n.txt"));

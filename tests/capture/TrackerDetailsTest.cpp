@@ -11,7 +11,7 @@ namespace {
 const QString chrome = QStringLiteral("com.google.Chrome");
 
 FrontApp chromeApp(const QString& title = QStringLiteral("Accueil")) {
-    return FrontApp{chrome, QStringLiteral("Google Chrome"), 50, title};
+    return FrontApp{chrome, QStringLiteral("Google Chrome"), 50, title, std::nullopt};
 }
 
 // The fields the recorder writes; the device and sync columns are the database's.
@@ -143,7 +143,7 @@ TEST_F(TrackerDetails, MailContextFillsThenRestartsOnANewKey) {
     Settings::standard().setValue(QStringLiteral("captureMail"), true);
     QString reply = QStringLiteral("READ\tRe: devis\tJeanne <jeanne@karvel.fr>");
     platform.scripts.responder = [&](const QString&) { return ScriptResult{reply, std::nullopt, false}; };
-    const FrontApp mail{QStringLiteral("com.apple.mail"), QStringLiteral("Mail"), 60, QStringLiteral("Boîte de réception")};
+    const FrontApp mail{QStringLiteral("com.apple.mail"), QStringLiteral("Mail"), 60, QStringLiteral("Boîte de réception"), std::nullopt};
     startWith(mail);
     platform.scripts.deliverAll();
     EXPECT_EQ(tracker->current()->title, QStringLiteral("Re: devis"));
@@ -168,7 +168,7 @@ TEST_F(TrackerDetails, MailContextFillsThenRestartsOnANewKey) {
 TEST_F(TrackerDetails, ContextForARowTurnedPrivateIsDropped) {
     Settings::standard().setValue(QStringLiteral("captureMail"), true);
     answer(QStringLiteral("READ\tRe: devis\tjeanne@karvel.fr"));
-    const FrontApp mail{QStringLiteral("com.apple.mail"), QStringLiteral("Mail"), 60, QStringLiteral("Boîte")};
+    const FrontApp mail{QStringLiteral("com.apple.mail"), QStringLiteral("Mail"), 60, QStringLiteral("Boîte"), std::nullopt};
     startWith(mail);
     // Another application comes and goes before the answer.
     at(3);
@@ -186,7 +186,7 @@ TEST_F(TrackerDetails, TerminalFolderFromTheProcessTable) {
         {21, 20, 21, 21, pts, true, 21, QStringLiteral("bash")},
     };
     platform.processes.directories = {{21, QStringLiteral("/home/marie/devis")}};
-    startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("marie@poste: ~")});
+    startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("marie@poste: ~"), std::nullopt});
     EXPECT_FALSE(tracker->current()->path);  // the answer comes later
     settle();
     EXPECT_EQ(tracker->current()->path, QStringLiteral("/home/marie/devis"));
@@ -207,7 +207,7 @@ TEST_F(TrackerDetails, TerminalWithSeveralTabsGivesNoFolder) {
         {22, 20, 22, 22, (136u << 8) | 4u, true, 22, QStringLiteral("bash")},
     };
     platform.processes.directories = {{21, QStringLiteral("/a")}, {22, QStringLiteral("/b")}};
-    startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~")});
+    startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~"), std::nullopt});
     settle();
     EXPECT_FALSE(tracker->current()->path);
 }

@@ -28,7 +28,7 @@ protected:
     }
 
     static FrontApp app(const QString& id, const QString& name, const std::optional<QString>& title, qint64 pid = 10) {
-        return FrontApp{id, name, pid, title};
+        return FrontApp{id, name, pid, title, std::nullopt};
     }
     static FrontApp editor(const std::optional<QString>& title = QStringLiteral("a.txt")) {
         return app(QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Éditeur"), title, 10);

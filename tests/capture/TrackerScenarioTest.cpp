@@ -15,14 +15,14 @@ using Event = SystemEvents::Event;
 struct Step {
     double at = 0;                              // seconds after Monday 10:00
     double idle = 0;                            // seconds without input at that moment
-    std::optional<FrontApp> activate;           // an application coming to the front
-    std::optional<std::optional<QString>> title;  // the front window's title changing
-    QSet<QString> holders;                      // applications keeping the display awake
-    std::optional<Event> event;
-    std::function<void(ActivityTracker&, double now)> act;  // instead of the tick
+    std::optional<FrontApp> activate{};           // an application coming to the front
+    std::optional<std::optional<QString>> title{};  // the front window's title changing
+    QSet<QString> holders{};                      // applications keeping the display awake
+    std::optional<Event> event{};
+    std::function<void(ActivityTracker&, double now)> act{};  // instead of the tick
     bool tick = true;
     // What is in front changing without any activation being announced.
-    std::optional<std::optional<FrontApp>> silently;
+    std::optional<std::optional<FrontApp>> silently{};
     bool frontCloses = false;  // the front window closes, nothing takes its place
 };
 
@@ -45,10 +45,10 @@ struct Scenario {
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 FrontApp editorApp(const std::optional<QString>& title = QStringLiteral("a.txt")) {
-    return FrontApp{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Éditeur"), 10, title};
+    return FrontApp{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Éditeur"), 10, title, std::nullopt};
 }
-FrontApp terminalApp() { return FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~")}; }
-FrontApp firefox(const QString& title) { return FrontApp{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 30, title}; }
+FrontApp terminalApp() { return FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~"), std::nullopt}; }
+FrontApp firefox(const QString& title) { return FrontApp{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 30, title, std::nullopt}; }
 
 const QString E = QStringLiteral("Éditeur");
 const QString idleName = QStringLiteral("Inactif");
@@ -110,7 +110,7 @@ std::vector<Scenario> scenarios() {
         {"TitleIsTrimmedAndBlankTitleIsNone", {}, editorApp(QStringLiteral("  a.txt \n")), 0,
          {{5}, {10, 0, {}, std::optional<QString>(QStringLiteral(" \n "))}, {15}},
          {{0, 10, E, a}, {10, 15, E, none}}},
-        {"ExcludedAppIsPrivate", {}, FrontApp{QStringLiteral("org.keepassxc.keepassxc"), QStringLiteral("KeePassXC"), 40, QStringLiteral("banque.kdbx")}, 0,
+        {"ExcludedAppIsPrivate", {}, FrontApp{QStringLiteral("org.keepassxc.keepassxc"), QStringLiteral("KeePassXC"), 40, QStringLiteral("banque.kdbx"), std::nullopt}, 0,
          {{5}, {10, 0, {}, std::optional<QString>(QStringLiteral("autre.kdbx"))}},
          {{0, 10, QStringLiteral("KeePassXC"), none, Kind::privateTime}}},
         {"ExcludedKeywordMakesPrivate", [](Settings& s) { s.setValue(QStringLiteral("excludedKeywords"), QStringList{QStringLiteral(""), QStringLiteral("SALAIRE")}); },
@@ -141,13 +141,13 @@ std::vector<Scenario> scenarios() {
           {30, 0, {}, {}, {}, Event::didWake, {}, false}, {32, 0, {}, {}, {}, Event::screenUnlocked, {}, false}, {35}},
          {{0, 10, E, a}, {30, 35, E, QStringLiteral("b.txt")}}},
         {"LoginWindowSuspends", {}, editorApp(), 0,
-         {{10, 0, FrontApp{QStringLiteral("com.apple.loginwindow"), QStringLiteral("Connexion"), 2, none}, {}, {}, {}, {}, false}, {20}},
+         {{10, 0, FrontApp{QStringLiteral("com.apple.loginwindow"), QStringLiteral("Connexion"), 2, none, std::nullopt}, {}, {}, {}, {}, false}, {20}},
          {{0, 10, E, a}}},
         {"OtherAppInFrontUnannouncedStartsAtTheTick", {}, editorApp(), 0,
          {{5}, silently(7, terminalApp()), {10}, {15}},
          {{0, 10, E, a}, {10, 15, T, home}}},
         {"AppWithoutIdentifierInFrontUnannouncedStartsAtTheTick", {}, editorApp(), 0,
-         {{5}, silently(7, FrontApp{std::nullopt, QStringLiteral("xmessage"), 50, QStringLiteral("Note")}), {10}},
+         {{5}, silently(7, FrontApp{std::nullopt, QStringLiteral("xmessage"), 50, QStringLiteral("Note"), std::nullopt}), {10}},
          {{0, 10, E, a}, {10, 10, QStringLiteral("xmessage"), QStringLiteral("Note")}}},
         {"ClosedFrontWindowEndsItsRowAtOnce", {}, editorApp(), 0,
          {{5}, frontCloses(12), {15}, {20, 0, terminalApp(), {}, {}, {}, {}, false}, {25}},

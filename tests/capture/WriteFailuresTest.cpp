@@ -8,8 +8,8 @@ namespace {
 
 using Fault = DatabaseError::Fault;
 
-FrontApp firefox() { return FrontApp{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 30, QStringLiteral("Doc")}; }
-FrontApp terminal() { return FrontApp{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~")}; }
+FrontApp firefox() { return FrontApp{QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), 30, QStringLiteral("Doc"), std::nullopt}; }
+FrontApp terminal() { return FrontApp{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~"), std::nullopt}; }
 
 // SQLite's page limit as a full disk: the limit is the current size, and tiny
 // rows far in the past fill what room the pages still had.
@@ -126,8 +126,9 @@ TEST_P(LeftOpen, nextStartEndsItAsACloseWould) {
         if (a.appName == QStringLiteral("Firefox"))
             left.push_back(a);
     ASSERT_EQ(left.size(), kept ? 1u : 0u);
-    if (kept)
+    if (kept) {
         EXPECT_DOUBLE_EQ(left[0].end, open.end);
+    }
     EXPECT_EQ(rows().size(), kept ? 3u : 2u);  // the earlier row and the new one stay
 }
 

@@ -74,6 +74,20 @@ TEST_F(WorkspaceTest, secondReadOfAPastDayComesFromTheCache) {
     EXPECT_EQ(again.front().activity.end, tuesday(10, 30));
 }
 
+// A workspace watches writes through triggers on the shared connection: once
+// it is gone, writes to every watched table go through as before.
+TEST_F(WorkspaceTest, aWorkspaceGoneLeavesTheConnectionWritable) {
+    { Workspace other{&store, catalog, projects}; }
+    const std::int64_t id = insert(xcode(tuesday(9), tuesday(10)));
+    EXPECT_NO_THROW(store.updateEnd(id, tuesday(11)));
+    EXPECT_NO_THROW(t.db().run(QStringLiteral("INSERT INTO assignment (activity_id, project_id, source) VALUES (?, ?, 'manual')"),
+                               {id, lostec}));
+    EXPECT_NO_THROW(t.db().run(QStringLiteral("INSERT INTO billing (activity_id, status) VALUES (?, 'billed')"), {id}));
+    EXPECT_NO_THROW(t.db().run(QStringLiteral("DELETE FROM activity WHERE id = ?"), {id}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger'")), 9)
+        << "only the living workspace's triggers";
+}
+
 TEST_F(WorkspaceTest, catalogProjectAndOwnPublicationsEmptyTheCache) {
     const std::int64_t id = insert(xcode(tuesday(9), tuesday(10)));
     ws.day(tuesday(12));

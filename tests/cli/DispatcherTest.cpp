@@ -28,8 +28,9 @@ TEST_P(Dispatch, decides) {
         EXPECT_EQ(d.option, c.option);
         EXPECT_EQ(d.toolArguments, c.toolArguments);
     }
-    if (c.action == Action::unknownOption)
+    if (c.action == Action::unknownOption) {
         EXPECT_EQ(d.offending, c.option);
+    }
     EXPECT_EQ(d.builtInHolidays, c.builtInHolidays);
 }
 

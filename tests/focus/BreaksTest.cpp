@@ -69,8 +69,9 @@ TEST_P(StretchStep, EndsOnlyAfterFiveMinutesWithoutInput) {
         away();
     tickAt(t0 + 400, c.idle);
     EXPECT_EQ(focus->workSince().has_value(), c.stretchRemains);
-    if (c.stretchRemains)
+    if (c.stretchRemains) {
         EXPECT_EQ(*focus->workSince(), t0);  // neither grown nor restarted
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Breaks, StretchStep,

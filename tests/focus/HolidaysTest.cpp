@@ -309,8 +309,9 @@ TEST(BuiltInSoundnessTest, SortedUniqueAndInsideTheYear) {
                 ASSERT_FALSE(list.isEmpty());
                 for (qsizetype i = 0; i < list.size(); ++i) {
                     EXPECT_EQ(list[i].date.year(), year) << country.id().toStdString() << ' ' << year;
-                    if (i > 0)
+                    if (i > 0) {
                         EXPECT_LT(list[i - 1].date, list[i].date) << country.id().toStdString() << ' ' << year;
+                    }
                 }
             }
 }

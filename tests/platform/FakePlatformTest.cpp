@@ -27,7 +27,7 @@ TEST(FakePlatform, ActivationReachesListeners) {
     FakePlatform fake;
     std::optional<FrontApp> seen;
     QObject::connect(&fake.frontWindow(), &FrontWindow::activated, [&](const FrontApp& app) { seen = app; });
-    const FrontApp app{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 42, QStringLiteral("~")};
+    const FrontApp app{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 42, QStringLiteral("~"), std::nullopt};
     fake.front.activate(app);
     EXPECT_EQ(seen, app);
     EXPECT_EQ(fake.frontWindow().focusedWindowTitle(42), QStringLiteral("~"));

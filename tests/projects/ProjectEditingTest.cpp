@@ -77,8 +77,9 @@ TEST(ProjectEditing, rateFieldReadsTheSystemLocaleAndRefusesWhatCannotBeStored) 
     for (const Case& c : cases) {
         const Reading r = ProjectEditing::readRate(c.text, c.locale);
         EXPECT_EQ(int(r.kind), int(c.kind)) << c.text.toStdString();
-        if (c.kind == Reading::Kind::value)
+        if (c.kind == Reading::Kind::value) {
             EXPECT_EQ(r.value, c.cents) << c.text.toStdString();
+        }
     }
 }
 

@@ -111,8 +111,9 @@ TEST(ReportTable, TimesheetColumns) {
         EXPECT_EQ(columns.front().label, c.firstLabel);
         EXPECT_EQ(columns.back().label, c.lastLabel);
         EXPECT_EQ(columns.front().end, c.firstEnd);
-        if (c.columns > 1)
+        if (c.columns > 1) {
             EXPECT_EQ(columns.back().end, c.to);
+        }
     }
 }
 

@@ -98,9 +98,10 @@ TEST(ReportsPageModel, StatusFilterAndClientShapeReportAndBar) {
         EXPECT_EQ(d.toBill, c.toBill) << c.name;
         EXPECT_EQ(d.unpaid, c.unpaid) << c.name;
         EXPECT_EQ(d.statuses.size(), 5u) << c.name;  // every item of the period but the one without project
-        if (c.client)
+        if (c.client) {
             for (const ReportLine& line : d.report.lines)
                 EXPECT_EQ(line.project.clientID, c.client) << c.name;
+        }
     }
     const ReportsDrawing paid =
         ReportsPageModel::build(filtersFor(StatusFilter::paid), p.from, p.to, p.items, p.clients, &billing);
@@ -210,10 +211,12 @@ TEST(ReportsPageModel, ProposedNames) {
         r.from = day(2026, 10, 1);
         r.client = c.client;
         EXPECT_EQ(ReportsPageModel::csvName(r), c.csv) << c.language;
-        if (!c.xlsx.isEmpty())
+        if (!c.xlsx.isEmpty()) {
             EXPECT_EQ(ReportsPageModel::dataName(c.templ, r, QStringLiteral("xlsx")), c.xlsx);
-        if (!c.pdf.isEmpty())
+        }
+        if (!c.pdf.isEmpty()) {
             EXPECT_EQ(ReportsPageModel::pdfName(r), c.pdf);
+        }
     }
 }
 

@@ -108,14 +108,16 @@ TEST_P(OutboxTriggers, queueOnlyWhenEnabledAndNotApplying) {
     }
     // While applying, given identities and times are kept.
     EXPECT_EQ(text(db, QStringLiteral("SELECT uid FROM client")), QStringLiteral("given-uid"));
-    if (applying)
+    if (applying) {
         EXPECT_EQ(text(db, QStringLiteral("SELECT modified FROM client")), QStringLiteral("12.5"));
+    }
 
     // Update replaces the pending row instead of adding one; applying leaves `modified` alone.
     db.run(QStringLiteral("UPDATE client SET color = 'teal'"));
     EXPECT_EQ(outbox(db).size(), queues ? 3u : 0u);
-    if (applying)
+    if (applying) {
         EXPECT_EQ(text(db, QStringLiteral("SELECT modified FROM client")), QStringLiteral("12.5"));
+    }
 
     // Delete turns the pending change into a deletion.
     db.run(QStringLiteral("DELETE FROM client"));

@@ -35,8 +35,9 @@ TEST_F(DaySectionsTest, anEventCountsOnceTheTimeAfterItIsRecorded) {
         const auto row = EventRows::row(e, all, cases[i].hasProjects, EventRows::reference(current, cases[i].now));
         EXPECT_EQ(row.countable, cases[i].countable) << i;
         EXPECT_EQ(bool(row.tooltip), cases[i].tooltip) << i;
-        if (row.tooltip)
+        if (row.tooltip) {
             EXPECT_EQ(*row.tooltip, QStringLiteral("Disponible à la fin du rendez-vous"));
+        }
         EXPECT_EQ(row.timeRange, QStringLiteral("10:00–10:45"));
         EXPECT_EQ(row.duration, QStringLiteral("45 min"));
     }

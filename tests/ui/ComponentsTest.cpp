@@ -182,7 +182,7 @@ TEST(Components, PaintInTheResolvedAppearance) {
 }
 
 TEST(SoftButton, ProminentIsWhiteOnTheGradientAndDimsWhilePressed) {
-    SoftButtonStyle style{true};
+    SoftButtonStyle style{true, QString()};
     const QRectF r(0, 0, 120, 34);
     QImage image(120, 34, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -224,8 +224,9 @@ TEST(Symbols, UnknownNamesDrawACircleAndThemeIconsTheirOwnPicture) {
     EXPECT_EQ(image("no.such.symbol"), image("circle"));
     EXPECT_EQ(Symbols::themeName(QStringLiteral("folder")), QLatin1String("folder"));
     EXPECT_TRUE(Symbols::themeName(QStringLiteral("timer")).isEmpty()) << "drawn by hand";
-    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/places/folder-symbolic.svg")))
+    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/places/folder-symbolic.svg"))) {
         EXPECT_NE(image("folder"), image("circle"));
+    }
     const QImage red = Symbols::pixmap(QStringLiteral("folder"), 20, QColor(255, 0, 0)).toImage();
     bool onlyRed = true;
     for (int y = 0; y < red.height(); ++y)

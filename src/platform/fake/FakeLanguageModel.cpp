@@ -40,7 +40,12 @@ LanguageModelAnswer FakeLanguageModel::next(const Request& request) {
         return responder(request);
     if (script.empty())
         return LanguageModelAnswer::failure(QStringLiteral("aucune réponse prévue"));
-    LanguageModelAnswer answer = script.front();
+    // Built from its parts: copying the whole answer out of the queue draws a
+    // false "may be used uninitialized" from GCC 12.
+    const LanguageModelAnswer& front = script.front();
+    LanguageModelAnswer answer{std::nullopt, front.error};
+    if (front.text)
+        answer.text.emplace(*front.text);
     script.pop_front();
     return answer;
 }

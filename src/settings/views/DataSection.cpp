@@ -11,11 +11,10 @@
 #include "capture/SystemAccess.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
+#include "settings/views/PreferenceCards.h"
 #include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
-#include "sync/CloudSync.h"
-#include "sync/SyncStore.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -24,15 +23,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-bool syncOn() {
-    CloudSync* sync = CloudSync::shared();
-    return sync && sync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
-}
-
-}
 
 DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidget(parent), services_(services) {
     const ProgramCalendar calendar = Format::calendar();
@@ -150,7 +140,8 @@ EraseSheet::EraseSheet(DataSection& card) : QDialog(&card), card_(card) {
     column->setSpacing(16);
     column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(new KitLabel(tr("Effacer du temps enregistré"), 20, QFont::Bold));
-    explanation_ = new KitLabel(DataErasing::explanation(syncOn()), 13, QFont::Normal, KitLabel::Tone::secondary);
+    explanation_ = new KitLabel(DataErasing::explanation(PreferenceCards::syncOn()), 13, QFont::Normal,
+                                KitLabel::Tone::secondary);
     explanation_->setWordWrap(true);
     column->addWidget(explanation_);
 

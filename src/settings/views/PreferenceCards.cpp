@@ -27,6 +27,8 @@
 #include "settings/Preferences.h"
 #include "settings/views/WeekdayChip.h"
 #include "storage/Format.h"
+#include "sync/CloudSync.h"
+#include "sync/SyncStore.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -462,9 +464,24 @@ QWidget* recordedData() {
         column->addWidget(bullet(QStringLiteral("terminal"), tr("Le dossier ouvert dans le terminal au premier plan.")));
     column->addWidget(bullet(QStringLiteral("xmark.shield"),
                              tr("Rien d'autre : ni frappes au clavier, ni captures d'écran, ni contenu.")));
-    column->addWidget(bullet(QStringLiteral("lock.laptopcomputer"),
-                             tr("Tout reste sur cet ordinateur. Aucun compte, aucune statistique d'usage.")));
+    auto* where = bullet(QStringLiteral("lock.laptopcomputer"), QString());
+    where->setObjectName(QStringLiteral("dataLocation"));
+    column->addWidget(where);
+    // Sync is switched in the card above this one: the line follows it.
+    const auto place = [label = where->findChild<KitLabel*>()] {
+        label->setText(syncOn() ? tr("Tout reste sur cet ordinateur et sur votre serveur de synchronisation. "
+                                     "Aucun compte, aucune statistique d'usage.")
+                                : tr("Tout reste sur cet ordinateur. Aucun compte, aucune statistique d'usage."));
+    };
+    place();
+    if (CloudSync* sync = CloudSync::shared())
+        QObject::connect(sync, &CloudSync::statusChanged, where, place);
     return card;
+}
+
+bool syncOn() {
+    CloudSync* sync = CloudSync::shared();
+    return sync && sync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
 }
 
 QWidget* general() {

@@ -17,7 +17,10 @@ QWidget* holidays();
 QWidget* capture();
 QWidget* ai();
 QWidget* notifications();
+// What is recorded and where it stays; the last line follows the sync switch.
 QWidget* recordedData();
+// Whether sync to the user's own server is switched on; false without a database.
+bool syncOn();
 QWidget* general();
 QWidget* updates();
 }

@@ -59,10 +59,12 @@ TEST(ExportPanel, ChooseThenWriteThenRevealOrAlert) {
         EXPECT_EQ(runs, c.runs) << c.name;
         EXPECT_EQ(desk.revealed.size(), c.reveals) << c.name;
         EXPECT_EQ(desk.alerts.size(), c.alerts) << c.name;
-        if (c.reveals)
+        if (c.reveals) {
             EXPECT_EQ(desk.revealed.front(), target);
-        if (c.alerts)
+        }
+        if (c.alerts) {
             EXPECT_EQ(desk.alerts.front(), QStringLiteral("L'export n'a pas pu être enregistré."));
+        }
         EXPECT_EQ(desk.askedType, QStringLiteral("csv"));
     }
 }

@@ -25,6 +25,12 @@
 
 namespace {
 
+Project named(const QString& name) {
+    Project p;
+    p.name = name;
+    return p;
+}
+
 class RuleEditorTest : public ::testing::Test {
 protected:
     RuleEditorTest() {
@@ -133,7 +139,7 @@ TEST_F(RuleEditorTest, StoredApplicationNotRunningStaysChosen) {
 }
 
 TEST_F(RuleEditorTest, ConditionsWindowAndDaysAreSavedNormalized) {
-    auto e = editor(RuleEditing::newProjectRule(projects.save(Project{0, std::nullopt, QStringLiteral("Karvel")})));
+    auto e = editor(RuleEditing::newProjectRule(projects.save(named(QStringLiteral("Karvel")))));
     EXPECT_EQ(e->fieldControl()->value().toInt(), int(Rule::Field::title));
     EXPECT_EQ(e->projectMenu()->currentText(), QStringLiteral("Karvel"));
     type(e->patternField(), QStringLiteral("  Devis "));
@@ -193,7 +199,7 @@ TEST_F(RuleEditorTest, ConditionsWindowAndDaysAreSavedNormalized) {
 }
 
 TEST_F(RuleEditorTest, OffGridWindowAndArchivedProjectAreKept) {
-    Project archived{0, std::nullopt, QStringLiteral("Ancien")};
+    Project archived = named(QStringLiteral("Ancien"));
     archived.archived = true;
     const std::int64_t archivedID = projects.save(archived);
     Rule r;

@@ -1,0 +1,69 @@
+// The recorded-data card says where the data stays: this computer alone, or
+// also the user's own sync server while sync is switched on.
+#include "app/ui/KitLabel.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/fake/FakeSecretStore.h"
+#include "settings/views/PreferenceCards.h"
+#include "sync/CloudSync.h"
+#include "sync/SyncSetup.h"
+#include "sync/views/SyncSettingsSection.h"
+
+#include "CardTestHelpers.h"
+#include "LanguageScope.h"
+#include "TempDatabase.h"
+
+#include <memory>
+
+namespace {
+
+const QString here = QStringLiteral("Tout reste sur cet ordinateur. Aucun compte, aucune statistique d'usage.");
+const QString hereAndServer = QStringLiteral("Tout reste sur cet ordinateur et sur votre serveur de synchronisation. "
+                                             "Aucun compte, aucune statistique d'usage.");
+
+class RecordedDataCard : public ::testing::Test {
+protected:
+    void SetUp() override { SecretStore::setShared(&secrets); }
+    void TearDown() override {
+        CloudSync::setShared(nullptr);
+        SecretStore::setShared(nullptr);
+    }
+    static QString location(QWidget& card) {
+        auto* line = find<QWidget>(card, "dataLocation");
+        if (!line)
+            return QString();
+        auto* label = line->findChild<KitLabel*>();
+        return label ? label->text() : QString();
+    }
+    LanguageScope language;
+    TemporarySettings temp;
+    FakePlatform platform;
+    FakeSecretStore secrets;
+    TempDatabase database;
+};
+
+}
+
+TEST_F(RecordedDataCard, WithoutSyncTheDataStaysOnThisComputer) {
+    std::unique_ptr<QWidget> card(PreferenceCards::recordedData());
+    EXPECT_EQ(location(*card), here);
+}
+
+TEST_F(RecordedDataCard, TheLineFollowsTheSyncSwitch) {
+    SyncSetup setup(database.db());
+    CloudSync::setShared(&setup.sync());
+    SyncSettingsSection syncCard(&setup);
+    std::unique_ptr<QWidget> card(PreferenceCards::recordedData());
+    const struct {
+        bool on;
+        QString line;
+    } steps[] = {{false, here}, {true, hereAndServer}, {false, here}, {true, hereAndServer}};
+    for (const auto& step : steps) {
+        syncCard.setEnabledByUser(step.on);
+        ASSERT_EQ(syncCard.error(), QString());
+        // The card on screen follows at once; one made afresh reads the same.
+        EXPECT_EQ(location(*card), step.line) << step.on;
+        std::unique_ptr<QWidget> fresh(PreferenceCards::recordedData());
+        EXPECT_EQ(location(*fresh), step.line) << step.on;
+    }
+}
