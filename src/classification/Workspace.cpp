@@ -449,12 +449,19 @@ std::vector<Classified> Workspace::items(double from, double to) {
     return out;
 }
 
-std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) const {
+std::optional<QString> Workspace::readerPath() const {
     const QString path = store_ ? store_->db().path() : QString();
     if (demo_ || !store_ || path.isEmpty() || path == QLatin1String(":memory:"))
         return std::nullopt;
+    return path;
+}
+
+std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) const {
+    const auto path = readerPath();
+    if (!path)
+        return std::nullopt;
     SpanRead read;
-    read.path = path;
+    read.path = *path;
     read.from = from;
     read.to = to;
     read.categories_ = catalog_.categories();
@@ -670,6 +677,35 @@ std::vector<Classified> Workspace::search(const QString& query, double from, dou
         setReadError(e.description());
         return {};
     }
+}
+
+std::optional<Workspace::SearchRead> Workspace::searchRead(const QString& query, double from, double to) const {
+    const auto path = readerPath();
+    const QString q = trimSpacesAndTabs(query);
+    if (!path || q.isEmpty())
+        return std::nullopt;
+    SearchRead read;
+    read.path = *path;
+    read.query_ = q;
+    read.from_ = from;
+    read.to_ = to;
+    read.categories_ = catalog_.categories();
+    read.rules_ = catalog_.rules();
+    read.projects_ = projects_.projects();
+    return read;
+}
+
+std::vector<Classified> Workspace::SearchRead::items(Database& reader) const {
+    ActivityStore store(reader);
+    store.refresh();
+    const Catalog catalog(&reader, categories_, rules_);
+    return catalog.classifyOrThrow(store.search(query_, from_, to_, searchLimit), projects_);
+}
+
+void Workspace::searched(const std::optional<QString>& error) {
+    if (error)
+        qCCritical(logWorkspace, "Recherche impossible : %s", qUtf8Printable(*error));
+    setReadError(error);
 }
 
 bool Workspace::write(const QString& label, const std::function<void()>& body) {

@@ -97,6 +97,29 @@ public:
     // newest first), classified, not clipped.
     std::vector<Classified> search(const QString& query, double from, double to);
     static constexpr int searchLimit = 2000;
+    // The same search made here and run on another thread through a read-only
+    // connection to the same file, so a keystroke never waits for a walk over
+    // the whole history. None when the search reads no file (demonstration
+    // data, no store, a database in memory, a blank query): search() answers
+    // at once then.
+    struct SearchRead {
+        QString path;  // the file to open read-only
+        // Runs on the worker: what search() gives. Throws DatabaseError (also
+        // when the reader's statements are stopped).
+        std::vector<Classified> items(Database& reader) const;
+
+    private:
+        friend class Workspace;
+        QString query_;
+        double from_ = 0;
+        double to_ = 0;
+        std::vector<Category> categories_;
+        std::vector<Rule> rules_;
+        std::vector<Project> projects_;
+    };
+    std::optional<SearchRead> searchRead(const QString& query, double from, double to) const;
+    // A worker's search failed, or did not: logged and told as search() tells its own.
+    void searched(const std::optional<QString>& error);
 
     // Manual time of a project; true when committed.
     bool addManual(double start, double end, const QString& label, std::optional<std::int64_t> project);
@@ -147,6 +170,9 @@ private:
         double next = 0;  // the start of the following day
         DayDigest digest;
     };
+    // The file a worker's read-only connection can read; none for demonstration
+    // data, without a store, or for a database in memory.
+    std::optional<QString> readerPath() const;
     // Throws DatabaseError when the activities or their assignments cannot be read.
     std::vector<Classified> compute(double from, double to);
     bool write(const QString& label, const std::function<void()>& body);

@@ -35,10 +35,12 @@ Layout layout(const std::vector<Client>& clients, const std::vector<Project>& pr
     return out;
 }
 
-QHash<std::int64_t, double> secondsByProject(const std::vector<Classified>& today, const ProgramCalendar& calendar) {
+QHash<std::int64_t, double> secondsByProject(const std::vector<Classified>& today) {
+    // The project column of the day's summary, without its labels and prices.
     QHash<std::int64_t, double> out;
-    for (const ProjectTotal& t : Insights::summary(today, calendar).byProject)
-        out[t.project ? t.project->id : 0] += t.seconds;
+    for (const Classified& item : today)
+        if (item.activity.kind != Activity::Kind::idle)
+            out[item.project ? item.project->id : 0] += Insights::seconds(item);
     return out;
 }
 

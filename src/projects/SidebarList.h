@@ -8,7 +8,6 @@
 #include <vector>
 
 class Catalog;
-class ProgramCalendar;
 class QMimeData;
 class Workspace;
 
@@ -36,8 +35,9 @@ struct Layout {
 // client, so it can still be chosen and edited.
 Layout layout(const std::vector<Client>& clients, const std::vector<Project>& projects);
 
-// Today's non-idle classified seconds by project id (0 holds the time without project).
-QHash<std::int64_t, double> secondsByProject(const std::vector<Classified>& today, const ProgramCalendar& calendar);
+// Today's non-idle classified seconds by project id (0 holds the time without
+// project); only projects with time have an entry.
+QHash<std::int64_t, double> secondsByProject(const std::vector<Classified>& today);
 
 // The text a row shows after the name: "en cours" when active, else the time
 // from one minute on, else nothing.

@@ -129,8 +129,16 @@ void ActivityStore::refresh() {
     if (!indexesChecked_) {
         indexesChecked_ = true;
         // A worker's read-only connection cannot make them: the program's own one did.
-        if (!db_.readOnly())
+        if (!db_.readOnly()) {
             ensureIndexes();
+        } else {
+            // It can still use the search index the program's own one keeps.
+            try {
+                searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
+            } catch (const DatabaseError&) {
+                searchIndexed_ = false;
+            }
+        }
     }
     try {
         double value = 0;

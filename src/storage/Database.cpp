@@ -261,6 +261,19 @@ void Database::closeHandle() {
 
 Database::~Database() { closeHandle(); }
 
+void Database::stopWhen(const std::atomic<bool>* flag) {
+    if (!db_)
+        return;
+    if (!flag) {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        return;
+    }
+    // Asked every thousand virtual-machine steps: a stale read stops within a
+    // fraction of a millisecond, at no measurable cost to a live one.
+    const auto stop = [](void* f) { return static_cast<const std::atomic<bool>*>(f)->load() ? 1 : 0; };
+    sqlite3_progress_handler(db_, 1000, stop, const_cast<std::atomic<bool>*>(flag));
+}
+
 std::int64_t Database::userVersion() {
     std::int64_t version = 0;
     forEachRow(QStringLiteral("PRAGMA user_version"), {}, [&](const Row& r) { version = r.int64(0); });

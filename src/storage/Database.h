@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <set>
@@ -59,6 +60,10 @@ public:
     Database(const QString& path, ReadOnly);
     ~Database();
     bool readOnly() const { return readOnly_; }
+    // Statements of this connection stop with a DatabaseError soon after the
+    // flag is set (a worker's read that nobody waits for any more); none to stop
+    // watching. The flag must outlive the connection or the next call.
+    void stopWhen(const std::atomic<bool>* flag);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 

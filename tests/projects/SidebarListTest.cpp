@@ -281,7 +281,7 @@ TEST_F(SidebarDropTest, todaysSecondsByProject) {
     // Yesterday's time and idle time do not count.
     insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(9) - 86400, today(10) - 86400,
                QStringLiteral("Karvel")));
-    const auto seconds = SidebarList::secondsByProject(ws.day(clock.now()), Format::calendar());
+    const auto seconds = SidebarList::secondsByProject(ws.day(clock.now()));
     EXPECT_EQ(seconds.value(lostec), 3600);
     EXPECT_EQ(seconds.value(refonte), 3600);
     EXPECT_EQ(seconds.value(0), 0);

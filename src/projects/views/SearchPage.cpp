@@ -16,6 +16,7 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
+#include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
@@ -138,20 +139,66 @@ bool SearchPage::menuOpen() const {
 void SearchPage::refresh() {
     if (menuOpen()) {
         // The menu's choice writes and publishes again; until it closes, keep it.
-        for (QPushButton* b : {assign_, rule_})
-            if (b && b->menu())
-                connect(b->menu(), &QMenu::aboutToHide, this, &SearchPage::scheduleRefresh, Qt::UniqueConnection);
+        keepMenu();
         return;
     }
     coalesce_->stop();
-    std::vector<Classified> found;
     const bool blank = TextLimits::trimSpacesAndTabs(query_->text()).isEmpty();
-    if (!blank && services_.workspace) {
-        const double now = Clock::shared().now();
-        const auto period = SearchModel::Period(period_->value().toInt());
-        found = services_.workspace->search(query_->text(), SearchModel::periodStart(period, now, Format::calendar()),
-                                            now);
+    if (blank || !services_.workspace) {
+        reads_->cancel();
+        showResults(blank, {});
+        return;
     }
+    Workspace& workspace = *services_.workspace;
+    const double now = Clock::shared().now();
+    const auto period = SearchModel::Period(period_->value().toInt());
+    const double from = SearchModel::periodStart(period, now, Format::calendar());
+    auto read = workspace.searchRead(query_->text(), from, now);
+    if (!read) {
+        reads_->cancel();
+        showResults(false, workspace.search(query_->text(), from, now));
+        return;
+    }
+    // A rare word can walk the whole history: the worker reads while the
+    // field takes the next keystroke, which drops this answer and stops its read.
+    struct Answer {
+        std::vector<Classified> found;
+        std::optional<QString> error;
+    };
+    reads_->start(
+        [read = std::move(*read)](const LatestRead::Flag& stop) {
+            Answer answer;
+            try {
+                Database db(read.path, Database::ReadOnly{});
+                db.stopWhen(&stop);
+                answer.found = read.items(db);
+            } catch (const DatabaseError& e) {
+                answer.error = e.description();
+            }
+            return answer;
+        },
+        [this](Answer answer) {
+            if (services_.workspace)
+                services_.workspace->searched(answer.error);
+            if (menuOpen()) {
+                // Never pulled from under an open menu: searched again once it closes.
+                keepMenu();
+                return;
+            }
+            ++answers_;
+            showResults(false, answer.found);
+        });
+}
+
+bool SearchPage::searching() const { return reads_->reading(); }
+
+void SearchPage::keepMenu() {
+    for (QPushButton* b : {assign_, rule_})
+        if (b && b->menu())
+            connect(b->menu(), &QMenu::aboutToHide, this, &SearchPage::scheduleRefresh, Qt::UniqueConnection);
+}
+
+void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
     setUpdatesEnabled(false);
     while (QLayoutItem* item = results_->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop.

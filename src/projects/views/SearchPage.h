@@ -1,8 +1,10 @@
 #pragma once
 #include "app/ShellServices.h"
+#include "projects/LatestRead.h"
 #include "projects/SearchModel.h"
 
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -33,10 +35,19 @@ public:
     QPushButton* assignButton() const { return assign_; }
     QPushButton* ruleButton() const { return rule_; }
     bool showsNoResult() const { return noResult_; }
+    // Searches again now. Over a database file the search runs on a worker
+    // thread; what is shown changes when its answer arrives, and an answer
+    // older than the latest keystroke is never shown.
     void refresh();
+    // Whether an answer is awaited, and how many answers of a worker were shown.
+    bool searching() const;
+    int answers() const { return answers_; }
 
 private:
     void scheduleRefresh();
+    void keepMenu();
+    // Shows the empty state, or what was found.
+    void showResults(bool blank, const std::vector<Classified>& found);
     void buildResults(const std::vector<Classified>& found);
     QWidget* figuresRow();
     QWidget* sortingCard(const std::vector<Classified>& found);
@@ -55,4 +66,7 @@ private:
     std::vector<SearchModel::Group> shown_;
     SearchModel::Figures figures_;
     bool noResult_ = false;
+    int answers_ = 0;
+    // Last: destroyed first, it waits for its worker before anything it reports to goes.
+    std::unique_ptr<LatestRead> reads_ = std::make_unique<LatestRead>();
 };

@@ -12,6 +12,8 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
+#include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
@@ -393,17 +395,71 @@ void SidebarProjects::refresh() {
             built_ = true;
         }
     }
-    QHash<std::int64_t, double> seconds;
-    if (services_.workspace)
-        seconds = SidebarList::secondsByProject(services_.workspace->day(Clock::shared().now()), Format::calendar());
+    showState();
+    readToday();
+}
+
+bool SidebarProjects::reading() const { return today_ && today_->reading(); }
+
+void SidebarProjects::readToday() {
+    if (!services_.workspace)
+        return;
+    Workspace& workspace = *services_.workspace;
+    const double now = Clock::shared().now();
+    const ProgramCalendar calendar = Format::calendar();
+    auto read = workspace.spanRead(calendar.startOfDay(now), calendar.endOfDay(now));
+    if (!read) {
+        // Demonstration data or a database in memory: nothing worth a thread.
+        seconds_ = SidebarList::secondsByProject(workspace.day(now));
+        ++readings_;
+        showState();
+        return;
+    }
+    // A busy day takes far longer to read and classify than a frame: the
+    // worker does it, and only the latest reading is shown.
+    if (!today_)
+        today_ = std::make_unique<LatestRead>();
+    struct Answer {
+        QHash<std::int64_t, double> seconds;
+        std::optional<QString> error;
+    };
+    today_->start(
+        [read = std::move(*read)](const LatestRead::Flag& stop) mutable {
+            Answer answer;
+            try {
+                Database db(read.path, Database::ReadOnly{});
+                db.stopWhen(&stop);
+                answer.seconds = SidebarList::secondsByProject(read.items(db, &stop));
+            } catch (const DatabaseError& e) {
+                answer.error = e.description();
+            }
+            return answer;
+        },
+        [this](Answer answer) {
+            if (answer.error) {
+                // The rows keep the last time they could read.
+                qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(*answer.error));
+                return;
+            }
+            seconds_ = std::move(answer.seconds);
+            ++readings_;
+            showState();
+        });
+}
+
+void SidebarProjects::showState() {
+    if (!services_.projects)
+        return;
+    const ProjectStore& store = *services_.projects;
+    QHash<std::int64_t, const Project*> byID;
+    for (const Project& q : store.projects())
+        byID.insert(q.id, &q);
     const auto active = store.activeProject();
     // Rows keep their hover and drag state; only what they show changes.
     for (SidebarProjectRow* row : rows_) {
-        Project p = row->project();
-        for (const Project& q : store.projects())
-            if (q.id == p.id)
-                p = q;
-        row->setState(p, seconds.value(p.id), active && active->id == p.id);
+        const Project* stored = byID.value(row->project().id);
+        const Project p = stored ? *stored : row->project();
+        row->setState(p, seconds_.value(p.id), active && active->id == p.id);
     }
 }
 

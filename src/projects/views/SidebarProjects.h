@@ -1,11 +1,13 @@
 #pragma once
 #include "app/ShellServices.h"
+#include "projects/LatestRead.h"
 #include "projects/SidebarList.h"
 #include "storage/Project.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,11 +36,16 @@ public:
     // The rows shown, in order (for tests).
     std::vector<SidebarProjectRow*> rows() const;
     UnassignDropRow* unassignRow() const { return unassign_; }
-    // Reads the stores again now (the coalesced refresh runs this).
+    // Reads the stores again now (the coalesced refresh runs this). Today's
+    // time is read on a worker thread when the workspace reads a file; the rows
+    // keep what they show until its answer arrives.
     void refresh();
     // How many times the rows were made anew, and how many refreshes ran.
     int rebuilds() const { return rebuilds_; }
     int refreshes() const { return refreshes_; }
+    // Whether today's time is being read, and how many readings were shown.
+    bool reading() const;
+    int readings() const { return readings_; }
 
     // The least time between two refreshes that the recorder's publications make.
     static constexpr double trackerInterval = 60;
@@ -47,6 +54,10 @@ private:
     void scheduleRefresh();
     void trackerChanged();
     void rebuild(const SidebarList::Layout& layout);
+    // Today's time by project, at once or from a worker.
+    void readToday();
+    // The rows show the stores' projects, the active one and today's time.
+    void showState();
     bool busy() const;
     void onTap(const Project& project);
     void onEdit(const Project& project);
@@ -62,8 +73,12 @@ private:
     bool built_ = false;
     bool pending_ = false;
     std::optional<double> lastRefresh_;
+    QHash<std::int64_t, double> seconds_;
     int rebuilds_ = 0;
     int refreshes_ = 0;
+    int readings_ = 0;
+    // Last: destroyed first, it waits for its worker before anything it reports to goes.
+    std::unique_ptr<LatestRead> today_;
 };
 
 // A row that takes this program's block drags: highlighted while one is over
@@ -100,6 +115,7 @@ public:
 
     void setState(const Project& project, double seconds, bool active);
     const Project& project() const { return project_; }
+    double seconds() const { return seconds_; }
     bool active() const { return active_; }
     bool hovering() const { return hovering_; }
     QString trailingText() const;

@@ -3,14 +3,19 @@
 //  - one search per keystroke over the whole history ("Tout"), as the search
 //    page makes it: the search, its figures and its groups, for a common and a
 //    rare word typed a letter at a time;
+//  - the same keystrokes as the page now makes them, the search read on a
+//    worker: the part left on the main thread, the worker's read, and how
+//    soon a stale keystroke's read stops;
 //  - the sidebar's refresh at a recording tick on a day of many activities:
-//    today's items, their totals by project and the list's groups.
+//    today's items, their totals by project and the list's groups, all on the
+//    main thread as before, then split as the list now makes it.
 //
 //   bench_sidebar_search [--days 3650] [--per-day 190] [--today 5000] [--runs 5] [--dir FOLDER]
 //
 // Figures only: nothing here is an assertion. The default folder is
 // "bench-sidebar" beside the program, never the user's data.
 #include "classification/Catalog.h"
+#include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -26,7 +31,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <sqlite3.h>
@@ -202,16 +209,76 @@ void measure(const QString& path, const Options& o) {
         }
         line(QStringLiteral("Frappe la plus lente pour « %1 »").arg(text), worst);
     }
-    std::vector<double> ticks;
+    // The search page's keystroke now: the search made here, read on a worker
+    // through its own connection; only building what is shown stays here.
+    // A stale keystroke's read is stopped: how long until its worker returns.
+    for (const char* word : {"za", "fa"}) {
+        const QString typed = QString::fromUtf8(word);
+        std::vector<double> here, there, stops;
+        std::size_t found = 0;
+        for (int r = 0; r < o.runs; ++r) {
+            std::optional<Workspace::SearchRead> read;
+            here.push_back(once([&] { read = workspace.searchRead(typed, from, now); }));
+            std::vector<Classified> items;
+            there.push_back(once([&] {
+                Database reader(read->path, Database::ReadOnly{});
+                items = read->items(reader);
+            }));
+            here.back() += once([&] {
+                const auto figures = SearchModel::figures(items, cal);
+                const auto groups = SearchModel::groups(items);
+                found = figures.count;
+                (void)groups;
+            });
+            std::atomic<bool> stop{false};
+            QElapsedTimer stopped;
+            QThread* worker = QThread::create([&] {
+                try {
+                    Database reader(read->path, Database::ReadOnly{});
+                    reader.stopWhen(&stop);
+                    (void)read->items(reader);
+                } catch (const DatabaseError&) {
+                }
+            });
+            worker->start();
+            QThread::msleep(20);
+            stopped.start();
+            stop = true;
+            worker->wait();
+            stops.push_back(double(stopped.nsecsElapsed()) / 1e6);
+            delete worker;
+        }
+        line(QStringLiteral("Frappe «\u00a0%1\u00a0» (%2)\u202f: fil principal").arg(typed).arg(found), median(here));
+        line(QStringLiteral("Frappe «\u00a0%1\u00a0»\u202f: lecture du fil de travail").arg(typed), median(there));
+        line(QStringLiteral("Frappe «\u00a0%1\u00a0» périmée\u202f: arrêt de sa lecture").arg(typed), median(stops));
+    }
+
+    // The sidebar at a recording tick: before, the whole day was read and
+    // classified here; now only the read's preparation and the list's groups
+    // are, the day being read on a worker.
+    std::vector<double> ticks, mains, workers;
     std::size_t today = 0;
-    for (int r = 0; r < std::max(o.runs, 5); ++r)
+    for (int r = 0; r < std::max(o.runs, 5); ++r) {
         ticks.push_back(once([&] {
             const auto items = workspace.day(now);
             today = items.size();
-            SidebarList::secondsByProject(items, cal);
+            Insights::summary(items, cal);
             SidebarList::layout(projects.clients(), projects.projects());
         }));
-    line(QStringLiteral("Liste latérale, un pas (%1 activités aujourd'hui)").arg(today), median(ticks));
+        std::optional<Workspace::SpanRead> read;
+        mains.push_back(once([&] {
+            const ProgramCalendar calendar = Format::calendar();
+            read = workspace.spanRead(calendar.startOfDay(now), calendar.endOfDay(now));
+            SidebarList::layout(projects.clients(), projects.projects());
+        }));
+        workers.push_back(once([&] {
+            Database reader(read->path, Database::ReadOnly{});
+            SidebarList::secondsByProject(read->items(reader));
+        }));
+    }
+    line(QStringLiteral("Liste latérale, un pas, tout ici (%1 activités aujourd'hui)").arg(today), median(ticks));
+    line(QStringLiteral("Liste latérale, un pas\u202f: fil principal"), median(mains));
+    line(QStringLiteral("Liste latérale, un pas\u202f: fil de travail"), median(workers));
 }
 
 Options parse(const QStringList& args) {

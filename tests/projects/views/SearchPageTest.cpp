@@ -4,6 +4,7 @@
 #include "app/ui/PageHeader.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/StatCard.h"
+#include "projects/LatestRead.h"
 #include "projects/views/SearchPage.h"
 
 #include <QLineEdit>
@@ -45,15 +46,27 @@ protected:
         const int index = int(std::find(std::begin(SearchModel::periods), std::end(SearchModel::periods), period) -
                               std::begin(SearchModel::periods));
         QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+        settle();
+    }
+    // The search reads the file on a worker: waits for the latest answer.
+    void settle() {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 1000 && page->searching(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(page->searching());
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(page->queryField(), text);
+        settle();
     }
 };
 
 TEST_F(SearchPageTest, typingSwapsTheEmptyStateAndTheResults) {
     EXPECT_TRUE(page->showsEmptyState());
     EXPECT_EQ(page->periodControl()->value().toInt(), int(SearchModel::Period::month));
-    QTest::keyClicks(page->queryField(), QStringLiteral("  "));
+    type(QStringLiteral("  "));
     EXPECT_TRUE(page->showsEmptyState());
-    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    type(QStringLiteral("karvel"));
     EXPECT_FALSE(page->showsEmptyState());
     EXPECT_EQ(page->figures().count, 2u);
     ASSERT_EQ(page->figureCards().size(), 3u);
@@ -65,11 +78,12 @@ TEST_F(SearchPageTest, typingSwapsTheEmptyStateAndTheResults) {
     EXPECT_EQ(page->ruleButton()->text(), QStringLiteral("Créer une règle «\u00a0  karvel\u00a0» →"));
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(page->queryField(), Qt::Key_Backspace);
+    settle();
     EXPECT_TRUE(page->showsEmptyState());
 }
 
 TEST_F(SearchPageTest, thePeriodSegmentsChangeTheResults) {
-    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    type(QStringLiteral("karvel"));
     struct Case {
         SearchModel::Period period;
         std::size_t count;
@@ -87,7 +101,7 @@ TEST_F(SearchPageTest, thePeriodSegmentsChangeTheResults) {
 }
 
 TEST_F(SearchPageTest, nothingFoundShowsZerosAndNoSortingCard) {
-    QTest::keyClicks(page->queryField(), QStringLiteral("zzz-introuvable"));
+    type(QStringLiteral("zzz-introuvable"));
     EXPECT_FALSE(page->showsEmptyState());
     EXPECT_TRUE(page->showsNoResult());
     EXPECT_EQ(page->assignButton(), nullptr);
@@ -99,14 +113,14 @@ TEST_F(SearchPageTest, nothingFoundShowsZerosAndNoSortingCard) {
 }
 
 TEST_F(SearchPageTest, theMenusAssignAndMakeRules) {
-    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    type(QStringLiteral("karvel"));
     ASSERT_TRUE(page->assignButton());
     QStringList titles;
     for (QAction* a : page->assignButton()->menu()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Lostec"), QStringLiteral("Atelier Karvel › Refonte")}));
     page->assignButton()->menu()->actions()[1]->trigger();
-    QCoreApplication::processEvents();
+    settle();
     EXPECT_EQ(page->figures().unassigned, 0);
     EXPECT_EQ(page->figures().billable, page->figures().active);
     for (const SearchModel::Group& g : page->shownGroups())
@@ -123,10 +137,58 @@ TEST_F(SearchPageTest, withoutProjectsTheMenusAreDisabled) {
     projects.remove(*projects.client(karvel));
     for (const Project& p : std::vector<Project>(projects.projects()))
         projects.remove(p);
-    QTest::keyClicks(page->queryField(), QStringLiteral("karvel"));
+    type(QStringLiteral("karvel"));
     ASSERT_TRUE(page->assignButton());
     EXPECT_FALSE(page->assignButton()->isEnabled());
     EXPECT_FALSE(page->ruleButton()->isEnabled());
+}
+
+// Keystrokes and a period change faster than the worker answers: whatever
+// order the answers come in, the page ends showing the latest question.
+TEST_F(SearchPageTest, onlyTheLatestQuestionIsShown) {
+    struct Case {
+        const char* typed;
+        SearchModel::Period period;
+    };
+    for (const Case& c : std::vector<Case>{{"karvel", SearchModel::Period::week},
+                                           {"ma", SearchModel::Period::all},
+                                           {"archives", SearchModel::Period::month},
+                                           {"karvel", SearchModel::Period::all}}) {
+        SCOPED_TRACE(c.typed);
+        page->queryField()->clear();
+        QTest::keyClicks(page->queryField(), QString::fromUtf8(c.typed));
+        SegmentedControl* control = page->periodControl();
+        const int index = int(std::find(std::begin(SearchModel::periods), std::end(SearchModel::periods), c.period) -
+                              std::begin(SearchModel::periods));
+        QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+        settle();
+        const double now = clock.now();
+        const auto expected = SearchModel::figures(
+            ws.search(QString::fromUtf8(c.typed), SearchModel::periodStart(c.period, now, Format::calendar()), now),
+            Format::calendar());
+        EXPECT_EQ(page->figures().count, expected.count);
+        EXPECT_EQ(page->figures().active, expected.active);
+    }
+    // The last case finds the three rows: the comparison is not between empty answers.
+    EXPECT_EQ(page->figures().count, 3u);
+}
+
+// Closing the page while its search reads leaves no worker behind, and the
+// answer never reaches the closed page.
+TEST_F(SearchPageTest, closingThePageStopsItsSearch) {
+    const int before = LatestRead::running();
+    // Enough rows for a two-letter search to take a while.
+    t.db().transaction([&] {
+        for (int i = 0; i < 20000; ++i)
+            insert(app(QStringLiteral("ff"), QStringLiteral("Firefox"), today(0) - 100 * 86400 + i * 60,
+                       today(0) - 100 * 86400 + i * 60 + 50, QStringLiteral("Page %1").arg(i)));
+    });
+    page->periodControl()->setValue(int(SearchModel::Period::all));
+    QTest::keyClicks(page->queryField(), QStringLiteral("qz"));
+    EXPECT_TRUE(page->searching());
+    page.reset();
+    EXPECT_EQ(LatestRead::running(), before);
+    QCoreApplication::processEvents();
 }
 
 // The empty state is drawn below the header, not over it nor missing.

@@ -77,6 +77,13 @@ protected:
         QCoreApplication::sendEvent(target, &e);
         return e.isAccepted();
     }
+    // Today's time is read on a worker: waits for the latest reading.
+    static void settle(SidebarProjects* shown) {
+        QCoreApplication::processEvents();
+        for (int i = 0; i < 1000 && shown->reading(); ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(shown->reading());
+    }
     std::optional<std::int64_t> projectOf(std::int64_t id) {
         for (const Classified& c : ws.day(today(12)))
             if (c.activity.id == id)
@@ -201,7 +208,7 @@ TEST_F(SidebarProjectsTest, dropsAssignTheBlock) {
     EXPECT_TRUE(dropOn(row(QStringLiteral("Refonte")), idleData.get()));
     EXPECT_EQ(projectOf(away), refonte);
     EXPECT_EQ(store.activitiesByID(away)->appName, QStringLiteral("Hors ordinateur"));
-    QCoreApplication::processEvents();
+    settle(list);
     EXPECT_EQ(row(QStringLiteral("Refonte"))->trailingText(), Format::duration(3600));
 }
 
@@ -229,6 +236,58 @@ TEST_F(SidebarProjectsTest, refreshesAreCoalescedAndWaitForTheDrag) {
     QCoreApplication::processEvents();
     EXPECT_EQ(list->rebuilds(), rebuilds + 1);
     EXPECT_EQ(list->rows().size(), 3u);
+}
+
+// Today's time comes from a worker; after any edit the rows show what a fresh
+// reading of the whole day gives, and a drag highlight outlives the readings.
+TEST_F(SidebarProjectsTest, eachReadingEqualsAFreshComputation) {
+    settle(list);
+    SidebarProjectRow* held = row(QStringLiteral("Lostec"));
+    const auto data = blockData(work);
+    ASSERT_TRUE(enter(held, data.get()));
+    std::int64_t late = 0;
+    struct Edit {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Edit> edits{
+        {"new work without project",
+         [&] { late = insert(app(QStringLiteral("ff"), QStringLiteral("Firefox"), today(13), today(13, 45), QStringLiteral("Docs"))); }},
+        {"assigned by hand", [&] { catalog.assign({late}, refonte, std::nullopt, QStringLiteral("manual")); }},
+        {"a title rule", [&] {
+             Rule r;
+             r.field = Rule::Field::title;
+             r.pattern = QStringLiteral("karvel");
+             r.projectID = lostec;
+             catalog.save(r);
+         }},
+        {"idle time qualified", [&] { ws.qualifyIdle({away}, QStringLiteral("Hors ordinateur"), refonte); }},
+        {"across midnight", [&] {
+             insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(0) - 1800, today(0) + 1200, QStringLiteral("Karvel")));
+         }},
+        {"renamed project", [&] {
+             Project p = *std::find_if(projects.projects().begin(), projects.projects().end(),
+                                       [&](const Project& q) { return q.id == refonte; });
+             p.name = QStringLiteral("Refonte 2");
+             projects.save(p);
+         }},
+        {"removed activity", [&] { store.remove(late); }},
+        {"unassigned by hand", [&] { catalog.assign({work}, std::nullopt, std::nullopt, QStringLiteral("manual")); }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        e.apply();
+        ws.publishChange();
+        settle(list);
+        const auto fresh = SidebarList::secondsByProject(ws.day(clock.now()));
+        for (SidebarProjectRow* r : list->rows())
+            EXPECT_EQ(r->seconds(), fresh.value(r->project().id)) << r->project().name.toStdString();
+        EXPECT_TRUE(held->targeted());
+    }
+    // The figures are not all zero: the comparison saw real time.
+    EXPECT_GT(row(QStringLiteral("Lostec"))->seconds(), 0);
+    EXPECT_EQ(row(QStringLiteral("Refonte 2"))->seconds(), 3600);
+    leave(held);
 }
 
 // Every recording tick publishes; the list reads the day again once a minute
