@@ -194,6 +194,10 @@ void BlockRow::openNoteSheet() {
     DayWidgets::present(sheet, window());
 }
 
+bool BlockRow::busy() const {
+    return dragging_ || noteSheet_ || (actions_->menu() && actions_->menu()->isVisible());
+}
+
 void BlockRow::paintEvent(QPaintEvent*) {
     if (!hovering_)
         return;
@@ -213,6 +217,13 @@ void BlockRow::leaveEvent(QEvent*) {
     hovering_ = false;
     grip_->update();
     update();
+}
+
+void BlockRow::hideEvent(QHideEvent* event) {
+    // A row put aside is given another block: it starts afresh.
+    hovering_ = false;
+    pressAt_.reset();
+    QWidget::hideEvent(event);
 }
 
 void BlockRow::mousePressEvent(QMouseEvent* event) {
@@ -239,6 +250,8 @@ void BlockRow::startDrag() {
     drag->setPixmap(picture);
     drag->setHotSpot(QPoint(int(picture.width() / picture.devicePixelRatio() / 2),
                             int(picture.height() / picture.devicePixelRatio() / 2)));
+    dragging_ = true;
     dragRunner()(drag);
+    dragging_ = false;
     drag->deleteLater();
 }

@@ -36,6 +36,8 @@ public:
     // The note sheet while it is open.
     QWidget* noteSheet() const { return noteSheet_; }
     void openNoteSheet();
+    // Its menu or note sheet is open, or it is being dragged: the row must stay.
+    bool busy() const;
 
     // How a drag is carried out: QDrag::exec by default; tests put a seam here.
     static std::function<void(QDrag*)>& dragRunner();
@@ -44,6 +46,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
 
@@ -55,6 +58,7 @@ private:
     const ShellServices& services_;
     Block block_;
     bool hovering_ = false;
+    bool dragging_ = false;
     std::optional<QPoint> pressAt_;
     QWidget* grip_;
     KitLabel* time_;
