@@ -5,11 +5,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 class KitLabel;
 class MenuFace;
-class QDrag;
 class QHBoxLayout;
 class QMenu;
 class QVBoxLayout;
@@ -38,9 +36,6 @@ public:
     void openNoteSheet();
     // Its menu or note sheet is open, or it is being dragged: the row must stay.
     bool busy() const;
-
-    // How a drag is carried out: QDrag::exec by default; tests put a seam here.
-    static std::function<void(QDrag*)>& dragRunner();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,6 +2,7 @@
 #include "app/AppModel.h"
 #include "capture/ActivityTracker.h"
 #include "projects/views/SidebarProjects.h"
+#include "timeline/views/BlockDragSource.h"
 #include "timeline/views/BlockRow.h"
 #include "timeline/views/DayView.h"
 
@@ -77,15 +78,16 @@ TEST_F(DragToSidebarTest, aRowDraggedOntoAProjectAssignsItsBlock) {
     BlockRow* row = day->rows().front();
 
     bool dropped = false;
-    auto& runner = BlockRow::dragRunner();
-    const auto previous = runner;
-    runner = [&](QDrag* drag) { dropped = deliver(target, drag->mimeData()); };
+    BlockDragSource::setExecutor([&](QDrag& drag) {
+        dropped = deliver(target, drag.mimeData());
+        return Qt::CopyAction;
+    });
     QTest::mousePress(row, Qt::LeftButton, {}, QPoint(200, 20));
     QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), row->mapToGlobal(QPointF(260, 40)), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(row, &move);
     QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 40));
-    runner = previous;
+    BlockDragSource::setExecutor({});
 
     ASSERT_TRUE(dropped);
     for (const Classified& item : ws.day(tuesday(12)))
