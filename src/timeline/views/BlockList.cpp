@@ -1,20 +1,27 @@
 #include "timeline/views/BlockList.h"
 
+#include "app/ui/Fonts.h"
 #include "timeline/BlockRowModel.h"
 #include "timeline/DayPage.h"
 #include "timeline/views/BlockRow.h"
 #include "timeline/views/DayWidgets.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLayout>
 #include <algorithm>
 
 namespace {
 
-// Latin text takes the interface font's line; other scripts may fall back on a
-// taller font, and a line break makes two lines.
+// Text the interface font draws alone takes that font's line; other scripts may
+// fall back on a taller font, and a line break makes two lines.
 bool plainLine(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x250 && c != QLatin1Char('\n'); });
+    static const QFontMetrics font(Fonts::ui(13, QFont::Normal));
+    for (const char32_t c : QStringView(text).toUcs4()) {
+        if (c == U'\n' || (c >= 0x250 && !font.inFontUcs4(c)))
+            return false;
+    }
+    return true;
 }
 
 // What decides a row's height besides the width: which parts it shows and, for a
@@ -65,11 +72,13 @@ void BlockList::setBlocks(const std::vector<Block>& blocks) {
     index.reserve(int(blocks.size()));
     for (const Block* block : DayPage::rows(blocks)) {
         Entry e{*block, block->id(), DayPage::dividerUnder(*block, blocks), {}};
-        // A tick changes the last block only: the others keep their shape.
+        // A tick changes the last block only: the others keep their shape and height.
         const int was = index_.value(e.id, -1);
-        if (was >= 0 && entries_[was].divider == e.divider && entries_[was].block.items == e.block.items)
+        if (was >= 0 && entries_[was].divider == e.divider && entries_[was].block.items == e.block.items) {
             e.shape = entries_[was].shape;
-        else
+            e.width = entries_[was].width;
+            e.height = entries_[was].height;
+        } else
             e.shape = shapeOf(e.block, e.divider);
         index.insert(e.id, int(entries.size()));
         entries.push_back(std::move(e));
@@ -104,7 +113,11 @@ const std::vector<int>& BlockList::tops(int width) const {
     int y = 0;
     for (const Entry& e : entries_) {
         out.push_back(y);
-        y += measure(e, width);
+        if (e.width != width) {
+            e.height = measure(e, width);
+            e.width = width;
+        }
+        y += e.height;
     }
     out.push_back(y);
     return *tops_.insert(width, std::move(out));
@@ -115,7 +128,7 @@ int BlockList::measure(const Entry& entry, int width) const {
     const auto known = shapeHeights_.constFind(key);
     if (known != shapeHeights_.constEnd())
         return *known;
-    if (shapeHeights_.size() > 2000)
+    if (shapeHeights_.size() > 20000)
         shapeHeights_.clear();
     if (!probe_) {
         // Shown inside a window that never is: its layout counts its parts as
@@ -175,7 +188,8 @@ void BlockList::place() {
     if (placing_)
         return;
     placing_ = true;
-    const std::vector<int>& t = tops(width());
+    // A copy: showing rows may ask the list's height for another width.
+    const std::vector<int> t = tops(width());
     // A screen's height on either side, so the rows next to the screen are
     // there for the keyboard and the first steps of a scroll.
     const QRect seen = band();
@@ -184,31 +198,30 @@ void BlockList::place() {
     const int first = int(std::upper_bound(t.begin(), t.end() - 1, from) - t.begin()) - 1;
     const int last = int(std::lower_bound(t.begin(), t.end() - 1, to) - t.begin());
 
-    QList<BlockRow*> order;
+    std::vector<std::pair<int, BlockRow*>> placed;  // entry, row
     QHash<QString, BlockRow*> kept;
     for (int i = std::max(first, 0); i < std::min(last, count()); ++i) {
         const Entry& e = entries_[i];
         BlockRow* row = takeRow(e);
         live_.remove(e.id);
         kept.insert(e.id, row);
-        order.append(row);
+        placed.emplace_back(i, row);
     }
     // Rows out of reach wait hidden for another block, unless in use.
     for (auto it = live_.begin(); it != live_.end(); ++it) {
         if (it.value()->busy()) {
             kept.insert(it.key(), it.value());
-            order.append(it.value());
+            placed.emplace_back(index_.value(it.key()), it.value());
         } else {
             it.value()->hide();
             spare_.append(it.value());
         }
     }
     live_ = kept;
-    std::sort(order.begin(), order.end(),
-              [this](BlockRow* a, BlockRow* b) { return index_.value(a->block().id()) < index_.value(b->block().id()); });
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<BlockRow*> order;
     QWidget* previous = nullptr;
-    for (BlockRow* row : order) {
-        const int i = index_.value(row->block().id());
+    for (const auto& [i, row] : placed) {
         row->setDivider(entries_[i].divider);
         row->setGeometry(0, t[i], width(), t[i + 1] - t[i]);
         row->show();
@@ -217,6 +230,7 @@ void BlockList::place() {
             QWidget::setTabOrder(previous ? previous : static_cast<QWidget*>(this), row->actions());
             previous = row->actions();
         }
+        order.append(row);
     }
     order_ = order;
     while (spare_.size() > 16)

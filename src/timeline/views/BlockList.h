@@ -50,6 +50,8 @@ private:
         QString id;
         bool divider = false;
         QString shape;  // what decides the row's height besides the width
+        mutable int width = -1;  // the width `height` is for
+        mutable int height = 0;
     };
 
     // The rows' tops for a width, the last one being the list's height.
