@@ -1,7 +1,4 @@
-#include "../DayFixtures.h"
-#include "app/AppModel.h"
-#include "app/ShellServices.h"
-#include "capture/ActivityTracker.h"
+#include "DayShellFixture.h"
 #include "projects/BlockDrag.h"
 #include "timeline/DayPage.h"
 #include "timeline/views/BlockDragSource.h"
@@ -23,27 +20,16 @@ namespace {
 
 // A busy day on the page, in a scroll area as the main window shows it: the
 // list makes widgets only for the rows near the screen.
-class BlockListTest : public DayStoreTest {
+class BlockListTest : public DayShellTest {
 protected:
-    AppModel model;
-    ActivityTracker tracker{nullptr};
-    ShellServices services;
     std::unique_ptr<QScrollArea> window;
     DayView* view = nullptr;
     std::vector<std::int64_t> ids;  // in time order
 
-    void SetUp() override {
-        DayStoreTest::SetUp();
-        services.model = &model;
-        services.tracker = &tracker;
-        services.projects = &projects;
-        services.catalog = &catalog;
-        services.workspace = &ws;
-    }
     void TearDown() override {
         BlockDragSource::setExecutor({});
         window.reset();
-        DayStoreTest::TearDown();
+        DayShellTest::TearDown();
     }
     // Three minutes on a site, the code host or the video site in turn: one block each.
     static Activity site(int i, double start, double end, const QString& title) {
@@ -165,11 +151,7 @@ TEST_F(BlockListTest, aDragFromARowFarDownCarriesItsBlock) {
         carried = BlockDrag::accepted(drag.mimeData());
         return Qt::CopyAction;
     });
-    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(200, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), row->mapToGlobal(QPointF(260, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 40));
+    dragRow(row);
     ASSERT_TRUE(carried);
     EXPECT_EQ(carried->ids, std::vector<std::int64_t>{ids.front()});
 }

@@ -1,4 +1,4 @@
-#include "../DayFixtures.h"
+#include "DayShellFixture.h"
 #include "app/AppModel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -203,12 +203,7 @@ TEST_F(DayViewTest, pressAndMoveOnARowDragsItsBlock) {
         plain = drag.mimeData()->text();
         return Qt::CopyAction;
     });
-    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(200, 20));
-    QTest::mouseMove(row, QPoint(260, 40));
-    QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), row->mapToGlobal(QPointF(260, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 40));
+    dragRow(row);
     BlockDragSource::setExecutor({});
     ASSERT_TRUE(carried);
     EXPECT_EQ(carried->ids, (std::vector<std::int64_t>{a, b}));
