@@ -1,8 +1,9 @@
 // The day page's benchmark over a day of 5 000 short activities of alternating
 // work (thousands of blocks): the day read with its blocks and summary, and one
-// page refresh after a recording tick, each the median of several runs; the
-// first display of the page and the peak resident memory of the process. The
-// page sits in a scroll area of a window's size, as the main window shows it.
+// page refresh after a recording tick and a screen scrolled down, each the
+// median of several runs; the first display of the page and the peak resident
+// memory of the process. The page sits in a scroll area of a window's size, as
+// the main window shows it.
 //
 //   bench_daypage [--activities 5000] [--runs 7]
 //
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -142,6 +144,17 @@ int main(int argc, char** argv) {
     }
     std::printf("Rafraîchissement de la page après un tick : %.1f ms (médiane de %d, %d lignes)\n",
                 median(refreshes), runs, int(view.rows().size()));
+    // Scrolling a screen down from the middle of the day, painted.
+    QScrollBar* bar = window.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    std::vector<double> scrolls;
+    for (int r = 0; r < runs; ++r)
+        scrolls.push_back(timed([&] {
+            bar->setValue(bar->value() + window.viewport()->height());
+            QCoreApplication::processEvents();
+        }));
+    std::printf("Défilement d'un écran : %.1f ms (médiane de %d)\n", median(scrolls), runs);
     std::printf("Mémoire maximale : %ld Kio\n", peakKiB());
     Clock::setShared(nullptr);
     return 0;
