@@ -87,12 +87,17 @@ void BlockList::setBlocks(const std::vector<Block>& blocks) {
     entries_ = std::move(entries);
     index_ = std::move(index);
     tops_.clear();
-    // Rows whose block left the day go, even with an open menu.
+    // Rows whose block left the day go, even with an open menu. A drop can
+    // change the day while its drag still runs from the row: that row waits
+    // with the spare ones, since a deletion now could happen before the drag returns.
     for (auto it = live_.begin(); it != live_.end();) {
         if (!index_.contains(it.key())) {
             order_.removeOne(it.value());
             it.value()->hide();
-            it.value()->deleteLater();
+            if (it.value()->dragging())
+                spare_.append(it.value());
+            else
+                it.value()->deleteLater();
             it = live_.erase(it);
         } else
             ++it;
@@ -233,8 +238,13 @@ void BlockList::place() {
         order.append(row);
     }
     order_ = order;
-    while (spare_.size() > 16)
-        delete spare_.takeFirst();
+    // Enough spare rows for a jump of the whole reach, no more.
+    for (int i = 0; i < spare_.size() && spare_.size() > std::max(16, int(order_.size()));) {
+        if (spare_[i]->dragging())
+            ++i;
+        else
+            delete spare_.takeAt(i);
+    }
     placing_ = false;
 }
 

@@ -238,6 +238,8 @@ void BlockRow::mouseMoveEvent(QMouseEvent* event) {
 void BlockRow::startDrag() {
     // The same drag, data and pill under the pointer as a drag from the strip.
     dragging_ = true;
+    const QPointer<BlockRow> self(this);
     BlockDragSource::start(this, block_);
-    dragging_ = false;
+    if (self)
+        dragging_ = false;
 }

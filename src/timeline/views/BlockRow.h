@@ -36,6 +36,7 @@ public:
     void openNoteSheet();
     // Its menu or note sheet is open, or it is being dragged: the row must stay.
     bool busy() const;
+    bool dragging() const { return dragging_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -154,6 +155,34 @@ TEST_F(BlockListTest, aDragFromARowFarDownCarriesItsBlock) {
     dragRow(row);
     ASSERT_TRUE(carried);
     EXPECT_EQ(carried->ids, std::vector<std::int64_t>{ids.front()});
+}
+
+// The drop changes the day while the drag still runs in its own event loop: the
+// refresh that follows must not take the row from under its drag.
+TEST_F(BlockListTest, aRowOutlivesItsDragWhenTheDropRemovesItsBlock) {
+    busyDay(20);
+    const std::int64_t call = insert(manual(tuesday(8) + 21 * 180, tuesday(8) + 30 * 180, QStringLiteral("Appel")));
+    show();
+    QPointer<BlockRow> row = view->rows().front();
+    ASSERT_EQ(row->block().activityIDs(), std::vector<std::int64_t>{call});
+    BlockDragSource::setExecutor([&](QDrag&) {
+        EXPECT_TRUE(ws.deleteManual({call}));
+        // What the drag's event loop does before it returns.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return Qt::MoveAction;
+    });
+    dragRow(row);
+    ASSERT_TRUE(row) << "deleted while its drag ran";
+    EXPECT_FALSE(row->dragging());
+    for (BlockRow* shown : view->rows())
+        EXPECT_NE(shown->block().activityIDs(), std::vector<std::int64_t>{call});
+    settle();
+    EXPECT_EQ(view->blockList()->count(), 20);
+    EXPECT_EQ(view->rows().front()->block().activityIDs(), std::vector<std::int64_t>{ids.back()});
+    expectRowsInPlace();
 }
 
 TEST_F(BlockListTest, aRowWithItsMenuOpenStaysWhenScrolledAway) {
