@@ -1,10 +1,12 @@
 #include "DayShellFixture.h"
+#include "app/RootView.h"
 #include "projects/BlockDrag.h"
 #include "timeline/DayPage.h"
 #include "timeline/views/BlockDragSource.h"
 #include "timeline/views/BlockList.h"
 #include "timeline/views/BlockRow.h"
 #include "timeline/views/DayView.h"
+#include "timeline/views/DayViews.h"
 #include "timeline/views/DayWidgets.h"
 
 #include <QApplication>
@@ -155,6 +157,36 @@ TEST_F(BlockListTest, aDragFromARowFarDownCarriesItsBlock) {
     dragRow(row);
     ASSERT_TRUE(carried);
     EXPECT_EQ(carried->ids, std::vector<std::int64_t>{ids.front()});
+}
+
+// In the main window the page sits in a column inside the window's scroll area.
+TEST_F(BlockListTest, inTheWindowTheEndOfThePageShowsTheFirstBlockOfToday) {
+    const double today = parisCalendar().date(2026, 10, 22, 8);
+    for (int i = 0; i < 100; ++i)
+        ids.push_back(insert(site(i, today + i * 180, today + (i + 1) * 180, QStringLiteral("Page %1").arg(i))));
+    DayViews::registerViews();
+    model.setPage(Page::timeline);
+    RootView root(services, true);
+    root.resize(1400, 900);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    settle();
+    auto* page = qobject_cast<DayView*>(root.currentPage());
+    ASSERT_TRUE(page);
+    QScrollArea* scroll = nullptr;
+    for (QScrollArea* area : root.findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->isAncestorOf(page))
+            scroll = area;
+    ASSERT_TRUE(scroll);
+    ASSERT_EQ(page->blockList()->count(), 100);
+    EXPECT_LT(page->rows().size(), 100);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    ASSERT_FALSE(page->rows().isEmpty());
+    const BlockRow* last = page->rows().back();
+    EXPECT_EQ(last->block().activityIDs(), std::vector<std::int64_t>{ids.front()});
+    const QRect seen(last->mapTo(scroll->viewport(), QPoint()), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(seen));
 }
 
 // The drop changes the day while the drag still runs in its own event loop: the
