@@ -225,17 +225,19 @@ void BlockList::place() {
     live_ = kept;
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<BlockRow*> order;
-    QWidget* previous = nullptr;
     for (const auto& [i, row] : placed) {
         row->setDivider(entries_[i].divider);
         row->setGeometry(0, t[i], width(), t[i + 1] - t[i]);
         row->show();
-        // Tab goes from row to row in the order they are seen.
-        if (row->actions()) {
-            QWidget::setTabOrder(previous ? previous : static_cast<QWidget*>(this), row->actions());
+        order.append(row);
+    }
+    // Tab goes from row to row in the order they are seen.
+    if (order != order_) {
+        QWidget* previous = this;
+        for (BlockRow* row : std::as_const(order)) {
+            QWidget::setTabOrder(previous, row->actions());
             previous = row->actions();
         }
-        order.append(row);
     }
     order_ = order;
     // Enough spare rows for a jump of the whole reach, no more.
