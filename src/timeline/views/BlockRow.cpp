@@ -1,6 +1,6 @@
 #include "timeline/views/BlockRow.h"
 #include "timeline/BlockStyle.h"
-#include "timeline/views/DragPreview.h"
+#include "timeline/views/BlockDragSource.h"
 
 #include "app/ShellServices.h"
 #include "app/ui/KitLabel.h"
@@ -10,14 +10,12 @@
 #include "app/ui/Theme.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
-#include "projects/BlockDrag.h"
 #include "storage/ProjectStore.h"
 #include "timeline/BlockRowModel.h"
 #include "timeline/views/DayWidgets.h"
 #include "timeline/views/NoteSheet.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,11 +30,6 @@ QColor barColor(const BlockRowModel& m) {
     return m.accentName ? Palette::named(*m.accentName).strong.color() : Theme::secondaryText();
 }
 
-}
-
-std::function<void(QDrag*)>& BlockRow::dragRunner() {
-    static std::function<void(QDrag*)> runner = [](QDrag* drag) { drag->exec(Qt::CopyAction | Qt::MoveAction); };
-    return runner;
 }
 
 BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* parent)
@@ -194,6 +187,10 @@ void BlockRow::openNoteSheet() {
     DayWidgets::present(sheet, window());
 }
 
+bool BlockRow::busy() const {
+    return dragging_ || noteSheet_ || (actions_->menu() && actions_->menu()->isVisible());
+}
+
 void BlockRow::paintEvent(QPaintEvent*) {
     if (!hovering_)
         return;
@@ -215,6 +212,13 @@ void BlockRow::leaveEvent(QEvent*) {
     update();
 }
 
+void BlockRow::hideEvent(QHideEvent* event) {
+    // A row put aside is given another block: it starts afresh.
+    hovering_ = false;
+    pressAt_.reset();
+    QWidget::hideEvent(event);
+}
+
 void BlockRow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         pressAt_ = event->position().toPoint();
@@ -232,13 +236,10 @@ void BlockRow::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void BlockRow::startDrag() {
-    auto* drag = new QDrag(this);
-    drag->setMimeData(BlockDrag::mimeData(block_));
-    // The same pill under the pointer as a drag from the strip.
-    const QPixmap picture = DragPreview::pixmap(block_, devicePixelRatioF());
-    drag->setPixmap(picture);
-    drag->setHotSpot(QPoint(int(picture.width() / picture.devicePixelRatio() / 2),
-                            int(picture.height() / picture.devicePixelRatio() / 2)));
-    dragRunner()(drag);
-    drag->deleteLater();
+    // The same drag, data and pill under the pointer as a drag from the strip.
+    dragging_ = true;
+    const QPointer<BlockRow> self(this);
+    BlockDragSource::start(this, block_);
+    if (self)
+        dragging_ = false;
 }

@@ -5,11 +5,9 @@
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 class KitLabel;
 class MenuFace;
-class QDrag;
 class QHBoxLayout;
 class QMenu;
 class QVBoxLayout;
@@ -36,14 +34,15 @@ public:
     // The note sheet while it is open.
     QWidget* noteSheet() const { return noteSheet_; }
     void openNoteSheet();
-
-    // How a drag is carried out: QDrag::exec by default; tests put a seam here.
-    static std::function<void(QDrag*)>& dragRunner();
+    // Its menu or note sheet is open, or it is being dragged: the row must stay.
+    bool busy() const;
+    bool dragging() const { return dragging_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
 
@@ -55,6 +54,7 @@ private:
     const ShellServices& services_;
     Block block_;
     bool hovering_ = false;
+    bool dragging_ = false;
     std::optional<QPoint> pressAt_;
     QWidget* grip_;
     KitLabel* time_;

@@ -17,7 +17,7 @@
 #include "platform/Settings.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
-#include "timeline/views/BlockRow.h"
+#include "timeline/views/BlockList.h"
 #include "timeline/views/DayNavigator.h"
 #include "timeline/views/DayStrip.h"
 #include "timeline/views/DaySummaryCard.h"
@@ -105,11 +105,8 @@ DayView::DayView(const ShellServices& services, QWidget* parent)
     tip_->setContentsMargins(20, 10, 20, 2);
     tip_->setWordWrap(true);
     blocks->contentLayout()->addWidget(tip_);
-    auto* listBox = new QWidget;
-    list_ = new QVBoxLayout(listBox);
-    list_->setContentsMargins(0, 0, 0, 0);
-    list_->setSpacing(0);
-    blocks->contentLayout()->addWidget(listBox);
+    list_ = new BlockList(services_);
+    blocks->contentLayout()->addWidget(list_);
     page->addWidget(blocks);
 
     feed_ = new DebugFeed(services_.tracker);
@@ -162,13 +159,9 @@ void DayView::scheduleRefresh() {
         Qt::QueuedConnection);
 }
 
-QList<BlockRow*> DayView::rows() const {
-    QList<BlockRow*> out;
-    for (int i = 0; i < list_->count(); ++i)
-        if (auto* row = qobject_cast<BlockRow*>(list_->itemAt(i)->widget()))
-            out.append(row);
-    return out;
-}
+QList<BlockRow*> DayView::rows() const { return list_->rows(); }
+
+BlockRow* DayView::row(const QString& blockID) const { return list_->row(blockID); }
 
 void DayView::openTimeSheet() {
     if (timeSheet_ || !services_.workspace || !services_.projects)
@@ -232,43 +225,7 @@ void DayView::updateRows() {
     empty_->setVisible(read_.blocks.empty());
     tip_->setVisible(DayPage::showsTip(read_.blocks, hasProjects));
 
-    // Rows are kept by block id: a row still on the day gets its new block in place.
-    QHash<QString, BlockRow*> kept;
-    QList<BlockRow*> order;
-    for (const Block* block : DayPage::rows(read_.blocks)) {
-        const QString id = block->id();
-        BlockRow* row = rows_.take(id);
-        if (row) {
-            // A tick changes the last block only: the other rows are left as they are.
-            if (row->block().items != block->items)
-                row->setBlock(*block);
-        } else
-            row = new BlockRow(services_, *block);
-        row->setDivider(DayPage::dividerUnder(*block, read_.blocks));
-        kept.insert(id, row);
-        order.append(row);
-    }
-    for (BlockRow* gone : std::as_const(rows_))
-        gone->deleteLater();
-    rows_ = kept;
-    // Put the rows in order without destroying them, when the order changed.
-    bool inOrder = list_->count() == order.size();
-    for (int i = 0; inOrder && i < order.size(); ++i)
-        inOrder = list_->itemAt(i)->widget() == order[i];
-    for (int i = 0; !inOrder && i < order.size(); ++i) {
-        const int at = list_->indexOf(order[i]);
-        if (at == i)
-            continue;
-        if (at >= 0)
-            delete list_->takeAt(at);
-        list_->insertWidget(i, order[i]);
-    }
-    while (list_->count() > order.size()) {
-        QLayoutItem* item = list_->takeAt(list_->count() - 1);
-        if (QWidget* w = item->widget())
-            w->hide();
-        delete item;
-    }
+    list_->setBlocks(read_.blocks);
 }
 
 void DayView::updateClassification() {

@@ -2,12 +2,12 @@
 #include "app/ShellServices.h"
 #include "timeline/DayPage.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 
 class AIClassifier;
+class BlockList;
 class BlockRow;
 class DayNavigator;
 class DayStrip;
@@ -48,9 +48,12 @@ public:
     KitLabel* emptyText() const { return empty_; }
     KitLabel* tip() const { return tip_; }
     KitLabel* readNotice() const { return notice_; }
-    // The block rows, top to bottom (newest first).
+    // The day's blocks, newest first; a row widget exists only for those on
+    // screen or near it.
+    BlockList* blockList() const { return list_; }
+    // The block rows that have a widget, top to bottom.
     QList<BlockRow*> rows() const;
-    BlockRow* row(const QString& blockID) const { return rows_.value(blockID); }
+    BlockRow* row(const QString& blockID) const;
     // The off-computer time sheet while it is open.
     QWidget* timeSheet() const { return timeSheet_; }
     void openTimeSheet();
@@ -83,8 +86,7 @@ private:
     SoftButton* addTime_;
     KitLabel* empty_;
     KitLabel* tip_;
-    QVBoxLayout* list_;
-    QHash<QString, BlockRow*> rows_;
+    BlockList* list_;
     DebugFeed* feed_;
     QPointer<QWidget> timeSheet_;
 };

@@ -25,7 +25,7 @@ QDialog* present(QWidget* sheet, QWidget* window) { return SheetFrame::present(s
 
 }
 
-MenuFace::MenuFace(const QString& title, QWidget* parent) : QAbstractButton(parent), menu_(new QMenu(this)) {
+MenuFace::MenuFace(const QString& title, QWidget* parent) : QAbstractButton(parent) {
     setText(title);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -42,6 +42,9 @@ void MenuFace::setTitle(const QString& title) {
 void MenuFace::open() {
     if (!isEnabled())
         return;
+    // Made at the first opening: a day's list has many faces and few opened.
+    if (!menu_)
+        menu_ = new QMenu(this);
     menu_->clear();
     if (fill)
         fill(menu_);

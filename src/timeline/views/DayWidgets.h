@@ -26,6 +26,7 @@ class MenuFace final : public QAbstractButton {
     Q_OBJECT
 public:
     MenuFace(const QString& title, QWidget* parent = nullptr);
+    // None until the menu first opens.
     QMenu* menu() const { return menu_; }
     void setTitle(const QString& title);
     std::function<void(QMenu*)> fill;
@@ -36,7 +37,7 @@ protected:
 
 private:
     void open();
-    QMenu* menu_;
+    QMenu* menu_ = nullptr;
 };
 
 // The base of the day page's sheets: the window background behind its content.

@@ -1,6 +1,9 @@
 // The day page's benchmark over a day of 5 000 short activities of alternating
 // work (thousands of blocks): the day read with its blocks and summary, and one
-// page refresh after a recording tick, each the median of several runs.
+// page refresh after a recording tick and a screen scrolled down, each the
+// median of several runs; the first display of the page and the peak resident
+// memory of the process. The page sits in a scroll area of a window's size, as
+// the main window shows it.
 //
 //   bench_daypage [--activities 5000] [--runs 7]
 //
@@ -20,6 +23,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -111,10 +116,20 @@ int main(int argc, char** argv) {
     services.catalog = &catalog;
     services.workspace = &workspace;
     services.projects = &projects;
-    DayView view(services);
-    view.resize(1120, 1200);
-    view.show();
-    QCoreApplication::processEvents();
+    QScrollArea window;
+    window.setFrameShape(QFrame::NoFrame);
+    window.setWidgetResizable(true);
+    window.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window.resize(1120, 1200);
+    DayView* page = nullptr;
+    const double firstDisplay = timed([&] {
+        page = new DayView(services);
+        window.setWidget(page);
+        window.show();
+        QCoreApplication::processEvents();
+    });
+    std::printf("Premier affichage de la page : %.1f ms (%zu blocs)\n", firstDisplay, page->reading().blocks.size());
+    DayView& view = *page;
     std::vector<double> refreshes;
     double end = first + activities * 6.0;
     for (int r = 0; r < runs; ++r) {
@@ -129,6 +144,17 @@ int main(int argc, char** argv) {
     }
     std::printf("Rafraîchissement de la page après un tick : %.1f ms (médiane de %d, %d lignes)\n",
                 median(refreshes), runs, int(view.rows().size()));
+    // Scrolling a screen down from the middle of the day, painted.
+    QScrollBar* bar = window.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+    std::vector<double> scrolls;
+    for (int r = 0; r < runs; ++r)
+        scrolls.push_back(timed([&] {
+            bar->setValue(bar->value() + window.viewport()->height());
+            QCoreApplication::processEvents();
+        }));
+    std::printf("Défilement d'un écran : %.1f ms (médiane de %d)\n", median(scrolls), runs);
     std::printf("Mémoire maximale : %ld Kio\n", peakKiB());
     Clock::setShared(nullptr);
     return 0;

@@ -1,4 +1,4 @@
-#include "../DayFixtures.h"
+#include "DayShellFixture.h"
 #include "app/AppModel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -6,6 +6,7 @@
 #include "focus/CalendarSource.h"
 #include "platform/fake/FakeCalendarStore.h"
 #include "projects/BlockDrag.h"
+#include "timeline/views/BlockDragSource.h"
 #include "timeline/views/BlockRow.h"
 #include "timeline/views/DayNavigator.h"
 #include "timeline/views/DaySummaryCard.h"
@@ -197,19 +198,13 @@ TEST_F(DayViewTest, pressAndMoveOnARowDragsItsBlock) {
     BlockRow* row = view->rows().front();
     std::optional<BlockDrag::Parsed> carried;
     QString plain;
-    auto& runner = BlockRow::dragRunner();
-    const auto previous = runner;
-    runner = [&](QDrag* drag) {
-        carried = BlockDrag::accepted(drag->mimeData());
-        plain = drag->mimeData()->text();
-    };
-    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(200, 20));
-    QTest::mouseMove(row, QPoint(260, 40));
-    QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), row->mapToGlobal(QPointF(260, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 40));
-    runner = previous;
+    BlockDragSource::setExecutor([&](QDrag& drag) {
+        carried = BlockDrag::accepted(drag.mimeData());
+        plain = drag.mimeData()->text();
+        return Qt::CopyAction;
+    });
+    dragRow(row);
+    BlockDragSource::setExecutor({});
     ASSERT_TRUE(carried);
     EXPECT_EQ(carried->ids, (std::vector<std::int64_t>{a, b}));
     EXPECT_FALSE(carried->idle);

@@ -1,7 +1,6 @@
-#include "../DayFixtures.h"
-#include "app/AppModel.h"
-#include "capture/ActivityTracker.h"
+#include "DayShellFixture.h"
 #include "projects/views/SidebarProjects.h"
+#include "timeline/views/BlockDragSource.h"
 #include "timeline/views/BlockRow.h"
 #include "timeline/views/DayView.h"
 
@@ -16,24 +15,14 @@ namespace {
 
 // A block dragged from the day's list and dropped on a sidebar project of the
 // same window is assigned to it, as the window system would deliver it.
-class DragToSidebarTest : public DayStoreTest {
+class DragToSidebarTest : public DayShellTest {
 protected:
-    AppModel model;
-    ActivityTracker tracker{nullptr};
-    ShellServices services;
     std::unique_ptr<QWidget> window;
 
-    void SetUp() override {
-        DayStoreTest::SetUp();
-        services.model = &model;
-        services.tracker = &tracker;
-        services.projects = &projects;
-        services.catalog = &catalog;
-        services.workspace = &ws;
-    }
     void TearDown() override {
+        BlockDragSource::setExecutor({});
         window.reset();
-        DayStoreTest::TearDown();
+        DayShellTest::TearDown();
     }
     static bool deliver(QWidget* target, const QMimeData* data) {
         const QPoint at = target->rect().center();
@@ -77,15 +66,12 @@ TEST_F(DragToSidebarTest, aRowDraggedOntoAProjectAssignsItsBlock) {
     BlockRow* row = day->rows().front();
 
     bool dropped = false;
-    auto& runner = BlockRow::dragRunner();
-    const auto previous = runner;
-    runner = [&](QDrag* drag) { dropped = deliver(target, drag->mimeData()); };
-    QTest::mousePress(row, Qt::LeftButton, {}, QPoint(200, 20));
-    QMouseEvent move(QEvent::MouseMove, QPointF(260, 40), row->mapToGlobal(QPointF(260, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(row, &move);
-    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 40));
-    runner = previous;
+    BlockDragSource::setExecutor([&](QDrag& drag) {
+        dropped = deliver(target, drag.mimeData());
+        return Qt::CopyAction;
+    });
+    dragRow(row);
+    BlockDragSource::setExecutor({});
 
     ASSERT_TRUE(dropped);
     for (const Classified& item : ws.day(tuesday(12)))
