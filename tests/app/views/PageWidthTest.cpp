@@ -33,9 +33,6 @@ struct PageCase {
     std::optional<ReportPeriod> period = std::nullopt;
 };
 
-// Still wider than the smallest window (the day strip's card): it scrolls sideways
-// there until its rows wrap too.
-bool knownWiderAtMinimum(const QString& name) { return name == QLatin1String("timeline"); }
 
 QList<PageCase> pageCases() {
     QList<PageCase> cases;
@@ -116,11 +113,6 @@ TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
             EXPECT_EQ(window.size(), screen.window);
             const int viewport = scroll->viewport()->width();
             const int needed = scroll->widget()->minimumSizeHint().width();
-            if (screen.window.width() < 1180 && knownWiderAtMinimum(c.name)) {
-                // Nothing is out of reach: the column scrolls to the page's right edge.
-                EXPECT_GE(scroll->horizontalScrollBar()->maximum(), needed - viewport);
-                continue;
-            }
             EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         }
