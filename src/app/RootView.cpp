@@ -124,7 +124,9 @@ RootView::RootView(const ShellServices& services, bool scrollable, QWidget* pare
         scroll_ = new QScrollArea(this);
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
-        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Pages wrap to the window's width; one that still cannot shrink scrolls
+        // sideways rather than being cut.
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         row->addWidget(scroll_, 1);
     } else {
         column_ = new QWidget(this);

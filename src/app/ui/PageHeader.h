@@ -4,7 +4,8 @@
 class KitLabel;
 
 // The first line of a page: a 32-point bold title over a 14-point secondary
-// subtitle, and an optional widget at the right end, aligned on the bottom edges.
+// subtitle, and an optional widget at the right end, aligned on the bottom edges;
+// in a narrow page that widget goes on its own line under the title.
 // The caller passes the title already translated.
 class PageHeader final : public QWidget {
     Q_OBJECT

@@ -9,6 +9,9 @@
 SettingsSection::SettingsSection(const QString& symbol, const Accent& accent, const QString& title,
                                  const std::optional<QString>& subtitle, QWidget* parent)
     : Card(22, false, parent) {
+    // Its wrapped texts make it taller in a narrow window: the height follows the
+    // width, never capped at the height it would have at its preferred width.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     QVBoxLayout* column = contentLayout();
     column->setSpacing(16);
 

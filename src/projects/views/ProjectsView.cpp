@@ -9,6 +9,7 @@
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "app/ui/WrapRow.h"
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -105,8 +106,12 @@ public:
         row->addWidget(new Swatch(project.color, 12, 3));
         row->addWidget(new KitLabel(project.name, 13.5, QFont::Medium));
         row->addStretch(1);
+        // The pills take a second line rather than widen the page in a narrow window.
+        auto* pills = new QWidget;
+        auto* pillLines = new WrapRow(pills, 12, 6);
         for (const ProjectsPage::PillText& pill : ProjectsPage::pills(project))
-            row->addWidget(new Pill(pill.text, Palette::named(pill.color)));
+            pillLines->addWidget(new Pill(pill.text, Palette::named(pill.color)));
+        row->addWidget(pills, 0, Qt::AlignVCenter);
         if (project.budgetMinutes)
             row->addWidget(new BudgetGauge(ProjectsPage::Gauge::of(project, used)));
         auto* weekBox = new QWidget;
@@ -159,6 +164,8 @@ public:
                QWidget* parent = nullptr)
         : Card(0, false, parent) {
         setObjectName(QStringLiteral("clientCard"));
+        // Its rows grow when their pills wrap.
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         setProperty("clientID", card.client ? qlonglong(card.client->id) : 0);
         auto* column = contentLayout();
         column->setSpacing(0);

@@ -30,6 +30,8 @@
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QPainter>
+#include "app/ui/WrapRow.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -178,14 +180,19 @@ struct Grid {
     }
 };
 
-QWidget* lineWith(const std::vector<QWidget*>& parts, int spacing) {
+// A card whose lines wrap takes the height for its width: its one-line height
+// as a maximum would cut the wrapped lines.
+void wrapping(Card* card) { card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred); }
+
+QWidget* lineWith(const std::vector<QWidget*>& parts, int spacing, bool trailingSpace = true) {
     auto* w = new QWidget;
     auto* row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
     for (QWidget* part : parts)
         row->addWidget(part);
-    row->addStretch();
+    if (trailingSpace)
+        row->addStretch();
     return w;
 }
 
@@ -402,8 +409,10 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     const ReportsFilters& f = model_->filters();
     auto* card = new Card(16, false);
     card->setLocale(reportLocale());
-    auto* row1 = new QHBoxLayout;
-    row1->setSpacing(18);
+    wrapping(card);
+    // Each line of filters wraps by groups in a narrow window.
+    auto* row1 = new QWidget;
+    auto* line1 = new WrapRow(row1, 18, 14);
     QList<MenuCapsule::Option> periods;
     for (const ReportPeriod p : ReportPeriods::all())
         periods.append({int(p), ReportPeriods::label(p)});
@@ -427,14 +436,16 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     client_ = new MenuCapsule(clientOptions(), QVariant());
     client_->setObjectName(QStringLiteral("client"));
     client_->setFixedWidth(260);
-    row1->addWidget(label(say("Période")));
-    row1->addWidget(period_);
-    row1->addWidget(customDays_);
-    row1->addStretch();
-    row1->addWidget(label(say("Client")));
-    row1->addWidget(client_);
-    auto* row2 = new QHBoxLayout;
-    row2->setSpacing(18);
+    auto* periodGroup = new QWidget;
+    auto* periodLine = new WrapRow(periodGroup, 18, 14);
+    periodLine->addWidget(label(say("Période")));
+    periodLine->addWidget(period_);
+    periodLine->addWidget(customDays_);
+    line1->addWidget(periodGroup);
+    line1->addStretch();
+    line1->addWidget(lineWith({label(say("Client")), client_}, 18, false));
+    auto* row2 = new QWidget;
+    auto* line2 = new WrapRow(row2, 18, 14);
     QList<MenuCapsule::Option> templates;
     for (const ReportTemplate t : ReportTemplates::all())
         templates.append({int(t), ReportTemplates::label(t)});
@@ -454,14 +465,17 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
                                      int(f.durationStyle));
     duration_->setFixedWidth(170);
     duration_->setToolTip(say("Durées en heures décimales (2,50) ou en heures et minutes (2:30)"));
-    row2->addWidget(label(say("Modèle")));
-    row2->addWidget(template_);
-    row2->addWidget(status_);
-    row2->addStretch();
-    row2->addWidget(duration_);
+    line2->addWidget(lineWith({label(say("Modèle")), template_}, 18, false));
+    // The two segmented controls keep together, on their own line when narrow.
+    auto* segments = new QWidget;
+    auto* segmentsLine = new WrapRow(segments, 18, 14);
+    segmentsLine->addWidget(status_);
+    segmentsLine->addStretch();
+    segmentsLine->addWidget(duration_);
+    line2->addWidget(segments, 1);
     card->contentLayout()->setSpacing(14);
-    card->contentLayout()->addLayout(row1);
-    card->contentLayout()->addLayout(row2);
+    card->contentLayout()->addWidget(row1);
+    card->contentLayout()->addWidget(row2);
     layout_->addWidget(card);
 
     connect(period_, &MenuCapsule::activated, this,
@@ -555,8 +569,13 @@ void ReportsPage::redraw() {
 QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
     auto* card = new Card(16, false);
     card->setObjectName(QStringLiteral("billingBar"));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(22);
+    wrapping(card);
+    // The figures, then the buttons at the right end or under them when narrow.
+    auto* row = new WrapRow(nullptr, 22, 14);
+    auto* totals = new QWidget;
+    auto* totalsRow = new QHBoxLayout(totals);
+    totalsRow->setContentsMargins(0, 0, 0, 0);
+    totalsRow->setSpacing(22);
     auto figure = [&](BillingStatus status, const QString& value, const QString& detail) {
         auto* w = new QWidget;
         auto* h = new QHBoxLayout(w);
@@ -574,11 +593,12 @@ QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
         texts->addWidget(label(value, 17, QFont::Bold));
         texts->addWidget(label(detail, 11, QFont::Normal, KitLabel::Tone::secondary));
         h->addLayout(texts);
-        row->addWidget(w);
+        totalsRow->addWidget(w);
     };
     figure(BillingStatus::toBill, Format::euros(d.totals.toBillCents), Format::hours(d.totals.toBillSeconds));
     figure(BillingStatus::billed, Format::euros(d.totals.billedCents), say("facturé, non payé"));
     figure(BillingStatus::paid, Format::euros(d.totals.paidCents), say("encaissé"));
+    row->addWidget(totals);
     row->addStretch();
     auto* billButton = new SoftButton(say("Marquer comme facturé…"));
     billButton->setObjectName(QStringLiteral("bill"));
@@ -590,17 +610,16 @@ QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {
     payButton->setEnabled(!d.unpaid.empty());
     connect(billButton, &QAbstractButton::clicked, this, &ReportsPage::bill);
     connect(payButton, &QAbstractButton::clicked, this, &ReportsPage::pay);
-    row->addWidget(billButton);
-    row->addWidget(payButton);
+    row->addWidget(lineWith({billButton, payButton}, 22, false));
     card->contentLayout()->addLayout(row);
     return card;
 }
 
 QWidget* ReportsPage::figures(const ReportsDrawing& d) {
     auto* w = new QWidget;
-    auto* row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
+    // Equal cards, on two lines when the five do not fit side by side.
+    auto* row = new WrapRow(w, 14, 14);
+    row->setColumns(true);
     for (const ReportFigure& fig : ReportsPageModel::figures(d.report)) {
         auto* card = new Card(16, false);
         auto* h = new QHBoxLayout;
@@ -621,10 +640,12 @@ QWidget* ReportsPage::figures(const ReportsDrawing& d) {
 }
 
 QWidget* ReportsPage::holidays(const ReportsDrawing& d) {
-    std::vector<QWidget*> parts{label(say("Fériés\u202F:"), 12.5, QFont::Medium, KitLabel::Tone::secondary)};
+    auto* w = new QWidget;
+    auto* line = new WrapRow(w, 8, 8);
+    line->addWidget(label(say("Fériés\u202F:"), 12.5, QFont::Medium, KitLabel::Tone::secondary));
     for (const QString& text : ReportsPageModel::holidayPills(d.report))
-        parts.push_back(new Pill(text, Palette::lavender));
-    return lineWith(parts, 8);
+        line->addWidget(new Pill(text, Palette::lavender));
+    return w;
 }
 
 void ReportsPage::bill() {

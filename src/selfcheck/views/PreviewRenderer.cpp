@@ -1,4 +1,5 @@
 #include "selfcheck/views/PreviewRenderer.h"
+#include "selfcheck/views/DemoStores.h"
 
 #include "app/AwayView.h"
 #include "app/BreakView.h"
@@ -150,36 +151,6 @@ private:
 }
 
 void registerView(Route::Kind kind, ViewBuilder builder) { builders()[kind] = std::move(builder); }
-
-struct DemoStores {
-    AppModel model;
-    ActivityTracker tracker{nullptr};
-    std::vector<Activity> history = sampleHistory();
-    ProjectStore projects{nullptr};
-    Catalog catalog{nullptr};
-    std::unique_ptr<Workspace> workspace;
-    FocusController focus;
-    std::unique_ptr<BillingStore> billing;
-    std::unique_ptr<AwayPrompt> away;
-
-    DemoStores() {
-        const std::vector<Activity> day = sampleDay();
-        tracker.loadDemo(day, day.empty() ? std::nullopt : std::optional<Activity>(day.back()));
-        projects.setClients(demoClients());
-        projects.setProjects(demoProjects());
-        catalog.reload();
-        catalog.setCategories(demoCategories());
-        catalog.setRules(demoRules());
-        workspace = std::make_unique<Workspace>(nullptr, catalog, projects);
-        workspace->setDemo(history);
-        focus.setProjects(&projects);
-        billing = demoBilling(history);
-    }
-
-    ShellServices services() {
-        return {&model, &focus, &tracker, &projects, &catalog, workspace.get(), billing.get()};
-    }
-};
 
 namespace {
 

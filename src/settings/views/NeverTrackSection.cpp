@@ -72,11 +72,12 @@ NeverTrackSection::NeverTrackSection(QWidget* parent) : QWidget(parent) {
     footer->setSpacing(6);
     auto* key = new QLabel;
     key->setPixmap(Symbols::pixmap(QStringLiteral("key.fill"), 11, Palette::green.strong.color(), 2.0));
-    footer->addWidget(key);
-    footer->addWidget(new KitLabel(tr("Les gestionnaires de mots de passe (KeePassXC, Bitwarden, 1Password, Mots de "
-                                      "passe et clés…) sont toujours exclus."),
-                                   12, QFont::Normal, KitLabel::Tone::secondary),
-                      1);
+    auto* managers = new KitLabel(tr("Les gestionnaires de mots de passe (KeePassXC, Bitwarden, 1Password, Mots de "
+                                     "passe et clés…) sont toujours exclus."),
+                                  12, QFont::Normal, KitLabel::Tone::secondary);
+    managers->setWordWrap(true);
+    footer->addWidget(key, 0, Qt::AlignTop);
+    footer->addWidget(managers, 1);
     column->addLayout(footer);
     refillAll();
 }

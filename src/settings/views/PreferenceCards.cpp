@@ -9,6 +9,7 @@
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
+#include "app/ui/WrapRow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatusDot.h"
 #include "app/ui/Switch.h"
@@ -352,9 +353,8 @@ QWidget* holidays() {
     boxColumn->addWidget(source);
     auto* upcoming = new QWidget;
     upcoming->setObjectName(QStringLiteral("upcomingHolidays"));
-    auto* upcomingRow = new QHBoxLayout(upcoming);
-    upcomingRow->setContentsMargins(0, 0, 0, 0);
-    upcomingRow->setSpacing(6);
+    // The pills go on to a second line in a narrow window.
+    auto* upcomingRow = new WrapRow(upcoming, 6, 6);
     boxColumn->addWidget(upcoming);
     boxRow->addLayout(boxColumn, 1);
     column->addWidget(box);
@@ -381,7 +381,6 @@ QWidget* holidays() {
         upcomingRow->addWidget(new KitLabel(tr("Prochains :"), 12, QFont::Medium, KitLabel::Tone::secondary));
         for (const Holiday& holiday : next)
             upcomingRow->addWidget(new Pill(HolidaySource::pill(holiday, Format::locale()), Palette::lavender));
-        upcomingRow->addStretch(1);
     };
     refresh();
     QObject::connect(country, &QComboBox::activated, block, [=](int index) {

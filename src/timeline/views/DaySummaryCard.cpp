@@ -73,6 +73,7 @@ DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidge
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(0, false);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     outer->addWidget(card);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 16, 20, 16);
@@ -81,10 +82,16 @@ DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidge
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new KitLabel(tr("Résumé du jour"), 15, QFont::DemiBold));
-    titles->addWidget(new KitLabel(useAI ? tr("Écrit par le modèle local, sur cet ordinateur : rien n'est envoyé en ligne.")
-                                         : tr("Tiré des titres de fenêtres (aucune IA locale n'est disponible sur cet "
-                                              "ordinateur)."),
-                                   12, QFont::Normal, KitLabel::Tone::secondary));
+    auto* source = new KitLabel(useAI ? tr("Écrit par le modèle local, sur cet ordinateur : rien n'est envoyé en ligne.")
+                                      : tr("Tiré des titres de fenêtres (aucune IA locale n'est disponible sur cet "
+                                           "ordinateur)."),
+                                12, QFont::Normal, KitLabel::Tone::secondary);
+    // Wraps in a narrow window; the card then takes the height of its lines.
+    source->setWordWrap(true);
+    QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    wrapping.setHeightForWidth(true);
+    source->setSizePolicy(wrapping);
+    titles->addWidget(source);
     header->addLayout(titles, 1);
     header_ = new SoftButton({}, true);
     header_->setSymbol(useAI ? QStringLiteral("sparkles") : QStringLiteral("text.alignleft"));

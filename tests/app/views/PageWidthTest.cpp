@@ -1,0 +1,143 @@
+#include "app/AreaViews.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "reports/views/ReportsPage.h"
+#include "selfcheck/views/DemoStores.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Screen {
+    QSize window;
+    const char* name;
+};
+
+// The window as it opens and at its smallest.
+const Screen screens[] = {{{1180, 800}, "default"}, {{960, 620}, "minimum"}};
+
+struct PageCase {
+    QString name;
+    Page page;
+    SettingsGroup group = SettingsGroup::tracking;
+    std::optional<ReportTemplate> templ = std::nullopt;
+    std::optional<ReportPeriod> period = std::nullopt;
+};
+
+
+QList<PageCase> pageCases() {
+    QList<PageCase> cases;
+    for (Page page : Pages::all) {
+        if (page != Page::settings)
+            cases.append({Pages::rawValue(page), page});
+    }
+    for (SettingsGroup group : SettingsGroups::all)
+        cases.append({QStringLiteral("settings-") + SettingsGroups::rawValue(group), Page::settings, group});
+    for (ReportTemplate templ : ReportTemplates::all())
+        cases.append({QStringLiteral("reports-") + ReportTemplates::rawValue(templ), Page::reports,
+                      SettingsGroup::tracking, templ});
+    // The custom period adds its two date fields to the filters.
+    cases.append({QStringLiteral("reports-custom"), Page::reports, SettingsGroup::tracking, std::nullopt,
+                  ReportPeriod::custom});
+    return cases;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The widest descendants that ask for more than `width`, to name the culprit.
+QStringList tooWide(QWidget* root, int width) {
+    QStringList names;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || w->minimumSizeHint().width() <= width)
+            continue;
+        bool childTooWide = false;
+        for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            childTooWide |= child->isVisibleTo(root) && child->minimumSizeHint().width() > width;
+        if (!childTooWide)
+            names << QStringLiteral("%1 \"%2\" %3")
+                         .arg(QString::fromLatin1(w->metaObject()->className()),
+                              qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text().left(40) : w->objectName())
+                         .arg(w->minimumSizeHint().width());
+    }
+    return names;
+}
+
+class PageWidth : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AreaViews::registerAll(); }
+};
+
+TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
+    for (const Screen& screen : screens) {
+        for (const PageCase& c : pageCases()) {
+            SCOPED_TRACE(c.name.toStdString() + " at " + screen.name);
+            TemporarySettings settings;
+            FakePlatform platform;
+            PreviewRenderer::DemoStores stores;
+            stores.model.setPage(c.page);
+            stores.model.setSettingsGroup(c.group);
+            MainWindow window(stores.services());
+            window.resize(screen.window);
+            window.show();
+            settle();
+            auto* root = qobject_cast<RootView*>(window.centralWidget());
+            ASSERT_NE(root, nullptr);
+            if (auto* reports = qobject_cast<ReportsPage*>(root->currentPage())) {
+                if (c.templ)
+                    reports->model().setTemplate(*c.templ);
+                if (c.period)
+                    reports->model().setPeriod(*c.period);
+                const QDeadlineTimer deadline(10000);
+                while (!reports->model().ready() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                ASSERT_TRUE(reports->model().ready());
+            }
+            settle();
+            auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(scroll, nullptr);
+            ASSERT_NE(scroll->widget(), nullptr);
+            EXPECT_EQ(window.size(), screen.window);
+            const int viewport = scroll->viewport()->width();
+            const int needed = scroll->widget()->minimumSizeHint().width();
+            EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// A page that cannot shrink any further still shows all of itself: the column scrolls sideways.
+TEST_F(PageWidth, aWiderPageScrollsSideways) {
+    TemporarySettings settings;
+    FakePlatform platform;
+    PreviewRenderer::DemoStores stores;
+    stores.model.setPage(Page::search);
+    MainWindow window(stores.services());
+    window.resize(960, 620);
+    window.show();
+    settle();
+    auto* root = qobject_cast<RootView*>(window.centralWidget());
+    ASSERT_NE(root, nullptr);
+    root->currentPage()->setMinimumWidth(1000);
+    settle();
+    auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_GE(scroll->horizontalScrollBar()->maximum(), 1000 + 80 - scroll->viewport()->width());
+}
+
+}  // namespace
