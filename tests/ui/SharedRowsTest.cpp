@@ -92,3 +92,29 @@ TEST(StatCard, DetailIsAThirdLineAndFiguresStayVerbatim) {
     three.setValue(QStringLiteral("2 h"));
     EXPECT_EQ(three.value(), QStringLiteral("2 h"));
 }
+
+// A card is never narrower than its caption and figure; only the further line may be cut.
+TEST(StatCard, CaptionAndFigureSetTheLeastWidth) {
+    QWidget host;
+    auto* card = new StatCard(QStringLiteral("banknote"), Palette::yellow, QStringLiteral("Montant estimé"),
+                              QStringLiteral("328,39 €"), QStringLiteral("hors taxes, sur toute la semaine en cours"),
+                              &host);
+    host.show();
+    const auto layOut = [card](int width) {
+        QCoreApplication::sendPostedEvents();
+        card->layout()->activate();
+        card->setGeometry(0, 0, width, card->sizeHint().height());
+        card->layout()->activate();
+    };
+    layOut(card->minimumSizeHint().width());
+    const int least = card->minimumSizeHint().width();
+    EXPECT_TRUE(card->showsWholeText());
+    EXPECT_LT(least, card->sizeHint().width());  // the long further line does not count
+    layOut(least - 2);  // a line keeps one pixel to spare
+    EXPECT_FALSE(card->showsWholeText());
+    // A longer figure asks for more room.
+    card->setValue(QStringLiteral("12 328,39 €"));
+    layOut(least);
+    EXPECT_GT(card->minimumSizeHint().width(), least);
+    EXPECT_FALSE(card->showsWholeText());
+}

@@ -1,5 +1,6 @@
 #include "app/ui/WrapRow.h"
 
+#include <QHBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,34 @@ TEST(WrapRow, columnsAreEqualAndBalanced) {
         EXPECT_NEAR(r[0].width(), c.cell, 1);
         const int lines = (5 + c.perLine - 1) / c.perLine;
         EXPECT_EQ(row->heightForWidth(c.width), lines * 30 + (lines - 1) * 14);
+    }
+}
+
+// A row of columns that stays on one line gives the same pixels as a box of
+// equal stretches, so swapping one for the other changes nothing on screen.
+TEST(WrapRow, oneLineOfColumnsRoundsAsABox) {
+    for (int count : {3, 4, 5}) {
+        for (int width = count * 110; width < count * 110 + 2 * count; ++width) {
+            SCOPED_TRACE(std::to_string(count) + " items in " + std::to_string(width) + " px");
+            QWidget wrapHost;
+            auto* row = new WrapRow(&wrapHost, 10, 14);
+            row->setColumns(true);
+            QWidget boxHost;
+            auto* box = new QHBoxLayout(&boxHost);
+            box->setContentsMargins(0, 0, 0, 0);
+            box->setSpacing(10);
+            for (int i = 0; i < count; ++i) {
+                row->addWidget(new Sized(100, 100, 30), 1);
+                box->addWidget(new Sized(100, 100, 30), 1);
+            }
+            const QList<QRect> wrapped = layOut(wrapHost, row, width);
+            box->setGeometry(QRect(0, 0, width, 30));
+            for (int i = 0; i < count; ++i) {
+                const QRect r = box->itemAt(i)->widget()->geometry();
+                EXPECT_EQ(wrapped[i].left(), r.left()) << i;
+                EXPECT_EQ(wrapped[i].width(), r.width()) << i;
+            }
+        }
     }
 }
 

@@ -10,11 +10,12 @@
 #include <QVBoxLayout>
 
 // One line of text cut at the end with "…" when narrower than its text, or a
-// caption that wraps.
+// caption that wraps. A whole label is never narrower than its text, so the
+// row holding the card makes room for it (by wrapping) rather than cutting it.
 class ElidedKitLabel final : public QWidget {
 public:
-    ElidedKitLabel(const QFont& font, bool secondary, bool wraps, QWidget* parent)
-        : QWidget(parent), font_(font), secondary_(secondary), wraps_(wraps) {
+    ElidedKitLabel(const QFont& font, bool secondary, bool wraps, bool whole, QWidget* parent)
+        : QWidget(parent), font_(font), secondary_(secondary), wraps_(wraps), whole_(whole) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
     }
@@ -32,8 +33,15 @@ public:
     }
     QSize minimumSizeHint() const override {
         const QFontMetrics m(font_);
+        if (whole_)
+            return sizeHint();
         return {wraps_ ? m.horizontalAdvance(QStringLiteral("MMMM")) : m.horizontalAdvance(QStringLiteral("…")) + 1,
                 m.height()};
+    }
+    // Whether the text is drawn on one line without being cut.
+    bool showsWhole() const {
+        const QFontMetrics m(font_);
+        return m.horizontalAdvance(text_) <= width() && m.height() <= height();
     }
     bool hasHeightForWidth() const override { return wraps_; }
     int heightForWidth(int width) const override {
@@ -58,6 +66,7 @@ private:
     QFont font_;
     bool secondary_;
     bool wraps_;
+    bool whole_;
     QString text_;
 };
 
@@ -71,9 +80,10 @@ StatCard::StatCard(const QString& symbol, const Accent& accent, const QString& l
     auto* lines = new QVBoxLayout;
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    label_ = new ElidedKitLabel(Fonts::ui(12, QFont::Medium), true, true, this);
-    value_ = new ElidedKitLabel(Fonts::ui(20, QFont::Bold), false, false, this);
-    detail_ = new ElidedKitLabel(Fonts::ui(11.5), true, false, this);
+    label_ = new ElidedKitLabel(Fonts::ui(12, QFont::Medium), true, true, true, this);
+    value_ = new ElidedKitLabel(Fonts::ui(20, QFont::Bold), false, false, true, this);
+    // The further line is a comment on the figure: it may be cut.
+    detail_ = new ElidedKitLabel(Fonts::ui(11.5), true, false, false, this);
     label_->setText(label);
     value_->setText(value);
     lines->addWidget(label_);
@@ -96,6 +106,15 @@ void StatCard::setLabel(const QString& label) {
 void StatCard::setDetail(const std::optional<QString>& detail) {
     detail_->setText(detail.value_or(QString()));
     detail_->setVisible(detail.has_value());
+}
+
+bool StatCard::showsWholeText() const {
+    // A layout squeezed below its minimum keeps the lines at their widths: they then run into the padding.
+    const int right = layout() ? layout()->contentsRect().right() : width() - 1;
+    const auto whole = [right](const ElidedKitLabel* line) {
+        return line->showsWhole() && line->geometry().right() <= right;
+    };
+    return whole(label_) && whole(value_);
 }
 
 QString StatCard::value() const { return value_->text(); }

@@ -9,7 +9,8 @@ class IconBadge;
 
 // A figure card: a symbol badge beside a caption, one large figure and an
 // optional further line. The label comes translated by the caller; the value
-// and detail are shown exactly as given, cut at the end when they do not fit.
+// and detail are shown exactly as given. The card is never narrower than its
+// label and value; the further line is cut at the end when it does not fit.
 class StatCard final : public Card {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
     void setDetail(const std::optional<QString>& detail);
     void setLabel(const QString& label);
     QString value() const;
+    // Whether the label and the value are drawn whole at the card's current size.
+    bool showsWholeText() const;
     std::optional<QString> detail() const;
 
 private:

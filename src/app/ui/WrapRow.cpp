@@ -115,10 +115,17 @@ int WrapRow::arrange(int width, QList<QPair<QLayoutItem*, QRect>>* placed) const
                     --open;
                 }
             }
+            // Rounded as QBoxLayout does (in 1/256 px, the remainder carried to the next
+            // cell), so a row that never wraps looks exactly as a box of equal stretches.
+            const qint64 share = open > 0 ? qint64(rest) * 256 / open : 0;
+            qint64 carried = 0;
             int lineHeight = 0;
-            for (int i = 0, k = 0; i < n; ++i) {
-                if (widths[i] == 0)
-                    widths[i] = rest / open + (k++ < rest % open ? 1 : 0);
+            for (int i = 0; i < n; ++i) {
+                if (widths[i] == 0) {
+                    carried += share;
+                    widths[i] = int(carried / 256 + (carried % 256 < 128 ? 0 : 1));
+                    carried -= qint64(widths[i]) * 256;
+                }
                 lineHeight = std::max(lineHeight, heightAt(shown[i].item, widths[i]));
             }
             int left = 0;

@@ -9,7 +9,8 @@
 // space left to the items with a stretch, else to the gap marked by addStretch()
 // (the items after it sit at the right end). Once wrapped, each line starts at
 // the left edge. In columns mode the items are cells of equal width, as many
-// per line as fit at their minimum widths, the lines balanced (5 items: 3 + 2).
+// per line as fit at their minimum widths, the lines balanced (5 items: 3 + 2);
+// on one line their pixels are those of a QHBoxLayout of equal stretches.
 class WrapRow final : public QLayout {
     Q_OBJECT
 public:

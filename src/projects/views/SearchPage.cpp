@@ -12,6 +12,7 @@
 #include "app/ui/StatCard.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "app/ui/WrapRow.h"
 #include "capture/TextLimits.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -242,9 +243,9 @@ void SearchPage::buildResults(const std::vector<Classified>& found) {
 
 QWidget* SearchPage::figuresRow() {
     auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(16);
+    // On more lines when side by side the cards would cut their captions or figures.
+    auto* row = new WrapRow(holder, 16, 16);
+    row->setColumns(true);
     cards_ = {
         new StatCard(QStringLiteral("clock"), Palette::vospel, say("Temps trouvé"), Format::duration(figures_.active),
                      SearchModel::countText(figures_), holder),

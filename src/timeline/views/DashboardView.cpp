@@ -6,6 +6,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/StatCard.h"
+#include "app/ui/WrapRow.h"
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -53,8 +54,10 @@ DashboardView::DashboardView(const ShellServices& services, QWidget* parent) : Q
         column->addWidget(banner_);
     }
 
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(16);
+    // Equal cards, two by two when four side by side would cut their captions or figures.
+    auto* figuresHolder = new QWidget;
+    auto* figures = new WrapRow(figuresHolder, 16, 16);
+    figures->setColumns(true);
     struct Figure {
         const char* symbol;
         Accent accent;
@@ -70,7 +73,7 @@ DashboardView::DashboardView(const ShellServices& services, QWidget* parent) : Q
         figures->addWidget(card, 1, Qt::AlignVCenter);
         figures_.append(card);
     }
-    column->addLayout(figures);
+    column->addWidget(figuresHolder);
 
     AppModel* model = services_.model;
     const auto go = [model](Page page) {

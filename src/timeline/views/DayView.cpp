@@ -8,6 +8,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatCard.h"
+#include "app/ui/WrapRow.h"
 #include "capture/ActivityTracker.h"
 #include "classification/AIClassifier.h"
 #include "classification/Catalog.h"
@@ -50,15 +51,17 @@ DayView::DayView(const ShellServices& services, QWidget* parent)
     notice_->hide();
     page->addWidget(notice_);
 
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(16);
+    // Equal cards, on more lines when side by side they would cut their captions or figures.
+    auto* figuresHolder = new QWidget;
+    auto* figures = new WrapRow(figuresHolder, 16, 16);
+    figures->setColumns(true);
     for (const DayPage::Figure& f : DayPage::figures(read_)) {
         auto* card = new StatCard(f.symbol, Palette::named(f.accent), QCoreApplication::translate("Timeline", f.label.toUtf8().constData()), f.value,
                                   std::nullopt);
         figures_.append(card);
         figures->addWidget(card, 1, Qt::AlignVCenter);
     }
-    page->addLayout(figures);
+    page->addWidget(figuresHolder);
 
     strip_ = new DayStrip(services_);
     page->addWidget(strip_);

@@ -1,15 +1,20 @@
 #include "app/AreaViews.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
+#include "app/ui/StatCard.h"
+#include "focus/FocusStats.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "reports/views/ReportsPage.h"
+#include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
+#include "timeline/views/DashboardCards.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -58,6 +63,24 @@ void settle() {
     }
 }
 
+// The main window showing a page at a size, over the demonstration data.
+struct ShownPage {
+    ShownPage(Page page, SettingsGroup group, QSize size) {
+        stores.model.setPage(page);
+        stores.model.setSettingsGroup(group);
+        window = std::make_unique<MainWindow>(stores.services());
+        window->resize(size);
+        window->show();
+        settle();
+    }
+    RootView* root() const { return qobject_cast<RootView*>(window->centralWidget()); }
+
+    TemporarySettings settings;
+    FakePlatform platform;
+    PreviewRenderer::DemoStores stores;
+    std::unique_ptr<MainWindow> window;
+};
+
 // The widest descendants that ask for more than `width`, to name the culprit.
 QStringList tooWide(QWidget* root, int width) {
     QStringList names;
@@ -85,16 +108,9 @@ TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
     for (const Screen& screen : screens) {
         for (const PageCase& c : pageCases()) {
             SCOPED_TRACE(c.name.toStdString() + " at " + screen.name);
-            TemporarySettings settings;
-            FakePlatform platform;
-            PreviewRenderer::DemoStores stores;
-            stores.model.setPage(c.page);
-            stores.model.setSettingsGroup(c.group);
-            MainWindow window(stores.services());
-            window.resize(screen.window);
-            window.show();
-            settle();
-            auto* root = qobject_cast<RootView*>(window.centralWidget());
+            ShownPage shown(c.page, c.group, screen.window);
+            MainWindow& window = *shown.window;
+            RootView* root = shown.root();
             ASSERT_NE(root, nullptr);
             if (auto* reports = qobject_cast<ReportsPage*>(root->currentPage())) {
                 if (c.templ)
@@ -114,6 +130,61 @@ TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
             const int viewport = scroll->viewport()->width();
             const int needed = scroll->widget()->minimumSizeHint().width();
             EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// The captions and figures of `root` drawn narrower than their text.
+QStringList cutTexts(QWidget* root) {
+    QStringList cut;
+    for (StatCard* card : root->findChildren<StatCard*>()) {
+        if (card->isVisibleTo(root) && !card->showsWholeText())
+            cut << QStringLiteral("card \"%1\" (%2 px)").arg(card->accessibleName()).arg(card->width());
+    }
+    for (FocusCard* strip : root->findChildren<FocusCard*>()) {
+        for (QLabel* label : strip->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(root) && label->fontMetrics().horizontalAdvance(label->text()) > label->width())
+                cut << QStringLiteral("focus \"%1\" (%2 px)").arg(label->text()).arg(label->width());
+        }
+    }
+    return cut;
+}
+
+// Rows of figure cards go onto more lines rather than cut a caption or a figure.
+TEST_F(PageWidth, figureCardsShowTheirWholeText) {
+    for (const Screen& screen : screens) {
+        for (Page page : {Page::dashboard, Page::timeline, Page::search}) {
+            SCOPED_TRACE(Pages::rawValue(page).toStdString() + " at " + screen.name);
+            ShownPage shown(page, SettingsGroup::tracking, screen.window);
+            RootView* root = shown.root();
+            ASSERT_NE(root, nullptr);
+            QWidget* current = root->currentPage();
+            if (auto* search = qobject_cast<SearchPage*>(current)) {
+                search->queryField()->setText(QStringLiteral("karvel"));
+                search->refresh();
+                const QDeadlineTimer deadline(10000);
+                while (search->searching() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            // The focus figures at their longest forms.
+            if (auto* focus = current->findChild<FocusCard*>()) {
+                FocusStats stats;
+                stats.focusTime = 12 * 3600 + 59 * 60;
+                stats.completed = 12;
+                stats.interrupted = 13;
+                stats.longestStretch = 10 * 3600 + 59 * 60;
+                stats.breaksTaken = 12;
+                stats.breaksSkipped = 13;
+                focus->setStats(stats);
+                focus->show();
+            }
+            settle();
+            ASSERT_FALSE(current->findChildren<StatCard*>().isEmpty());
+            const QStringList cut = cutTexts(current);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+            auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         }
     }
