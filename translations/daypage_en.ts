@@ -256,18 +256,6 @@
         <translation>%1–%2</translation>
     </message>
     <message>
-        <source>Non classé</source>
-        <translation>Uncategorized</translation>
-    </message>
-    <message>
-        <source>Inactif</source>
-        <translation>Idle</translation>
-    </message>
-    <message>
-        <source>Privé</source>
-        <translation>Private</translation>
-    </message>
-    <message>
         <source>Actif</source>
         <translation>Active</translation>
     </message>

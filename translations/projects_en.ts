@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
-    <name>Catalog</name>
-    <message>
-        <source>Base de données indisponible.</source>
-        <translation>Database unavailable.</translation>
-    </message>
-</context>
-<context>
     <name>ClientEditor</name>
     <message>
         <source>Base de données indisponible.</source>

@@ -28,10 +28,6 @@
         <translation>Billed days</translation>
     </message>
     <message>
-        <source>Montant HT</source>
-        <translation>Amount excl. tax</translation>
-    </message>
-    <message>
         <source> et rédigée sur cet ordinateur par le modèle local</source>
         <translation> and written on this computer by the local model</translation>
     </message>
@@ -58,10 +54,6 @@
     <message>
         <source>%1 jour%2 avec activité</source>
         <translation>%1 day%2 with activity</translation>
-    </message>
-    <message>
-        <source>Tous les clients</source>
-        <translation>All clients</translation>
     </message>
     <message>
         <source>Relevé</source>
@@ -104,22 +96,6 @@
         <translation>By project</translation>
     </message>
     <message>
-        <source>Client — projet</source>
-        <translation>Client — project</translation>
-    </message>
-    <message>
-        <source>Statut</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>Heures</source>
-        <translation>Hours</translation>
-    </message>
-    <message>
-        <source>Jours</source>
-        <translation>Days</translation>
-    </message>
-    <message>
         <source>Tarif</source>
         <translation>Rate</translation>
     </message>
@@ -132,10 +108,6 @@
         <translation>Not billable</translation>
     </message>
     <message>
-        <source>Total</source>
-        <translation>Total</translation>
-    </message>
-    <message>
         <source>Par jour</source>
         <translation>By day</translation>
     </message>
@@ -146,10 +118,6 @@
     <message>
         <source>Actif</source>
         <translation>Active</translation>
-    </message>
-    <message>
-        <source>Facturable</source>
-        <translation>Billable</translation>
     </message>
     <message>
         <source>Aucune activité sur cette période.</source>
@@ -206,10 +174,6 @@
     <message>
         <source>Période</source>
         <translation>Period</translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation>Client</translation>
     </message>
     <message>
         <source>Tout</source>

@@ -60,8 +60,6 @@ public:
     void sendChanges(Engine::Done done) override;
     void cancel() override;
 
-    // Documents per request.
-    void setBatchSize(int size) { batch_ = std::max(1, size); }
     // Requests under way, the long poll aside.
     bool busy() const { return replies_.size() > (poll_ ? 1 : 0); }
     // Automatic exchanges: a long-poll request waits for another computer's change,

@@ -24,8 +24,6 @@ public:
     void derive(const QString& passphrase, const QByteArray& salt, Answer answer);
     // Derivations started and not yet answered.
     bool busy() const { return waiting_ > 0; }
-    // Worker threads alive in its pool (the tests' view of what a stop leaves).
-    int activeThreads() const { return pool_.activeThreadCount(); }
 
 Q_SIGNALS:
     void busyChanged(bool busy);

@@ -25,8 +25,6 @@ public:
     void start();
     void stop();
     bool isRunning() const;
-    // Whether a pass is waiting for its answer.
-    bool isReading() const { return reading_; }
     // None until the first pass has answered without failure.
     const std::optional<BillingTotals>& totals() const { return totals_; }
     // Passes asked for and passes answered, failed ones included.

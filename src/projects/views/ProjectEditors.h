@@ -56,8 +56,6 @@ public:
     SegmentedControl* rateKind() const { return rateKind_; }
     QLineEdit* rateField() const { return rate_; }
     KitLabel* rateSuffix() const { return suffix_; }
-    QLineEdit* dayField() const { return day_; }
-    QComboBox* roundingPicker() const { return rounding_; }
     QLineEdit* budgetField() const { return budget_; }
     SheetField* rateRow() const { return rateRow_; }
     SheetField* dayRow() const { return dayRow_; }

@@ -87,7 +87,6 @@ void DataSection::refreshSize() {
     const QString text = services_.workspace && services_.workspace->demo()
                              ? SystemAccess::formatByteCount(12'400'000)
                              : SystemAccess::databaseSize();
-    sizeText_ = text;
     delete size_;
     size_ = new Pill(text, Palette::peach);
     size_->setObjectName(QStringLiteral("dataSize"));

@@ -30,7 +30,6 @@ public:
     void exportData();
     EraseSheet* openEraseSheet();
     KitLabel* messageLabel() const { return message_; }
-    const QString& sizeText() const { return sizeText_; }
 
     DataErasing::Choice choice = DataErasing::Choice::today;
     QDate from;
@@ -48,7 +47,6 @@ private:
     ShellServices services_;
     QWidget* sizeHost_;
     Pill* size_ = nullptr;
-    QString sizeText_;
     KitLabel* message_;
 };
 

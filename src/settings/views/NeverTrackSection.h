@@ -21,7 +21,6 @@ public:
     QMenu* appMenu() const { return appMenu_; }
     QLineEdit* siteField() const { return siteField_; }
     QLineEdit* wordField() const { return wordField_; }
-    SoftButton* siteButton() const { return siteButton_; }
     SoftButton* wordButton() const { return wordButton_; }
 
     // Fills the menu with the running applications it may offer (done each time it opens).

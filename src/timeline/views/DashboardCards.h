@@ -49,7 +49,6 @@ class FocusStartCard final : public Card {
     Q_OBJECT
 public:
     FocusStartCard(FocusController& focus, ProjectStore& projects, QWidget* parent = nullptr);
-    QList<QAbstractButton*> presetButtons() const { return presets_; }
 
 private:
     QList<QAbstractButton*> presets_;

@@ -45,12 +45,9 @@ public:
         QString detail;
     };
     const QList<FigureText>& figureTexts() const { return figureTexts_; }
-    FocusStartCard* focusStartCard() const { return focusStart_; }
-    FocusCard* focusCard() const { return focusCard_; }
     HistoryChart* historyChart() const { return history_; }
     ProjectsCard* projectsCard() const { return projectsCard_; }
     LabelsCard* labelsCard() const { return labelsCard_; }
-    CategoriesCard* categoriesCard() const { return categoriesCard_; }
     ActiveProjectBanner* banner() const { return banner_; }
     PageHeader* header() const { return header_; }
     // The notice of an incomplete read, or an empty text.

@@ -21,7 +21,6 @@ public:
     QLineEdit* labelField() const { return label_; }
     QDateTimeEdit* startField() const { return start_; }
     QDateTimeEdit* endField() const { return end_; }
-    QComboBox* projectField() const { return project_; }
     KitLabel* statusLabel() const { return status_; }
     KitLabel* errorLabel() const { return error_; }
     SoftButton* addButton() const { return add_; }
