@@ -1,5 +1,6 @@
 #include "app/ui/Appearance.h"
 #include "app/ui/ControlStyles.h"
+#include "app/ui/KitLabel.h"
 #include "app/ui/Theme.h"
 #include "platform/Settings.h"
 
@@ -47,4 +48,20 @@ TEST(ControlStyles, StockControlsAreRoundedAndFilledInBothAppearances) {
     EXPECT_NE(ControlStyles::sheet(false), ControlStyles::sheet(true));
 }
 
+}
+
+// A label shown while the appearance changes takes the new text colour and keeps
+// it: the program's style sheet must not hand back the colour it had before.
+TEST(ControlStyles, ShownLabelsFollowAChangeOfAppearance) {
+    Appearance::instance().apply(AppAppearance::light);
+    QWidget window;
+    auto* label = new KitLabel(QStringLiteral("Réglages"), 13, QFont::Normal, KitLabel::Tone::primary, &window);
+    window.show();
+    QCoreApplication::processEvents();
+    for (const bool dark : {true, false, true}) {
+        Appearance::instance().apply(dark ? AppAppearance::dark : AppAppearance::light);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), Theme::primaryText(dark)) << "dark " << dark;
+    }
+    Appearance::instance().apply(AppAppearance::light);
 }

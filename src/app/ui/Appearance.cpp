@@ -111,8 +111,14 @@ void Appearance::applyPalette() const {
     // Only a widget application has a palette to set and windows to repaint.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
-    QApplication::setPalette(Theme::palette(isDark()));
-    qApp->setStyleSheet(ControlStyles::sheet(isDark()));
+    // Only on a real change: setting the style sheet again repolishes every widget,
+    // which hands labels back the colours they had before the appearance changed.
+    const QPalette palette = Theme::palette(isDark());
+    if (QApplication::palette() != palette)
+        QApplication::setPalette(palette);
+    const QString sheet = ControlStyles::sheet(isDark());
+    if (qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
     for (QWidget* w : QApplication::topLevelWidgets())
         w->update();
 }
