@@ -26,7 +26,9 @@ void KitLabel::setColor(const AdaptiveColor& color) {
 void KitLabel::applyColor() {
     const bool dark = Appearance::instance().isDark();
     QColor c = color_ ? color_->resolve(dark)
-                      : (tone_ == Tone::primary ? Theme::primaryText(dark) : Theme::secondaryText(dark));
+                      : (tone_ == Tone::primary     ? Theme::primaryText(dark)
+                         : tone_ == Tone::secondary ? Theme::secondaryText(dark)
+                                                    : Theme::tertiaryText(dark));
     QPalette p = palette();
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);

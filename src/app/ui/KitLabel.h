@@ -5,11 +5,11 @@
 #include <optional>
 
 // A label in the interface font whose colour follows the appearance: the
-// primary or secondary text colour, or an accent colour.
+// primary, secondary or tertiary text colour, or an accent colour.
 class KitLabel final : public QLabel {
     Q_OBJECT
 public:
-    enum class Tone { primary, secondary };
+    enum class Tone { primary, secondary, tertiary };
 
     KitLabel(const QString& text, double size, QFont::Weight weight, Tone tone = Tone::primary,
              QWidget* parent = nullptr);

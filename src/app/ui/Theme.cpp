@@ -13,8 +13,10 @@ QLinearGradient vospelGradient(const QRectF& shape) {
 
 QColor primaryText(bool dark) { return dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217); }
 QColor secondaryText(bool dark) { return dark ? QColor(255, 255, 255, 140) : QColor(0, 0, 0, 128); }
+QColor tertiaryText(bool dark) { return dark ? QColor(255, 255, 255, 64) : QColor(0, 0, 0, 66); }
 QColor primaryText() { return primaryText(Appearance::instance().isDark()); }
 QColor secondaryText() { return secondaryText(Appearance::instance().isDark()); }
+QColor tertiaryText() { return tertiaryText(Appearance::instance().isDark()); }
 
 QPalette palette(bool dark) {
     const QColor text = dark ? QColor(0xEC, 0xEA, 0xEE) : QColor(0x1E, 0x1C, 0x20);

@@ -25,11 +25,14 @@ inline constexpr std::uint32_t gradientEnd = 0xB8264D;
 // same in both appearances.
 QLinearGradient vospelGradient(const QRectF& shape);
 
-// The text colours of the desktop convention: primary and secondary labels.
+// The text colours of the desktop convention: primary, secondary and tertiary
+// labels (the last for counts, hints and grips that should recede).
 QColor primaryText();
 QColor secondaryText();
+QColor tertiaryText();
 QColor primaryText(bool dark);
 QColor secondaryText(bool dark);
+QColor tertiaryText(bool dark);
 
 // The application palette for one appearance, so standard widgets match ours.
 QPalette palette(bool dark);
