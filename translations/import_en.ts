@@ -80,6 +80,26 @@
         <source>Ligne %1 ignorée&#x202f;: plus de 24 heures</source>
         <translation>Line %1 skipped: more than 24 hours</translation>
     </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: guillemet ouvert jamais refermé</source>
+        <translation>Line %1 skipped: a quote opened here is never closed</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: ordre des dates à choisir («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: choose the date order (“%2”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: heure de début manquante («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: missing start time (“%2”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: fin avant le début</source>
+        <translation>Line %1 skipped: end before start</translation>
+    </message>
+    <message>
+        <source>Ce fichier donne des dates sans heure de début&#x202f;: il faut une heure de début pour placer chaque entrée dans la journée.</source>
+        <translation>This file gives dates without a start time: each entry needs a start time to be placed in its day.</translation>
+    </message>
 </context>
 <context>
     <name>ImportSource</name>

@@ -124,13 +124,31 @@ std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
 }
 
 struct Formats {
+    // Date and time: the forms without a day and month to order, then the
+    // slashed forms of each reading.
     std::vector<Pattern> dateTime = build({"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX",
                                            "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd HH:mm:ss",
                                            "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
-                                           "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH:mm:ss",
-                                           "dd.MM.yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a"});
-    std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy", "dd.MM.yyyy", "dd/MM/yy"});
+                                           "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm"});
+    std::vector<Pattern> dateTimeFixed = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a",
+                                                "MM/dd/yyyy hh:mm a"});
+    std::vector<Pattern> dateTimeDayFirst = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy hh:mm:ss a",
+                                                   "dd/MM/yyyy hh:mm a"});
+    std::vector<Pattern> dateTimeMonthFirst = build({"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm",
+                                                     "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a"});
+    std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd.MM.yyyy"});
+    std::vector<Pattern> dateDayFirst = build({"dd/MM/yyyy", "dd/MM/yy"});
+    std::vector<Pattern> dateMonthFirst = build({"MM/dd/yyyy", "MM/dd/yy"});
     std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a"});
+
+    const std::vector<Pattern>& slashedDateTimes(std::optional<DateOrder> order) const {
+        if (!order)
+            return dateTimeFixed;
+        return *order == DateOrder::monthFirst ? dateTimeMonthFirst : dateTimeDayFirst;
+    }
+    const std::vector<Pattern>& slashedDates(std::optional<DateOrder> order) const {
+        return order == DateOrder::monthFirst ? dateMonthFirst : dateDayFirst;
+    }
 };
 
 // Built once, on first use, in the time zone of that moment; then only read.
@@ -202,15 +220,17 @@ std::optional<double> timeOf(icu::Calendar& calendar) {
 
 }  // namespace
 
-std::optional<double> dateTime(const QString& text) {
+std::optional<double> dateTime(const QString& text, std::optional<DateOrder> order) {
     const QString t = trimmedCell(text);
     if (t.isEmpty())
         return std::nullopt;
     std::lock_guard lock(parsing());
-    return firstMoment(formats().dateTime, t);
+    if (const auto moment = firstMoment(formats().dateTime, t))
+        return moment;
+    return firstMoment(formats().slashedDateTimes(order), t);
 }
 
-std::optional<double> date(const QString& text) {
+std::optional<double> date(const QString& text, std::optional<DateOrder> order) {
     const QString t = trimmedCell(text);
     if (t.isEmpty())
         return std::nullopt;
@@ -218,10 +238,55 @@ std::optional<double> date(const QString& text) {
         std::lock_guard lock(parsing());
         if (const auto d = firstMoment(formats().date, t))
             return d;
+        if (const auto d = firstMoment(formats().slashedDates(order), t))
+            return d;
     }
-    if (const auto moment = dateTime(t))
+    if (const auto moment = dateTime(t, order))
         return startOfDay(*moment);
     return std::nullopt;
+}
+
+DateSign dateSign(const QString& text) {
+    // Two numbers of one or two digits, each followed by "/", then a year of two
+    // or four digits, at the start of the cell.
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int n = 0; n < 3; ++n) {
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9') && digits[n] < 5) {
+            numbers[n] = numbers[n] * 10 + (text[i].unicode() - '0');
+            ++digits[n];
+            ++i;
+        }
+        if (n < 2) {
+            if (digits[n] < 1 || digits[n] > 2 || i >= text.size() || text[i] != QLatin1Char('/'))
+                return DateSign::none;
+            ++i;
+        }
+    }
+    if ((digits[2] != 2 && digits[2] != 4) || (i < text.size() && text[i] != QLatin1Char(' ')))
+        return DateSign::none;
+    const int first = numbers[0];
+    const int second = numbers[1];
+    if (first == 0 || second == 0 || (first > 12 && second > 12))
+        return DateSign::none;
+    if (first > 12)
+        return DateSign::dayFirst;
+    if (second > 12)
+        return DateSign::monthFirst;
+    return first == second ? DateSign::either : DateSign::ambiguous;
+}
+
+bool hasOffset(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (!t.contains(QLatin1Char('T')))
+        return false;
+    if (t.endsWith(QLatin1Char('Z')))
+        return true;
+    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
+    return offset.match(t).hasMatch();
 }
 
 std::optional<double> time(const QString& text) {
@@ -360,6 +425,23 @@ std::optional<double> nextDay(double moment) {
     if (U_FAILURE(status))
         return std::nullopt;
     return timeOf(*calendar);
+}
+
+std::optional<double> repeatedInstant(double moment) {
+    const icu::TimeZone& zone = formats().dateTime.front().format->getTimeZone();
+    const auto offset = [&](double at) {
+        int32_t raw = 0;
+        int32_t saving = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone.getOffset(at * 1000.0, false, raw, saving, status);
+        return U_SUCCESS(status) ? (raw + saving) / 1000.0 : 0.0;
+    };
+    // The clock goes back by `shift` within the next hours, and the wall time
+    // of `moment` comes again `shift` later.
+    const double shift = offset(moment) - offset(moment + 3 * 3600);
+    if (shift <= 0 || offset(moment + shift) != offset(moment) - shift)
+        return std::nullopt;
+    return moment + shift;
 }
 
 double startOfDay(double moment) {

@@ -294,9 +294,10 @@ TEST(ImportFiles, realWorldShapes) {
          {{at(9), at(10)}},
          {QStringLiteral("Titre — ligne 1\nligne 2")}},
         {"semicolons, decimal comma, day first",
-         QStringLiteral("Date;Heure de début;Durée;Projet;Description\n05/10/2026;14:00;1,5;Site;Recette\n"),
-         {{at(14), at(15, 30)}},
-         {QStringLiteral("Recette")}},
+         QStringLiteral("Date;Heure de début;Durée;Projet;Description\n05/10/2026;14:00;1,5;Site;Recette\n"
+                        "13/10/2026;09:00;0,25;Site;Suivi\n"),
+         {{at(14), at(15, 30)}, {at(9, 0, 13), at(9, 15, 13)}},
+         {QStringLiteral("Recette"), QStringLiteral("Suivi")}},
         {"ISO 8601 with Z and offsets",
          QStringLiteral("Start,End,Title\n2026-10-05T09:00:00Z,2026-10-05T10:00:00Z,a\n"
                         "2026-10-05T12:00:00+02:00,2026-10-05T13:30:00.000+02:00,b\n"),
@@ -338,8 +339,12 @@ with open(path, "w", encoding="utf-8-sig", newline="") as f:
         ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path, sep}), 0);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const auto p = ImportReader::preview(QString::fromUtf8(file.readAll()));
+        auto p = ImportReader::preview(QString::fromUtf8(file.readAll()));
         ASSERT_TRUE(p);
+        // 05/10 reads either way: the user says day first.
+        EXPECT_TRUE(p->asksDateOrder());
+        p->mapping.dateOrder = DateOrder::dayFirst;
+        ImportReader::interpret(*p);
         results.push_back(p->entries);
     }
     ASSERT_EQ(results[0].size(), 2u);

@@ -18,3 +18,6 @@ endforeach()
 # Benchmark of the import (not a test): build/tests/bench_import [rows]
 add_executable(bench_import ${CMAKE_CURRENT_LIST_DIR}/bench/BenchImport.cpp)
 target_link_libraries(bench_import PRIVATE orvalie_core)
+
+# Small files in the shapes that were once read wrong.
+target_compile_definitions(test_import PRIVATE ORVALIE_IMPORT_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
