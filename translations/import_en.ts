@@ -271,6 +271,30 @@
         <source>Colonnes</source>
         <translation>Columns</translation>
     </message>
+    <message>
+        <source>Ces dates se lisent jour/mois ou mois/jour&#x202f;: choisissez l&apos;ordre des dates pour les importer.</source>
+        <translation>These dates read day/month or month/day: choose the date order to import them.</translation>
+    </message>
+    <message>
+        <source>Étiquettes non importées (colonne «&#xa0;%1&#xa0;»)</source>
+        <translation>Tags not imported (column “%1”)</translation>
+    </message>
+    <message>
+        <source>Ordre des dates</source>
+        <translation>Date order</translation>
+    </message>
+    <message>
+        <source>Jour/mois/année</source>
+        <translation>Day/month/year</translation>
+    </message>
+    <message>
+        <source>Mois/jour/année</source>
+        <translation>Month/day/year</translation>
+    </message>
+    <message>
+        <source>À choisir</source>
+        <translation>Choose…</translation>
+    </message>
 </context>
 <context>
     <name>LegacyMigration</name>

@@ -2,11 +2,11 @@
 
 #include "import/views/ImportView.h"
 
+#include "app/ui/SheetFrame.h"
 #include "app/ui/SoftButton.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
     : QWidget(parent), button_(new SoftButton(tr("Importer un historique…"))) {
@@ -15,17 +15,11 @@ ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
     own->addWidget(button_);
     button_->setToolTip(tr("Reprendre votre temps passé depuis Toggl Track, Timing, Rize ou un fichier CSV"));
     connect(button_, &QAbstractButton::clicked, this, [this, &workspace] {
-        // Each opening starts over with an empty sheet.
-        auto* sheet = new QDialog(window());
-        sheet->setWindowModality(Qt::WindowModal);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->setWindowTitle(tr("Importer un historique"));
-        auto* layout = new QVBoxLayout(sheet);
-        layout->setContentsMargins(0, 0, 0, 0);
+        // Each opening starts over with an empty sheet, presented as every sheet is.
         auto* view = new ImportView(workspace);
-        layout->addWidget(view);
+        QDialog* sheet = SheetFrame::present(view, window());
+        sheet->setWindowTitle(tr("Importer un historique"));
         connect(view, &ImportView::closeRequested, sheet, &QDialog::reject);
-        sheet->open();
         view->setFocus();
     });
 }
