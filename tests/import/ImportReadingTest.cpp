@@ -182,6 +182,31 @@ TEST(ImportParse, datesAndTimes) {
         EXPECT_EQ(ImportParse::time(QString::fromUtf8(c.text)), c.seconds) << c.text;
 }
 
+// Every day of a year in each common shape, clock changes included, reads as
+// the same local moment, however the reader gets there.
+TEST(ImportParse, everyDayOfAYearInEachShape) {
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        for (const QTime& t : {QTime(0, 0), QTime(9, 30, 15), QTime(23, 59)}) {
+            const double expected = double(QDateTime(d, t).toSecsSinceEpoch());
+            const QString withSeconds = t.toString(QStringLiteral("HH:mm:ss"));
+            for (const QString& text : {d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + withSeconds,
+                                        d.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + withSeconds})
+                ASSERT_EQ(ImportParse::dateTime(text, DateOrder::dayFirst), expected) << text.toStdString();
+            ASSERT_EQ(ImportParse::dateTime(d.toString(QStringLiteral("MM/dd/yyyy ")) + withSeconds, DateOrder::monthFirst),
+                      expected);
+        }
+        ASSERT_EQ(ImportParse::date(d.toString(QStringLiteral("yyyy-MM-dd"))), double(QDateTime(d, QTime(0, 0)).toSecsSinceEpoch()));
+        ASSERT_EQ(ImportParse::atTimeOfDay(*ImportParse::date(d.toString(QStringLiteral("dd/MM/yyyy"))), 13 * 3600 + 5),
+                  double(QDateTime(d, QTime(13, 0, 5)).toSecsSinceEpoch()));
+    }
+    for (const char* text : {"2026-02-29 09:00", "2026-02-30", "31/04/2026 10:00", "2026-10-05 24:00", "2026-10-05 09:60",
+                             "2026-00-05 09:00", "00/10/2026 09:00", "2026-10-05 09:00:60"})
+        EXPECT_EQ(ImportParse::dateTime(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
 TEST(ImportParse, dayAndMonthOrder) {
     using S = ImportParse::DateSign;
     const std::vector<std::pair<const char*, S>> signs = {

@@ -204,6 +204,26 @@ TEST(Importer, aNoteThatCannotBeStoredIsRolledBackAlone) {
     EXPECT_EQ(notes, (std::vector<QString>{QStringLiteral("gardée"), QStringLiteral("gardée aussi")}));
 }
 
+// The rows of one project that cannot be filed are rolled back alone: the
+// catalog reports the failure, their notes are still kept, other projects filed.
+TEST(Importer, aProjectThatCannotBeFiledLeavesItsEntriesWithTheirNotes) {
+    Stores s;
+    s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.project_id = "
+                                       "(SELECT id FROM project WHERE name = 'Refusé') BEGIN SELECT RAISE(ABORT, 'non'); END"));
+    const auto result = Importer::run(
+        previewWith({entry(at(9), at(10), std::nullopt, QStringLiteral("Refusé"), QStringLiteral("gardée")),
+                     entry(at(10), at(11), std::nullopt, QStringLiteral("Accepté"), QStringLiteral("aussi"))}),
+        QStringLiteral("f.csv"), true, s.workspace);
+    ASSERT_TRUE(result);
+    const auto rows = s.temp.db().query(
+        QStringLiteral("SELECT COALESCE((SELECT name FROM project WHERE id = project_id), '—'), source, note "
+                       "FROM assignment ORDER BY activity_id"),
+        {}, [](const Row& r) { return r.text(0, {}) + QLatin1Char('|') + r.text(1, {}) + QLatin1Char('|') + r.text(2, {}); });
+    EXPECT_EQ(rows, (std::vector<QString>{QStringLiteral("—|note|gardée"), QStringLiteral("Accepté|manual|aussi")}));
+    ASSERT_TRUE(s.catalog.writeError());
+    EXPECT_TRUE(s.catalog.writeError()->contains(QStringLiteral("non")));
+}
+
 TEST(Importer, undoRemovesTheBatchWithNotesAndBillingKeepsProjects) {
     Stores s;
     const auto kept = Importer::run(previewWith({entry(at(14), at(15), std::nullopt, QStringLiteral("Autre"))}),
