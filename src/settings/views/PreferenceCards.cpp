@@ -251,7 +251,7 @@ QWidget* work() {
     row->addSpacing(16);
 
     // The card's own copy of the days, read once; every tap writes the whole set.
-    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs().value(QStringLiteral("workDays"))));
+    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs()));
     auto* none = new KitLabel(tr("Aucun jour sélectionné : rien ne sera enregistré."), 12, QFont::Normal);
     none->setColor(Palette::vospel.strong);
     none->setObjectName(QStringLiteral("noWorkDay"));
@@ -266,7 +266,7 @@ QWidget* work() {
                 days->insert(weekday);
             else
                 days->remove(weekday);
-            prefs().setValue(QStringLiteral("workDays"), Preferences::workDaysValue(*days));
+            Preferences::setWorkDays(prefs(), *days);
             none->setVisible(days->isEmpty());
         });
         row->addWidget(button);

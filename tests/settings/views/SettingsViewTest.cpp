@@ -108,10 +108,10 @@ TEST_F(SettingsCardsTest, WorkDaysTapsAndTheEmptyWarning) {
     EXPECT_FALSE(warning->isVisibleTo(card.get()));
     find<QAbstractButton>(*card, "weekday-1")->click();  // Sunday in
     find<QAbstractButton>(*card, "weekday-2")->click();  // Monday out
-    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), (QVariantList{1, 3, 4, 5, 6}));
+    EXPECT_EQ(prefs().intList(QStringLiteral("workDays")), (QList<int>{1, 3, 4, 5, 6}));
     for (int day : {1, 3, 4, 5, 6})
         find<QAbstractButton>(*card, qPrintable(QStringLiteral("weekday-%1").arg(day)))->click();
-    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), QVariantList());
+    EXPECT_EQ(prefs().intList(QStringLiteral("workDays")), QList<int>{});
     EXPECT_TRUE(warning->isVisibleTo(card.get()));
 }
 
