@@ -17,7 +17,6 @@
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -394,10 +393,6 @@ void OnboardingView::refreshNav() {
     create_->setVisible(buttons.finishing);
     const bool can = OnboardingLogic::canCreate(client_->text(), project_->text());
     create_->setEnabled(can);
-    // The button style has no disabled look of its own: half opacity says it.
-    auto* fade = new QGraphicsOpacityEffect(create_);
-    fade->setOpacity(can ? 1.0 : 0.5);
-    create_->setGraphicsEffect(fade);
 }
 
 void OnboardingView::refreshTitles() {

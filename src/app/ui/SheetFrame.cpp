@@ -2,6 +2,7 @@
 
 #include "app/ui/Appearance.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 
@@ -25,7 +26,6 @@ SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(18);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(new KitLabel(title, 20, QFont::Bold));
     form_ = new QVBoxLayout;
     form_->setSpacing(14);
@@ -34,13 +34,15 @@ SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()>
     auto* buttons = new QHBoxLayout;
     if (onDelete_) {
         delete_ = new SoftButton(text("Supprimer"));
+        Sheet::setRole(delete_, Sheet::Role::destructive);
         connect(delete_, &QAbstractButton::clicked, this, &SheetFrame::confirmDelete);
         buttons->addWidget(delete_);
     }
     buttons->addStretch(1);
     cancel_ = new SoftButton(text("Annuler"));
     save_ = new SoftButton(text("Enregistrer"), true);
-    save_->setDisabledOpacity(0.5);
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
+    Sheet::setRole(save_, Sheet::Role::main);
     save_->setEnabled(canSave);
     connect(cancel_, &QAbstractButton::clicked, this, &SheetFrame::dismiss);
     connect(save_, &QAbstractButton::clicked, this, &SheetFrame::trySave);
@@ -82,7 +84,8 @@ QDialog* SheetFrame::present(QWidget* content, QWidget* window) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    dialog->adjustSize();
+    Sheet::prepare(dialog);
+    dialog->resize(Sheet::fittedSize(dialog));
     if (window) {
         QRect frame = dialog->geometry();
         frame.moveCenter(window->frameGeometry().center());
@@ -99,7 +102,11 @@ void SheetFrame::confirmDelete() {
                                     QMessageBox::NoButton, this);
     confirmation_->setInformativeText(deleteHint_);
     QPushButton* confirm = confirmation_->addButton(text("Supprimer"), QMessageBox::DestructiveRole);
-    confirmation_->addButton(text("Annuler"), QMessageBox::RejectRole);
+    // Return and Escape answer "Annuler": only a deliberate click deletes.
+    QPushButton* keep = confirmation_->addButton(text("Annuler"), QMessageBox::RejectRole);
+    confirm->setAutoDefault(false);
+    confirmation_->setDefaultButton(keep);
+    confirmation_->setEscapeButton(keep);
     confirmation_->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmation_, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
         if (clicked == confirm && onDelete_)

@@ -2,6 +2,7 @@
 
 #include "import/views/ImportView.h"
 
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@ ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
         auto* view = new ImportView(workspace);
         layout->addWidget(view);
         connect(view, &ImportView::closeRequested, sheet, &QDialog::reject);
+        Sheet::prepare(sheet);
         sheet->open();
-        view->setFocus();
     });
 }

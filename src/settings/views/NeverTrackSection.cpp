@@ -108,7 +108,6 @@ QWidget* NeverTrackSection::addField(const QString& placeholder, QLineEdit*& fie
     button = new SoftButton(QString());
     button->setSymbol(QStringLiteral("plus"));
     button->setEnabled(false);
-    button->setDisabledOpacity(0.5);
     connect(field, &QLineEdit::textChanged, button,
             [b = button](const QString& text) { b->setEnabled(NeverTrack::word(text).has_value()); });
     // Return adds even while the button is disabled: the input is then dropped.

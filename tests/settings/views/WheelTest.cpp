@@ -108,8 +108,9 @@ TEST_F(Wheel, OverThePickersOfTheSettingsPageScrollsThePage) {
             settle();
             EXPECT_EQ(shown(picker), value);
             EXPECT_EQ(stored(), before) << "a preference was written";
-            if (bar->maximum() > 0)
+            if (bar->maximum() > 0) {
                 EXPECT_NE(bar->value(), position) << "the page did not scroll";
+            }
             EXPECT_FALSE(picker->hasFocus());
         }
     }
