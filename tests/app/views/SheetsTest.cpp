@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "projects/views/ProjectEditors.h"
+#include "projects/views/SearchPage.h"
 #include "reports/views/ReportsPage.h"
 #include "selfcheck/views/DemoStores.h"
 #include "settings/DataErasing.h"
@@ -305,6 +306,16 @@ TEST_F(Sheets, TheInvoiceSheetFollowsTheSameRules) {
     });
     EXPECT_EQ(page->askInvoice(QStringLiteral("Atelier Karvel"), QStringLiteral("mars 2026")), std::nullopt);
     EXPECT_TRUE(looked);
+}
+
+// The search page opens with the cursor in its field, from the sidebar as from elsewhere.
+TEST_F(Sheets, TheSearchPageOpensWithTheCursorInItsField) {
+    Shown shown(screens[0].window);
+    shown.stores.model.setPage(Page::search);
+    settle();
+    auto* page = shown.window->findChild<SearchPage*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(shown.window->focusWidget(), page->queryField());
 }
 
 // Space then Return on a stored project's sheet, as it opens: a space in the

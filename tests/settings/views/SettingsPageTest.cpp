@@ -60,7 +60,7 @@ QList<QWidget*> pickers(QWidget* root) {
     return out;
 }
 
-class Wheel : public ::testing::Test {
+class SettingsPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         AreaViews::registerAll();
@@ -77,7 +77,7 @@ protected:
 
 // Scrolling down a settings group with the pointer over each of its pickers in
 // turn scrolls the page and writes nothing.
-TEST_F(Wheel, OverThePickersOfTheSettingsPageScrollsThePage) {
+TEST_F(SettingsPage, TheWheelOverItsPickersScrollsThePage) {
     // The working hours' pickers show only while the hours are on.
     settings.settings().setValue(QStringLiteral("workHoursEnabled"), true);
     int seen = 0;
@@ -117,8 +117,35 @@ TEST_F(Wheel, OverThePickersOfTheSettingsPageScrollsThePage) {
     EXPECT_GE(seen, 8) << "the pickers of the tracking and application groups";
 }
 
+// Each group's page ends with its last card: no screens of blank page below it.
+TEST_F(SettingsPage, EachGroupScrollsNoFurtherThanItsLastCard) {
+    for (SettingsGroup group : SettingsGroups::all) {
+        SCOPED_TRACE(SettingsGroups::rawValue(group).toStdString());
+        PreviewRenderer::DemoStores stores;
+        stores.model.setPage(Page::settings);
+        stores.model.setSettingsGroup(group);
+        MainWindow window(stores.services());
+        window.resize(1180, 800);
+        window.show();
+        settle();
+        auto* root = qobject_cast<RootView*>(window.centralWidget());
+        ASSERT_NE(root, nullptr);
+        auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(scroll, nullptr);
+        QWidget* page = root->currentPage();
+        int lastCard = 0;
+        for (QWidget* card : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (card->isVisible())
+                lastCard = std::max(lastCard, card->mapTo(scroll->widget(), QPoint(0, card->height())).y());
+        // Beyond the window's height: the column's bottom margin, and a little
+        // room for a card's wrapped text.
+        const int end = std::max(lastCard + 40, scroll->viewport()->height());
+        EXPECT_LE(scroll->widget()->height() - end, 80);
+    }
+}
+
 // With the keyboard focus, a picker takes the wheel, as a user who clicked it expects.
-TEST_F(Wheel, AFocusedPickerTakesTheWheel) {
+TEST_F(SettingsPage, AFocusedPickerTakesTheWheel) {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
     auto* field = new QLineEdit;
