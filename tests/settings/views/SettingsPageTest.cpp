@@ -41,7 +41,7 @@ void turnWheel(QWidget* w, int notches) {
 }
 
 // What a picker shows, to see that the wheel changed nothing.
-QVariant shown(QWidget* w) {
+QVariant valueOf(QWidget* w) {
     if (auto* box = qobject_cast<QComboBox*>(w))
         return box->currentIndex();
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
@@ -59,6 +59,25 @@ QList<QWidget*> pickers(QWidget* root) {
             out << w;
     return out;
 }
+
+// The main window on one settings group, over the demonstration data.
+struct ShownGroup {
+    explicit ShownGroup(SettingsGroup group) {
+        stores.model.setPage(Page::settings);
+        stores.model.setSettingsGroup(group);
+        window = std::make_unique<MainWindow>(stores.services());
+        window->resize(1180, 800);
+        window->show();
+        settle();
+    }
+    RootView* root() const { return qobject_cast<RootView*>(window->centralWidget()); }
+    QWidget* page() const { return root() ? root()->currentPage() : nullptr; }
+    QScrollArea* scroll() const {
+        return root() ? root()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    }
+    PreviewRenderer::DemoStores stores;
+    std::unique_ptr<MainWindow> window;
+};
 
 class SettingsPage : public ::testing::Test {
 protected:
@@ -83,30 +102,22 @@ TEST_F(SettingsPage, TheWheelOverItsPickersScrollsThePage) {
     int seen = 0;
     for (SettingsGroup group : SettingsGroups::all) {
         SCOPED_TRACE(SettingsGroups::rawValue(group).toStdString());
-        PreviewRenderer::DemoStores stores;
-        stores.model.setPage(Page::settings);
-        stores.model.setSettingsGroup(group);
-        MainWindow window(stores.services());
-        window.resize(1180, 800);
-        window.show();
-        settle();
-        auto* root = qobject_cast<RootView*>(window.centralWidget());
-        ASSERT_NE(root, nullptr);
-        auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ShownGroup shown(group);
+        QScrollArea* scroll = shown.scroll();
         ASSERT_NE(scroll, nullptr);
         QScrollBar* bar = scroll->verticalScrollBar();
-        for (QWidget* picker : pickers(root->currentPage())) {
+        for (QWidget* picker : pickers(shown.page())) {
             SCOPED_TRACE(picker->objectName().toStdString() + " " + picker->metaObject()->className());
             ++seen;
             scroll->ensureWidgetVisible(picker, 0, 200);
             settle();
             const QByteArray before = stored();
-            const QVariant value = shown(picker);
+            const QVariant value = valueOf(picker);
             const int position = bar->value();
             // Down, or up when the page is already at its end.
             turnWheel(picker, position < bar->maximum() ? -1 : 1);
             settle();
-            EXPECT_EQ(shown(picker), value);
+            EXPECT_EQ(valueOf(picker), value);
             EXPECT_EQ(stored(), before) << "a preference was written";
             if (bar->maximum() > 0) {
                 EXPECT_NE(bar->value(), position) << "the page did not scroll";
@@ -121,18 +132,10 @@ TEST_F(SettingsPage, TheWheelOverItsPickersScrollsThePage) {
 TEST_F(SettingsPage, EachGroupScrollsNoFurtherThanItsLastCard) {
     for (SettingsGroup group : SettingsGroups::all) {
         SCOPED_TRACE(SettingsGroups::rawValue(group).toStdString());
-        PreviewRenderer::DemoStores stores;
-        stores.model.setPage(Page::settings);
-        stores.model.setSettingsGroup(group);
-        MainWindow window(stores.services());
-        window.resize(1180, 800);
-        window.show();
-        settle();
-        auto* root = qobject_cast<RootView*>(window.centralWidget());
-        ASSERT_NE(root, nullptr);
-        auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ShownGroup shown(group);
+        QScrollArea* scroll = shown.scroll();
         ASSERT_NE(scroll, nullptr);
-        QWidget* page = root->currentPage();
+        QWidget* page = shown.page();
         int lastCard = 0;
         for (QWidget* card : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (card->isVisible())
