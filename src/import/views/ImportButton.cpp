@@ -9,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), button_(new SoftButton(tr("Importer un historique…"))) {
+ImportButton::ImportButton(Workspace& workspace, QWidget* parent) : QWidget(parent) {
+    auto* button = new SoftButton(tr("Importer un historique…"));
+    button->setSymbol(QStringLiteral("square.and.arrow.down"));
+    button_ = button;
     auto* own = new QHBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
     own->addWidget(button_);

@@ -13,6 +13,7 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "settings/views/PreferenceCards.h"
+#include "settings/views/SettingsCards.h"
 #include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
@@ -64,6 +65,9 @@ DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidg
     connect(eraseButton, &QAbstractButton::clicked, this, &DataSection::openEraseSheet);
     buttons->addWidget(exportButton);
     buttons->addWidget(eraseButton);
+    // The import area's button, after "Effacer…".
+    if (QWidget* import = SettingsCards::build(SettingsCards::Slot::importButton, services_))
+        buttons->addWidget(import);
     buttons->addStretch(1);
     column->addLayout(buttons);
 

@@ -561,10 +561,13 @@ QWidget* updates() {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new Pill(tr("Version %1").arg(Updater::shared().version()), Palette::green));
+    // At the trailing edge, with its symbol.
+    top->addStretch(1);
     auto* check = new SoftButton(tr("Rechercher maintenant"));
+    check->setObjectName(QStringLiteral("checkNow"));
+    check->setSymbol(QStringLiteral("arrow.clockwise"));
     check->setEnabled(Updater::shared().canCheck());
     top->addWidget(check);
-    top->addStretch(1);
     controls->addLayout(top);
     for (const QString& title :
          {tr("Rechercher automatiquement les mises à jour"), tr("Télécharger et installer automatiquement")}) {

@@ -1,6 +1,9 @@
 #include "app/AppModel.h"
 #include "app/ui/Appearance.h"
+#include "app/Updater.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Pill.h"
+#include "app/ui/SoftButton.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/Switch.h"
 #include "platform/Settings.h"
@@ -228,4 +231,24 @@ TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
     for (KitLabel* label : card->findChildren<KitLabel*>())
         reasonShown = reasonShown || label->text() == platform.front.state.reason;
     EXPECT_TRUE(reasonShown);
+}
+
+// The updates card: this build's version and build number, and the check button
+// at the trailing edge with its symbol, disabled (nothing checks here).
+TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndTheButtonAtTheEnd) {
+    std::unique_ptr<QWidget> card(PreferenceCards::updates());
+    card->resize(900, card->sizeHint().height());
+    card->show();
+    QCoreApplication::processEvents();
+    auto* pill = card->findChild<Pill*>();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->text(), QStringLiteral("Version %1 (%2)").arg(Updater::shortVersion(), Updater::buildNumber()));
+    EXPECT_FALSE(Updater::shortVersion().isEmpty());
+    EXPECT_FALSE(Updater::buildNumber().isEmpty());
+    auto* check = find<SoftButton>(*card, "checkNow");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->symbol(), QStringLiteral("arrow.clockwise"));
+    EXPECT_FALSE(check->isEnabled());
+    const int right = check->mapTo(card.get(), QPoint(check->width(), 0)).x();
+    EXPECT_GE(right, card->width() - 60) << "at the trailing edge";
 }
