@@ -2,6 +2,7 @@
 
 #include "app/Onboarding.h"
 #include "app/Updater.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -147,6 +148,9 @@ QWidget* permissions() {
     for (const BrowserInspector::Browser& browser : browsers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
+        auto* icon = new AppIcon(browser.bundleID, 22);
+        icon->setObjectName(QStringLiteral("browserIcon"));
+        row->addWidget(icon);
         row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
         row->addStretch(1);
         row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));

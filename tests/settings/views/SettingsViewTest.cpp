@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 #include "app/ui/Appearance.h"
 #include "app/Updater.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
@@ -231,6 +232,32 @@ TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
     for (KitLabel* label : card->findChildren<KitLabel*>())
         reasonShown = reasonShown || label->text() == platform.front.state.reason;
     EXPECT_TRUE(reasonShown);
+}
+
+// Each browser row starts with the browser's icon.
+TEST_F(SettingsCardsTest, BrowserRowsStartWithTheirIcon) {
+    FakePlatform platform;
+    platform.apps.apps.insert(QStringLiteral("org.mozilla.firefox"), {QStringLiteral("Firefox"), std::nullopt});
+    platform.apps.apps.insert(QStringLiteral("org.chromium.Chromium"), {QStringLiteral("Chromium"), std::nullopt});
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    card->resize(900, 600);
+    find<QWidget>(*card, "permissionsDetails")->show();
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (AppIcon* icon : card->findChildren<AppIcon*>(QStringLiteral("browserIcon"))) {
+        shown << icon->bundleID().value_or(QString());
+        EXPECT_EQ(icon->sizeHint(), QSize(22, 22));
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("org.chromium.Chromium"), QStringLiteral("org.mozilla.firefox")}));
+    for (KitLabel* name : card->findChildren<KitLabel*>()) {
+        if (name->text() != QLatin1String("Firefox"))
+            continue;
+        for (AppIcon* icon : card->findChildren<AppIcon*>(QStringLiteral("browserIcon")))
+            if (icon->bundleID() == QStringLiteral("org.mozilla.firefox")) {
+                EXPECT_LT(icon->mapTo(card.get(), QPoint()).x(), name->mapTo(card.get(), QPoint()).x());
+            }
+    }
 }
 
 // The updates card: this build's version and build number, and the check button
