@@ -4,6 +4,7 @@
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/Sheet.h"
 #include "app/ui/SheetFrame.h"
+#include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
 #include "import/views/ImportButton.h"
 #include "platform/Settings.h"
@@ -13,6 +14,7 @@
 #include "reports/views/ReportsPage.h"
 #include "selfcheck/views/DemoStores.h"
 #include "settings/DataErasing.h"
+#include "sync/CouchAccount.h"
 #include "settings/views/CategoriesSection.h"
 #include "settings/views/DataSection.h"
 #include "settings/views/RuleEditor.h"
@@ -306,6 +308,37 @@ TEST_F(Sheets, TheInvoiceSheetFollowsTheSameRules) {
     });
     EXPECT_EQ(page->askInvoice(QStringLiteral("Atelier Karvel"), QStringLiteral("mars 2026")), std::nullopt);
     EXPECT_TRUE(looked);
+}
+
+// In a sheet that leaves its keys to the kit, Return does the main action and
+// Escape cancels; where the main action would destroy, Return does nothing.
+TEST_F(Sheets, ReturnDoesTheMainActionAndEscapeCancels) {
+    Shown shown(screens[0].window);
+    auto* server = new SyncServerDialog(std::nullopt, shown.window.get());
+    int saved = 0;
+    server->setOnSave([&saved](const CouchAccount&, QString*) { return ++saved > 0; });
+    QPointer<QDialog> open = server;
+    server->open();
+    settle();
+    const QList<QLineEdit*> fields = server->findChildren<QLineEdit*>();
+    fields[0]->setText(QStringLiteral("https://couch.exemple.fr"));
+    fields[3]->setText(QStringLiteral("une phrase de passe"));
+    QTest::keyClick(server->focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(server->result(), QDialog::Accepted);
+
+    DataSection data(shown.stores.services(), shown.window.get());
+    QPointer<EraseSheet> erase = data.openEraseSheet();
+    settle();
+    QTest::keyClick(erase->focusWidget(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(erase);
+    EXPECT_TRUE(erase->isVisible()) << "Return never erases";
+    EXPECT_TRUE(data.messageLabel()->text().isEmpty());
+    QTest::keyClick(erase->focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!erase || !erase->isVisible());
 }
 
 // The search page opens with the cursor in its field, from the sidebar as from elsewhere.
