@@ -46,6 +46,7 @@ QCheckBox::indicator {
     width: 14px; height: 14px; border: 1px solid %5; border-radius: 4px; background: %2;
 }
 QCheckBox::indicator:checked { background: %6; border-color: %6; image: url(:/kit/checkmark.svg); }
+QCheckBox::indicator:focus { border: 2px solid %6; }
 QCheckBox::indicator:disabled { border-color: %3; }
 QPushButton {
     background: %1; color: %4; border: none; border-radius: 10px; padding: 7px 14px; font-weight: 600;
