@@ -120,6 +120,18 @@ private:
         size.setWidth(*width_);
         if (size != sheet_->size() || sheet_->minimumSize() != size || sheet_->maximumSize() != size)
             sheet_->setFixedSize(size);
+        keepOnScreen();
+    }
+
+    // A sheet that grew past the screen's bottom moves up, so its buttons stay in sight.
+    void keepOnScreen() {
+        const QScreen* screen = sheet_->screen();
+        if (!screen)
+            return;
+        const QRect available = screen->availableGeometry();
+        const QRect frame = sheet_->frameGeometry();
+        if (frame.bottom() > available.bottom())
+            sheet_->move(sheet_->x(), std::max(available.top(), sheet_->y() - (frame.bottom() - available.bottom())));
     }
 
     void orderTabs() {

@@ -163,7 +163,7 @@ void RuleEditor::build() {
                                12, QFont::Normal, KitLabel::Tone::secondary);
     unreadNote_->setObjectName(QStringLiteral("unreadNote"));
     unreadNote_->setWordWrap(true);
-    unreadNote_->setFixedWidth(400);
+    unreadNote_->setMaximumWidth(400);
     patternColumn->addWidget(appMenu_);
     patternColumn->addWidget(pattern_);
     patternColumn->addWidget(unreadNote_);
@@ -292,7 +292,7 @@ void RuleEditor::build() {
     preview_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     preview_->setObjectName(QStringLiteral("rulePreview"));
     preview_->setWordWrap(true);
-    preview_->setFixedWidth(380);
+    preview_->setMaximumWidth(380);
     previewRow->addWidget(previewIcon_, 0, Qt::AlignTop);
     previewRow->addWidget(preview_, 1);
     form->addWidget(new SheetField(tr("Aperçu"), row(previewRow)));

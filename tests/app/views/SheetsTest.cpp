@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
@@ -285,6 +286,14 @@ TEST_F(Sheets, FollowTheirContent) {
     settle();
     EXPECT_GT(rule->height(), windowShown) << "a condition's row";
     checkSheet(rule, rule->patternField());
+    // Many conditions: the form scrolls inside the sheet, which stays on the screen
+    // with its buttons.
+    for (int i = 0; i < 12; ++i)
+        rule->findChild<QAbstractButton*>(QStringLiteral("addCondition"))->click();
+    settle();
+    EXPECT_LE(rule->height(), rule->screen()->availableGeometry().height());
+    QAbstractButton* save = rule->findChild<SheetFrame*>()->saveButton();
+    EXPECT_LE(save->mapTo(rule, QPoint(0, save->height())).y(), rule->height());
     rule->reject();
     settle();
 }
