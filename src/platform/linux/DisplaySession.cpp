@@ -6,8 +6,10 @@ DisplaySession DisplaySession::detect(const QProcessEnvironment& env) {
     DisplaySession s;
     const bool wayland = !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
         || env.value(QStringLiteral("XDG_SESSION_TYPE")).compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+    s.desktop = env.value(QStringLiteral("XDG_CURRENT_DESKTOP"));
     if (wayland) {
         s.kind = Kind::wayland;
+        s.waylandDisplay = env.value(QStringLiteral("WAYLAND_DISPLAY"));
     } else if (!env.value(QStringLiteral("DISPLAY")).isEmpty()) {
         s.kind = Kind::x11;
         s.display = env.value(QStringLiteral("DISPLAY"));
