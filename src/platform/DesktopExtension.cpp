@@ -20,12 +20,12 @@ QString DesktopExtension::stateText(State state) {
 
 QString DesktopExtension::loginSentence() {
     return QCoreApplication::translate(
-        "Platform", "GNOME ne charge une nouvelle extension qu'à l'ouverture de session : une fois l'extension "
+        "Platform", "GNOME ne charge une nouvelle extension qu'à l'ouverture de session : une fois l'extension "
                     "d'Orvalie installée et activée, fermez la session et reconnectez-vous.");
 }
 
 QString DesktopExtension::missingText(State state) {
     return QCoreApplication::translate(
-               "Platform", "GNOME (Wayland) : la fenêtre au premier plan est lue par l'extension GNOME d'Orvalie. %1. %2")
+               "Platform", "GNOME (Wayland) : la fenêtre au premier plan est lue par l'extension GNOME d'Orvalie. %1. %2")
         .arg(stateText(state), loginSentence());
 }

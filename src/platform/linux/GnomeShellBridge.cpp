@@ -1,5 +1,6 @@
 #include "platform/linux/GnomeShellBridge.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -229,7 +230,7 @@ bool GnomeShellExtension::install(QString* error) {
     const QString folder = userFolder();
     if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("dossier %1 non créé").arg(folder);
+            *error = QCoreApplication::translate("Platform", "dossier %1 non créé").arg(folder);
         return false;
     }
     for (const QString& name : shippedFiles()) {
@@ -237,7 +238,7 @@ bool GnomeShellExtension::install(QString* error) {
         QFile::remove(target);
         if (!QFile::copy(QStringLiteral(":/gnome-shell-extension/%1/%2").arg(QLatin1String(GnomeShellBridge::uuid), name), target)) {
             if (error)
-                *error = QStringLiteral("%1 non écrit").arg(target);
+                *error = QCoreApplication::translate("Platform", "%1 non écrit").arg(target);
             return false;
         }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
@@ -249,7 +250,7 @@ bool GnomeShellExtension::install(QString* error) {
     std::optional<QStringList> enabled = enabledList();
     if (!enabled) {
         if (error)
-            *error = QStringLiteral("gsettings n'a pas répondu");
+            *error = QCoreApplication::translate("Platform", "gsettings n'a pas répondu");
         return false;
     }
     if (enabled->contains(QLatin1String(GnomeShellBridge::uuid)))
@@ -258,7 +259,7 @@ bool GnomeShellExtension::install(QString* error) {
     if (!run_(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.shell"),
                                             QStringLiteral("enabled-extensions"), formatStringList(*enabled)})) {
         if (error)
-            *error = QStringLiteral("gsettings n'a pas enregistré l'extension");
+            *error = QCoreApplication::translate("Platform", "gsettings n'a pas enregistré l'extension");
         return false;
     }
     enabled_.reset();

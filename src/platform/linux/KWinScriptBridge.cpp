@@ -182,11 +182,11 @@ QString KWinScriptBridge::scriptText(const QString& service, const QString& toke
 bool KWinScriptBridge::start() {
     readKWinOwner();
     if (kwinOwner_.isEmpty()) {
-        error_ = QStringLiteral("KWin absent du bus de session");
+        error_ = QCoreApplication::translate("Platform", "KWin absent du bus de session");
         return false;
     }
     if (!loaded_ && !bus_.registerObject(QString::fromLatin1(objectPath), this, QDBusConnection::ExportAllSlots)) {
-        error_ = QStringLiteral("objet D-Bus non enregistré");
+        error_ = QCoreApplication::translate("Platform", "objet D-Bus non enregistré");
         return false;
     }
     QDir().mkpath(scriptDir_);
@@ -211,7 +211,7 @@ bool KWinScriptBridge::start() {
     call(QStringLiteral("unloadScript"), {QString::fromLatin1(pluginName)});
     const QDBusMessage id = call(QStringLiteral("loadScript"), {path, QString::fromLatin1(pluginName)});
     if (id.type() != QDBusMessage::ReplyMessage || id.arguments().value(0).toInt() < 0) {
-        error_ = id.errorMessage().isEmpty() ? QStringLiteral("script refusé") : id.errorMessage();
+        error_ = id.errorMessage().isEmpty() ? QCoreApplication::translate("Platform", "script refusé") : id.errorMessage();
         qCWarning(logKWin, "Script KWin non chargé : %s", qUtf8Printable(error_));
         return false;
     }
@@ -231,8 +231,8 @@ Availability KWinScriptBridge::availability() const {
     if (loaded_ && !kwinOwner_.isEmpty())
         return Availability::yes();
     return Availability::no(QCoreApplication::translate(
-        "Platform", "KDE Plasma (Wayland) : le script KWin qui donne la fenêtre au premier plan n'a pas pu être chargé (%1).")
-                                .arg(error_.isEmpty() ? QStringLiteral("KWin absent") : error_));
+        "Platform", "KDE Plasma (Wayland) : le script KWin qui donne la fenêtre au premier plan n'a pas pu être chargé (%1).")
+                                .arg(error_.isEmpty() ? QCoreApplication::translate("Platform", "KWin absent") : error_));
 }
 
 void KWinScriptBridge::Report(const QString& json) {
