@@ -33,13 +33,14 @@ add_test(NAME capture_survives_kill
 orvalie_test_environment(capture_survives_kill)
 set_tests_properties(capture_survives_kill PROPERTIES TIMEOUT 600)
 
-# Under Wayland: a headless sway and KWin's virtual session, each run as an
-# ordinary user, with plain Wayland windows brought to the front in turn.
+# Under Wayland: a headless sway, KWin's virtual session and a headless GNOME
+# Shell with Orvalie's extension, each run as an ordinary user, with plain
+# Wayland windows brought to the front in turn.
 orvalie_wayland_protocol(${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml XDG_SHELL_GENERATED)
 add_executable(orvalie_wayland_window ${CMAKE_CURRENT_LIST_DIR}/probe/WaylandTestWindow.cpp ${XDG_SHELL_GENERATED})
 target_link_libraries(orvalie_wayland_window PRIVATE PkgConfig::WAYLAND_CLIENT)
 target_include_directories(orvalie_wayland_window PRIVATE ${WAYLAND_GENERATED_DIR})
-foreach(compositor IN ITEMS sway kwin)
+foreach(compositor IN ITEMS sway kwin gnome)
   add_test(NAME capture_wayland_${compositor}
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${compositor} $<TARGET_FILE:orvalie>
             $<TARGET_FILE:orvalie_wayland_window>)

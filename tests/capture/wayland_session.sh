@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # End to end under Wayland: Orvalie records the Wayland clients brought to the
-# front in turn under a headless compositor (sway, or KWin in its virtual
-# mode), with their app ids and titles, ends a row when its client closes and
+# front in turn under a headless compositor (sway, KWin in its virtual mode, or
+# GNOME Shell with Orvalie's extension), with their app ids and titles, ends a row when its client closes and
 # records idle time when no input comes.
-# Usage: wayland_session.sh <sway|kwin> <orvalie executable> <test window program>
+# Usage: wayland_session.sh <sway|kwin|gnome> <orvalie executable> <test window program>
 # Compositors refuse to run as root (and CI runs as root): there the session
 # runs as an ordinary user made for the test. Exits 77 when the compositor
 # cannot start here.
@@ -15,6 +15,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 case "$compositor" in
 sway) needed=(sway swaymsg) ;;
 kwin) needed=(kwin_wayland) ;;
+gnome) needed=(gnome-shell gsettings) ;;
 *) echo "compositeur inconnu : $compositor"; exit 2 ;;
 esac
 for tool in "${needed[@]}" dbus-run-session dbus-send sqlite3; do
@@ -53,15 +54,16 @@ chmod 0700 "$work/runtime"
 set +e
 "${run_as[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  XDG_SESSION_TYPE=wayland ORVALIE_DB="$work/data/orvalie.sqlite" WORK="$work" \
+  XDG_SESSION_TYPE=wayland EXTENSION="$here/../../data/gnome-shell-extension/orvalie-front-window@orvalie.app" \
+  ORVALIE_DB="$work/data/orvalie.sqlite" WORK="$work" \
   dbus-run-session -- bash "$work/record.sh" "$compositor" "$orvalie" "$window" "$kwin"
 status=$?
 set -e
 [ "$status" -eq 0 ] || { [ "$status" -eq 77 ] || tail -n 30 "$work/compositor.log" 2>/dev/null; exit "$status"; }
 
-/usr/bin/python3 - "$work/data/orvalie.sqlite" "$work/times" <<'PY'
+/usr/bin/python3 - "$compositor" "$work/data/orvalie.sqlite" "$work/times" <<'PY'
 import sqlite3, sys
-db, times = sys.argv[1], dict((l.split()[0], float(l.split()[1])) for l in open(sys.argv[2]))
+compositor, db, times = sys.argv[1], sys.argv[2], dict((l.split()[0], float(l.split()[1])) for l in open(sys.argv[3]))
 rows = sqlite3.connect(db).execute(
     "SELECT bundle_id, title, kind, start, end FROM activity ORDER BY start").fetchall()
 for r in rows:
@@ -75,19 +77,36 @@ def check(ok, text):
 def rows_of(app, title):
     return [r for r in rows if r[0] == app and r[1] == title and r[2] == "app"]
 a, b = rows_of("orvalie-essai-a", "Fenêtre A"), rows_of("orvalie-essai-b", "Fenêtre B")
-check(len(a) == 2 and len(b) == 2, "deux lignes par client, avec son app id et son titre (A %d, B %d)" % (len(a), len(b)))
-if not failures:
+if compositor == "gnome":
+    # A, then B in its place when A closes; away, back, and B closed with nothing after.
+    check(len(a) == 1 and len(b) == 2, "A une fois, B avant et après l'absence, avec leur app id et leur titre (A %d, B %d)" % (len(a), len(b)))
+    if not failures:
+        check(times["a_closed"] - slack <= a[0][4] <= times["a_closed"] + tick + slack,
+              "A finit à sa fermeture (%.2f s après)" % (a[0][4] - times["a_closed"]))
+        check(times["a_closed"] - slack <= b[0][3] <= times["a_closed"] + tick + slack,
+              "B prend sa place (%.2f s après)" % (b[0][3] - times["a_closed"]))
+        check(times["back"] - slack <= b[1][3] <= times["back"] + tick + slack,
+              "B reprend au retour (%.2f s après)" % (b[1][3] - times["back"]))
+        check(times["b_closed"] - slack <= b[1][4] <= times["b_closed"] + tick + slack,
+              "B finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (b[1][4] - times["b_closed"]))
+else:
+    check(len(a) == 2 and len(b) == 2, "deux lignes par client, avec son app id et son titre (A %d, B %d)" % (len(a), len(b)))
+if not failures and compositor != "gnome":
     check(times["a_front"] - slack <= a[1][3] <= times["a_front"] + tick + slack,
           "A revient devant (%.2f s après)" % (a[1][3] - times["a_front"]))
     check(times["a_closed"] - slack <= a[1][4] <= times["a_closed"] + tick + slack,
           "A finit à sa fermeture (%.2f s après)" % (a[1][4] - times["a_closed"]))
     check(times["b_closed"] - slack <= b[1][4] <= times["b_closed"] + tick + slack,
           "B finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (b[1][4] - times["b_closed"]))
-    check(all(r[4] <= s[3] + 0.01 or s[4] <= r[3] + 0.01 for r in rows for s in rows if r is not s),
-          "aucune ligne n'en chevauche une autre")
+check(all(r[4] <= s[3] + 0.01 or s[4] <= r[3] + 0.01 for r in rows for s in rows if r is not s),
+      "aucune ligne n'en chevauche une autre")
 idle = [r for r in rows if r[2] == "idle"]
 check(len(idle) == 1, "une ligne d'inactivité sans saisie")
-if idle:
+if idle and compositor == "gnome":
+    check(abs(idle[0][3] - times["input"]) <= 1.5 and times["idle_seen"] - times["input"] >= 60 - slack,
+          "l'inactivité commence à la dernière saisie, une fois le seuil passé (%.2f s après)" % (idle[0][3] - times["input"]))
+    check(times["back"] - slack <= idle[0][4] <= times["back"] + tick + slack, "l'inactivité finit au retour")
+elif idle:
     check(idle[0][3] >= times["b_closed"] and times["idle_seen"] - times["started"] >= 60 - tick,
           "l'inactivité commence après le seuil, au plus tôt au début de la ligne ouverte")
 sys.exit(1 if failures else 0)
