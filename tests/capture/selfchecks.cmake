@@ -19,7 +19,7 @@ add_test(NAME capture_follows_closed_windows
 orvalie_test_environment(capture_follows_closed_windows)
 
 # Benchmark of one recording tick on the real backend (not a test):
-# tests/platform/x11_backend.sh build/tests/bench_capture
+# tests/capture/bench_tick.sh (X11 and each Wayland compositor)
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_capture ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTick.cpp)

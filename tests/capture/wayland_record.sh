@@ -166,6 +166,13 @@ user_input() {
     org.gnome.Mutter.IdleMonitor.ResetIdletime >/dev/null
 }
 
+if [ -n "${BENCH:-}" ]; then
+  terminal orvalie-essai-mesure "Mesure du pas d'enregistrement"
+  sleep 1
+  QT_QPA_PLATFORM=offscreen "$BENCH" --benchmark_filter='^Tick'
+  exit
+fi
+
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orvalie.*.info=true" "$orvalie" --no-window >"$WORK/orvalie.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")

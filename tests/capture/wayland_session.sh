@@ -6,7 +6,8 @@
 # Usage: wayland_session.sh <sway|kwin|gnome> <orvalie executable> <test window program>
 # Compositors refuse to run as root (and CI runs as root): there the session
 # runs as an ordinary user made for the test. Exits 77 when the compositor
-# cannot start here.
+# cannot start here. With BENCH naming the tick benchmark, the session runs it
+# with one window in front instead (tests/capture/bench_tick.sh).
 set -euo pipefail
 compositor="$1"
 orvalie="$2"
@@ -54,12 +55,13 @@ chmod 0700 "$work/runtime"
 set +e
 "${run_as[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
   XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
-  XDG_SESSION_TYPE=wayland EXTENSION="$here/../../data/gnome-shell-extension/orvalie-front-window@orvalie.app" \
+  XDG_SESSION_TYPE=wayland BENCH="${BENCH:-}" EXTENSION="$here/../../data/gnome-shell-extension/orvalie-front-window@orvalie.app" \
   ORVALIE_DB="$work/data/orvalie.sqlite" WORK="$work" \
   dbus-run-session -- bash "$work/record.sh" "$compositor" "$orvalie" "$window" "$kwin"
 status=$?
 set -e
 [ "$status" -eq 0 ] || { [ "$status" -eq 77 ] || tail -n 30 "$work/compositor.log" 2>/dev/null; exit "$status"; }
+[ -z "${BENCH:-}" ] || exit 0
 
 /usr/bin/python3 - "$compositor" "$work/data/orvalie.sqlite" "$work/times" <<'PY'
 import sqlite3, sys
