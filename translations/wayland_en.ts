@@ -98,6 +98,10 @@
 <context>
     <name>PreferenceCards</name>
     <message>
+        <source>Sous GNOME, Orvalie lit la fenêtre active par son extension&#x202f;: voici ce que cette session permet de lire.</source>
+        <translation>Under GNOME, Orvalie reads the active window through its extension: here is what this session lets it read.</translation>
+    </message>
+    <message>
         <source>L&apos;extension n&apos;a pas pu être installée&#x202f;: %1</source>
         <translation>The extension could not be installed: %1</translation>
     </message>

@@ -107,8 +107,11 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 namespace PreferenceCards {
 
 QWidget* permissions() {
+    DesktopExtension& extension = Platform::shared().desktopExtension();
+    const bool needsExtension = extension.state() != DesktopExtension::State::notNeeded;
     auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
-                                     tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
+                                     needsExtension ? tr("Sous GNOME, Orvalie lit la fenêtre active par son extension : voici ce que cette session permet de lire.")
+                                                    : tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
     const Availability titles = Platform::shared().frontWindow().availability();
 
     auto* full = new QWidget;
@@ -129,7 +132,6 @@ QWidget* permissions() {
     titleTexts->addWidget(titleHelp);
     titleRow->addLayout(titleTexts, 1);
     // GNOME under Wayland: the extension's state, and its installation while it is missing.
-    DesktopExtension& extension = Platform::shared().desktopExtension();
     auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles, extension.state()));
     dot->setObjectName(QStringLiteral("titlesStatus"));
     titleRow->addWidget(dot, 0, Qt::AlignTop);
