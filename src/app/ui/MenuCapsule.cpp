@@ -122,7 +122,7 @@ void MenuCapsule::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
-        p.setOpacity(0.5);
+        p.setOpacity(Theme::disabledOpacity);
     else if (isDown())
         p.setOpacity(0.7);
     const QRectF box(rect());

@@ -97,6 +97,8 @@ SearchPage::SearchPage(const ShellServices& services, QWidget* parent) : QWidget
     query_->setPlaceholderText(say("ex. Karvel, %1, Devis…").arg(Catalog::designToolDomain()));
     query_->setAccessibleName(say("Recherche"));
     row->addWidget(query_, 1);
+    // The page opens with the cursor in its field.
+    setFocusProxy(query_);
     QList<SegmentedControl::Option> options;
     for (SearchModel::Period p : SearchModel::periods)
         options.append({int(p), SearchModel::label(p)});

@@ -12,6 +12,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
@@ -219,12 +220,14 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     buttons->addStretch();
     auto* cancel = new SoftButton(say("Annuler"));
     auto* mark = new SoftButton(say("Marquer comme facturé"), true);
+    Sheet::setRole(cancel, Sheet::Role::cancel);
+    Sheet::setRole(mark, Sheet::Role::main);
     buttons->addWidget(cancel);
     buttons->addWidget(mark);
     v->addLayout(buttons);
     QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
     QObject::connect(mark, &QAbstractButton::clicked, &sheet, &QDialog::accept);
-    QObject::connect(number, &QLineEdit::returnPressed, &sheet, &QDialog::accept);
+    Sheet::prepare(&sheet);
     if (sheet.exec() != QDialog::Accepted)
         return std::nullopt;
     return number->text();

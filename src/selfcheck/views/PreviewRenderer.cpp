@@ -6,6 +6,7 @@
 #include "app/MenuContent.h"
 #include "app/Onboarding.h"
 #include "app/RootView.h"
+#include "app/Updater.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/VisualKit.h"
 #include "app/ui/Logo.h"
@@ -218,8 +219,9 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
 QImage image(const QString& name, bool dark, QString* error) {
     // Nothing the pages read or write reaches the user's preferences.
     TemporarySettings settings;
-    // The same style, font and control styles as the live program.
+    // The same style, font and control styles as the live program, and its version.
     VisualKit::installLook();
+    QCoreApplication::setApplicationVersion(Updater::shortVersion());
     Appearance& appearance = Appearance::instance();
     appearance.apply(dark ? AppAppearance::dark : AppAppearance::light);
 
