@@ -125,9 +125,7 @@ int testCapture() {
     week.active = 111600;
     week.billable = 86400;
     week.amountCents = 264000;
-    const QString recap = Reminders::weeklyText(week)
-                              .replace(QChar(0x202F), QLatin1Char(' '))
-                              .replace(QChar(0x00A0), QLatin1Char(' '));
+    const QString recap = Format::plainSpaces(Reminders::weeklyText(week));
     c.check(QStringLiteral("Récap hebdo : « ") + recap + QStringLiteral(" »"),
             recap == QStringLiteral("31 h 00 de travail, dont 24 h 00 facturables (2 640 € HT estimés)."));
 

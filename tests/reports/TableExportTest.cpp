@@ -1,8 +1,10 @@
 #include "Fixtures.h"
 
+#include "reports/CSVExport.h"
 #include "reports/ReportTable.h"
 #include "reports/TableExport.h"
 #include "reports/ZipWriter.h"
+#include "storage/BillingStore.h"
 #include "storage/L10n.h"
 
 #include <QFile>
@@ -225,4 +227,52 @@ TEST(TableExport, WorkbookNamesAndLetters) {
     for (int i = 0; i < 28; ++i)
         wide.headers << QStringLiteral("c%1").arg(i);
     EXPECT_TRUE(sheetOf(TableExport::xlsx(wide, DurationStyle::decimal)).contains(QStringLiteral("<c r=\"AB1\"")));
+}
+
+// Every file keeps the separators as they stand, with plain spaces: a script or
+// a formula splitting on " ; " or " — " must find them. No-break spaces are
+// interface typography and never reach a file.
+TEST(TableExport, SeparatorsAsTheyStandInEveryFormat) {
+    LanguageScope scope;
+    const Client karvel = client(1, QStringLiteral("Atelier Karvel"));
+    const Project site = project(1, QStringLiteral("Refonte"), 1);
+    const double t = at(2026, 10, 5, 9);
+    const Report r = Report::build({item(1, t, 3600, site, QStringLiteral("relecture")),
+                                    item(2, t + 3600, 3600, site, QStringLiteral("envoi"))},
+                                   day(2026, 10, 5), day(2026, 10, 6), karvel, {karvel});
+    BillingStore billing{nullptr};
+    billing.mark({1}, BillingStatus::billed, QStringLiteral("F-1"));
+    billing.mark({2}, BillingStatus::billed, QStringLiteral("F-2"));
+    const BillingStatuses statuses = billing.statuses(r.items);
+    const ReportTable statement = ReportTable::make(ReportTemplate::statement, r, statuses, &billing);
+    const ReportTable notes = ReportTable::make(ReportTemplate::notes, r, statuses, &billing);
+    const ReportTable timesheet = ReportTable::make(ReportTemplate::timesheet, r, statuses, &billing);
+
+    struct File {
+        const char* name;
+        QString text;
+        QStringList separators;
+    };
+    const QString sheet = sheetOf(TableExport::xlsx(statement, DurationStyle::decimal));
+    const File files[] = {
+        {"statement CSV", CSVExport::summary(r), {QStringLiteral("\"relecture ; envoi\"")}},
+        {"statement table CSV", TableExport::csv(statement, DurationStyle::decimal),
+         {QStringLiteral("\"relecture ; envoi\""), QStringLiteral(";F-1, F-2;")}},
+        {"notes CSV", TableExport::csv(notes, DurationStyle::decimal), {QStringLiteral("\"relecture ; envoi\"")}},
+        {"timesheet CSV", TableExport::csv(timesheet, DurationStyle::decimal), {QStringLiteral("Atelier Karvel › Refonte")}},
+        {"HTML", TableExport::html(statement, DurationStyle::decimal),
+         {QStringLiteral("<td>relecture ; envoi</td>"), QStringLiteral("<td>F-1, F-2</td>"),
+          QStringLiteral("<p class=\"sub\">Atelier Karvel — le 5 octobre 2026</p>")}},
+        {"JSON", QString::fromUtf8(TableExport::json(statement, r)),
+         {QStringLiteral("\"Description\" : \"relecture ; envoi\""), QStringLiteral("\"Facture\" : \"F-1, F-2\"")}},
+        {"workbook", sheet,
+         {QStringLiteral(">relecture ; envoi</t>"), QStringLiteral(">F-1, F-2</t>")}},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        for (const QString& s : f.separators)
+            EXPECT_TRUE(f.text.contains(s)) << s.toStdString();
+        EXPECT_FALSE(f.text.contains(QChar(0x202F)));
+        EXPECT_FALSE(f.text.contains(QChar(0x00A0)));
+    }
 }
