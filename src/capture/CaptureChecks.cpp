@@ -11,7 +11,6 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "selfcheck/SelfCheck.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
@@ -137,7 +136,7 @@ int testCapture() {
                 const double theta = (i * (360.0 / n) - 90) * std::numbers::pi / 180;
                 const QPointF middle(230 + 138 * std::cos(theta), 230 + 138 * std::sin(theta));
                 if (RadialPicker::sliceIndex(middle, n) != std::optional<int>(i)) {
-                    Console::out(QStringLiteral("   quartier %1 sur %2 mal détecté").arg(i).arg(n));
+                    SelfCheck::line(QStringLiteral("   quartier %1 sur %2 mal détecté").arg(i).arg(n));
                     everySlice = false;
                 }
             }
