@@ -84,7 +84,7 @@ SearchPage::SearchPage(const ShellServices& services, QWidget* parent) : QWidget
     column->setSpacing(22);
     column->addWidget(new PageHeader(
         say("Recherche"),
-        say("Retrouvez le temps passé sur un sujet\u202f: appli, titre de fenêtre, site ou document.")));
+        say("Retrouvez le temps passé sur un sujet : appli, titre de fenêtre, site ou document.")));
 
     auto* queryCard = new Card(16, false);
     auto* row = new QHBoxLayout;
@@ -218,7 +218,7 @@ void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
     if (blank) {
         emptyState_ = new ComingSoon(
             QStringLiteral("text.magnifyingglass"), say("Cherchez dans tout votre historique"),
-            say("Tapez un nom de client, un site ou un mot du titre\u202f: Orvalie additionne le temps "
+            say("Tapez un nom de client, un site ou un mot du titre : Orvalie additionne le temps "
                 "correspondant, et vous pouvez tout classer d'un coup ou créer une règle."),
             Palette::teal);
         results_->addWidget(emptyState_);
@@ -274,9 +274,9 @@ QWidget* SearchPage::sortingCard(const std::vector<Classified>& found) {
 
     assign_ = new QPushButton(say("un projet…"), card);
     auto* assignMenu = new QMenu(assign_);
-    rule_ = new QPushButton(say("Créer une règle «\u00a0%1\u00a0» →").arg(text), card);
+    rule_ = new QPushButton(say("Créer une règle « %1 » →").arg(text), card);
     rule_->setToolTip(
-        say("Une règle «\u00a0titre contient\u00a0»\u202f: le temps futur et passé correspondant ira dans ce projet."));
+        say("Une règle « titre contient » : le temps futur et passé correspondant ira dans ce projet."));
     auto* ruleMenu = new QMenu(rule_);
     // The ids are taken now: every found activity, not only the rows shown.
     auto shared = std::make_shared<std::vector<Classified>>(found);

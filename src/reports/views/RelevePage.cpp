@@ -167,7 +167,7 @@ void drawLines(QPainter& p, double dpi, const QStringList& lines, const Text& t,
 
 QStringList RelevePage::leftTexts(const Report& report) {
     return {tr("Relevé d'activité"), report.client ? report.client->name : tr("Tous les clients"),
-            tr("Période : %1").arg(report.periodLabel())};
+            tr("Période : %1").arg(report.periodLabel())};
 }
 
 QStringList RelevePage::rightTexts(const Report& report) {

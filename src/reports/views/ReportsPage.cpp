@@ -206,7 +206,7 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     v->setSpacing(14);
     v->addWidget(label(say("Marquer comme facturé"), 20, QFont::Bold));
     KitLabel* sentence = label(QCoreApplication::translate("Reports",
-                                                           "Le temps à facturer de %1, %2, passe à «\u00a0Facturé\u00a0» et sort "
+                                                           "Le temps à facturer de %1, %2, passe à « Facturé » et sort "
                                                            "du montant à facturer.")
                                    .arg(client, period),
                                13, QFont::Normal, KitLabel::Tone::secondary);
@@ -232,7 +232,7 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
 
 bool payConfirmation(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, say("Marquer comme payé\u202F?"),
-                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à «\u00a0Payé\u00a0»."), QMessageBox::Cancel,
+                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à « Payé »."), QMessageBox::Cancel,
                     parent);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* action = box.addButton(say("Marquer comme payé"), QMessageBox::AcceptRole);
