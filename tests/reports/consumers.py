@@ -105,9 +105,12 @@ elif check == "pdf":
         expect(("Montants hors taxes" in text) == (k == pages), f"page {k}: totals note")
         expect("Généré par Orvalie — données locales" in text, f"page {k}: footer text")
         expect('A&B "Studio" — ' in text, f"page {k}: the dash of a description is lost")
-        if k == 1:
-            expect('Maquettes "v2" ligne 2' in text, "a note's line break is not read as a space")
         rows = text.splitlines()
+        if k == 1:
+            # A note keeps its line break: its second line stands under its first.
+            at = [i for i, row in enumerate(rows) if 'Maquettes "v2"' in row]
+            expect(at and "ligne 2" not in rows[at[0]] and "ligne 2" in rows[at[0] + 1],
+                   "a note's line break is lost")
         for i, row in enumerate(rows):
             if "Interne é" in row:
                 # The figures stand beside the two lines of the description, a line lower.
