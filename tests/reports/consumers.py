@@ -88,6 +88,10 @@ elif check == "html":
     expect(xpath("count(//tbody/tr)") == str(expected["lines"]), f"rows {xpath('count(//tbody/tr)')}")
     expect(xpath("string((//tbody/tr)[1]/td[@class='n'][1])") == "3:00", "first duration")
     expect(xpath("string(//tfoot//td[10])") == expected["table"][-1][9], "total amount")
+    # A note's line break is a line break of the page.
+    expect(xpath("string((//tbody/tr)[1]/td[4]/br/preceding-sibling::text()[1])") == 'Maquettes "v2"' and
+           xpath("string((//tbody/tr)[1]/td[4]/br/following-sibling::text()[1])") == "ligne 2",
+           f"note line break: {xpath('(//tbody/tr)[1]/td[4]')}")
 
 elif check == "pdf":
     path = f"{folder}/statement.pdf"
