@@ -3,6 +3,7 @@
 #include "app/ui/FittedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/MenuCapsule.h"
+#include "app/ui/MenuText.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 
@@ -119,4 +120,17 @@ TEST(FittedLabel, ShrinksToSixtyPercentThenCuts) {
     }
     label.setText(QStringLiteral("0 €"));
     EXPECT_LT(label.sizeHint().width(), natural);
+}
+
+// A text from the user or the system becomes a menu entry shown as typed.
+TEST(MenuText, AmpersandsAndTabsShowAsTyped) {
+    struct Case {
+        QString typed, shown;
+    };
+    for (const Case& c : {Case{QStringLiteral("Brasserie Quillebœuf & Fils"), QStringLiteral("Brasserie Quillebœuf & Fils")},
+                          Case{QStringLiteral("&&&"), QStringLiteral("&&&")}, Case{QStringLiteral("R&D"), QStringLiteral("R&D")},
+                          Case{QStringLiteral("a\tb"), QStringLiteral("a b")}, Case{QString(), QString()}}) {
+        QAction action(MenuText::literal(c.typed));
+        EXPECT_EQ(action.iconText(), c.shown) << c.typed.toStdString();
+    }
 }

@@ -20,6 +20,7 @@
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "app/ui/MenuText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -274,7 +275,7 @@ QWidget* SearchPage::sortingCard(const std::vector<Classified>& found) {
 
     assign_ = new QPushButton(say("un projet…"), card);
     auto* assignMenu = new QMenu(assign_);
-    rule_ = new QPushButton(say("Créer une règle « %1 » →").arg(text), card);
+    rule_ = new QPushButton(say("Créer une règle « %1 » →").arg(MenuText::literal(text)), card);
     rule_->setToolTip(
         say("Une règle « titre contient » : le temps futur et passé correspondant ira dans ce projet."));
     auto* ruleMenu = new QMenu(rule_);
@@ -282,11 +283,11 @@ QWidget* SearchPage::sortingCard(const std::vector<Classified>& found) {
     auto shared = std::make_shared<std::vector<Classified>>(found);
     for (const SearchModel::Entry& e : entries) {
         const std::int64_t id = e.project.id;
-        assignMenu->addAction(e.title, this, [this, shared, id] {
+        assignMenu->addAction(MenuText::literal(e.title), this, [this, shared, id] {
             if (services_.catalog)
                 SearchModel::assignAll(*services_.catalog, *shared, id);
         });
-        ruleMenu->addAction(e.title, this, [this, text, id] {
+        ruleMenu->addAction(MenuText::literal(e.title), this, [this, text, id] {
             if (services_.catalog)
                 SearchModel::createRule(*services_.catalog, text, id);
         });

@@ -410,3 +410,21 @@ TEST(ReportsPage, TheClientPickerFollowsTheStoreWithoutBeingMadeAgainAtEachDrawi
     EXPECT_FALSE(picker->value().isValid());
     EXPECT_EQ(picker->accessibleName(), QStringLiteral("Tous les clients"));
 }
+
+// A client named with "&" shows whole in the client menu: menus read "&" as a
+// keyboard mark, and the entry is made from the user's text as typed.
+TEST(ReportsPage, TheClientMenuShowsAnAmpersandAsTyped) {
+    DemoPage demo;
+    std::vector<Client> clients = demo.projects.clients();
+    clients.front().name = QStringLiteral("Brasserie Quillebœuf & Fils");
+    clients.back().name = QStringLiteral("A&&B\tC");
+    demo.projects.setClients(clients);
+    QCoreApplication::processEvents();
+    auto* picker = demo.page->findChild<MenuCapsule*>(QStringLiteral("client"));
+    ASSERT_NE(picker, nullptr);
+    QStringList shown;
+    for (QAction* entry : picker->menu()->actions())
+        shown << entry->iconText();  // the text a menu draws: its "&" marks taken out
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Tous les clients"), QStringLiteral("Brasserie Quillebœuf & Fils"),
+                                  QStringLiteral("A&&B C")}));
+}
