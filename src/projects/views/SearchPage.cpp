@@ -158,13 +158,16 @@ void SearchPage::refresh() {
     auto read = workspace.searchRead(query_->text(), from, now);
     if (!read) {
         reads_->cancel();
-        showResults(false, workspace.search(query_->text(), from, now));
+        bool cut = false;
+        const std::vector<Classified> found = workspace.search(query_->text(), from, now, &cut);
+        showResults(false, found, cut);
         return;
     }
     // A rare word can walk the whole history: the worker reads while the
     // field takes the next keystroke, which drops this answer and stops its read.
     struct Answer {
         std::vector<Classified> found;
+        bool cut = false;
         std::optional<QString> error;
     };
     reads_->start(
@@ -173,7 +176,7 @@ void SearchPage::refresh() {
             try {
                 Database db(read.path, Database::ReadOnly{});
                 db.stopWhen(&stop);
-                answer.found = read.items(db);
+                answer.found = read.items(db, &answer.cut);
             } catch (const DatabaseError& e) {
                 answer.error = e.description();
             }
@@ -188,7 +191,7 @@ void SearchPage::refresh() {
                 return;
             }
             ++answers_;
-            showResults(false, answer.found);
+            showResults(false, answer.found, answer.cut);
         });
 }
 
@@ -200,7 +203,7 @@ void SearchPage::keepMenu() {
             connect(b->menu(), &QMenu::aboutToHide, this, &SearchPage::scheduleRefresh, Qt::UniqueConnection);
 }
 
-void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
+void SearchPage::showResults(bool blank, const std::vector<Classified>& found, bool cut) {
     setUpdatesEnabled(false);
     while (QLayoutItem* item = results_->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop.
@@ -224,13 +227,13 @@ void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
             Palette::teal);
         results_->addWidget(emptyState_);
     } else {
-        buildResults(found);
+        buildResults(found, cut);
     }
     setUpdatesEnabled(true);
 }
 
-void SearchPage::buildResults(const std::vector<Classified>& found) {
-    figures_ = SearchModel::figures(found, Format::calendar());
+void SearchPage::buildResults(const std::vector<Classified>& found, bool cut) {
+    figures_ = SearchModel::figures(found, Format::calendar(), cut);
     auto groups = SearchModel::groups(found);
     noResult_ = groups.empty();
     if (groups.size() > SearchModel::shownGroups)

@@ -165,7 +165,7 @@ TEST_F(SearchPageTest, onlyTheLatestQuestionIsShown) {
         const double now = clock.now();
         const auto expected = SearchModel::figures(
             ws.search(QString::fromUtf8(c.typed), SearchModel::periodStart(c.period, now, Format::calendar()), now),
-            Format::calendar());
+            Format::calendar(), false);
         EXPECT_EQ(page->figures().count, expected.count);
         EXPECT_EQ(page->figures().active, expected.active);
     }
