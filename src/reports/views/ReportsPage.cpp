@@ -137,7 +137,8 @@ struct Grid {
     TableText* cell(int column, const QString& text, double size = 13, QFont::Weight weight = QFont::Normal,
                     TableText::Tone tone = TableText::Tone::primary) {
         const int width = widths[std::size_t(column)];
-        auto* t = new TableText(text, size, weight, tone, width);
+        // In a narrow window the figures give way, down to their text, before a name is cut short.
+        auto* t = new TableText(text, size, weight, tone, width, 120);
         grid->addWidget(t, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         return t;
     }
@@ -305,10 +306,10 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         parts.push_back(swatch);
         // Long names give way before the figures: they end in "…" rather than widen the page.
         if (row.client) {
-            parts.push_back(new TableText(row.client->name, 13, QFont::Normal, TableText::Tone::secondary, 0));
+            parts.push_back(new TableText(row.client->name, 13, QFont::Normal, TableText::Tone::secondary, 0, 60));
             parts.push_back(new TableText(QStringLiteral("\u203A"), 13, QFont::Normal, TableText::Tone::tertiary, 0));
         }
-        parts.push_back(new TableText(row.project.name, 13, QFont::Medium, TableText::Tone::primary, 0));
+        parts.push_back(new TableText(row.project.name, 13, QFont::Medium, TableText::Tone::primary, 0, 80));
         if (!row.project.billable)
             parts.push_back(new Pill(say("Non facturable"), Palette::lavender));
         QWidget* name = lineWith(parts, 10);
@@ -352,7 +353,7 @@ QWidget* dayTable(const Report& report) {
         QString text = locale.toString(Format::calendar().day(d->day), QStringLiteral("dddd d MMMM"));
         if (!text.isEmpty())
             text[0] = text[0].toUpper();
-        std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0)};
+        std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
         if (Format::calendar().isWeekend(d->day))
             parts.push_back(new Pill(say("Week-end"), Palette::peach));
         if (Holidays::isHoliday(d->day))
@@ -385,10 +386,9 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(24);
 
+    // The actions wrap rather than run off a narrow page when the message is long.
     auto* trailing = new QWidget;
-    auto* actions = new QHBoxLayout(trailing);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(10);
+    auto* actions = new WrapRow(trailing, 10, 10);
     described_ = label(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     describe_ = new SoftButton(say("Décrire les lignes"));
     describe_->setObjectName(QStringLiteral("describe"));

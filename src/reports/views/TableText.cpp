@@ -47,8 +47,9 @@ double layOut(const QFontMetricsF& m, const QString& text, Draw&& draw) {
 
 }
 
-TableText::TableText(const QString& text, double size, QFont::Weight weight, Tone tone, int columnWidth)
-    : text_(text), font_(Fonts::ui(size, weight)), tone_(tone), columnWidth_(columnWidth) {
+TableText::TableText(const QString& text, double size, QFont::Weight weight, Tone tone, int columnWidth,
+                     int leastWidth)
+    : text_(text), font_(Fonts::ui(size, weight)), tone_(tone), columnWidth_(columnWidth), leastWidth_(leastWidth) {
     setFont(font_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (columnWidth_ > 0)
@@ -79,11 +80,17 @@ QSize TableText::sizeHint() const {
 
 QSize TableText::minimumSizeHint() const {
     const QFontMetricsF m(font_);
-    // A figure keeps its whole text; a name may shrink to its first letter and "…".
-    const int least = columnWidth_ > 0 ? int(std::ceil(advance(font_, text_)))
-                                       : int(std::ceil(advance(font_, text_.left(1) + QChar(0x2026))));
+    // A figure keeps its whole text; a name keeps up to its least width, and
+    // below that its first letter and "…".
+    const int natural = int(std::ceil(advance(font_, text_)));
+    const int least = columnWidth_ > 0
+                          ? natural
+                          : std::max(std::min(natural, leastWidth_),
+                                     int(std::ceil(advance(font_, text_.left(1) + QChar(0x2026)))));
     return {least, int(std::ceil(m.height()))};
 }
+
+void TableText::resizeEvent(QResizeEvent*) { setToolTip(shownText() == text_ ? QString() : text_); }
 
 void TableText::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -13,8 +13,10 @@ class TableText final : public QWidget {
 public:
     enum class Tone { primary, secondary, tertiary };
 
-    // `columnWidth` 0: the flexible column.
-    TableText(const QString& text, double size, QFont::Weight weight, Tone tone, int columnWidth);
+    // `columnWidth` 0: the flexible column, where a name keeps up to
+    // `leastWidth` pixels of itself before the other columns give way.
+    TableText(const QString& text, double size, QFont::Weight weight, Tone tone, int columnWidth,
+              int leastWidth = 0);
 
     QString text() const { return text_; }
     // The text as drawn at the current width: whole, or its start and "…".
@@ -29,10 +31,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // A name cut at its end shows whole in its tooltip.
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     QString text_;
     QFont font_;
     Tone tone_;
     int columnWidth_;
+    int leastWidth_;
 };
