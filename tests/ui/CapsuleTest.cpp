@@ -82,7 +82,8 @@ TEST(MenuCapsule, APickerShowsItsChoiceAndMakesItsMenuOnlyWhenTheOptionsChange) 
     // A renamed client: the menu is made again.
     options[1].label = QStringLiteral("Alpha & fils");
     picker.setOptions(options, QVariant::fromValue<qlonglong>(1));
-    EXPECT_EQ(picker.menu()->actions()[1]->text(), QStringLiteral("Alpha & fils"));
+    // The entry reads as typed: iconText() is what a menu draws, "&" marks taken out.
+    EXPECT_EQ(picker.menu()->actions()[1]->iconText(), QStringLiteral("Alpha & fils"));
     EXPECT_EQ(picker.accessibleName(), QStringLiteral("Alpha & fils"));
 }
 
