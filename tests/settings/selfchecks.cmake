@@ -7,7 +7,7 @@ foreach(entry settings-tracking:2600 settings-classification:1700 settings-appli
     set(name render_page_${page}_${appearance})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
-              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=${height}
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=${height}+
               -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
     orvalie_test_environment(${name})
   endforeach()

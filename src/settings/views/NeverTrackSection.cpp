@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "settings/AppNames.h"
 #include "settings/NeverTrack.h"
+#include "app/ui/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,7 +168,7 @@ void NeverTrackSection::loadRunningApps() {
     if (offered.isEmpty())
         appMenu_->addAction(tr("Aucune autre appli ouverte"))->setEnabled(false);
     for (const QString& id : offered) {
-        QAction* action = appMenu_->addAction(appName(id));
+        QAction* action = appMenu_->addAction(MenuText::literal(appName(id)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { addApp(id); });
     }
