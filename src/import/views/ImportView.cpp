@@ -5,13 +5,13 @@
 #include "app/ui/LabelledSwitch.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "import/views/MappingEditor.h"
 
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -360,6 +360,7 @@ void ImportView::rebuild() {
             row->addLayout(text);
             row->addStretch(1);
             auto* undo = new SoftButton(tr("Annuler cet import"));
+            Sheet::setRole(undo, Sheet::Role::destructive);
             connect(undo, &QAbstractButton::clicked, this, [this, batch] { askUndo(batch); });
             row->addWidget(undo);
             middle->addLayout(row);
@@ -378,11 +379,13 @@ void ImportView::rebuild() {
     buttons->addStretch(1);
     auto* close = new SoftButton(tr("Fermer"));
     close->setObjectName(QStringLiteral("closeButton"));
+    Sheet::setRole(close, Sheet::Role::cancel);
     connect(close, &QAbstractButton::clicked, this, &ImportView::closeRequested);
     buttons->addWidget(close);
     if (model_.showsImportButton()) {
         auto* run = new SoftButton(model_.importButtonText(), true);
         run->setObjectName(QStringLiteral("importButton"));
+        Sheet::setRole(run, Sheet::Role::main);
         connect(run, &QAbstractButton::clicked, &model_, &ImportSheetModel::runImport);
         buttons->addWidget(run);
     }
@@ -398,28 +401,10 @@ void ImportView::rebuild() {
 }
 
 void ImportView::fitWindow() {
-    QWidget* window = this->window();
-    if (window == this) {
+    // Drawn alone (the page renderer), the sheet takes its height itself; in a
+    // sheet's dialog, the dialog follows it (Sheet::prepare).
+    if (window() == this)
         resize(sizeHint());
-        return;
-    }
-    if (!qobject_cast<QDialog*>(window) || !window->layout())
-        return;
-    window->layout()->activate();
-    const QRect before = window->geometry();
-    QRect after(before.topLeft(), window->layout()->totalSizeHint());
-    if (!window->isVisible()) {
-        window->resize(after.size());
-        return;
-    }
-    // Grows and shrinks about its middle, and stays inside its screen's free area.
-    after.moveCenter(before.center());
-    if (const QScreen* screen = window->screen()) {
-        const QRect free = screen->availableGeometry();
-        after.moveBottom(std::min(after.bottom(), free.bottom() - screenMargin));
-        after.moveTop(std::max(after.top(), free.top() + screenMargin));
-    }
-    window->setGeometry(after);
 }
 
 void ImportView::askUndo(const ImportBatch& batch) {
@@ -428,7 +413,8 @@ void ImportView::askUndo(const ImportBatch& batch) {
                                 tr("Annuler cet import ?"), QMessageBox::Cancel, this);
     box->setInformativeText(tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."));
     QPushButton* remove = box->addButton(model_.undoButtonText(), QMessageBox::DestructiveRole);
-    // Return never deletes: the default is to keep the import.
+    // Return and Escape keep the import: only a deliberate click removes it.
+    remove->setAutoDefault(false);
     box->setDefaultButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);

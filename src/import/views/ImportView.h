@@ -17,7 +17,8 @@ class Workspace;
 // Its title and its buttons stay in place; what lies between them (the preview,
 // the result, the earlier imports) scrolls inside the sheet once the sheet
 // would be taller than its screen. The sheet is as tall as its content
-// otherwise, and fits its window to that height after every change.
+// otherwise: its size hint says so after every change, and the sheet's dialog
+// follows it.
 class ImportView final : public QWidget {
     Q_OBJECT
 public:
@@ -57,7 +58,7 @@ private:
     // Height of the parts that never scroll, and the most the sheet may take.
     int fixedHeight() const;
     int heightLimit() const;
-    // Resizes the dialog that holds the sheet to its new height, on its screen.
+    // Takes its new height when it is a window of its own.
     void fitWindow();
 
     ImportSheetModel model_;

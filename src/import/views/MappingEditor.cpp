@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -69,7 +68,6 @@ MappingEditor::MappingEditor(ImportSheetModel& model, QWidget* parent) : QWidget
             connect(menu, &QComboBox::activated, &model, [&model, menu, role = role] {
                 model.setColumn(role, menu->currentData().toInt());
             }, Qt::QueuedConnection);
-            guard(menu);
             items->addWidget(item(label, menu));
         }
     }
@@ -84,7 +82,6 @@ MappingEditor::MappingEditor(ImportSheetModel& model, QWidget* parent) : QWidget
         connect(menu, &QComboBox::activated, &model, [&model, menu] {
             model.setDateOrder(DateOrder(menu->currentData().toInt()));
         }, Qt::QueuedConnection);
-        guard(menu);
         items->addWidget(item(QCoreApplication::translate("ImportView", "Ordre des dates"), menu));
     }
     column->addWidget(flow);
@@ -95,23 +92,6 @@ MappingEditor::MappingEditor(ImportSheetModel& model, QWidget* parent) : QWidget
         line->setWordWrap(true);
         column->addWidget(line);
     }
-}
-
-// A menu takes the wheel only once it has the keyboard focus: the sheet
-// scrolls under the pointer without changing a column.
-void MappingEditor::guard(QComboBox* menu) {
-    menu->setFocusPolicy(Qt::StrongFocus);
-    menu->installEventFilter(this);
-}
-
-bool MappingEditor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Wheel) {
-        if (auto* menu = qobject_cast<QComboBox*>(watched); menu && !menu->hasFocus()) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QComboBox* MappingEditor::menu(ImportMapping::Role role) const {

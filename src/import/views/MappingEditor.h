@@ -19,10 +19,4 @@ public:
     static const std::vector<std::pair<ImportMapping::Role, QString>>& roles();
     QComboBox* menu(ImportMapping::Role role) const;
     QComboBox* dateOrderMenu() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void guard(QComboBox* menu);
 };

@@ -15,6 +15,7 @@
 #include "storage/ProjectStore.h"
 #include "timeline/ActiveProjectMenuModel.h"
 #include "timeline/views/ColourDot.h"
+#include "app/ui/MenuText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -71,14 +72,14 @@ QMenu* ActiveProjectMenu::buildMenu() {
     for (const auto& entry : ActiveProjectMenuModel::entries(projects_)) {
         switch (entry.kind) {
             case Kind::section:
-                menu->addSection(entry.title);
+                menu->addSection(MenuText::literal(entry.title));
                 break;
             case Kind::separator:
                 menu->addSeparator();
                 break;
             case Kind::project: {
                 const std::int64_t id = *entry.projectID;
-                menu->addAction(entry.title, this, [this, id] {
+                menu->addAction(MenuText::literal(entry.title), this, [this, id] {
                     for (const Project& p : projects_.projects())
                         if (p.id == id)
                             projects_.setActive(p);
@@ -86,10 +87,10 @@ QMenu* ActiveProjectMenu::buildMenu() {
                 break;
             }
             case Kind::stop:
-                menu->addAction(entry.title, this, [this] { projects_.setActive(std::nullopt); });
+                menu->addAction(MenuText::literal(entry.title), this, [this] { projects_.setActive(std::nullopt); });
                 break;
             case Kind::create:
-                menu->addAction(entry.title, this, [this] {
+                menu->addAction(MenuText::literal(entry.title), this, [this] {
                     if (openProjects_)
                         openProjects_();
                 });

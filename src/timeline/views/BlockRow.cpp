@@ -14,6 +14,7 @@
 #include "timeline/BlockRowModel.h"
 #include "timeline/views/DayWidgets.h"
 #include "timeline/views/NoteSheet.h"
+#include "app/ui/MenuText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -152,12 +153,12 @@ void BlockRow::fillMenu(QMenu* menu) {
     bool first = true;
     for (const BlockActions::Section& section : m->sections) {
         if (!section.header.isEmpty())
-            menu->addSection(section.header);
+            menu->addSection(MenuText::literal(section.header));
         else if (!first)
             menu->addSeparator();
         first = false;
         for (const BlockActions::Entry& entry : section.entries) {
-            QAction* action = menu->addAction(entry.text);
+            QAction* action = menu->addAction(MenuText::literal(entry.text));
             if (entry.destructive) {
                 action->setIcon(Symbols::icon(QStringLiteral("trash"), Palette::vospel.strong.color()));
                 action->setProperty("destructive", true);

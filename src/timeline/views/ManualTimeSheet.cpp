@@ -2,6 +2,7 @@
 
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SheetField.h"
 #include "app/ui/SoftButton.h"
 #include "platform/Clock.h"
@@ -61,10 +62,11 @@ ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, d
     bottom->addWidget(status_);
     bottom->addStretch(1);
     cancel_ = new SoftButton(tr("Annuler"));
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
     connect(cancel_, &QAbstractButton::clicked, this, &DaySheet::close);
     bottom->addWidget(cancel_);
     add_ = new SoftButton(tr("Ajouter"), true);
-    add_->setDisabledOpacity(0.45);
+    Sheet::setRole(add_, Sheet::Role::main);
     connect(add_, &QAbstractButton::clicked, this, &ManualTimeSheet::add);
     bottom->addWidget(add_);
     column->addLayout(bottom);

@@ -2,6 +2,7 @@
 
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "timeline/DaySections.h"
 
@@ -32,14 +33,17 @@ NoteSheet::NoteSheet(Catalog& catalog, const Block& block, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     if (NoteForm::hasNote(block)) {
         remove_ = new SoftButton(tr("Supprimer la note"));
+        Sheet::setRole(remove_, Sheet::Role::destructive);
         connect(remove_, &QAbstractButton::clicked, this, &NoteSheet::removeNote);
         buttons->addWidget(remove_);
     }
     buttons->addStretch(1);
     cancel_ = new SoftButton(tr("Annuler"));
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
     connect(cancel_, &QAbstractButton::clicked, this, &DaySheet::close);
     buttons->addWidget(cancel_);
     save_ = new SoftButton(tr("Enregistrer"), true);
+    Sheet::setRole(save_, Sheet::Role::main);
     connect(save_, &QAbstractButton::clicked, this, &NoteSheet::save);
     buttons->addWidget(save_);
     column->addLayout(buttons);

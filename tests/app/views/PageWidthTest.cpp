@@ -5,13 +5,17 @@
 #include "focus/FocusStats.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
+#include "app/ui/FittedLabel.h"
 #include "reports/views/ReportsPage.h"
+#include "reports/views/TableText.h"
+#include "storage/Format.h"
 #include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
 #include "timeline/views/DashboardCards.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -186,6 +190,67 @@ TEST_F(PageWidth, figureCardsShowTheirWholeText) {
             auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// The reports page on each template: every figure shows its whole text (it
+// shrinks to 60 % before it could be cut, and the cards wrap before that), every
+// table figure too, and the column headers of an empty table stand apart.
+TEST_F(PageWidth, reportsFiguresAndHeadersShowWhole) {
+    for (const Screen& screen : screens) {
+        for (ReportTemplate templ : ReportTemplates::all()) {
+            for (bool empty : {false, true}) {
+                SCOPED_TRACE(ReportTemplates::rawValue(templ).toStdString() + (empty ? " empty" : "") + " at " +
+                             screen.name);
+                ShownPage shown(Page::reports, SettingsGroup::tracking, screen.window);
+                auto* reports = qobject_cast<ReportsPage*>(shown.root()->currentPage());
+                ASSERT_NE(reports, nullptr);
+                ReportsFilters f = reports->model().filters();
+                f.templ = templ;
+                if (empty) {
+                    // Years before the demonstration history: nothing recorded.
+                    f.period = ReportPeriod::custom;
+                    f.customStart = Format::calendar().date(2001, 1, 1);
+                    f.customEnd = Format::calendar().date(2001, 1, 31);
+                }
+                reports->model().setFilters(f);
+                const QDeadlineTimer deadline(10000);
+                while (!reports->model().ready() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                settle();
+                const QList<FittedLabel*> figures = reports->findChildren<FittedLabel*>(QStringLiteral("figureValue"));
+                ASSERT_EQ(figures.size(), 5);
+                for (FittedLabel* figure : figures)
+                    EXPECT_EQ(figure->shownText(), figure->text()) << figure->width() << " px";
+                const QList<QWidget*> tables = reports->findChildren<QWidget*>(QStringLiteral("reportTable"));
+                ASSERT_FALSE(tables.isEmpty());
+                for (QWidget* table : tables) {
+                    QList<TableText*> cells = table->findChildren<TableText*>();
+                    for (TableText* cell : cells) {
+                        if (cell->columnWidth() > 0) {
+                            EXPECT_EQ(cell->shownText(), cell->text()) << cell->width() << " px";
+                        }
+                    }
+                    if (!empty)
+                        continue;
+                    // The header row: the cells on the first line, left to right, each text apart from the next.
+                    const int top = std::min_element(cells.begin(), cells.end(), [](auto* a, auto* b) {
+                                        return a->y() < b->y();
+                                    })[0]->y();
+                    cells.erase(std::remove_if(cells.begin(), cells.end(), [&](auto* c) { return c->y() != top; }),
+                                cells.end());
+                    std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+                    ASSERT_GE(cells.size(), 4);
+                    double right = -1e9;
+                    for (TableText* cell : cells) {
+                        const double advance = TableText::advance(cell->font(), cell->text());
+                        const double left = cell->columnWidth() > 0 ? cell->x() + cell->width() - advance : cell->x();
+                        EXPECT_GE(left - right, 8) << cell->text().toStdString();
+                        right = left + advance;
+                    }
+                }
+            }
         }
     }
 }
