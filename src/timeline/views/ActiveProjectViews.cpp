@@ -3,6 +3,7 @@
 #include "app/AppController.h"
 #include "app/AppModel.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -140,7 +141,8 @@ ActiveProjectBanner::ActiveProjectBanner(ProjectStore& projects, std::function<v
     row->addWidget(badge_);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    title_ = new KitLabel(QString(), 15, QFont::DemiBold);
+    // A client's and project's names can be long: the title wraps, then ends in "…".
+    title_ = new ClampedLabel(15, QFont::DemiBold, 2);
     explanation_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     explanation_->setWordWrap(true);
     column->addWidget(title_);
@@ -153,6 +155,11 @@ ActiveProjectBanner::ActiveProjectBanner(ProjectStore& projects, std::function<v
     row->addWidget(menu_);
     contentLayout()->addLayout(row);
     connect(&projects_, &ProjectStore::changed, this, &ActiveProjectBanner::refresh);
+    refresh();
+}
+
+void ActiveProjectBanner::showEvent(QShowEvent* event) {
+    Card::showEvent(event);
     refresh();
 }
 
@@ -299,6 +306,8 @@ ActiveProjectMenuSection::ActiveProjectMenuSection(ProjectStore& projects, std::
 
 void ActiveProjectMenuSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Yesterday's choice has lapsed when the window opens the next morning.
+    refresh();
     refill();
 }
 
