@@ -266,8 +266,18 @@ TEST_F(DayViewTest, theNoteSheetFromTheMenu) {
     ws.publishChange();
     settle();
     EXPECT_EQ(sheet->field()->text(), QStringLiteral("Maquettes"));
+    // One Return, one write of the note.
+    t.db().execute(QStringLiteral("CREATE TEMP TABLE writes (n INTEGER)"));
+    for (const char* event : {"INSERT", "UPDATE OF note"})
+        t.db().execute(QStringLiteral("CREATE TEMP TRIGGER \"count %1\" AFTER %1 ON assignment "
+                                      "BEGIN INSERT INTO writes VALUES (1); END")
+                           .arg(QLatin1String(event)));
+    int published = 0;
+    QObject::connect(&catalog, &Catalog::changed, [&] { ++published; });
     QTest::keyClick(sheet->field(), Qt::Key_Return);
     settle();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM writes")), 1);
+    EXPECT_EQ(published, 1);
     EXPECT_FALSE(row->noteSheet());
     EXPECT_EQ(ws.day(tuesday(12)).front().note, QStringLiteral("Maquettes"));
     EXPECT_EQ(ws.day(tuesday(12)).front().id(), id);
