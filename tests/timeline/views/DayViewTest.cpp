@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDrag>
 #include <QElapsedTimer>
@@ -225,6 +226,46 @@ TEST_F(DayViewTest, theManualTimeSheetByKeyboard) {
     EXPECT_FALSE(view->timeSheet()) << "closed once stored";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE app_name = 'Visite'")), 1);
     ASSERT_EQ(view->rows().size(), 1);
+}
+
+// The sheet's project list follows the store while it is open: a new project is
+// listed at once, an archived one dropped (its choice going back to "Aucun").
+TEST_F(DayViewTest, theManualTimeSheetFollowsTheProjects) {
+    show();
+    view->openTimeSheet();
+    auto* sheet = qobject_cast<ManualTimeSheet*>(view->timeSheet());
+    ASSERT_TRUE(sheet);
+    QComboBox* field = sheet->projectField();
+    const auto entries = [&] {
+        QStringList out;
+        for (int i = 0; i < field->count(); ++i)
+            out << field->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Acme")}));
+    field->setCurrentIndex(1);
+    EXPECT_EQ(sheet->form().project, acme);
+
+    const std::int64_t beta = project(QStringLiteral("Beta"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Acme"), QStringLiteral("Beta")}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Acme")) << "the choice stays";
+    EXPECT_EQ(sheet->form().project, acme);
+
+    Project archived = projects.projects().front();
+    ASSERT_EQ(archived.id, acme);
+    archived.archived = true;
+    projects.save(archived);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Beta")}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Aucun"));
+    EXPECT_EQ(sheet->form().project, std::nullopt);
+
+    field->setCurrentIndex(1);
+    sheet->labelField()->setText(QStringLiteral("Visite"));
+    sheet->add();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment s JOIN activity a ON a.id = s.activity_id "
+                                   "WHERE a.app_name = 'Visite' AND s.project_id = %1").arg(beta)),
+              1);
 }
 
 TEST_F(DayViewTest, aRefusedManualTimeKeepsTheSheetOpenWithItsInput) {
