@@ -2,6 +2,7 @@
 #include "app/AppModel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/Theme.h"
 #include "capture/ActivityTracker.h"
 #include "focus/CalendarSource.h"
 #include "platform/fake/FakeCalendarStore.h"
@@ -190,6 +191,47 @@ TEST_F(DayViewTest, hoverShowsTheGripAndTheRowHasTheOpenHand) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(row, &leave);
     EXPECT_FALSE(row->hovering());
+}
+
+// Hovered, the grip shows in the tertiary tone; a note shows its bubble and at
+// most three lines, its own line breaks counted.
+TEST_F(DayViewTest, theGripRecedesAndTheNoteLineHasItsBubble) {
+    const std::int64_t id = xcode(tuesday(9), tuesday(10));
+    catalog.setNote({id}, QStringLiteral("un\ndeux\ntrois\nquatre\ncinq"));
+    show();
+    BlockRow* row = view->rows().front();
+    const QStringList lines = row->noteLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("trois"))) << lines.back().toStdString();
+    auto* bubble = row->findChild<QWidget*>(QStringLiteral("noteSymbol"));
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->isVisibleTo(row));
+    const QImage drawn = bubble->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_GT(inked, 10) << "the bubble is drawn";
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), row->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(row, &enter);
+    auto* grip = row->findChild<QWidget*>(QStringLiteral("grip"));
+    ASSERT_TRUE(grip);
+    QImage image(grip->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    grip->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+    EXPECT_GT(strongest, 20) << "shown while hovered";
+    EXPECT_LE(strongest, Theme::tertiaryText().alpha() + 4) << "in the tertiary tone, not the secondary";
+
+    // Without a note, no note line.
+    catalog.setNote({id}, std::nullopt);
+    settle();
+    EXPECT_TRUE(view->rows().front()->noteLines().isEmpty());
 }
 
 TEST_F(DayViewTest, pressAndMoveOnARowDragsItsBlock) {
