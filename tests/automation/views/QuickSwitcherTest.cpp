@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,26 @@ TEST_F(QuickSwitcherTest, TheHotKeyTogglesAFramelessPanelAtThePointer) {
     EXPECT_FALSE(switcher->isOpen());
     hotKey->press();
     EXPECT_TRUE(switcher->isOpen());
+}
+
+// Another Orvalie window taking the focus leaves the panel open; the program
+// losing the focus to another application closes it.
+TEST_F(QuickSwitcherTest, OnlyAClickInAnotherApplicationCloses) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(switcher->panel()));
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(switcher->isOpen()) << "a click in another window of the program";
+    switcher->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(switcher->isOpen());
+    switcher->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(switcher->isOpen()) << "a click in another application";
 }
 
 TEST_F(QuickSwitcherTest, DigitsChooseEscapeCancels) {
