@@ -1,3 +1,4 @@
+#include "automation/HoverSpring.h"
 #include "automation/views/QuickSwitcher.h"
 #include "automation/views/VospelPicker.h"
 #include "automation/SwitcherGeometry.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,11 +159,55 @@ TEST_F(QuickSwitcherTest, HoverFollowsSlicesAndQuarters) {
     const QPointF pie = QuickSwitcherGeometry::pieCenter - RadialPicker::center;
     moveTo(pie + QPointF(380, 230));
     EXPECT_EQ(picker()->hoveredProject(), 2);
+    // The slice moves out on its spring: under way at first, then all the way.
+    const HoverSpring& slices = picker()->pieHover();
+    EXPECT_TRUE(slices.animating());
+    QTest::qWait(40);
+    EXPECT_GT(slices.amount(2), 0.0);
+    EXPECT_LT(slices.amount(2), 1.0);
+    moveTo(pie + QPointF(380, 230));  // within the same slice: nothing starts again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_EQ(slices.amount(2), 1.0);
     moveTo(pie + RadialPicker::center);
     EXPECT_EQ(picker()->hoveredProject(), std::nullopt);
+    EXPECT_EQ(slices.amount(2), 1.0) << "it goes back from where it stands";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_EQ(slices.amount(2), 0.0);
     const QPointF leaf = QuickSwitcherGeometry::leafCenter - LeafPicker::center;
     moveTo(leaf + LeafPicker::labelCenter(3));
     EXPECT_EQ(picker()->hoveredQuarter(), 3);
+    EXPECT_TRUE(picker()->leafHover().animating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker()->leafHover().amount(3) == 1.0; }, 2000));
+}
+
+// A critically damped spring of period 0.18 s: no overshoot, most of the way
+// within the period, at rest in about a quarter of a second; a change of target
+// under way starts from where each item stands.
+TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
+    EXPECT_EQ(HoverSpring::step(0, 0.18), 0.0);
+    EXPECT_NEAR(HoverSpring::step(0.18, 0.18), 1 - (1 + 2 * M_PI) * std::exp(-2 * M_PI), 1e-12);
+    double last = 0;
+    for (double t = 0.01; t < 1; t += 0.01) {
+        const double v = HoverSpring::step(t, 0.18);
+        EXPECT_GT(v, last);
+        EXPECT_LT(v, 1.0);
+        last = v;
+    }
+    HoverSpring spring(0.18);
+    EXPECT_GT(spring.duration(), 0.18);
+    EXPECT_LT(spring.duration(), 0.3);
+    spring.setTarget(4);
+    EXPECT_EQ(spring.amount(4), 0.0);
+    QTest::qWait(50);
+    const double part = spring.amount(4);
+    EXPECT_GT(part, 0.0);
+    spring.setTarget(5);
+    EXPECT_NEAR(spring.amount(4), part, 0.05) << "from where it stands";
+    EXPECT_EQ(spring.amount(5), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spring.animating(); }, 2000));
+    EXPECT_EQ(spring.amount(4), 0.0);
+    EXPECT_EQ(spring.amount(5), 1.0);
+    EXPECT_EQ(spring.strongest(), 1.0);
 }
 
 TEST_F(QuickSwitcherTest, AnUnavailableKeyIsReportedNotFatal) {
