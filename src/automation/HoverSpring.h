@@ -27,6 +27,8 @@ public:
     bool animating() const;
     // How long a change takes to come to rest, in seconds.
     double duration() const { return duration_; }
+    // The animation that moves it (a test may set its time).
+    QVariantAnimation* animation() const { return animation_; }
 
     // The unit step response of a critically damped spring of period `response`
     // at `t` seconds: 0 at 0, rising without overshoot towards 1.

@@ -135,6 +135,8 @@ void ActiveProjectMenu::paintEvent(QPaintEvent*) {
 
 ActiveProjectBanner::ActiveProjectBanner(ProjectStore& projects, std::function<void()> openProjects, QWidget* parent)
     : Card(16, false, parent), projects_(projects) {
+    // As tall as its wrapped lines need at its width, not only at its natural one.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
     badge_ = new IconBadge(QStringLiteral("wand.and.stars"), Palette::lavender, 38);

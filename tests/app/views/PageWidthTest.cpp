@@ -173,9 +173,17 @@ TEST_F(PageWidth, aLongClientNameNeverWidensAPage) {
                 << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
             if (auto* banner = root->currentPage()->findChild<ActiveProjectBanner*>()) {
-                const QStringList lines = banner->titleLabel()->shownLines();
+                ClampedLabel* title = banner->titleLabel();
+                const QStringList lines = title->shownLines();
                 EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Coopérative")));
                 EXPECT_LE(lines.size(), 2);
+                // The card is as tall as its lines: none is cut or drawn over another.
+                EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+                for (QLabel* label : banner->findChildren<QLabel*>()) {
+                    if (label->isVisibleTo(banner) && label->wordWrap()) {
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                    }
+                }
             }
         }
     }

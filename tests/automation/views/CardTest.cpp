@@ -54,8 +54,8 @@ TEST_F(MCPCardTest, TheConfigurationsUnfoldOverAShortEaseOut) {
     QTest::mouseClick(disclosure, Qt::LeftButton);
     EXPECT_TRUE(card.configShown());
     EXPECT_EQ(disclosure->animation()->state(), QAbstractAnimation::Running);
-    QTest::qWait(60);
-    EXPECT_GT(disclosure->progress(), 0.0);
+    disclosure->animation()->setCurrentTime(60);
+    EXPECT_GT(disclosure->progress(), 0.4) << "eases out: more than 60 / 150 of the way";
     EXPECT_LT(disclosure->progress(), 1.0);
     EXPECT_FALSE(card.configs()->isHidden());
     EXPECT_LT(card.configs()->maximumHeight(), card.configs()->sizeHint().height()) << "unfolding";

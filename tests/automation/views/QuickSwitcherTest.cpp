@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QVariantAnimation>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -162,9 +163,8 @@ TEST_F(QuickSwitcherTest, HoverFollowsSlicesAndQuarters) {
     // The slice moves out on its spring: under way at first, then all the way.
     const HoverSpring& slices = picker()->pieHover();
     EXPECT_TRUE(slices.animating());
-    QTest::qWait(40);
-    EXPECT_GT(slices.amount(2), 0.0);
-    EXPECT_LT(slices.amount(2), 1.0);
+    slices.animation()->setCurrentTime(40);
+    EXPECT_NEAR(slices.amount(2), HoverSpring::step(0.04, 0.18) / HoverSpring::step(slices.duration(), 0.18), 0.01);
     moveTo(pie + QPointF(380, 230));  // within the same slice: nothing starts again
     EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
     EXPECT_EQ(slices.amount(2), 1.0);
@@ -198,12 +198,15 @@ TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
     EXPECT_LT(spring.duration(), 0.3);
     spring.setTarget(4);
     EXPECT_EQ(spring.amount(4), 0.0);
-    QTest::qWait(50);
+    spring.animation()->setCurrentTime(50);
     const double part = spring.amount(4);
-    EXPECT_GT(part, 0.0);
+    EXPECT_GT(part, 0.3);
+    EXPECT_LT(part, 0.9);
     spring.setTarget(5);
-    EXPECT_NEAR(spring.amount(4), part, 0.05) << "from where it stands";
+    EXPECT_EQ(spring.amount(4), part) << "from where it stands";
     EXPECT_EQ(spring.amount(5), 0.0);
+    spring.animation()->setCurrentTime(50);
+    EXPECT_NEAR(spring.amount(4), part * (1 - spring.amount(5)), 1e-9);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !spring.animating(); }, 2000));
     EXPECT_EQ(spring.amount(4), 0.0);
     EXPECT_EQ(spring.amount(5), 1.0);
