@@ -20,7 +20,8 @@ Disclosure::Disclosure(const QString& text, double size, QWidget* parent) : QAbs
     setText(text);
     setFont(Fonts::ui(size, QFont::DemiBold));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click does not leave a focus ring behind.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     animation_ = new QVariantAnimation(this);
     animation_->setDuration(durationMs);
