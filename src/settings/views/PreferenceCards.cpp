@@ -107,8 +107,11 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 namespace PreferenceCards {
 
 QWidget* permissions() {
+    DesktopExtension& extension = Platform::shared().desktopExtension();
+    const bool needsExtension = extension.state() != DesktopExtension::State::notNeeded;
     auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
-                                     tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
+                                     needsExtension ? tr("Sous GNOME, Orvalie lit la fenêtre active par son extension : voici ce que cette session permet de lire.")
+                                                    : tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
     const Availability titles = Platform::shared().frontWindow().availability();
 
     auto* full = new QWidget;
@@ -128,10 +131,19 @@ QWidget* permissions() {
     titleHelp->setWordWrap(true);
     titleTexts->addWidget(titleHelp);
     titleRow->addLayout(titleTexts, 1);
-    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles));
+    // GNOME under Wayland: the extension's state, and its installation while it is missing.
+    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles, extension.state()));
     dot->setObjectName(QStringLiteral("titlesStatus"));
     titleRow->addWidget(dot, 0, Qt::AlignTop);
     column->addLayout(titleRow);
+    if (!titles.available) {
+        auto* install = extensionInstallButton(extension, [&extension, dot, titleHelp](const QString& error) {
+            dot->setState(false, OnboardingLogic::titlesStatus(Availability::no({}), extension.state()));
+            titleHelp->setText(error.isEmpty() ? DesktopExtension::missingText(extension.state())
+                                               : tr("L'extension n'a pas pu être installée : %1").arg(error));
+        });
+        titleTexts->addWidget(install, 0, Qt::AlignLeft);
+    }
 
     auto* browsersTitle = new KitLabel(tr("Navigateurs"), 13.5, QFont::DemiBold);
     column->addWidget(browsersTitle);

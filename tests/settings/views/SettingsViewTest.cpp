@@ -2,6 +2,8 @@
 #include "app/ui/Appearance.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/StatusDot.h"
 #include "app/ui/Switch.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
@@ -228,4 +230,29 @@ TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
     for (KitLabel* label : card->findChildren<KitLabel*>())
         reasonShown = reasonShown || label->text() == platform.front.state.reason;
     EXPECT_TRUE(reasonShown);
+}
+
+// GNOME under Wayland: the card shows the extension's state and installs it.
+TEST_F(SettingsCardsTest, PermissionsInstallTheGnomeExtensionAndSayWhenItLoads) {
+    FakePlatform platform;
+    platform.extension.current = DesktopExtension::State::installed;
+    platform.front.state = Availability::no(DesktopExtension::missingText(platform.extension.current));
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    auto* dot = find<StatusDot>(*card, "titlesStatus");
+    EXPECT_EQ(dot->label(), DesktopExtension::stateText(DesktopExtension::State::installed));
+    auto* install = find<SoftButton>(*card, "installExtension");
+    EXPECT_TRUE(install->isVisibleTo(card.get()));
+    install->click();
+    EXPECT_EQ(platform.extension.installs, 1);
+    EXPECT_FALSE(install->isVisibleTo(card.get()));
+    EXPECT_EQ(dot->label(), DesktopExtension::stateText(DesktopExtension::State::enabled));
+    bool sentenceShown = false;
+    for (KitLabel* label : card->findChildren<KitLabel*>())
+        sentenceShown = sentenceShown || label->text().contains(DesktopExtension::loginSentence());
+    EXPECT_TRUE(sentenceShown);
+
+    // Elsewhere nothing is offered.
+    platform.extension.current = DesktopExtension::State::notNeeded;
+    std::unique_ptr<QWidget> other(PreferenceCards::permissions());
+    EXPECT_FALSE(find<SoftButton>(*other, "installExtension")->isVisibleTo(other.get()));
 }
