@@ -220,6 +220,13 @@ void ActivityTracker::reopenAfterErasure() {
 }
 
 void ActivityTracker::pause(double until) {
+    // An end at or before now is no pause: one under way ends, nothing is cut.
+    if (!(until > now())) {
+        qCInfo(logTracker, "Pause sans durée : aucune pause");
+        if (pausedUntil_)
+            resumeTracking();
+        return;
+    }
     setPausedUntil(until);
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(until * 1000), QTimeZone::utc());
     Settings::standard().setDate(QStringLiteral("pausedUntil"), when);

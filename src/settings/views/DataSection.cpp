@@ -1,5 +1,7 @@
 #include "settings/views/DataSection.h"
 
+#include "sync/CloudSync.h"
+
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
@@ -17,6 +19,7 @@
 #include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
+#include "sync/CloudSync.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -25,6 +28,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+
+QString DataSection::subtitle(bool syncOn) {
+    return syncOn ? tr("Un fichier sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé, "
+                       "et une copie sur votre serveur de synchronisation.")
+                  : tr("Un seul fichier, sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé.");
+}
 
 DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidget(parent), services_(services) {
     const ProgramCalendar calendar = Format::calendar();
@@ -37,10 +46,14 @@ DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidg
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsSection(
-        QStringLiteral("externaldrive"), Palette::peach, tr("Vos données"),
-        tr("Un seul fichier, sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé."));
+    auto* card = new SettingsSection(QStringLiteral("externaldrive"), Palette::peach, tr("Vos données"),
+                                     subtitle(PreferenceCards::syncOn()));
     outer->addWidget(card);
+    // Sync is switched on this same page: the subtitle follows it.
+    if (CloudSync* sync = CloudSync::shared())
+        connect(sync, &CloudSync::statusChanged, card, [label = card->subtitleLabel()] {
+            label->setText(subtitle(PreferenceCards::syncOn()));
+        });
     QVBoxLayout* column = card->controls();
     column->setSpacing(14);
 

@@ -494,10 +494,7 @@ QWidget* recordedData() {
     return card;
 }
 
-bool syncOn() {
-    CloudSync* sync = CloudSync::shared();
-    return sync && sync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
-}
+bool syncOn() { return CloudSync::isOn(); }
 
 QWidget* general() {
     auto* card = new SettingsSection(QStringLiteral("gearshape"), Palette::yellow, tr("Général"),

@@ -21,7 +21,8 @@ NoteSheet::NoteSheet(Catalog& catalog, const Block& block, QWidget* parent)
     column->addWidget(new KitLabel(NoteForm::description(block), 12.5, QFont::Normal, KitLabel::Tone::secondary));
     field_ = new QLineEdit(NoteForm::initialText(block));
     field_->setPlaceholderText(tr("ex. Intégration de la page d'accueil"));
-    connect(field_, &QLineEdit::returnPressed, this, &NoteSheet::save);
+    // Return in the field reaches keyPressEvent below (a line edit passes it on):
+    // one path, one save.
     column->addWidget(field_);
     column->addWidget(new KitLabel(tr("Elle apparaît comme description dans les rapports CSV et le relevé PDF."), 12,
                                    QFont::Normal, KitLabel::Tone::secondary));

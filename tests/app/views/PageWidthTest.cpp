@@ -11,6 +11,8 @@
 #include "storage/Format.h"
 #include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
+#include "app/ui/ClampedLabel.h"
+#include "timeline/views/ActiveProjectViews.h"
 #include "timeline/views/DashboardCards.h"
 
 #include <QApplication>
@@ -135,6 +137,58 @@ TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
             const int needed = scroll->widget()->minimumSizeHint().width();
             EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// A client's name of 49 characters, chosen as the project being worked on, wraps
+// or ends in "…": no page grows sideways. (The report tables are tables: one too
+// wide for its column scrolls sideways, as any page that cannot shrink.)
+TEST_F(PageWidth, aLongClientNameNeverWidensAPage) {
+    const QString longName = QStringLiteral("Coopérative des Artisans Réunis de la Vallée Bleu");
+    ASSERT_EQ(longName.size(), 49);
+    for (const Screen& screen : screens) {
+        for (Page page : {Page::dashboard, Page::timeline, Page::search, Page::projects}) {
+            SCOPED_TRACE(Pages::rawValue(page).toStdString() + " at " + screen.name);
+            TemporarySettings settings;
+            FakePlatform platform;
+            PreviewRenderer::DemoStores stores;
+            std::vector<Client> clients = stores.projects.clients();
+            ASSERT_FALSE(clients.empty());
+            clients.front().name = longName;
+            stores.projects.setClients(clients);
+            for (const Project& p : stores.projects.projects())
+                if (p.clientID == clients.front().id && !p.archived) {
+                    stores.projects.setActive(p);
+                    break;
+                }
+            ASSERT_TRUE(stores.projects.activeProject());
+            stores.model.setPage(page);
+            MainWindow window(stores.services());
+            window.resize(screen.window);
+            window.show();
+            settle();
+            auto* root = qobject_cast<RootView*>(window.centralWidget());
+            ASSERT_NE(root, nullptr);
+            auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(scroll, nullptr);
+            const int viewport = scroll->viewport()->width();
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), viewport)
+                << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            if (auto* banner = root->currentPage()->findChild<ActiveProjectBanner*>()) {
+                ClampedLabel* title = banner->titleLabel();
+                const QStringList lines = title->shownLines();
+                EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Coopérative")));
+                EXPECT_LE(lines.size(), 2);
+                // The card is as tall as its lines: none is cut or drawn over another.
+                EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+                for (QLabel* label : banner->findChildren<QLabel*>()) {
+                    if (label->isVisibleTo(banner) && label->wordWrap()) {
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                    }
+                }
+            }
         }
     }
 }
