@@ -33,6 +33,9 @@ constexpr int ownWritesLimit = 20000;
 constexpr int rejectedLimit = 1000;
 // Few enough ids for the server to look them up one by one.
 constexpr int retryChunk = 100;
+// A failed exchange is tried again after this, then twice as late each time, up to the limit.
+constexpr int retryDelayFirstMs = 5000;
+constexpr int retryDelayLimitMs = 300000;
 
 QJsonObject object(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
@@ -447,6 +450,7 @@ void CouchEngine::scheduleSend() {
 
 void CouchEngine::idle() {
     busy_ = false;
+    retryDelayMs_ = retryDelayFirstMs;
     startLongPoll();
     if (automatic_ && std::exchange(wake_, false)) {
         // After the driver has taken the answer of the exchange that just ended.
@@ -559,8 +563,23 @@ bool CouchEngine::alive(int generation, const Engine::Done& done) {
 
 void CouchEngine::fail(const Engine::Done& done, const Engine::Error& e) {
     busy_ = false;
+    retryLater(e);
     if (done)
         done(e);
+}
+
+void CouchEngine::retryLater(const Engine::Error& e) {
+    // What only the user can mend (credentials, passphrase) waits for them; an
+    // exchange that failed on the way is tried again by itself, less and less often.
+    if (!automatic_ || e.code == Engine::Error::notAuthenticated || e.code == Engine::Error::wrongPassphrase)
+        return;
+    const int generation = generation_;
+    const int delay = retryDelayMs_;
+    retryDelayMs_ = std::min(retryDelayMs_ * 2, retryDelayLimitMs);
+    QTimer::singleShot(delay, this, [this, generation] {
+        if (generation == generation_ && !busy_)
+            delegate_.changesWaiting();
+    });
 }
 
 void CouchEngine::prepare(Engine::Done done, std::function<void()> next) {
@@ -924,6 +943,8 @@ void CouchEngine::endSending(std::shared_ptr<Sending> run, const std::optional<E
     if (sending_ == run)
         sending_.reset();
     busy_ = false;
+    if (result && run->generation == generation_)
+        retryLater(*result);
     if (run->done)
         run->done(result);
 }

@@ -100,6 +100,8 @@ private:
     // Runs `work` when the engine was not cancelled since `generation`, else answers `done` with an error.
     bool alive(int generation, const Engine::Done& done);
     void fail(const Engine::Done& done, const Engine::Error& error);
+    // Automatic exchanges: another try after a failure the user need not mend.
+    void retryLater(const Engine::Error& error);
     // Heavy work (reading an answer, opening its documents) on a worker thread;
     // `then` runs on this thread, unless the engine was cancelled or destroyed meanwhile.
     template <class T, class Work>
@@ -192,6 +194,7 @@ private:
 
     int generation_ = 0;
     bool automatic_ = true;
+    int retryDelayMs_ = 5000;  // the next retry after a failed exchange
     bool busy_ = false;
     bool wake_ = false;  // changes arrived or were added while busy
     int working_ = 0;    // readings on a worker thread

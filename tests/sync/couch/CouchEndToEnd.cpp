@@ -470,3 +470,26 @@ TEST_F(CouchEndToEnd, AnotherServerChosenByTheUserReceivesEverything) {
     }
     SecretStore::setShared(nullptr);
 }
+
+// A failed exchange is tried again by itself: once the server is back, the
+// change goes out and the card says "À jour" without the user doing anything.
+TEST_F(CouchEndToEnd, AFailedExchangeIsTriedAgainOnceTheServerIsBack) {
+    auto a = computer();
+    a->provider.automatic = true;
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_EQ(a->sync.status().kind, Kind::upToDate);
+    relay->stop();
+    a->db().run(QStringLiteral("UPDATE client SET color = 'lavender'"));
+    ASSERT_TRUE(a->exchange());
+    ASSERT_EQ(a->sync.status().kind, Kind::failed);
+    // The engine's own prompt send (a few seconds after a change) fails too.
+    spin([] { return false; }, 4000);
+    ASSERT_EQ(a->sync.status().kind, Kind::failed);
+    ASSERT_TRUE(relay->open());
+    EXPECT_TRUE(spin([&] { return a->sync.status().kind == Kind::upToDate && a->store.pendingCount() == 0; }, 45000))
+        << a->sync.status().text.toStdString();
+    auto b = computer();
+    ASSERT_TRUE(b->turnOn());
+    EXPECT_EQ(b->texts(QStringLiteral("SELECT color FROM client")), QStringList{QStringLiteral("lavender")});
+}
