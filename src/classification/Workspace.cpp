@@ -349,10 +349,9 @@ std::vector<Classified> clipAndClassify(std::vector<Activity> list, double from,
 
 std::vector<Classified> Workspace::readSpan(ActivityStore& store, const Catalog& catalog,
                                             const std::vector<Project>& projects, double from, double to) {
-    std::vector<Activity> list = store.activities(from, to);
-    if (store.severalDevices())
-        list = DeviceMerge::resolve(list);
-    return clipAndClassify(std::move(list), from, to, catalog, projects);
+    // Merged whenever it changes anything: several machines, or manual time
+    // over the recorded time it covers.
+    return clipAndClassify(DeviceMerge::resolve(store.activities(from, to)), from, to, catalog, projects);
 }
 
 std::vector<Classified> Workspace::compute(double from, double to) {

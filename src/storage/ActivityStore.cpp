@@ -342,8 +342,22 @@ std::vector<Activity> ActivityStore::activities(double from, double to) {
                      span(from, to), decode);
 }
 
+bool ActivityStore::needsMerge(double from, double to) {
+    if (severalDevices_)
+        return true;
+    // One machine: time counts once where two of its rows overlap (manual time
+    // over recorded time). Idle rows never change these totals: work beats them.
+    bool overlap = false;
+    db_.forEachRow(QStringLiteral("SELECT 1 FROM (SELECT start, MAX(end) OVER (ORDER BY start ROWS BETWEEN UNBOUNDED "
+                                  "PRECEDING AND 1 PRECEDING) AS reach\n"
+                                  "FROM activity WHERE kind != 'idle' AND end > ? AND start < ? AND start >= ?)\n"
+                                  "WHERE reach > start LIMIT 1"),
+                   span(from, to), [&](const Row&) { overlap = true; });
+    return overlap;
+}
+
 double ActivityStore::activeSeconds(double from, double to) {
-    if (severalDevices_) {
+    if (needsMerge(from, to)) {
         double total = 0;
         for (const Activity& a : DeviceMerge::resolve(activities(from, to))) {
             if (a.kind != Activity::Kind::idle)
@@ -360,7 +374,7 @@ double ActivityStore::activeSeconds(double from, double to) {
 }
 
 std::vector<AppTotal> ActivityStore::appTotals(double from, double to) {
-    if (!severalDevices_) {
+    if (!needsMerge(from, to)) {
         return db_.query(
             QStringLiteral("SELECT app_name, MAX(bundle_id), SUM(MIN(end, ?) - MAX(start, ?)) AS seconds\n"
                            "FROM activity WHERE kind = 'app' AND end > ? AND start < ? AND start >= ?\n"

@@ -51,7 +51,8 @@ public:
     std::optional<Activity> activitiesByID(std::int64_t id);
     // Every overlapping row, unclipped, by ascending start; not merged.
     std::vector<Activity> activities(double from, double to);
-    // Seconds of non-idle time inside the span.
+    // Seconds of non-idle time inside the span, each moment once (merged as the
+    // day model merges when several machines wrote or rows overlap).
     double activeSeconds(double from, double to);
     // Time of each application (kind app only), largest first.
     std::vector<AppTotal> appTotals(double from, double to);
@@ -66,6 +67,8 @@ public:
 
 private:
     std::vector<SQLValue> span(double from, double to) const;
+    // Whether the span's totals need the merged timeline rather than plain sums.
+    bool needsMerge(double from, double to);
     void widen(double seconds);
     void ensureIndexes();
     std::int64_t searchFrontier();

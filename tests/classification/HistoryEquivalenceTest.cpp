@@ -153,9 +153,7 @@ protected:
             return out;
         for (double day = cal.startOfDay(std::max(*first, from)); day < to; day = cal.endOfDay(day)) {
             const double a = std::max(day, from), b = std::min(cal.endOfDay(day), to);
-            std::vector<Activity> list = store.activities(a, b);
-            if (store.severalDevices())
-                list = DeviceMerge::resolve(list);
+            std::vector<Activity> list = DeviceMerge::resolve(store.activities(a, b));
             for (Activity& x : list) {
                 x.start = std::max(x.start, a);
                 x.end = std::min(x.end, b);
