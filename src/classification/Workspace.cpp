@@ -337,40 +337,43 @@ std::vector<Classified> Workspace::day(double date) {
 namespace {
 
 std::vector<Classified> clipAndClassify(std::vector<Activity> list, double from, double to, const Catalog& catalog,
-                                        const std::vector<Project>& projects) {
+                                        const std::vector<Project>& projects, RuleScorer* scorer) {
     for (Activity& a : list) {
         a.start = std::max(a.start, from);
         a.end = std::min(a.end, to);
     }
-    return catalog.classifyOrThrow(list, projects);
+    return catalog.classifyOrThrow(list, projects, scorer);
 }
 
 }  // namespace
 
 std::vector<Classified> Workspace::readSpan(ActivityStore& store, const Catalog& catalog,
-                                            const std::vector<Project>& projects, double from, double to) {
+                                            const std::vector<Project>& projects, double from, double to,
+                                            RuleScorer* scorer) {
     // Merged whenever it changes anything: several machines, or manual time
     // over the recorded time it covers.
-    return clipAndClassify(DeviceMerge::resolve(store.activities(from, to)), from, to, catalog, projects);
+    return clipAndClassify(DeviceMerge::resolve(store.activities(from, to)), from, to, catalog, projects, scorer);
 }
 
-std::vector<Classified> Workspace::compute(double from, double to) {
+std::vector<Classified> Workspace::compute(double from, double to, RuleScorer* scorer) {
     if (!demo_ && store_)
-        return readSpan(*store_, catalog_, projects_.projects(), from, to);
+        return readSpan(*store_, catalog_, projects_.projects(), from, to, scorer);
     std::vector<Activity> list;
     if (demo_) {
         for (const Activity& a : *demo_)
             if (a.end > from && a.start < to)
                 list.push_back(a);
     }
-    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects());
+    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects(), scorer);
 }
 
 std::vector<Classified> Workspace::items(double from, double to) {
     std::optional<QString> failure;
+    // One scorer for every day of the span: each set of texts is scored once.
+    RuleScorer scorer = catalog_.scorer();
     const auto computeLogged = [&](double a, double b, std::vector<Classified>& out) {
         try {
-            auto items = compute(a, b);
+            auto items = compute(a, b, &scorer);
             out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             return true;
         } catch (const DatabaseError& e) {
@@ -487,6 +490,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
     ActivityStore store(reader);
     store.refresh();
     const Catalog catalog(&reader, categories_, rules_);
+    RuleScorer scorer = catalog.scorer();
     std::vector<Classified> out;
     fresh_.clear();
     const std::optional<double> first = store.firstStart();
@@ -499,7 +503,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
         if (cut.end <= *first)
             continue;
         if (!cut.whole) {
-            auto items = readSpan(store, catalog, projects_, cut.start, cut.end);
+            auto items = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
             out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             continue;
         }
@@ -509,7 +513,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
             out.insert(out.end(), cached->items.begin(), cached->items.end());
             continue;
         }
-        std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end);
+        std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
         // As items() keeps them: never more than the cache's bound from one read.
         if (kept + dayItems.size() <= cacheItemBound) {
             kept += dayItems.size();

@@ -174,7 +174,7 @@ private:
     // data, without a store, or for a database in memory.
     std::optional<QString> readerPath() const;
     // Throws DatabaseError when the activities or their assignments cannot be read.
-    std::vector<Classified> compute(double from, double to);
+    std::vector<Classified> compute(double from, double to, RuleScorer* scorer = nullptr);
     bool write(const QString& label, const std::function<void()>& body);
     void qualify(const std::vector<std::int64_t>& ids, const QString& label);
     std::int64_t insertManual(double start, double end, const QString& label);
@@ -208,7 +208,8 @@ private:
     // One span read from a store and classified: merged across machines, clipped.
     // Throws DatabaseError. Runs on any thread with its own store and catalog.
     static std::vector<Classified> readSpan(ActivityStore& store, const Catalog& catalog,
-                                            const std::vector<Project>& projects, double from, double to);
+                                            const std::vector<Project>& projects, double from, double to,
+                                            RuleScorer* scorer = nullptr);
     // The billing marks of the billable project time among the items. Throws DatabaseError.
     static BillingMarks readMarks(Database& db, const std::vector<Classified>& items);
 

@@ -1,0 +1,74 @@
+#pragma once
+#include "classification/Category.h"
+#include "classification/Rule.h"
+#include "storage/Activity.h"
+
+#include <QHash>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// What the rules say of an activity before its assignment row is read: the
+// category (its best category rule's, else the browsing category for a
+// browser) and the best project rule. Each distinct set of texts is scored
+// once per scorer, across every day a read covers; rules that look at the time
+// keep their candidates per set of texts and are checked per activity. Holds
+// pointers into the lists it was made with, which must outlive it. One thread.
+class RuleScorer {
+public:
+    RuleScorer(const std::vector<Category>& categories, const std::vector<Rule>& rules);
+
+    struct Verdict {
+        const Category* category = nullptr;
+        const Rule* projectRule = nullptr;
+    };
+
+    // The verdict for a non-idle activity.
+    Verdict verdict(const Activity& activity);
+    // The same for a row read straight from the database: `key` holds its texts
+    // (see rowKey()); `decode` makes the activity, only when the texts are new.
+    template <class Decode>
+    Verdict verdict(const std::string& key, double start, Decode&& decode) {
+        auto found = raw_.find(key);
+        if (found == raw_.end()) {
+            if (raw_.size() >= memoBound)
+                raw_.clear();
+            found = raw_.emplace(key, entry(decode())).first;
+        }
+        return pick(found->second, start);
+    }
+    // The key of a row's texts: kind, application name, bundle identifier,
+    // title, domain, path and url as stored (null and empty told apart).
+    static void rowKey(std::string& key, std::string_view kind, const std::optional<std::string_view>& appName,
+                       const std::optional<std::string_view>& bundleID, const std::optional<std::string_view>& title,
+                       const std::optional<std::string_view>& domain, const std::optional<std::string_view>& path,
+                       const std::optional<std::string_view>& url);
+
+    // A memo larger than this starts again (a history of unique titles).
+    static constexpr std::size_t memoBound = 200000;
+
+private:
+    struct Candidate {
+        const Rule* rule = nullptr;
+        std::int64_t score = 0;  // the texts' part
+    };
+    // What one set of texts gives.
+    struct Entry {
+        Verdict fixed;                     // without timed rules
+        std::vector<Candidate> candidates;  // with timed rules: every rule the texts match
+        const Category* fallback = nullptr;  // the category without a category rule
+        bool noCategory = false;             // private time has none
+    };
+    Entry entry(const Activity& activity) const;
+    Verdict pick(const Entry& entry, double start) const;
+    const Category* category(std::optional<std::int64_t> id) const;
+
+    const std::vector<Category>& categories_;
+    const std::vector<Rule>& rules_;
+    bool timed_ = false;
+    const Category* navigation_ = nullptr;
+    QHash<QString, Entry> texts_;
+    std::unordered_map<std::string, Entry> raw_;
+};
