@@ -120,6 +120,11 @@ RuleScorer::Verdict RuleScorer::verdict(const Activity& a) {
     return pick(*found, a.start);
 }
 
+void RuleScorer::trim() {
+    if (raw_.size() >= memoBound)
+        raw_.clear();
+}
+
 void RuleScorer::rowKey(std::string& key, std::string_view kind, const std::optional<std::string_view>& appName,
                         const std::optional<std::string_view>& bundleID, const std::optional<std::string_view>& title,
                         const std::optional<std::string_view>& domain, const std::optional<std::string_view>& path,

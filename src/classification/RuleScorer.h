@@ -25,20 +25,34 @@ public:
         const Rule* projectRule = nullptr;
     };
 
+    struct Candidate {
+        const Rule* rule = nullptr;
+        std::int64_t score = 0;  // the texts' part
+    };
+    // What one set of texts gives.
+    struct Entry {
+        Verdict fixed;                       // without timed rules
+        std::vector<Candidate> candidates;   // with timed rules: every rule the texts match
+        const Category* fallback = nullptr;  // the category without a category rule
+        bool noCategory = false;             // private time has none
+    };
+
     // The verdict for a non-idle activity.
     Verdict verdict(const Activity& activity);
-    // The same for a row read straight from the database: `key` holds its texts
-    // (see rowKey()); `decode` makes the activity, only when the texts are new.
+    // The same for a row read straight from the database, in two steps: the
+    // entry of its texts (`key`, see rowKey(); `decode` makes the activity,
+    // only when the texts are new), then the verdict at the start of the piece
+    // of it that is classified. Entries stay valid until trim().
     template <class Decode>
-    Verdict verdict(const std::string& key, double start, Decode&& decode) {
+    const Entry& entry(const std::string& key, Decode&& decode) {
         auto found = raw_.find(key);
-        if (found == raw_.end()) {
-            if (raw_.size() >= memoBound)
-                raw_.clear();
+        if (found == raw_.end())
             found = raw_.emplace(key, entry(decode())).first;
-        }
-        return pick(found->second, start);
+        return found->second;
     }
+    Verdict pick(const Entry& entry, double start) const;
+    // Forgets the rows' entries when there are too many (a history of unique titles).
+    void trim();
     // The key of a row's texts: kind, application name, bundle identifier,
     // title, domain, path and url as stored (null and empty told apart).
     static void rowKey(std::string& key, std::string_view kind, const std::optional<std::string_view>& appName,
@@ -49,20 +63,9 @@ public:
     // A memo larger than this starts again (a history of unique titles).
     static constexpr std::size_t memoBound = 200000;
 
+
 private:
-    struct Candidate {
-        const Rule* rule = nullptr;
-        std::int64_t score = 0;  // the texts' part
-    };
-    // What one set of texts gives.
-    struct Entry {
-        Verdict fixed;                     // without timed rules
-        std::vector<Candidate> candidates;  // with timed rules: every rule the texts match
-        const Category* fallback = nullptr;  // the category without a category rule
-        bool noCategory = false;             // private time has none
-    };
     Entry entry(const Activity& activity) const;
-    Verdict pick(const Entry& entry, double start) const;
     const Category* category(std::optional<std::int64_t> id) const;
 
     const std::vector<Category>& categories_;

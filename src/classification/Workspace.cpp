@@ -1,5 +1,7 @@
 #include "classification/Workspace.h"
 
+#include "classification/DigestReader.h"
+
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "storage/ActivityStore.h"
@@ -201,14 +203,13 @@ Workspace::WorkerResult Workspace::readDigests(const QString& path, const std::v
         Database db(path, Database::ReadOnly{});
         ActivityStore store(db);
         store.refresh();
-        const Catalog catalog(&db, categories, rules);
+        DigestReader reader(store, categories, rules, projects);
         // One read transaction: every day sees the same state of the file.
         db.execute(QStringLiteral("BEGIN"));
         for (const auto& [day, next] : days) {
             if (cancel)
                 break;
-            const auto items = readSpan(store, catalog, projects, day, next);
-            out.digests.push_back(WorkerDigest{day, next, DayDigest::make(day, items, readMarks(db, items))});
+            out.digests.push_back(WorkerDigest{day, next, reader.read(day, day, next)});
         }
         db.execute(QStringLiteral("COMMIT"));
     } catch (const DatabaseError& e) {
@@ -542,40 +543,15 @@ void Workspace::keep(SpanRead&& read) {
     trimCache();
 }
 
-BillingMarks Workspace::marks(const std::vector<Classified>& items) {
-    if (demo_ || !store_)
-        return {};
-    return readMarks(store_->db(), items);
-}
-
-BillingMarks Workspace::readMarks(Database& db, const std::vector<Classified>& items) {
-    BillingMarks found;
-    std::set<std::int64_t> wanted;
-    for (const Classified& item : items)
-        if (item.project && item.project->billable)
-            wanted.insert(item.activity.id);
-    if (wanted.empty())
-        return found;
-    // One query over the id range, which the primary key serves. Only billed and
-    // paid are stored; anything else reads as billed, as the billing store reads it.
-    db.forEachRow(
-        QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
-        {SQLValue(*wanted.begin()), SQLValue(*wanted.rbegin())}, [&](const Row& r) {
-            const std::int64_t id = r.int64(0);
-            if (wanted.count(id))
-                found[id] = BillingMark{Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed),
-                                        std::nullopt};
-        });
-    return found;
-}
-
 std::vector<DayDigest> Workspace::digests(double from, double to) {
     std::optional<QString> failure;
     const ProgramCalendar cal = Format::calendar();
     // Throws DatabaseError.
+    std::optional<DigestReader> reader;
     const auto digestOf = [&](double day, double a, double b) {
-        const auto items = compute(a, b);
-        return DayDigest::make(day, items, marks(items));
+        if (!reader)
+            reader.emplace(*store_, catalog_.categories(), catalog_.rules(), projects_.projects());
+        return reader->read(day, a, b);
     };
     const auto logged = [&](const DatabaseError& e) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));

@@ -188,7 +188,6 @@ private:
     // Drops the digests of the days written since the last call; all of them when
     // another connection wrote or the writes cannot be told.
     void dropTouchedDigests();
-    BillingMarks marks(const std::vector<Classified>& items);
     // The whole past days of [from, to) without a kept digest. Throws DatabaseError.
     std::vector<std::pair<double, double>> missingDays(double from, double to);
     struct WorkerDigest {
@@ -210,8 +209,6 @@ private:
     static std::vector<Classified> readSpan(ActivityStore& store, const Catalog& catalog,
                                             const std::vector<Project>& projects, double from, double to,
                                             RuleScorer* scorer = nullptr);
-    // The billing marks of the billable project time among the items. Throws DatabaseError.
-    static BillingMarks readMarks(Database& db, const std::vector<Classified>& items);
 
     ActivityStore* store_;
     Catalog& catalog_;

@@ -337,10 +337,18 @@ std::optional<Activity> ActivityStore::activitiesByID(std::int64_t id) {
 }
 
 std::vector<Activity> ActivityStore::activities(double from, double to) {
-    return db_.query(QStringLiteral("SELECT ") + columns +
-                         QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
-                     span(from, to), decode);
+    std::vector<Activity> out;
+    activityRows(from, to, [&](const Row& r) { out.push_back(decode(r)); });
+    return out;
 }
+
+void ActivityStore::activityRows(double from, double to, const std::function<void(const Row&)>& visit) {
+    db_.forEachRow(QStringLiteral("SELECT ") + columns +
+                       QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
+                   span(from, to), visit);
+}
+
+Activity ActivityStore::decodeRow(const Row& row) { return decode(row); }
 
 bool ActivityStore::needsMerge(double from, double to) {
     if (severalDevices_)

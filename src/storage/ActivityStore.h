@@ -3,6 +3,7 @@
 #include "storage/Database.h"
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -51,6 +52,11 @@ public:
     std::optional<Activity> activitiesByID(std::int64_t id);
     // Every overlapping row, unclipped, by ascending start; not merged.
     std::vector<Activity> activities(double from, double to);
+    // The same rows, in the same order, handed over undecoded: columns id,
+    // start, end, bundle_id, app_name, title, domain, kind, path, url, device.
+    void activityRows(double from, double to, const std::function<void(const Row&)>& visit);
+    // One such row as activities() decodes it.
+    static Activity decodeRow(const Row& row);
     // Seconds of non-idle time inside the span, each moment once (merged as the
     // day model merges when several machines wrote or rows overlap).
     double activeSeconds(double from, double to);

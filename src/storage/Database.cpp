@@ -31,6 +31,13 @@ std::optional<QString> Row::text(int c) const {
     return QString::fromUtf8(reinterpret_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, c));
 }
 
+std::optional<std::string_view> Row::utf8(int c) const {
+    const auto* bytes = sqlite3_column_text(stmt_, c);
+    if (!bytes)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes), std::size_t(sqlite3_column_bytes(stmt_, c)));
+}
+
 QString Row::text(int c, const QString& fallback) const { return text(c).value_or(fallback); }
 
 std::optional<std::int64_t> Row::optionalInt64(int c) const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     std::int64_t int64(int column) const;
     double real(int column) const;
     std::optional<QString> text(int column) const;
+    // The column's UTF-8 bytes as SQLite holds them, valid until the next step;
+    // none for NULL.
+    std::optional<std::string_view> utf8(int column) const;
     QString text(int column, const QString& fallback) const;
     std::optional<std::int64_t> optionalInt64(int column) const;
     std::optional<double> optionalReal(int column) const;
