@@ -111,55 +111,62 @@ std::optional<DayDigest> DayDigest::decode(double day, const QByteArray& bytes,
         return std::nullopt;
     // Each list is bounded by what a day can hold; a longer count is damage.
     constexpr quint32 most = 100000;
-    const auto project = [&](qint64 id, bool& ok) -> const Project* {
-        if (id == 0)
-            return nullptr;
-        const Project* p = projectsByID.value(id, nullptr);
-        ok = ok && p;
-        return p;
-    };
     bool ok = true;
-    quint32 count = 0;
-    in >> count;
-    if (count > most)
-        return std::nullopt;
-    for (quint32 i = 0; i < count && ok; ++i) {
+    // Reads one list: its count, then each entry through `entry`.
+    const auto list = [&](const auto& entry) {
+        quint32 count = 0;
+        in >> count;
+        ok = ok && count <= most;
+        for (quint32 i = 0; i < count && ok; ++i)
+            entry();
+    };
+    list([&] {
         qint64 id = 0;
         double s = 0;
         in >> id >> s;
         d.projects.push_back(ProjectSeconds{id, s});
-        if (const Project* p = project(id, ok))
-            d.projectValues.push_back(*p);
-    }
-    in >> count;
-    if (count > most)
-        return std::nullopt;
-    for (quint32 i = 0; i < count && ok; ++i) {
+    });
+    list([&] {
         qint64 id = 0;
         double s = 0;
         in >> id >> s;
         d.categories.push_back(CategorySeconds{id, s});
-        if (id != 0) {
-            const Category* c = categoriesByID.value(id, nullptr);
-            ok = ok && c;
-            if (c)
-                d.categoryValues.push_back(*c);
-        }
-    }
-    in >> count;
-    if (count > most)
-        return std::nullopt;
-    for (quint32 i = 0; i < count && ok; ++i) {
+    });
+    list([&] {
         quint8 status = 0;
         qint64 id = 0;
         double s = 0;
         in >> status >> id >> s;
-        ok = ok && status <= quint8(BillingStatus::nonBillable) && project(id, ok);
+        ok = ok && status <= quint8(BillingStatus::nonBillable);
         d.statuses.push_back(StatusSeconds{BillingStatus(status), id, s});
-    }
-    if (!ok || in.status() != QDataStream::Ok || !in.atEnd())
+    });
+    if (!ok || in.status() != QDataStream::Ok || !in.atEnd() || !d.resolve(projectsByID, categoriesByID))
         return std::nullopt;
     return d;
+}
+
+bool DayDigest::resolve(const QHash<std::int64_t, const Project*>& projectsByID,
+                        const QHash<std::int64_t, const Category*>& categoriesByID) {
+    projectValues.clear();
+    categoryValues.clear();
+    for (const ProjectSeconds& e : projects) {
+        if (e.project == 0)
+            continue;
+        const Project* p = projectsByID.value(e.project, nullptr);
+        if (!p)
+            return false;
+        projectValues.push_back(*p);
+    }
+    for (const CategorySeconds& e : categories) {
+        if (e.category == 0)
+            continue;
+        const Category* c = categoriesByID.value(e.category, nullptr);
+        if (!c)
+            return false;
+        categoryValues.push_back(*c);
+    }
+    return std::all_of(statuses.begin(), statuses.end(),
+                       [&](const StatusSeconds& e) { return projectsByID.contains(e.project); });
 }
 
 const Project* DayDigest::project(std::int64_t id) const {

@@ -59,6 +59,10 @@ struct DayDigest {
     static std::optional<DayDigest> decode(double day, const QByteArray& bytes,
                                            const QHash<std::int64_t, const Project*>& projects,
                                            const QHash<std::int64_t, const Category*>& categories);
+    // Takes the values of its projects and categories from these lists; false
+    // when one of them is gone.
+    bool resolve(const QHash<std::int64_t, const Project*>& projects,
+                 const QHash<std::int64_t, const Category*>& categories);
 
     const Project* project(std::int64_t id) const;
     // The day's amount: each billable project's time priced once.

@@ -35,7 +35,7 @@ struct Override {
 
 DigestReader::DigestReader(ActivityStore& store, const std::vector<Category>& categories, const std::vector<Rule>& rules,
                            const std::vector<Project>& projects)
-    : store_(store), categories_(categories), scorer_(categories, rules) {
+    : store_(store), scorer_(categories, rules) {
     for (const Project& p : projects)
         projects_.insert(p.id, &p);
 }
@@ -100,14 +100,6 @@ DayDigest DigestReader::read(double day, double from, double to) {
                                                  !source || source == "manual" || source == "active"};
             });
     }
-    const auto category = [&](std::optional<std::int64_t> id) -> const Category* {
-        if (!id)
-            return nullptr;
-        for (const Category& c : categories_)
-            if (c.id == *id)
-                return &c;
-        return nullptr;
-    };
     const auto project = [&](std::optional<std::int64_t> id) -> const Project* {
         return id ? projects_.value(*id, nullptr) : nullptr;
     };
@@ -138,7 +130,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
         if (found != overrides.end()) {
             if (found->second.decides)
                 item.project = project(found->second.project);
-            if (const Category* named = category(found->second.category))
+            if (const Category* named = scorer_.category(found->second.category))
                 item.category = named;
         }
         if (item.project && item.project->billable) {

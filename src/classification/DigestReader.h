@@ -36,7 +36,6 @@ private:
     const QString* device(std::string_view bytes);
 
     ActivityStore& store_;
-    const std::vector<Category>& categories_;
     RuleScorer scorer_;
     QHash<std::int64_t, const Project*> projects_;
     std::deque<std::pair<std::string, QString>> devices_;  // each device's bytes and text

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,16 +61,28 @@ public:
                        const std::optional<std::string_view>& domain, const std::optional<std::string_view>& path,
                        const std::optional<std::string_view>& url);
 
+    // The category with this id in the scorer's list; null for none.
+    const Category* category(std::optional<std::int64_t> id) const;
+
     // A memo larger than this starts again (a history of unique titles).
     static constexpr std::size_t memoBound = 200000;
 
 
 private:
-    Entry entry(const Activity& activity) const;
-    const Category* category(std::optional<std::int64_t> id) const;
+    Entry entry(const Activity& activity);
+
+    // Rules on the application or the site without extra conditions look at
+    // that field only: what they give a value of it is kept, so a new set of
+    // texts scores them only for an application or a site not seen before.
+    struct FieldRules {
+        std::vector<const Rule*> rules;
+        QHash<QString, std::vector<Candidate>> seen;
+    };
 
     const std::vector<Category>& categories_;
     const std::vector<Rule>& rules_;
+    std::array<FieldRules, 5> fields_;  // by Rule::Field
+    std::vector<const Rule*> general_;  // the other rules, scored for each new set of texts
     bool timed_ = false;
     const Category* navigation_ = nullptr;
     QHash<QString, Entry> texts_;

@@ -1,6 +1,6 @@
 #include "classification/Workspace.h"
 
-#include "classification/DigestReader.h"
+#include "classification/DigestKeeper.h"
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -27,18 +27,6 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-// Removes a write watch: its triggers, then its table. Dropping the table
-// alone leaves the triggers, and every later write on the connection fails.
-void dropWatch(Database& db, const QString& table) {
-    QString sql;
-    for (const char* on : {"activity", "assignment", "billing"})
-        for (const char* event : {"insert", "update", "delete"})
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2_%3;")
-                       .arg(table, QLatin1String(on), QLatin1String(event));
-    sql += QStringLiteral("DROP TABLE IF EXISTS temp.%1;").arg(table);
-    db.execute(sql);
-}
-
 }  // namespace
 
 Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent)
@@ -52,7 +40,9 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
     connect(&projects_, &ProjectStore::activeChanged, this, clear);
     connect(this, &Workspace::changed, this, clear);
     if (store_) {
-        watchWrites();
+        digests_ = new DigestKeeper(*this);
+        connect(digests_, &DigestKeeper::recomputingChanged, this, &Workspace::recomputingChanged);
+        connect(digests_, &DigestKeeper::totalsChanged, this, &Workspace::totalsChanged);
         // The search index of an older file is filled a slice at a time, each
         // well under a frame's worth of the main thread.
         if (!store_->searchIndexed()) {
@@ -66,234 +56,31 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
 }
 
 Workspace::~Workspace() {
-    if (cancel_)
-        cancel_->store(true);
-    for (const QPointer<QThread>& worker : workers_)
-        if (worker)
-            worker->wait();
-    if (touchedTable_.isEmpty())
-        return;
-    try {
-        dropWatch(store_->db(), touchedTable_);
-    } catch (const DatabaseError&) {
-    }
+    // Its workers stop and are waited for, and its watch leaves the connection.
+    delete digests_;
 }
 
 void Workspace::clearCaches() {
     dayCache_.clear();
     cachedItems_ = 0;
-    digestCache_.clear();
     ++generation_;
-}
-
-void Workspace::watchWrites() {
-    // One table and its triggers per workspace, on this connection only: they
-    // are neither stored in the file nor seen by another connection. Inside a
-    // trigger the table is named without its schema; the temporary one comes first.
-    static std::atomic<int> serial{0};
-    const QString table = QStringLiteral("workspace_touched_%1").arg(++serial);
-    const QString widen = QStringLiteral(
-        "UPDATE %1 SET lo = MIN(COALESCE(lo, %2), %2), hi = MAX(COALESCE(hi, %3), %3);");
-    const auto onActivity = [&](const QString& event, const QStringList& rows) {
-        QString body;
-        for (const QString& row : rows)
-            body += widen.arg(table, row + QStringLiteral(".start"), row + QStringLiteral(".end"));
-        return QStringLiteral("CREATE TEMP TRIGGER %1_activity_%2 AFTER %3 ON main.activity BEGIN %4 END;")
-            .arg(table, event.toLower(), event, body);
-    };
-    const auto onMark = [&](const QString& other, const QString& event, const QStringList& rows) {
-        QString body;
-        for (const QString& row : rows)
-            body += QStringLiteral(
-                        "UPDATE %1 SET lo = MIN(COALESCE(lo, a.start), a.start), hi = MAX(COALESCE(hi, a.end), a.end) "
-                        "FROM (SELECT start, end FROM main.activity WHERE id = %2.activity_id) AS a;")
-                        .arg(table, row);
-        return QStringLiteral("CREATE TEMP TRIGGER %1_%2_%3 AFTER %4 ON main.%2 BEGIN %5 END;")
-            .arg(table, other, event.toLower(), event, body);
-    };
-    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL); INSERT INTO temp.%1 VALUES (NULL, NULL);")
-                      .arg(table);
-    sql += onActivity(QStringLiteral("INSERT"), {QStringLiteral("NEW")});
-    sql += onActivity(QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
-    sql += onActivity(QStringLiteral("DELETE"), {QStringLiteral("OLD")});
-    for (const QString& other : {QStringLiteral("assignment"), QStringLiteral("billing")}) {
-        sql += onMark(other, QStringLiteral("INSERT"), {QStringLiteral("NEW")});
-        sql += onMark(other, QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
-        sql += onMark(other, QStringLiteral("DELETE"), {QStringLiteral("OLD")});
-    }
-    try {
-        store_->db().execute(sql);
-        touchedTable_ = table;
-    } catch (const DatabaseError& e) {
-        qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
-        try {
-            dropWatch(store_->db(), table);
-        } catch (const DatabaseError&) {
-        }
-    }
-}
-
-void Workspace::dropTouchedDigests() {
-    const auto dropAll = [this] {
-        digestCache_.clear();
-        ++generation_;
-    };
-    if (touchedTable_.isEmpty()) {
-        dropAll();
-        return;
-    }
-    try {
-        std::optional<double> lo, hi;
-        store_->db().forEachRow(QStringLiteral("SELECT lo, hi FROM temp.%1").arg(touchedTable_), {},
-                                [&](const Row& r) {
-                                    lo = r.optionalReal(0);
-                                    hi = r.optionalReal(1);
-                                });
-        std::optional<std::int64_t> version;
-        store_->db().forEachRow(QStringLiteral("PRAGMA data_version"), {},
-                                [&](const Row& r) { version = r.int64(0); });
-        if (version != dataVersion_) {
-            // Another connection committed: its writes were not watched.
-            dropAll();
-            dataVersion_ = version;
-        }
-        if (lo && hi) {
-            if (touchedWhileReading_)
-                touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
-                                                      std::max(touchedWhileReading_->second, *hi));
-            else
-                touchedWhileReading_ = std::make_pair(*lo, *hi);
-            for (auto it = digestCache_.begin(); it != digestCache_.end();) {
-                if (it.key() <= *hi && it->next >= *lo)
-                    it = digestCache_.erase(it);
-                else
-                    ++it;
-            }
-            store_->db().run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
-        }
-    } catch (const DatabaseError&) {
-        dropAll();
-    }
-}
-
-std::vector<std::pair<double, double>> Workspace::missingDays(double from, double to) {
-    std::vector<std::pair<double, double>> days;
-    const auto first = store_->firstStart();
-    if (!first)
-        return days;
-    const ProgramCalendar cal = Format::calendar();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
-    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
-        const double next = cal.endOfDay(cursor);
-        if (next <= cursor)
-            break;
-        if (cursor >= from && next <= to && next <= todayStart && !digestCache_.contains(cursor))
-            days.emplace_back(cursor, next);
-        cursor = next;
-    }
-    return days;
-}
-
-Workspace::WorkerResult Workspace::readDigests(const QString& path, const std::vector<Category>& categories,
-                                               const std::vector<Rule>& rules, const std::vector<Project>& projects,
-                                               const std::vector<std::pair<double, double>>& days,
-                                               const std::atomic<bool>& cancel) {
-    WorkerResult out;
-    try {
-        Database db(path, Database::ReadOnly{});
-        ActivityStore store(db);
-        store.refresh();
-        DigestReader reader(store, categories, rules, projects);
-        // One read transaction: every day sees the same state of the file.
-        db.execute(QStringLiteral("BEGIN"));
-        for (const auto& [day, next] : days) {
-            if (cancel)
-                break;
-            out.digests.push_back(WorkerDigest{day, next, reader.read(day, day, next)});
-        }
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError& e) {
-        out.digests.clear();
-        out.error = e.description();
-    }
-    return out;
+    if (digests_)
+        digests_->inputsChanged();
 }
 
 void Workspace::requestTotals(double from, double to, std::function<void(const SpanTotals&)> done) {
-    const std::uint64_t serial = ++requests_;
-    if (cancel_)
-        cancel_->store(true);
-    cancel_.reset();
-    const auto answerHere = [&] {
-        QTimer::singleShot(0, this, [this, serial, from, to, done] {
-            if (serial == requests_)
-                done(totals(from, to));
-        });
-    };
-    const QString path = store_ ? store_->db().path() : QString();
-    if (demo_ || !store_ || to <= from || path.isEmpty() || path == QLatin1String(":memory:")) {
-        answerHere();
+    if (demo_ || !store_ || !digests_) {
+        QTimer::singleShot(0, this, [this, from, to, done = std::move(done)] { done(totals(from, to)); });
         return;
     }
-    dropTouchedDigests();
-    std::vector<std::pair<double, double>> days;
-    try {
-        days = missingDays(from, to);
-    } catch (const DatabaseError&) {
-        // The read here will meet the failure again and publish it.
-    }
-    if (days.empty()) {
-        answerHere();
-        return;
-    }
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    cancel_ = cancel;
-    touchedWhileReading_.reset();
-    const std::uint64_t generation = generation_;
-    QThread* worker = QThread::create([this, serial, generation, from, to, done, path, cancel, days,
-                                       categories = catalog_.categories(), rules = catalog_.rules(),
-                                       projects = projects_.projects()] {
-        WorkerResult result = readDigests(path, categories, rules, projects, days, *cancel);
-        // Queued to this object's thread; the destructor waits for the worker,
-        // and an event for a deleted object is never delivered.
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial, generation, from, to, done, result = std::move(result)]() mutable {
-                deliver(serial, generation, from, to, done, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
-                   workers_.end());
-    workers_.emplace_back(worker);
-    worker->start(QThread::LowPriority);
+    digests_->request(from, to, std::move(done));
 }
 
-void Workspace::deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
-                        const std::function<void(const SpanTotals&)>& done, WorkerResult result) {
-    if (serial != requests_)
-        return;  // replaced by a newer request
-    cancel_.reset();
-    dropTouchedDigests();
-    if (result.error) {
-        // Read here instead: the failure, if it stays, is logged and published there.
-        qCWarning(logWorkspace, "Lecture en arrière-plan impossible\u202f: %s", qUtf8Printable(*result.error));
-    } else if (generation != generation_) {
-        // Rules, projects or another connection's rows changed while the worker read.
-        requestTotals(from, to, done);
-        return;
-    } else {
-        for (WorkerDigest& d : result.digests) {
-            const auto& touched = touchedWhileReading_;
-            if (touched && d.day <= touched->second && d.next >= touched->first)
-                continue;  // written meanwhile: read again below
-            digestCache_.insert(d.day, CachedDigest{d.next, std::move(d.digest)});
-        }
-    }
-    touchedWhileReading_.reset();
-    done(totals(from, to));
-}
+bool Workspace::reading() const { return digests_ && digests_->reading(); }
+
+bool Workspace::recomputing() const { return digests_ && digests_->recomputing(); }
+
+int Workspace::digestDays() const { return digests_ ? digests_->days() : 0; }
 
 void Workspace::trimCache() {
     if (cachedItems_ <= cacheItemBound)
@@ -546,20 +333,13 @@ void Workspace::keep(SpanRead&& read) {
 std::vector<DayDigest> Workspace::digests(double from, double to) {
     std::optional<QString> failure;
     const ProgramCalendar cal = Format::calendar();
-    // Throws DatabaseError.
-    std::optional<DigestReader> reader;
-    const auto digestOf = [&](double day, double a, double b) {
-        if (!reader)
-            reader.emplace(*store_, catalog_.categories(), catalog_.rules(), projects_.projects());
-        return reader->read(day, a, b);
-    };
     const auto logged = [&](const DatabaseError& e) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
         failure = e.description();
     };
 
     std::vector<DayDigest> out;
-    if (demo_ || !store_ || to <= from) {
+    if (demo_ || !digests_ || to <= from) {
         // Folded day by day, as the items of those days would be.
         std::vector<Classified> all;
         try {
@@ -584,43 +364,7 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
         return out;
     }
 
-    dropTouchedDigests();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
-    std::optional<double> first;
-    try {
-        first = store_->firstStart();
-    } catch (const DatabaseError& e) {
-        logged(e);
-        setReadError(failure);
-        return out;
-    }
-    if (!first) {
-        setReadError(std::nullopt);
-        return out;
-    }
-    double cursor = cal.startOfDay(std::max(*first, from));
-    while (cursor < to) {
-        const double next = cal.endOfDay(cursor);
-        if (next <= cursor)
-            break;
-        try {
-            if (cursor >= from && next <= to && next <= todayStart) {
-                const auto cached = digestCache_.constFind(cursor);
-                if (cached != digestCache_.constEnd()) {
-                    out.push_back(cached->digest);
-                } else {
-                    DayDigest d = digestOf(cursor, cursor, next);
-                    digestCache_.insert(cursor, CachedDigest{next, d});
-                    out.push_back(std::move(d));
-                }
-            } else {
-                out.push_back(digestOf(cursor, std::max(cursor, from), std::min(next, to)));
-            }
-        } catch (const DatabaseError& e) {
-            logged(e);
-        }
-        cursor = next;
-    }
+    out = digests_->digests(from, to, failure);
     setReadError(failure);
     return out;
 }

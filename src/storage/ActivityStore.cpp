@@ -47,10 +47,12 @@ void ActivityStore::widen(double seconds) {
 void ActivityStore::ensureIndexes() {
     // Outside the numbered schema steps: made again whenever missing, never
     // part of a dump or an export. They let the start-up figures below read
-    // two ends of an index instead of the whole table.
+    // two ends of an index instead of the whole table, and today's totals find
+    // the few manual rows that may cover recorded time.
     try {
         db_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS activity_length ON activity(end - start);\n"
-                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);"));
+                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);\n"
+                                   "CREATE INDEX IF NOT EXISTS activity_manual ON activity(start) WHERE kind = 'manual';"));
     } catch (const DatabaseError&) {
         // A read-only file: the figures are still right, only slower.
     }
@@ -353,14 +355,18 @@ Activity ActivityStore::decodeRow(const Row& row) { return decode(row); }
 bool ActivityStore::needsMerge(double from, double to) {
     if (severalDevices_)
         return true;
-    // One machine: time counts once where two of its rows overlap (manual time
-    // over recorded time). Idle rows never change these totals: work beats them.
+    // One machine: time counts once where manual time covers other time (idle
+    // time under it changes no total). The partial index finds the span's
+    // manual rows, most days none, without reading the others.
     bool overlap = false;
-    db_.forEachRow(QStringLiteral("SELECT 1 FROM (SELECT start, MAX(end) OVER (ORDER BY start ROWS BETWEEN UNBOUNDED "
-                                  "PRECEDING AND 1 PRECEDING) AS reach\n"
-                                  "FROM activity WHERE kind != 'idle' AND end > ? AND start < ? AND start >= ?)\n"
-                                  "WHERE reach > start LIMIT 1"),
-                   span(from, to), [&](const Row&) { overlap = true; });
+    db_.forEachRow(QStringLiteral("SELECT 1 FROM activity AS m\n"
+                                  "WHERE m.kind = 'manual' AND m.end > ? AND m.start < ? AND m.start >= ? AND m.end > m.start\n"
+                                  "  AND EXISTS (SELECT 1 FROM activity AS o WHERE o.id != m.id AND o.kind != 'idle'\n"
+                                  "              AND o.end > m.start AND o.start < m.end AND o.start >= m.start - ? - 1\n"
+                                  "              AND o.end > o.start)\n"
+                                  "LIMIT 1"),
+                   {SQLValue(from), SQLValue(to), SQLValue(from - longest_ - 1), SQLValue(longest_)},
+                   [&](const Row&) { overlap = true; });
     return overlap;
 }
 

@@ -406,6 +406,8 @@ std::optional<QString> Database::damage() {
     return problems.mid(0, 3).join(QStringLiteral(" ; "));
 }
 
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 const QStringList& Database::tableNames() {

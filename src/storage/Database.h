@@ -103,6 +103,9 @@ public:
     // One statement that must run to completion; returns the last inserted row id.
     std::int64_t run(const QString& sql, const std::vector<SQLValue>& params = {});
 
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const;
+
     // Number of rows the last statement changed.
     int changes() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace DeviceMerge {
 
@@ -49,23 +50,24 @@ bool needed(const std::vector<Span>& spans) {
         if (i > 0 && spans[i].start < spans[i - 1].start)
             sorted = false;
     }
-    // One machine: only overlapping time needs a decision. Rows come sorted by
-    // start from the store; anything else is sorted here first.
+    // One machine: only manual time that overlaps other time needs a decision.
+    // Rows come sorted by start from the store; anything else is sorted here first.
     std::vector<std::size_t> order(spans.size());
     std::iota(order.begin(), order.end(), 0);
     if (!sorted)
         std::stable_sort(order.begin(), order.end(),
                          [&](std::size_t x, std::size_t y) { return spans[x].start < spans[y].start; });
-    bool any = false;
-    double reach = 0;
+    std::optional<double> reach, manualReach;  // the latest end so far, of any span and of manual ones
     for (std::size_t i : order) {
         const Span& s = spans[i];
         if (!(s.end > s.start))
             continue;
-        if (any && reach > s.start)
+        const bool manual = s.kind == Activity::Kind::manual;
+        if ((manual && reach && *reach > s.start) || (manualReach && *manualReach > s.start))
             return true;
-        reach = any ? std::max(reach, s.end) : s.end;
-        any = true;
+        reach = reach ? std::max(*reach, s.end) : s.end;
+        if (manual)
+            manualReach = manualReach ? std::max(*manualReach, s.end) : s.end;
     }
     return false;
 }

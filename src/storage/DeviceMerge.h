@@ -7,9 +7,9 @@
 // Turns overlapping activities into one timeline where each moment counts once:
 // real work beats idle time, time entered by hand beats recorded time under it,
 // then the later start, then the greater device id, then the larger row id.
-// Activities of several machines are always merged; one machine's only where two
-// of them overlap (manual time over the recorded time it covers, an import over
-// the recorder). Activities that need no merging come back untouched.
+// Activities of several machines are always merged; one machine's only where
+// manual time (entered by hand or imported) overlaps other time. Activities
+// that need no merging come back untouched.
 namespace DeviceMerge {
 
 // What the merge looks at in one activity. `device` may be null (no device).
@@ -27,8 +27,8 @@ struct Piece {
     double end = 0;
 };
 
-// Whether merging changes anything: spans of several devices, or two spans of
-// positive length that overlap.
+// Whether merging applies: spans of several devices, or a manual span of
+// positive length overlapping another of positive length.
 bool needed(const std::vector<Span>& spans);
 // The merged timeline, in ascending time; pieces never overlap, and a piece
 // interrupted by another resumes as a new piece of the same span.

@@ -86,9 +86,6 @@ const MergeCase mergeCases[] = {
     {"idle time still gives way to manual time",
      {act(1, 9 * h, 11 * h, A, idle), act(2, 8 * h, 10 * h, A, manual)},
      {{2, 8 * h, 10 * h}, {1, 10 * h, 11 * h}}},
-    {"overlapping recorded rows of one machine: the later start takes over",
-     {act(1, 9 * h, 11 * h, A), act(2, 10 * h, 12 * h, A)},
-     {{1, 9 * h, 10 * h}, {2, 10 * h, 12 * h}}},
     {"same device and start: the larger id wins",
      {act(8, 9 * h, 10 * h, A), act(9, 9 * h, 10 * h, A), act(1, 11 * h, 12 * h, B)},
      {{9, 9 * h, 10 * h}, {1, 11 * h, 12 * h}}},
@@ -103,10 +100,12 @@ TEST_P(Merge, GivesTheExpectedPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Merge, ::testing::ValuesIn(mergeCases));
 
-TEST(MergeOneMachine, WithoutOverlapReturnsTheInputUntouched) {
-    // Order, touching rows and zero-length rows (even inside another) stay as they were.
+TEST(MergeOneMachine, WithoutManualOverlapReturnsTheInputUntouched) {
+    // Order, touching rows, zero-length rows (even inside another, even manual)
+    // and recorded rows that overlap stay as they were.
     const std::vector<Activity> one = {act(2, 11 * h, 12 * h, A), act(1, 9 * h, 11 * h, A), act(3, 5 * h, 5 * h, A),
-                                       act(4, 10 * h, 10 * h, A, manual)};
+                                       act(4, 10 * h, 10 * h, A, manual), act(5, 10.5 * h, 11.5 * h, A),
+                                       act(6, 12 * h, 13 * h, A, manual)};
     EXPECT_EQ(DeviceMerge::resolve(one), one);
     const std::vector<Activity> none = {act(1, 9 * h, 11 * h, std::nullopt), act(2, 10 * h, 10 * h, std::nullopt)};
     EXPECT_EQ(DeviceMerge::resolve(none), none);

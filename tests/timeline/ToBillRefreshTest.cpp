@@ -125,7 +125,13 @@ TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
     ASSERT_TRUE(refresh.totals());
     const BillingTotals good = *refresh.totals();
 
-    // The marks can no longer be read: the pass fails as a whole.
+    // A past day written again must be read again, and the marks can no
+    // longer be read: the pass fails as a whole.
+    Activity more;
+    more.appName = QStringLiteral("Code");
+    more.start = cal.atTime(cal.addDays(clock.now(), -2), 15, 0);
+    more.end = more.start + 3600;
+    catalog.assign({store.insert(more)}, hourly, std::nullopt, QStringLiteral("manual"));
     t.db().run(QStringLiteral("DROP TABLE billing"));
     ws.publishChange();
     clock.advance(60);
