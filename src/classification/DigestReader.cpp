@@ -63,10 +63,10 @@ DayDigest DigestReader::read(double day, double from, double to) {
             row.device = device(*d);
         const RuleScorer::Entry* entry = nullptr;
         if (row.kind != Activity::Kind::idle) {
-            RuleScorer::rowKey(key_, kindText.value_or(std::string_view("\x1e")), r.utf8(Column::appName),
-                               r.utf8(Column::bundleID), r.utf8(Column::title), r.utf8(Column::domain),
-                               r.utf8(Column::path), r.utf8(Column::url));
-            entry = &scorer_.entry(key_, [&] { return ActivityStore::decodeRow(r); });
+            const RuleScorer::RowTexts texts{kindText,          r.utf8(Column::appName), r.utf8(Column::bundleID),
+                                             r.utf8(Column::title), r.utf8(Column::domain),  r.utf8(Column::path),
+                                             r.utf8(Column::url)};
+            entry = &scorer_.entry(texts, [&] { return ActivityStore::decodeRow(r); });
         }
         rows_.push_back(row);
         entries.push_back(entry);

@@ -39,6 +39,5 @@ private:
     RuleScorer scorer_;
     QHash<std::int64_t, const Project*> projects_;
     std::deque<std::pair<std::string, QString>> devices_;  // each device's bytes and text
-    std::string key_;
     std::vector<Row> rows_;
 };

@@ -4,16 +4,18 @@
 #include "classification/Catalog.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// One optional text of a key: absent and empty told apart, then a separator.
+// One optional text of a key, after its length (all ones for none): no text
+// can pass for another, whatever characters it holds.
 void add(QString& key, const std::optional<QString>& v) {
-    if (v) {
-        key += QLatin1Char('+');
+    const quint32 length = v ? quint32(v->size()) : ~quint32(0);
+    key += QChar(char16_t(length >> 16));
+    key += QChar(char16_t(length & 0xffff));
+    if (v)
         key += *v;
-    }
-    key += QChar(0x1f);
 }
 
 // The texts a rule can look at, as one key: activities with equal keys get the
@@ -21,10 +23,8 @@ void add(QString& key, const std::optional<QString>& v) {
 QString textKey(const Activity& a) {
     QString key;
     key.reserve(a.appName.size() + (a.title ? a.title->size() : 0) + 64);
-    key += Activity::rawValue(a.kind);
-    key += QChar(0x1f);
-    key += a.appName;
-    key += QChar(0x1f);
+    key += QChar(char16_t(a.kind));
+    add(key, a.appName);
     add(key, a.bundleID);
     add(key, a.title);
     add(key, a.domain);
@@ -39,7 +39,7 @@ QString fieldKey(Rule::Field field, const Activity& a) {
     switch (field) {
     case Rule::Field::app:
         add(key, a.bundleID);
-        key += a.appName;
+        add(key, a.appName);
         break;
     case Rule::Field::domain:
         add(key, a.domain);
@@ -167,31 +167,118 @@ RuleScorer::Verdict RuleScorer::pick(const Entry& e, double start) const {
 
 RuleScorer::Verdict RuleScorer::verdict(const Activity& a) {
     QString key = textKey(a);
-    auto found = texts_.constFind(key);
-    if (found == texts_.constEnd()) {
-        if (std::size_t(texts_.size()) >= memoBound)
-            texts_.clear();
-        found = texts_.insert(std::move(key), entry(a));
+    auto found = activities_.constFind(key);
+    if (found == activities_.constEnd()) {
+        if (std::size_t(activities_.size()) >= memoBound)
+            activities_.clear();
+        found = activities_.insert(std::move(key), entry(a));
     }
     return pick(*found, a.start);
 }
 
 void RuleScorer::trim() {
-    if (raw_.size() >= memoBound)
-        raw_.clear();
+    if (entries_.size() >= memoBound) {
+        table_.clear();
+        entries_.clear();
+        textStarts_.clear();
+        texts_.clear();
+    }
 }
 
-void RuleScorer::rowKey(std::string& key, std::string_view kind, const std::optional<std::string_view>& appName,
-                        const std::optional<std::string_view>& bundleID, const std::optional<std::string_view>& title,
-                        const std::optional<std::string_view>& domain, const std::optional<std::string_view>& path,
-                        const std::optional<std::string_view>& url) {
-    key.clear();
-    key.append(kind);
-    for (const auto* field : {&appName, &bundleID, &title, &domain, &path, &url}) {
-        key.push_back('\x1f');
-        if (*field) {
-            key.push_back('+');
-            key.append(**field);
+namespace {
+
+constexpr std::uint32_t none = ~std::uint32_t(0);
+
+// A multiply-and-fold mix: fast on short texts, spread enough for a table whose
+// every hit is confirmed by comparing the texts.
+std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 r = static_cast<unsigned __int128>(a) * b;
+    return std::uint64_t(r) ^ std::uint64_t(r >> 64);
+}
+
+}  // namespace
+
+std::size_t RuleScorer::hashOf(const RowTexts& texts) {
+    std::uint64_t h = 0x243f6a8885a308d3u;
+    for (const auto& field : texts) {
+        if (!field) {
+            h = mix(h ^ 0x13198a2e03707344u, 0x9e3779b97f4a7c15u);
+            continue;
         }
+        const char* p = field->data();
+        std::size_t n = field->size();
+        h = mix(h ^ n, 0xbf58476d1ce4e5b9u);
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p, 8);
+            h = mix(h ^ v, 0x94d049bb133111ebu);
+        }
+        std::uint64_t v = 0;
+        std::memcpy(&v, p, n);
+        h = mix(h ^ v, 0x9e3779b97f4a7c15u);
     }
+    return std::size_t(h);
+}
+
+bool RuleScorer::same(std::uint32_t index, const RowTexts& texts) const {
+    std::size_t at = textStarts_[index];
+    for (const auto& field : texts) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, texts_.data() + at, sizeof length);
+        at += sizeof length;
+        if (!field) {
+            if (length != none)
+                return false;
+            continue;
+        }
+        if (length != field->size() || std::memcmp(texts_.data() + at, field->data(), length) != 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+const RuleScorer::Entry* RuleScorer::find(const RowTexts& texts, std::size_t hash) const {
+    if (table_.empty())
+        return nullptr;
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Kept& slot = table_[i];
+        if (slot.entry == none)
+            return nullptr;
+        if (slot.hash == hash && same(slot.entry, texts))
+            return &entries_[slot.entry];
+    }
+}
+
+const RuleScorer::Entry& RuleScorer::remember(const RowTexts& texts, std::size_t hash, Entry entry) {
+    // At most half full, so that a probe ends soon.
+    if ((entries_.size() + 1) * 2 > table_.size()) {
+        std::vector<Kept> bigger(std::max<std::size_t>(1024, table_.size() * 2), Kept{0, none});
+        const std::size_t mask = bigger.size() - 1;
+        for (const Kept& slot : table_) {
+            if (slot.entry == none)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (bigger[i].entry != none)
+                i = (i + 1) & mask;
+            bigger[i] = slot;
+        }
+        table_ = std::move(bigger);
+    }
+    const auto index = std::uint32_t(entries_.size());
+    entries_.push_back(std::move(entry));
+    textStarts_.push_back(std::uint32_t(texts_.size()));
+    for (const auto& field : texts) {
+        const std::uint32_t length = field ? std::uint32_t(field->size()) : none;
+        texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+        if (field)
+            texts_.append(field->data(), field->size());
+    }
+    const std::size_t mask = table_.size() - 1;
+    std::size_t i = hash & mask;
+    while (table_[i].entry != none)
+        i = (i + 1) & mask;
+    table_[i] = Kept{hash, index};
+    return entries_.back();
 }

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 // What the rules say of an activity before its assignment row is read: the
@@ -40,26 +40,24 @@ public:
 
     // The verdict for a non-idle activity.
     Verdict verdict(const Activity& activity);
+    // The texts of a row as SQLite holds them (none for NULL): kind,
+    // application name, bundle identifier, title, domain, path and url.
+    using RowTexts = std::array<std::optional<std::string_view>, 7>;
     // The same for a row read straight from the database, in two steps: the
-    // entry of its texts (`key`, see rowKey(); `decode` makes the activity,
-    // only when the texts are new), then the verdict at the start of the piece
-    // of it that is classified. Entries stay valid until trim().
+    // entry of its texts (`decode` makes the activity, only when the texts are
+    // new), then the verdict at the start of the piece of it that is
+    // classified. The texts are looked up where SQLite holds them, without a
+    // copy. Entries stay valid until trim().
     template <class Decode>
-    const Entry& entry(const std::string& key, Decode&& decode) {
-        auto found = raw_.find(key);
-        if (found == raw_.end())
-            found = raw_.emplace(key, entry(decode())).first;
-        return found->second;
+    const Entry& entry(const RowTexts& texts, Decode&& decode) {
+        const std::size_t hash = hashOf(texts);
+        if (const Entry* found = find(texts, hash))
+            return *found;
+        return remember(texts, hash, entry(decode()));
     }
     Verdict pick(const Entry& entry, double start) const;
     // Forgets the rows' entries when there are too many (a history of unique titles).
     void trim();
-    // The key of a row's texts: kind, application name, bundle identifier,
-    // title, domain, path and url as stored (null and empty told apart).
-    static void rowKey(std::string& key, std::string_view kind, const std::optional<std::string_view>& appName,
-                       const std::optional<std::string_view>& bundleID, const std::optional<std::string_view>& title,
-                       const std::optional<std::string_view>& domain, const std::optional<std::string_view>& path,
-                       const std::optional<std::string_view>& url);
 
     // The category with this id in the scorer's list; null for none.
     const Category* category(std::optional<std::int64_t> id) const;
@@ -85,6 +83,19 @@ private:
     std::vector<const Rule*> general_;  // the other rules, scored for each new set of texts
     bool timed_ = false;
     const Category* navigation_ = nullptr;
-    QHash<QString, Entry> texts_;
-    std::unordered_map<std::string, Entry> raw_;
+    QHash<QString, Entry> activities_;
+    // Rows' entries: an open-addressing table of their texts' hashes, the
+    // texts themselves kept in one buffer to tell equal hashes apart.
+    struct Kept {
+        std::size_t hash = 0;
+        std::uint32_t entry = 0;
+    };
+    static std::size_t hashOf(const RowTexts& texts);
+    const Entry* find(const RowTexts& texts, std::size_t hash) const;
+    const Entry& remember(const RowTexts& texts, std::size_t hash, Entry entry);
+    bool same(std::uint32_t index, const RowTexts& texts) const;
+    std::vector<Kept> table_;                 // empty slots have entry ~0
+    std::deque<Entry> entries_;               // stable: rows hold pointers to them
+    std::vector<std::uint32_t> textStarts_;   // where each entry's texts begin in texts_
+    std::string texts_;                       // each field: its length (~0 for none), its bytes
 };

@@ -274,7 +274,8 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
 
 Database::Database(const QString& path, ReadOnly) : path_(path), readOnly_(true) {
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // One thread uses it from start to end: SQLite need not lock around each call.
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (db_) {
             sqlite3_close(db_);
             db_ = nullptr;

@@ -62,7 +62,8 @@ public:
     // session would fail.
     explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
     // A second connection that only reads a file the program already opened
-    // (long reads on a worker thread): no migration, no pending restore, no write.
+    // (long reads on a worker thread): no migration, no pending restore, no
+    // write. It must stay on one thread at a time.
     struct ReadOnly {};
     Database(const QString& path, ReadOnly);
     ~Database();

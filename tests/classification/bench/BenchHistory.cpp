@@ -6,16 +6,17 @@
 // process when workers help), with their ratio to the floor's (every row read
 // with the SQLite C API), and wall time beside.
 //
-//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items] [--only recompute|tick]
+//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items] [--only launch|recompute|tick]
 //
-// --only times one figure alone (for profiling): the whole recompute on one
-// thread, or the recording tick.
+// --only times one figure alone (for profiling): a launch that recomputes
+// every digest, the whole recompute on one thread, or the recording tick.
 // --items adds the to-bill pass over every item of the history (the way the
 // pages read it before the day digests), which holds them all in memory.
 // Figures only: nothing here is an assertion. The default folder is
 // "bench-history" beside the program, never the user's data.
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
+#include "classification/DigestStore.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
@@ -407,6 +408,13 @@ Launch launch(const QString& path, std::unique_ptr<Stores>& stores) {
     return out;
 }
 
+// As if no digest had been kept (as after a rule change or a catalog import).
+void forgetDigests(const QString& path) {
+    Database db(path);
+    DigestStore::ensure(db);
+    db.execute(QStringLiteral("DELETE FROM day_digest"));
+}
+
 // One recording tick on the fake platform, working time, averaged over many ticks.
 void tick(ActivityStore& store) {
     FakePlatform platform;
@@ -432,8 +440,7 @@ Cost recomputeHere(const QString& path, int runs) {
     std::vector<Cost> here;
     for (int i = 0; i < runs; ++i) {
         {
-            Database db(path);
-            db.execute(QStringLiteral("DELETE FROM day_digest"));
+            forgetDigests(path);
         }
         Stores stores(path);
         here.push_back(once([&] { stores.workspace.totals(Insights::distantPast, Clock::shared().now()); }));
@@ -474,8 +481,7 @@ void measure(const QString& path, int runs, bool withItems) {
     std::unique_ptr<Stores> stores;
     const auto forget = [&] {
         stores.reset();
-        Database db(path);
-        db.execute(QStringLiteral("DELETE FROM day_digest"));
+        forgetDigests(path);
     };
     // A whole recompute: every digest missing (as after a rule change or a
     // catalog import), read on the worker while the window keeps turning.
@@ -641,7 +647,11 @@ int main(int argc, char** argv) {
             QFile::remove(partial + QStringLiteral("-shm"));
             line(QStringLiteral("Génération"), cost, 0);
         }
-        if (options.only == QLatin1String("recompute")) {
+        if (options.only == QLatin1String("launch")) {
+            std::unique_ptr<Stores> stores;
+            forgetDigests(path);
+            line(QStringLiteral("Recalcul complet (condensés à refaire, UC du processus)"), launch(path, stores).cost, 0);
+        } else if (options.only == QLatin1String("recompute")) {
             recomputeHere(path, options.runs);
         } else if (options.only == QLatin1String("tick")) {
             Stores stores(path);
