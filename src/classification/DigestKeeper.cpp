@@ -2,6 +2,7 @@
 
 #include "classification/DigestReader.h"
 #include "classification/DigestStore.h"
+#include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -117,7 +118,17 @@ void DigestKeeper::dropAll() {
     memory_.clear();
     loaded_ = false;
     ++generation_;
-    announce();
+    if (refresh_)
+        refresh_->cancel->store(true);  // read before the other connection's commit
+    warmUp();
+}
+
+void DigestKeeper::warmUp() {
+    // Only once totals were asked for: a workspace nobody asks computes nothing.
+    if (!used_ || !keeps())
+        return;
+    warm_ = true;
+    QTimer::singleShot(0, this, [this] { startRefresh(); });
 }
 
 void DigestKeeper::dropTouched() {
@@ -257,6 +268,7 @@ std::vector<DigestKeeper::Day> DigestKeeper::missing(double from, double to) {
 }
 
 std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::optional<QString>& failure) {
+    used_ = true;
     std::vector<DayDigest> out;
     const auto logged = [&](const DatabaseError& e) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
@@ -313,6 +325,7 @@ std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::option
 }
 
 void DigestKeeper::request(double from, double to, std::function<void(const SpanTotals&)> done) {
+    used_ = true;
     Pending pending{from, to, std::move(done)};
     if (!keeps() || to <= from) {
         answer(std::move(pending));
@@ -355,12 +368,19 @@ void DigestKeeper::answerReady() {
 }
 
 void DigestKeeper::startRefresh() {
-    if (refresh_ || pending_.empty())
+    if (refresh_ || (pending_.empty() && !warm_))
         return;
+    dropTouched();
+    load();
     std::vector<Day> days;
+    const bool warm = warm_;
+    warm_ = false;
     try {
         for (const Pending& p : pending_)
             for (const Day& d : missing(p.from, p.to))
+                days.push_back(d);
+        if (warm)
+            for (const Day& d : missing(Insights::distantPast, Clock::shared().now()))
                 days.push_back(d);
     } catch (const DatabaseError&) {
         days.clear();
@@ -376,7 +396,7 @@ void DigestKeeper::startRefresh() {
         return;
     }
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    refresh_ = Refresh{cancel, days.size()};
+    refresh_ = Refresh{cancel, days.size(), warm};
     touchedWhileReading_.reset();
     const std::uint64_t generation = generation_;
     QThread* worker = QThread::create([this, generation, days = std::move(days), cancel, path = path_,
@@ -454,6 +474,8 @@ void DigestKeeper::accept(std::uint64_t generation, std::vector<Fresh> batch) {
 
 void DigestKeeper::finished(std::uint64_t generation, std::vector<Fresh> last, const std::optional<QString>& error) {
     const bool wasRecomputing = recomputing();
+    const bool wasWarm = refresh_ && refresh_->warm;
+    const bool cancelled = refresh_ && *refresh_->cancel;
     refresh_.reset();
     accept(generation, std::move(last));
     touchedWhileReading_.reset();
@@ -468,6 +490,10 @@ void DigestKeeper::finished(std::uint64_t generation, std::vector<Fresh> last, c
         return;
     }
     answerReady();
+    if (wasWarm && cancelled)
+        warm_ = true;  // its days are read again with what changed meanwhile
+    else if (wasWarm)
+        announce();
     // Days written while the worker read, or a new basis: read them now.
     startRefresh();
 }
@@ -483,8 +509,10 @@ void DigestKeeper::inputsChanged() {
         ++generation_;
         if (refresh_)
             refresh_->cancel->store(true);  // its requests are read again with the new basis
+        // Every day is recomputed at once; holders of totals keep theirs,
+        // marked, until the new ones are there.
+        warmUp();
     }
-    announce();
 }
 
 void DigestKeeper::announce() {

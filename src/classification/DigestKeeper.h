@@ -50,7 +50,8 @@ public:
 
 Q_SIGNALS:
     void recomputingChanged();
-    // The span totals may have changed: holders of totals ask again.
+    // Digests were recomputed unasked (a rule changed, another program wrote):
+    // holders of totals ask again.
     void totalsChanged();
 
 private:
@@ -75,6 +76,7 @@ private:
     struct Refresh {
         std::shared_ptr<std::atomic<bool>> cancel;
         std::size_t days = 0;
+        bool warm = false;  // it reads the whole history, unasked
     };
 
     // Whether this workspace's file can keep digests and be read by a worker.
@@ -104,6 +106,10 @@ private:
     // The worker's end, with its last batch.
     void finished(std::uint64_t generation, std::vector<Fresh> last, const std::optional<QString>& error);
     void announce();
+    // After every digest was dropped (a new basis, another connection's
+    // commit): the whole history is read again at once, unasked, and holders
+    // of totals are told when it is done.
+    void warmUp();
 
     Workspace& ws_;
     QString path_;  // the file a worker reads; empty when digests are not kept
@@ -120,4 +126,6 @@ private:
     std::vector<Pending> pending_;
     std::vector<QPointer<QThread>> workers_;
     bool announcing_ = false;
+    bool used_ = false;  // totals were asked for
+    bool warm_ = false;  // the next refresh reads the whole history
 };

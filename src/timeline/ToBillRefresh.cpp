@@ -8,7 +8,15 @@
 #include <QPointer>
 
 ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
-    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeTimer()) {}
+    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeTimer()) {
+    connect(&workspace_, &Workspace::totalsChanged, this, [this] {
+        if (isRunning())
+            pass();
+    });
+    connect(&workspace_, &Workspace::recomputingChanged, this, &ToBillRefresh::changed);
+}
+
+bool ToBillRefresh::updating() const { return totals_ && workspace_.recomputing(); }
 
 ToBillRefresh::~ToBillRefresh() { stop(); }
 

@@ -141,6 +141,44 @@ TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
     EXPECT_EQ(*refresh.totals(), good);
 }
 
+// A rule changed over a long history: the pass runs at once, the last totals
+// stay on the card marked as being updated, and the new ones replace them.
+TEST_F(ToBill, aRuleChangeKeepsTheLastTotalsMarkedUntilTheNewOnes) {
+    t.db().transaction([&] {
+        for (int d = 6; d <= 80; ++d) {
+            Activity a;
+            a.bundleID = QStringLiteral("org.gnome.Calculator");
+            a.appName = QStringLiteral("Calculatrice");
+            a.title = QStringLiteral("Devis Karvel");
+            a.start = cal.atTime(cal.addDays(clock.now(), -d), 9, 0);
+            a.end = a.start + 1800;
+            store.insert(a);
+        }
+    });
+    store.refresh();
+    ToBillRefresh refresh(ws);
+    refresh.start();
+    await(refresh, 1);
+    const BillingTotals before = *refresh.totals();
+    EXPECT_EQ(before.toBillCents, 5 * 6000);
+
+    std::vector<std::pair<bool, std::int64_t>> seen;  // updating, cents to bill
+    QObject::connect(&refresh, &ToBillRefresh::changed,
+                     [&] { seen.emplace_back(refresh.updating(), refresh.totals()->toBillCents); });
+    Rule r;
+    r.field = Rule::Field::title;
+    r.pattern = QStringLiteral("karvel");
+    r.projectID = hourly;
+    ASSERT_FALSE(catalog.save(r));
+    const int answered = refresh.answers();
+    await(refresh, answered + 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(true, before.toBillCents)) << "marked, with the last totals";
+    EXPECT_FALSE(refresh.updating());
+    EXPECT_EQ(refresh.totals()->toBillCents, 5 * 6000 + 75 * 3000);
+    EXPECT_EQ(seen.back(), std::make_pair(false, std::int64_t(5 * 6000 + 75 * 3000)));
+}
+
 TEST_F(ToBill, aPageLeftDuringItsReadIsNeverCalledBack) {
     auto refresh = std::make_unique<ToBillRefresh>(ws);
     refresh->start();

@@ -6,10 +6,11 @@
 // process when workers help), with their ratio to the floor's (every row read
 // with the SQLite C API), and wall time beside.
 //
-//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items] [--only launch|recompute|tick]
+//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items] [--only launch|recompute|reports|tick]
 //
 // --only times one figure alone (for profiling): a launch that recomputes
-// every digest, the whole recompute on one thread, or the recording tick.
+// every digest, the whole recompute on one thread, the reports page, or the
+// recording tick.
 // --items adds the to-bill pass over every item of the history (the way the
 // pages read it before the day digests), which holds them all in memory.
 // Figures only: nothing here is an assertion. The default folder is
@@ -408,6 +409,33 @@ Launch launch(const QString& path, std::unique_ptr<Stores>& stores) {
     return out;
 }
 
+// The reports page over the last year: its items read on a worker, the
+// drawing made from them; what counts is the main thread's longest work in
+// one go. The second drawing is measured, the first warms the file's pages.
+void reportsPage(const QString& path, std::unique_ptr<Stores>& stores) {
+    const ProgramCalendar cal = Format::calendar();
+    const double today = cal.startOfDay(Clock::shared().now());
+    for (int pass = 0; pass < 2; ++pass) {
+        stores = std::make_unique<Stores>(path);
+        ReportsPageModel page({&stores->workspace, &stores->projects, &stores->billing, nullptr, &stores->catalog},
+                              ReportTemplate::statement);
+        ReportsFilters f = page.filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = cal.startOfDay(cal.addDays(today, -365));
+        f.customEnd = cal.addDays(today, -1);
+        QElapsedTimer wall;
+        wall.start();
+        const double since = threadMs();
+        page.setFilters(f);
+        const double longest = std::max(threadMs() - since, turnUntil([&] { return !page.computing(); }));
+        if (pass == 1) {
+            line(QStringLiteral("Page Rapports, année personnalisée (horloge)"), Cost{0, double(wall.nsecsElapsed()) / 1e6},
+                 0);
+            figure(QStringLiteral("  fil principal occupé au plus, d'un seul tenant"), longest);
+        }
+    }
+}
+
 // As if no digest had been kept (as after a rule change or a catalog import).
 void forgetDigests(const QString& path) {
     Database db(path);
@@ -527,30 +555,7 @@ void measure(const QString& path, int runs, bool withItems) {
     line(QStringLiteral("Éléments d'une année à froid (rapport)"), medianCost(yearCold), floor);
     std::printf("%s\n", qUtf8Printable(QStringLiteral("  %1 éléments").arg(stores->workspace.items(yearAgo, tomorrow).size())));
 
-    // The reports page over the last year: its items read on a worker, the
-    // drawing made from them; what counts is the main thread's longest work in
-    // one go.
-    for (int pass = 0; pass < 2; ++pass) {
-        stores = std::make_unique<Stores>(path);
-        ReportsPageModel page({&stores->workspace, &stores->projects, &stores->billing, nullptr, &stores->catalog},
-                              ReportTemplate::statement);
-        ReportsFilters f = page.filters();
-        f.period = ReportPeriod::custom;
-        f.customStart = yearAgo;
-        f.customEnd = cal.addDays(today, -1);
-        QElapsedTimer wall;
-        wall.start();
-        double since = threadMs();
-        page.setFilters(f);
-        double longest = threadMs() - since;
-        longest = std::max(longest, turnUntil([&] { return !page.computing(); }));
-        if (pass == 1)
-            line(QStringLiteral("Page Rapports, année personnalisée (horloge)"), Cost{0, double(wall.nsecsElapsed()) / 1e6},
-                 0);
-        if (pass == 1)
-            figure(QStringLiteral("  fil principal occupé au plus, d'un seul tenant"), longest);
-    }
-
+    reportsPage(path, stores);
     line(QStringLiteral("Aujourd'hui"), median_of([&] { Insights::summary(stores->workspace.day(now), cal); }), floor);
     const double week = cal.startOfWeek(today);
     line(QStringLiteral("Cette semaine"),
@@ -653,6 +658,9 @@ int main(int argc, char** argv) {
             line(QStringLiteral("Recalcul complet (condensés à refaire, UC du processus)"), launch(path, stores).cost, 0);
         } else if (options.only == QLatin1String("recompute")) {
             recomputeHere(path, options.runs);
+        } else if (options.only == QLatin1String("reports")) {
+            std::unique_ptr<Stores> stores;
+            reportsPage(path, stores);
         } else if (options.only == QLatin1String("tick")) {
             Stores stores(path);
             tick(stores.store);
