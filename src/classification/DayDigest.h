@@ -80,6 +80,13 @@ private:
     DayDigest d_;
 };
 
+// How a workspace's whole past days got their digests: read from the file, or
+// computed (by a worker or on the spot).
+struct DigestCounts {
+    int read = 0;
+    int computed = 0;
+};
+
 // The totals of a span of days, as Insights::summary() gives them (without the
 // per-label lists) and as the billing totals give them.
 struct SpanTotals {

@@ -196,8 +196,10 @@ void DigestKeeper::load() {
     for (const DigestStore::Kept& k : kept) {
         if (memory_.contains(k.day))
             continue;  // read here since: at least as fresh
-        if (auto digest = DayDigest::decode(k.day, k.body, now.projects, now.categories))
+        if (auto digest = DayDigest::decode(k.day, k.body, now.projects, now.categories)) {
             memory_.insert(k.day, InMemory{k.next, std::move(*digest)});
+            ++counts_.read;
+        }
     }
 }
 
@@ -244,6 +246,7 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
             qCWarning(logWorkspace, "Condensés des jours non enregistrés : %s", qUtf8Printable(e.description()));
         }
     }
+    counts_.computed += int(fresh.size());
     for (Fresh& f : fresh)
         memory_.insert(f.day, InMemory{f.next, std::move(f.digest)});
     return true;

@@ -43,6 +43,7 @@ public:
     static constexpr std::size_t recomputingDays = 31;
     // Whole past days whose digest is in memory.
     int days() const { return int(memory_.size()); }
+    const DigestCounts& counts() const { return counts_; }
 
     // Categories, rules, projects or assignments may have changed: the memory
     // is read again from the file, and a new basis drops every digest.
@@ -126,6 +127,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<QPointer<QThread>> workers_;
     bool announcing_ = false;
+    DigestCounts counts_;
     bool used_ = false;  // totals were asked for
     bool warm_ = false;  // the next refresh reads the whole history
 };

@@ -82,6 +82,8 @@ bool Workspace::recomputing() const { return digests_ && digests_->recomputing()
 
 int Workspace::digestDays() const { return digests_ ? digests_->days() : 0; }
 
+DigestCounts Workspace::digestCounts() const { return digests_ ? digests_->counts() : DigestCounts{}; }
+
 void Workspace::trimCache() {
     if (cachedItems_ <= cacheItemBound)
         return;

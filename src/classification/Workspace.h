@@ -158,6 +158,8 @@ public:
     static constexpr std::size_t cacheItemBound = 50000;
     // Number of whole past days whose digest is in memory.
     int digestDays() const;
+    // How the whole past days got their digests in this workspace's life.
+    DigestCounts digestCounts() const;
 
     Catalog& catalog() { return catalog_; }
     ActivityStore* store() { return store_; }

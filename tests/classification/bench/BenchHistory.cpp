@@ -18,6 +18,7 @@
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
 #include "classification/DigestStore.h"
+#include "../SampleHistory.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
@@ -51,7 +52,7 @@
 namespace {
 
 // Changing the generator changes this, so older files are made again.
-constexpr int generatorVersion = 1;
+constexpr int generatorVersion = 2;
 
 struct Source {
     const char* bundleID;  // nullptr: manual time
@@ -186,20 +187,7 @@ bool generate(const QString& path, int days) {
         Database db(path);
         Catalog catalog(&db);  // the default catalog
         ProjectStore projects(&db);
-        const auto project = [&](const char* name, Project::RateKind kind, std::int64_t rate, Project::Rounding r,
-                                 bool billable) {
-            Project p;
-            p.name = QString::fromUtf8(name);
-            p.rateKind = kind;
-            p.rateCents = rate;
-            p.rounding = r;
-            p.billable = billable;
-            return projects.save(p);
-        };
-        projectIDs = {project("Refonte Karvel", Project::RateKind::day, 55000, Project::Rounding::halfDay, true),
-                      project("Maquettes Lumen", Project::RateKind::hour, 6500, Project::Rounding::quarterHour, true),
-                      project("Site Ostra", Project::RateKind::hour, 8000, Project::Rounding::none, true),
-                      project("Interne", Project::RateKind::hour, 0, Project::Rounding::none, false)};
+        projectIDs = SampleHistory::projects(projects, {"Refonte Karvel", "Maquettes Lumen", "Site Ostra", "Interne"});
         const auto add = [&](Rule::Field field, const char* pattern, std::int64_t projectID) {
             Rule r;
             r.field = field;
