@@ -9,6 +9,7 @@
 // the file the digests of the days the edit left alone.
 #include "Fixtures.h"
 #include "SampleHistory.h"
+#include "capture/SystemAccess.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
@@ -321,4 +322,20 @@ TEST_F(KeptDigests, everyEditMadeWhileClosedShowsAtTheNextLaunch) {
         expectSame(second.kept, second.straight, edit.name);
         EXPECT_EQ(second.computed, 0) << "the first launch kept every day it computed";
     }
+}
+
+// Like the indexes, the kept digests are no data of the user's: never dumped,
+// never in the data export.
+TEST_F(KeptDigests, neverDumpedNorExported) {
+    const Launch kept = launch();
+    ASSERT_GT(kept.computed, 15);
+    Database db(path);
+    std::int64_t rows = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM day_digest"), {}, [&](const Row& r) { rows = r.int64(0); });
+    EXPECT_GT(rows, 15);
+    EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("day_digest")));
+    EXPECT_THROW(db.dump(QStringLiteral("day_digest")), DatabaseError);
+    const QByteArray exported = SystemAccess::exportJSON(db);
+    EXPECT_FALSE(exported.contains("day_digest"));
+    EXPECT_FALSE(exported.contains("basis"));
 }
