@@ -4,6 +4,7 @@
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/LabelledSwitch.h"
 #include "app/ui/Symbols.h"
@@ -226,6 +227,7 @@ void ImportView::rebuild() {
             row->addLayout(text);
             row->addStretch(1);
             auto* undo = new SoftButton(tr("Annuler cet import"));
+            Sheet::setRole(undo, Sheet::Role::destructive);
             connect(undo, &QAbstractButton::clicked, this, [this, batch] { askUndo(batch); });
             row->addWidget(undo);
             column->addLayout(row);
@@ -235,11 +237,13 @@ void ImportView::rebuild() {
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     auto* close = new SoftButton(tr("Fermer"));
+    Sheet::setRole(close, Sheet::Role::cancel);
     connect(close, &QAbstractButton::clicked, this, &ImportView::closeRequested);
     bottom->addWidget(close);
     if (model_.showsImportButton()) {
         auto* run = new SoftButton(model_.importButtonText(), true);
         run->setObjectName(QStringLiteral("importButton"));
+        Sheet::setRole(run, Sheet::Role::main);
         connect(run, &QAbstractButton::clicked, &model_, &ImportSheetModel::runImport);
         bottom->addWidget(run);
     }
@@ -255,6 +259,9 @@ void ImportView::askUndo(const ImportBatch& batch) {
                                 tr("Annuler cet import ?"), QMessageBox::Cancel, this);
     box->setInformativeText(tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."));
     QPushButton* remove = box->addButton(model_.undoButtonText(), QMessageBox::DestructiveRole);
+    // Return and Escape keep the import: only a deliberate click removes it.
+    remove->setAutoDefault(false);
+    box->setDefaultButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
