@@ -145,7 +145,12 @@ int testImport() {
             projects.projects().size() == before);
 
     // A French spreadsheet
-    const auto french = ImportReader::preview(frenchSample);
+    auto french = ImportReader::preview(frenchSample);
+    if (french && french->asksDateOrder()) {
+        // 08/10 reads either way: the answer a user gives in the sheet, day first.
+        french->mapping.dateOrder = DateOrder::dayFirst;
+        ImportReader::interpret(*french);
+    }
     const auto& fe = french ? french->entries : none;
     c.check(QStringLiteral("CSV français : format générique"), french && french->source == ImportSource::generic);
     c.check(QStringLiteral("CSV français : 3 lignes, 9:00–10:30"), fe.size() == 3 && fe[0].end == local(8, 10, 30));

@@ -30,7 +30,8 @@ public:
     void refresh();
 
     // Returns the new row id; the device and sync columns are the triggers' business.
-    std::int64_t insert(const Activity& activity);
+    // An imported row carries its batch from the start.
+    std::int64_t insert(const Activity& activity, const std::optional<QString>& importBatch = std::nullopt);
     void updateEnd(std::int64_t id, double end);
     // Rewrites the application name, title, domain, kind, path and url.
     void updateDetails(const Activity& activity);
@@ -57,6 +58,8 @@ public:
     void activityRows(double from, double to, const std::function<void(const Row&)>& visit);
     // One such row as activities() decodes it.
     static Activity decodeRow(const Row& row);
+    // Whether a row other than idle time overlaps the span (strictly: touching ends do not).
+    bool occupied(double from, double to);
     // Seconds of non-idle time inside the span, each moment once (merged as the
     // day model merges when several machines wrote or rows overlap).
     double activeSeconds(double from, double to);
@@ -67,6 +70,12 @@ public:
     // indexed (or the index cannot be had). Until then the search walks the rows.
     bool fillSearchIndex(int rows);
     bool searchIndexed() const { return searchIndexed_; }
+    // Many rows written in one transaction of the caller's are indexed together
+    // at its end rather than one by one (eight times cheaper): holdSearchIndex()
+    // before the rows, releaseSearchIndex() with what it returned after them,
+    // both inside that transaction, so a rollback undoes both.
+    std::optional<std::int64_t> holdSearchIndex();
+    void releaseSearchIndex(std::optional<std::int64_t> held);
 
     // The text as a LIKE pattern body with '\' as escape character.
     static QString escapeLike(const QString& text);
