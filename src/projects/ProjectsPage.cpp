@@ -125,7 +125,7 @@ long long Gauge::percent() const { return std::llround(used / std::max(1.0, budg
 QString Gauge::figure() const { return tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
 
 QString Gauge::tooltip() const {
-    const QString text = withinBudget() ? tr("Budget consommé : %1 %").arg(percent())
+    const QString text = withinBudget() ? tr("Budget consommé : %1 %").arg(percent())
                                         : tr("Budget dépassé de %1").arg(Format::hours(used - budget));
     return updating ? text + QStringLiteral(" · ") + tr("mise à jour en cours…") : text;
 }

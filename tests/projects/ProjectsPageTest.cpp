@@ -157,7 +157,7 @@ TEST(ProjectsPage, gaugeAtAndAroundItsBudget) {
     // The last figure while a new one is computed says so.
     const auto updating = ProjectsPage::Gauge::of(p, 1800, true);
     EXPECT_EQ(updating.figure(), ProjectsPage::Gauge::of(p, 1800).figure());
-    EXPECT_EQ(updating.tooltip(), QStringLiteral("Budget consommé : 50 % · mise à jour en cours…"));
+    EXPECT_EQ(updating.tooltip(), QStringLiteral("Budget consommé : 50 % · mise à jour en cours…"));
 }
 
 TEST(ProjectsPage, usageMissingEntriesMeanNoTimeOrNoPass) {
