@@ -9,6 +9,7 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
@@ -84,6 +85,19 @@ int Workspace::digestDays() const { return digests_ ? digests_->days() : 0; }
 
 DigestCounts Workspace::digestCounts() const { return digests_ ? digests_->counts() : DigestCounts{}; }
 
+namespace {
+
+// Days pushed out of the cache may hold a year of items: freeing them costs
+// tens of milliseconds, so it happens on a worker, not in the main thread's turn.
+void freeElsewhere(std::vector<std::vector<Classified>>&& dropped) {
+    if (dropped.empty())
+        return;
+    auto held = std::make_shared<std::vector<std::vector<Classified>>>(std::move(dropped));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
+}
+
+}  // namespace
+
 void Workspace::trimCache() {
     if (cachedItems_ <= cacheItemBound)
         return;
@@ -93,13 +107,16 @@ void Workspace::trimCache() {
     for (auto it = dayCache_.cbegin(); it != dayCache_.cend(); ++it)
         byUse.emplace_back(it->used, it.key());
     std::sort(byUse.begin(), byUse.end());
+    std::vector<std::vector<Classified>> dropped;
     for (const auto& [used, day] : byUse) {
         if (cachedItems_ <= cacheItemBound / 4 * 3)
             break;
         const auto it = dayCache_.find(day);
         cachedItems_ -= it->items.size();
+        dropped.push_back(std::move(it->items));
         dayCache_.erase(it);
     }
+    freeElsewhere(std::move(dropped));
 }
 
 void Workspace::setWriteError(const std::optional<QString>& text) {
@@ -316,19 +333,33 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
 
 void Workspace::keep(SpanRead&& read) {
     read.cache_.clear();
-    if (read.generation_ != generation_)
-        return;  // rules, projects or rows changed while the worker read
-    for (auto& [day, cached] : read.fresh_) {
-        const auto old = dayCache_.find(day);
-        if (old != dayCache_.end()) {
-            cachedItems_ -= old->items.size();
-            dayCache_.erase(old);
+    std::vector<std::vector<Classified>> dropped;
+    if (read.generation_ == generation_) {  // else rules, projects or rows changed while the worker read
+        // As a read made here: days beyond the cache's bound are not kept, so a
+        // year's report does not push out the days the pages use.
+        std::size_t kept = 0;
+        for (auto& [day, cached] : read.fresh_) {
+            if (kept + cached.items.size() > cacheItemBound) {
+                dropped.push_back(std::move(cached.items));
+                continue;
+            }
+            kept += cached.items.size();
+            const auto old = dayCache_.find(day);
+            if (old != dayCache_.end()) {
+                cachedItems_ -= old->items.size();
+                dropped.push_back(std::move(old->items));
+                dayCache_.erase(old);
+            }
+            cached.used = ++uses_;
+            cachedItems_ += cached.items.size();
+            dayCache_.insert(day, std::move(cached));
         }
-        cached.used = ++uses_;
-        cachedItems_ += cached.items.size();
-        dayCache_.insert(day, std::move(cached));
+    } else {
+        for (auto& [day, cached] : read.fresh_)
+            dropped.push_back(std::move(cached.items));
     }
     read.fresh_.clear();
+    freeElsewhere(std::move(dropped));
     trimCache();
 }
 

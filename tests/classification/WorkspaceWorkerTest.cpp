@@ -197,6 +197,26 @@ TEST_F(WorkspaceWorker, theDayCacheStaysWithinItsBound) {
     EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
 }
 
+// A year's report reads its items on a worker and hands the days back: what the
+// cache cannot hold is not kept, and the pages' days stay.
+TEST_F(WorkspaceWorker, aLongReadHandedBackKeepsTheCacheWithinItsBound) {
+    generate(120);
+    const double to = cal.endOfDay(clock.now());
+    const double fortnight = cal.startOfDay(cal.addDays(clock.now(), -14));
+    const auto recent = ws.items(fortnight, to);
+    const int recentDays = ws.cachedDays();
+    auto read = ws.spanRead(Insights::distantPast, to);
+    ASSERT_TRUE(read);
+    Database reader(read->path, Database::ReadOnly{});
+    EXPECT_EQ(read->items(reader).size(), std::size_t(120 * 540));
+    ws.keep(std::move(*read));
+    EXPECT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    EXPECT_GE(ws.cachedDays(), recentDays);
+    EXPECT_EQ(ws.items(fortnight, to), recent);
+    Workspace here{&store, catalog, projects};
+    EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
+}
+
 TEST_F(WorkspaceWorker, withoutAStoreTheAnswerStillComesLater) {
     Workspace bare{nullptr, catalog, projects};
     std::optional<SpanTotals> answer;
