@@ -5,17 +5,18 @@
 # the idle row (no input device: no input ever comes). Writes the moments it
 # acted to $WORK/times for wayland_session.sh to check against the rows.
 # Usage: wayland_record.sh <sway|kwin|gnome> <orvalie> <test window program> [kwin_wayland copy]
-# Exits 77 when the compositor does not start here.
+# Exits 77 when the compositor does not start here. Every wait is for a
+# condition, with a bound generous enough for a loaded machine.
 set -euo pipefail
 compositor="$1"
 orvalie="$2"
 window="$3"
 kwin="${4:-}"
+. "$WORK/waits.sh"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -s "$WORK/sysbus.pid" ] && kill "$(cat "$WORK/sysbus.pid")" 2>/dev/null || true
-  wait 2>/dev/null || true
+  [ -s "$WORK/sysbus.pid" ] && pids+=("$(cat "$WORK/sysbus.pid")")
+  stop_processes "${pids[@]}"
 }
 trap cleanup EXIT
 now() { date +%s.%N; }
@@ -50,37 +51,46 @@ esac
 pids+=("$!")
 compositor_pid=$!
 socket=""
-for _ in $(seq 600); do
+listening() {
   socket="$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)"
-  [ -n "$socket" ] && break
-  kill -0 "$compositor_pid" 2>/dev/null || break
-  sleep 0.05
-done
+  [ -n "$socket" ] || ended "$compositor_pid"
+}
+until_true 120 listening || true
 export WAYLAND_DISPLAY="$socket"
 if [ -z "$socket" ]; then
   echo "IGNORÉ  $compositor ne démarre pas ici :"
   tail -n 20 "$WORK/compositor.log"
   exit 77
 fi
-# Waits until that call is answered.
-answers() {
-  for _ in $(seq 600); do
-    dbus-send --session --print-reply "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  return 1
+answered() { dbus-send --session --print-reply --reply-timeout=10000 "$@" >/dev/null 2>&1; }
+# The Shell's overview: "true" or "false".
+overview() {
+  dbus-send --session --print-reply --reply-timeout=10000 --dest=org.gnome.Shell /org/gnome/Shell \
+    org.freedesktop.DBus.Properties.Get string:org.gnome.Shell string:OverviewActive 2>/dev/null | awk '/boolean/ { print $3 }'
+}
+hide_overview() {
+  answered --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
+    string:org.gnome.Shell string:OverviewActive variant:boolean:false
+  [ "$(overview)" = false ]
 }
 case "$compositor" in
-kwin) answers --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping ;;
+kwin)
+  until_true 120 answered --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping ||
+    { echo "ÉCHEC  KWin ne répond pas sur le bus en 120 s"; exit 1; }
+  ;;
 gnome)
-  if ! answers --dest=org.gnome.Shell /app/orvalie/FrontWindow app.orvalie.FrontWindow.Front; then
-    echo "ÉCHEC  l'extension d'Orvalie ne répond pas dans GNOME Shell"
+  if ! until_true 120 answered --dest=org.gnome.Shell /app/orvalie/FrontWindow app.orvalie.FrontWindow.Front; then
+    echo "ÉCHEC  l'extension d'Orvalie ne répond pas dans GNOME Shell en 120 s"
     grep -i "orvalie\|extension" "$WORK/compositor.log" | tail -n 20
     exit 1
   fi
-  # The Shell opens on its overview, where no window has the focus.
-  dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
-    string:org.gnome.Shell string:OverviewActive variant:boolean:false >/dev/null
+  # The Shell loads its extensions first, and opens its overview (where no
+  # window has the focus) only once the machine is idle enough for its startup
+  # animation, which ends with this line: closing the overview before it would
+  # not last.
+  until_true 120 grep -q "GNOME Shell started at" "$WORK/compositor.log" ||
+    { echo "ÉCHEC  GNOME Shell n'a pas fini de démarrer en 120 s"; tail -n 20 "$WORK/compositor.log"; exit 1; }
+  until_true 60 hide_overview || { echo "ÉCHEC  la vue d'ensemble de GNOME Shell reste ouverte"; exit 1; }
   ;;
 esac
 
@@ -110,14 +120,14 @@ count() {
   sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" \
     "SELECT COUNT(*) FROM activity WHERE bundle_id = '$1' AND title = '$2' AND kind = 'app'" 2>/dev/null || echo 0
 }
+has_rows() { [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null || ended "$app_pid"; }
+running() { ended "$app_pid" && { echo "ÉCHEC  Orvalie s'est arrêté"; tail -n 30 "$WORK/orvalie.log"; exit 1; }; return 0; }
 # Waits until that application has at least $3 rows with that title.
 wait_rows() {
-  for _ in $(seq 200); do
-    [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null && return 0
-    kill -0 "$app_pid" 2>/dev/null || { echo "ÉCHEC  Orvalie s'est arrêté"; tail -n 30 "$WORK/orvalie.log"; exit 1; }
-    sleep 0.1
-  done
-  echo "ÉCHEC  pas de ligne n°$3 « $2 » ($1) en 20 s"
+  until_true 90 has_rows "$@" || true
+  running
+  [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null && return 0
+  echo "ÉCHEC  pas de ligne n°$3 « $2 » ($1) en 90 s"
   sqlite3 "$ORVALIE_DB" "SELECT bundle_id, title, kind, start, end FROM activity" 2>/dev/null || true
   [ "$compositor" = gnome ] && dbus-send --session --print-reply --dest=org.gnome.Shell /app/orvalie/FrontWindow \
     app.orvalie.FrontWindow.Front 2>&1 | tail -n 5
@@ -129,25 +139,33 @@ terminal() {
   pids+=("$!")
 }
 
-# Waits for the idle row.
+idle_rows() { sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE kind = 'idle'" 2>/dev/null || echo 0; }
+has_idle() { [ "$(idle_rows)" -gt 0 ] 2>/dev/null || ended "$app_pid"; }
+# Waits for the idle row: the threshold is a minute without input.
 wait_idle() {
-  for _ in $(seq 900); do
-    n="$(sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE kind = 'idle'" 2>/dev/null || echo 0)"
-    [ "${n:-0}" -gt 0 ] && break
-    sleep 0.1
-  done
+  until_true 180 has_idle || true
+  running
+  [ "$(idle_rows)" -gt 0 ] 2>/dev/null || { echo "ÉCHEC  pas de ligne d'inactivité en 180 s sans saisie"; tail -n 30 "$WORK/orvalie.log"; exit 1; }
   mark idle_seen
 }
-# GNOME Shell gives a new window the focus only when nothing else has it, and
-# nothing outside the Shell may raise a window: A closes while in front and B
-# takes its place. Mutter's idle monitor can be told of input (in its test
-# mode): the user is there, then away past the threshold, then back; then B
-# closes with nothing after it.
+# True once the last row of that application and title has ended: the
+# recorder moves an open row's end forward at every tick (5 s, give or take
+# one), so an end left behind for longer is final.
+row_ended() {
+  sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" \
+    "SELECT MAX(end) < $(now) - 10 FROM activity WHERE bundle_id = '$1' AND title = '$2' AND kind = 'app'" 2>/dev/null | grep -qx 1
+}
+# GNOME Shell gives a new window without a launch time the focus as it
+# appears, and nothing outside the Shell may raise a window: B comes to the
+# front over A, then closes while in front and A takes its place. Mutter's idle
+# monitor can be told of input (in its test mode): the user is there, then
+# away past the threshold, then back; then A closes with nothing after it.
 gnome_sequence() {
-  sleep 1
-  mark a_closed
-  kill "$a_pid"
   wait_rows orvalie-essai-b "Fenêtre B" 1
+  sleep 2
+  mark b_closed
+  kill "$b_pid"
+  wait_rows orvalie-essai-a "Fenêtre A" 2
   sleep 2
   mark input
   user_input
@@ -155,11 +173,11 @@ gnome_sequence() {
   sleep 2
   mark back
   user_input
-  wait_rows orvalie-essai-b "Fenêtre B" 2
+  wait_rows orvalie-essai-a "Fenêtre A" 3
   sleep 2
-  mark b_closed
-  kill "$b_pid"
-  sleep 3
+  mark a_closed
+  kill "$a_pid"
+  until_true 60 row_ended orvalie-essai-a "Fenêtre A" || { echo "ÉCHEC  la ligne de A ne finit pas après sa fermeture"; exit 1; }
 }
 user_input() {
   dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
@@ -209,7 +227,6 @@ else
   terminal orvalie-essai-c "Fenêtre C"
   wait_idle
 fi
-kill -0 "$app_pid" 2>/dev/null || { echo "ÉCHEC  Orvalie s'est arrêté"; exit 1; }
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-grep -E "Wayland|KWin|Capture" "$WORK/orvalie.log" || true
+running
+stop_processes "$app_pid"
+grep -E "Wayland|KWin|GNOME|Capture" "$WORK/orvalie.log" || true
