@@ -18,7 +18,6 @@
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -422,10 +421,6 @@ void OnboardingView::refreshNav() {
     create_->setVisible(buttons.finishing);
     const bool can = OnboardingLogic::canCreate(client_->text(), project_->text());
     create_->setEnabled(can);
-    // The button style has no disabled look of its own: half opacity says it.
-    auto* fade = new QGraphicsOpacityEffect(create_);
-    fade->setOpacity(can ? 1.0 : 0.5);
-    create_->setGraphicsEffect(fade);
 }
 
 void OnboardingView::refreshTitles() {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The running program under Xvfb with openbox: a second launch with an
 # "orvalie:" link pauses and resumes it; Ctrl+Alt+Super+C opens the quick
-# switcher, Escape closes it, and a digit makes a project active.
+# switcher, Escape closes it, a digit makes a project active, a click in another
+# Orvalie window leaves it open and a click in another application closes it.
 # Usage: links_and_hot_key.sh <orvalie> <work folder>
 set -u
 program=$1
 work=$2
-for tool in Xvfb openbox xprop xdotool sqlite3; do
+for tool in Xvfb openbox xprop xdotool sqlite3 xmessage; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
 done
 support="$(cd "$(dirname "$0")/../support" && pwd)"
@@ -21,7 +22,8 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME=
 export QT_LOGGING_RULES="orvalie.*.info=true"
 
 app=""
-cleanup() { stop_processes $app "${x_pids[@]}"; }
+other=""
+cleanup() { stop_processes $other $app "${x_pids[@]}"; }
 trap cleanup EXIT
 fail() { echo "FAILED: $*"; cat "$work/app.log" "$work"/x/*.log 2>/dev/null; exit 1; }
 
@@ -68,4 +70,25 @@ xdotool windowactivate --sync "$panel" 2>/dev/null || true
 xdotool key 2
 wait_for "grep -q 'Projet actif : [1-9]' '$work/app.log'" || fail "the digit chose no project"
 wait_for "! xdotool search --onlyvisible --name '$title'" || fail "the switcher stayed open after a choice"
+
+# The main window at the top left, another application above it.
+QT_QPA_PLATFORM=xcb timeout 60 "$program" 'orvalie://ouvrir' >"$work/fourth.log" 2>&1 || fail "the fourth launch failed"
+wait_for "xdotool search --onlyvisible --name '^Orvalie\$'" || fail "the link did not open the main window"
+main=$(xdotool search --onlyvisible --name '^Orvalie$' | head -n1)
+xdotool windowmove --sync "$main" 0 100 2>/dev/null || true
+xmessage -geometry 200x60+0+0 "autre application" >/dev/null 2>&1 &
+other=$!
+wait_for "xdotool search --onlyvisible --name '^xmessage\$'" || fail "no other application"
+sleep 0.5
+# The switcher at the right: the main window's page header stays uncovered.
+xdotool mousemove 1000 450
+xdotool key ctrl+alt+super+c
+wait_for "xdotool search --onlyvisible --name '$title'" || fail "the switcher did not open a third time"
+panel=$(xdotool search --onlyvisible --name "$title" | head -n1)
+xdotool windowactivate --sync "$panel" 2>/dev/null || true
+xdotool mousemove 320 160 click 1
+sleep 1
+xdotool search --onlyvisible --name "$title" >/dev/null || fail "a click in another Orvalie window closed the switcher"
+xdotool mousemove 100 15 click 1
+wait_for "! xdotool search --onlyvisible --name '$title'" || fail "a click in another application left the switcher open"
 echo "links and hot key OK"

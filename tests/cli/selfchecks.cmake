@@ -1,3 +1,11 @@
 add_test(NAME cli_command_line COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(cli_command_line)
 orvalie_selfcheck(selfcheck_migrate --migrate)
+
+# Every line of every self-check, compared with its expected text byte for byte.
+foreach(option billing store timeline focus holidays capture capture2 rules summary data import invoicing reports mcp
+               sync)
+  add_test(NAME selfcheck_labels_${option}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/selfcheck_labels.py $<TARGET_FILE:orvalie> --test-${option})
+  orvalie_test_environment(selfcheck_labels_${option})
+endforeach()

@@ -11,6 +11,7 @@
 #include "platform/RunningApps.h"
 #include "projects/QuickRules.h"
 #include "storage/L10n.h"
+#include "app/ui/MenuText.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -175,7 +176,7 @@ void ProjectRulesEditor::fillAppsMenu() {
     appsMenu_->clear();
     for (const RunningApp& app : Platform::shared().runningApps().list()) {
         const QString id = app.identifier.toLower();
-        QAction* action = appsMenu_->addAction(app.name.isEmpty() ? id : app.name);
+        QAction* action = appsMenu_->addAction(MenuText::literal(app.name.isEmpty() ? id : app.name));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { add(id); });
     }

@@ -2,6 +2,7 @@
 
 #include "app/Onboarding.h"
 #include "app/Updater.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -161,6 +162,9 @@ static QWidget* permissionsCard() {
     for (const BrowserInspector::Browser& browser : browsers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
+        auto* icon = new AppIcon(browser.bundleID, 22);
+        icon->setObjectName(QStringLiteral("browserIcon"));
+        row->addWidget(icon);
         row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
         row->addStretch(1);
         row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
@@ -283,7 +287,7 @@ QWidget* work() {
     row->addSpacing(16);
 
     // The card's own copy of the days, read once; every tap writes the whole set.
-    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs().value(QStringLiteral("workDays"))));
+    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs()));
     auto* none = new KitLabel(tr("Aucun jour sélectionné : rien ne sera enregistré."), 12, QFont::Normal);
     none->setColor(Palette::vospel.strong);
     none->setObjectName(QStringLiteral("noWorkDay"));
@@ -298,7 +302,7 @@ QWidget* work() {
                 days->insert(weekday);
             else
                 days->remove(weekday);
-            prefs().setValue(QStringLiteral("workDays"), Preferences::workDaysValue(*days));
+            Preferences::setWorkDays(prefs(), *days);
             none->setVisible(days->isEmpty());
         });
         row->addWidget(button);
@@ -510,10 +514,7 @@ QWidget* recordedData() {
     return card;
 }
 
-bool syncOn() {
-    CloudSync* sync = CloudSync::shared();
-    return sync && sync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
-}
+bool syncOn() { return CloudSync::isOn(); }
 
 QWidget* general() {
     auto* card = new SettingsSection(QStringLiteral("gearshape"), Palette::yellow, tr("Général"),
@@ -593,10 +594,13 @@ QWidget* updates() {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new Pill(tr("Version %1").arg(Updater::shared().version()), Palette::green));
+    // At the trailing edge, with its symbol.
+    top->addStretch(1);
     auto* check = new SoftButton(tr("Rechercher maintenant"));
+    check->setObjectName(QStringLiteral("checkNow"));
+    check->setSymbol(QStringLiteral("arrow.clockwise"));
     check->setEnabled(Updater::shared().canCheck());
     top->addWidget(check);
-    top->addStretch(1);
     controls->addLayout(top);
     for (const QString& title :
          {tr("Rechercher automatiquement les mises à jour"), tr("Télécharger et installer automatiquement")}) {
