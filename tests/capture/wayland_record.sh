@@ -155,17 +155,40 @@ row_ended() {
   sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" \
     "SELECT MAX(end) < $(now) - 10 FROM activity WHERE bundle_id = '$1' AND title = '$2' AND kind = 'app'" 2>/dev/null | grep -qx 1
 }
-# GNOME Shell gives a new window without a launch time the focus as it
-# appears, and nothing outside the Shell may raise a window: B comes to the
-# front over A, then closes while in front and A takes its place. Mutter's idle
-# monitor can be told of input (in its test mode): the user is there, then
-# away past the threshold, then back; then A closes with nothing after it.
+# What GNOME Shell's extension says: the app id of the focused window, and
+# whether a window of that app id is on screen.
+shell_call() {
+  dbus-send --session --print-reply --reply-timeout=10000 --dest=org.gnome.Shell /app/orvalie/FrontWindow \
+    "app.orvalie.FrontWindow.$1" 2>/dev/null
+}
+shell_front() { shell_call Front | awk -F'"' '/string/ { n++; if (n == 2) print $2 }'; }
+shell_lists() { shell_call Windows | grep -q "\"$1\""; }
+# Whether a new window takes the focus as it maps is Mutter's choice (it
+# weighs launch and user times, which differ with the machine's load), and
+# nothing outside the Shell may raise a window: the test reads which one is
+# in front once B is on screen, and follows it. The front one closes and the
+# other takes its place; Mutter's idle monitor can be told of input (in its
+# test mode): the user is there, then away past the threshold, then back; then
+# the other closes with nothing after it. The checks are the same either way.
 gnome_sequence() {
-  wait_rows orvalie-essai-b "Fenêtre B" 1
+  until_true 90 shell_lists orvalie-essai-b || { echo "ÉCHEC  B n'apparaît pas dans GNOME Shell en 90 s"; exit 1; }
+  mark b_shown
+  # The focus moves as the window maps; past this, a change would be a fault.
+  sleep 1
+  local front other front_pid other_pid front_title other_title
+  case "$(shell_front)" in
+  orvalie-essai-b) front=orvalie-essai-b front_title="Fenêtre B" front_pid=$b_pid other=orvalie-essai-a other_title="Fenêtre A" other_pid=$a_pid
+    echo "b_front 1" >>"$WORK/times" ;;
+  orvalie-essai-a) front=orvalie-essai-a front_title="Fenêtre A" front_pid=$a_pid other=orvalie-essai-b other_title="Fenêtre B" other_pid=$b_pid
+    echo "b_front 0" >>"$WORK/times" ;;
+  *) echo "ÉCHEC  ni A ni B devant dans GNOME Shell : « $(shell_front) »"; exit 1 ;;
+  esac
+  echo "GNOME Shell met devant : $front"
+  wait_rows "$front" "$front_title" 1
   sleep 2
-  mark b_closed
-  kill "$b_pid"
-  wait_rows orvalie-essai-a "Fenêtre A" 2
+  mark front_closed
+  kill "$front_pid"
+  wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 2 || echo 1)"
   sleep 2
   mark input
   user_input
@@ -173,11 +196,11 @@ gnome_sequence() {
   sleep 2
   mark back
   user_input
-  wait_rows orvalie-essai-a "Fenêtre A" 3
+  wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 3 || echo 2)"
   sleep 2
-  mark a_closed
-  kill "$a_pid"
-  until_true 60 row_ended orvalie-essai-a "Fenêtre A" || { echo "ÉCHEC  la ligne de A ne finit pas après sa fermeture"; exit 1; }
+  mark other_closed
+  kill "$other_pid"
+  until_true 60 row_ended "$other" "$other_title" || { echo "ÉCHEC  la ligne de $other ne finit pas après sa fermeture"; exit 1; }
 }
 user_input() {
   dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
@@ -202,6 +225,7 @@ wait_rows orvalie-essai-a "Fenêtre A" 1
 mark a_shown
 # A row shorter than a second is dropped when it ends.
 sleep 2
+mark b_started
 terminal orvalie-essai-b "Fenêtre B"
 b_pid=$!
 if [ "$compositor" = gnome ]; then
