@@ -171,10 +171,12 @@ shell_lists() { shell_call Windows | grep -q "\"$1\""; }
 # test mode): the user is there, then away past the threshold, then back; then
 # the other closes with nothing after it. The checks are the same either way.
 gnome_sequence() {
-  until_true 90 shell_lists orvalie-essai-b || { echo "ÉCHEC  B n'apparaît pas dans GNOME Shell en 90 s"; exit 1; }
+  # Mutter decides as it shows the window, before painting it; the window
+  # hears of its first frame after the painting.
+  until_true 90 grep -q "orvalie-essai-b affichée" "$WORK/windows.log" ||
+    { echo "ÉCHEC  B n'est pas affichée par GNOME Shell en 90 s"; cat "$WORK/windows.log"; exit 1; }
   mark b_shown
-  # The focus moves as the window maps; past this, a change would be a fault.
-  sleep 1
+  until_true 30 shell_lists orvalie-essai-b || { echo "ÉCHEC  GNOME Shell ne liste pas B"; exit 1; }
   local front other front_pid other_pid front_title other_title
   case "$(shell_front)" in
   orvalie-essai-b) front=orvalie-essai-b front_title="Fenêtre B" front_pid=$b_pid other=orvalie-essai-a other_title="Fenêtre A" other_pid=$a_pid
@@ -183,6 +185,7 @@ gnome_sequence() {
     echo "b_front 0" >>"$WORK/times" ;;
   *) echo "ÉCHEC  ni A ni B devant dans GNOME Shell : « $(shell_front) »"; exit 1 ;;
   esac
+  # Past this moment, a change of front window would be a fault of its own.
   echo "GNOME Shell met devant : $front"
   wait_rows "$front" "$front_title" 1
   sleep 2
