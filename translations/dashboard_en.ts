@@ -4,6 +4,10 @@
 <context>
     <name>Dashboard</name>
     <message>
+        <source>mise à jour en cours…</source>
+        <translation>updating…</translation>
+    </message>
+    <message>
         <source>Aujourd'hui</source>
         <translation>Today</translation>
     </message>

@@ -250,6 +250,10 @@
 <context>
     <name>ProjectsPage</name>
     <message>
+        <source>mise à jour en cours…</source>
+        <translation>updating…</translation>
+    </message>
+    <message>
         <source>%1 projet</source>
         <translation>%1 project</translation>
     </message>
