@@ -32,7 +32,7 @@
         <translation>Sync account changed or signed out: sync has been turned off.</translation>
     </message>
     <message>
-        <source>Des données du serveur sont illisibles ou modifiées : elles ne sont pas appliquées.</source>
+        <source>Des données du serveur sont illisibles ou modifiées : elles ne sont pas appliquées.</source>
         <translation>Some data on the server is unreadable or altered: it is not applied.</translation>
     </message>
     <message>
@@ -40,7 +40,7 @@
         <translation>The server's answer is unreadable or too large. Trying again later.</translation>
     </message>
     <message>
-        <source>Les données du serveur ont été supprimées ou recréées : la synchronisation a été désactivée sur cet ordinateur.</source>
+        <source>Les données du serveur ont été supprimées ou recréées : la synchronisation a été désactivée sur cet ordinateur.</source>
         <translation>The server's data was deleted or made again: sync has been turned off on this computer.</translation>
     </message>
 </context>
