@@ -73,6 +73,10 @@ public:
     // full, damaged), from inside the failing call; the owner tells the user
     // once instead of once per write. Other failures never call it.
     std::function<void(const DatabaseError&)> onFault;
+    // Called once a new row commits again after a read-only or full fault (space
+    // freed, the file writable again), from inside that call; the next such
+    // fault is told again. Damage is never taken back.
+    std::function<void()> onRecovered;
 
     // SQLite's quick check of every page: none when the file is sound, else
     // the first problems it names. A file too damaged to be read throws.
@@ -115,6 +119,8 @@ private:
     // The connection's last error, told to onFault when it is a lasting one.
     DatabaseError failure(int rc);
     void report(const DatabaseError& error);
+    // After a statement that succeeded: a commit since the last refused write ends the fault.
+    void noteSuccess();
     void open(std::int64_t migrateTo);
     void refuseReadOnly();
     void closeHandle();
@@ -124,4 +130,6 @@ private:
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::set<DatabaseError::Fault> reported_;
+    std::int64_t changesAtFault_ = -1;  // total changes at the last refused write; -1 without a fault
+    std::int64_t insertAtFault_ = 0;    // the last inserted row id then
 };
