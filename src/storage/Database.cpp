@@ -12,8 +12,11 @@
 #include <QStandardPaths>
 #include <sqlite3.h>
 
+#include <QHash>
+
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <system_error>
 
 // ---- Row --------------------------------------------------------------------
@@ -47,15 +50,62 @@ std::optional<double> Row::optionalReal(int c) const {
 
 // ---- Statement ----------------------------------------------------------------
 
-// Owns a compiled statement and finalizes it on every path.
+// Owns a compiled statement on every path: gives it back to its connection's
+// cache when done, so it is reset (no read transaction left open) and reused.
 struct Database::Statement {
+    Database* owner = nullptr;
+    QString sql;
     sqlite3_stmt* stmt = nullptr;
-    explicit Statement(sqlite3_stmt* s) : stmt(s) {}
-    Statement(Statement&& o) noexcept : stmt(std::exchange(o.stmt, nullptr)) {}
+    Statement(Database* o, QString text, sqlite3_stmt* s) : owner(o), sql(std::move(text)), stmt(s) {}
+    Statement(Statement&& o) noexcept
+        : owner(o.owner), sql(std::move(o.sql)), stmt(std::exchange(o.stmt, nullptr)) {}
     ~Statement() {
         if (stmt)
-            sqlite3_finalize(stmt);
+            owner->release(std::move(sql), stmt);
     }
+};
+
+// Idle statements by their text, the least recently used dropped first. A
+// statement is taken out while it runs, so a statement run again from inside
+// its own rows (a nested read) compiles a second copy instead of sharing one.
+struct Database::StatementCache {
+    static constexpr int capacity = 256;
+    struct Entry {
+        QString sql;
+        sqlite3_stmt* stmt;
+    };
+    std::list<Entry> order;  // most recent first
+    QHash<QString, std::list<Entry>::iterator> index;
+
+    sqlite3_stmt* take(const QString& sql) {
+        const auto found = index.find(sql);
+        if (found == index.end())
+            return nullptr;
+        sqlite3_stmt* stmt = found.value()->stmt;
+        order.erase(found.value());
+        index.erase(found);
+        return stmt;
+    }
+    void put(QString sql, sqlite3_stmt* stmt) {
+        if (index.contains(sql)) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        order.push_front({std::move(sql), stmt});
+        index.insert(order.front().sql, order.begin());
+        if (static_cast<int>(order.size()) > capacity) {
+            sqlite3_finalize(order.back().stmt);
+            index.remove(order.back().sql);
+            order.pop_back();
+        }
+    }
+    void clear() {
+        for (const Entry& e : order)
+            sqlite3_finalize(e.stmt);
+        order.clear();
+        index.clear();
+    }
+    ~StatementCache() { clear(); }
 };
 
 namespace {
@@ -140,12 +190,20 @@ void Database::report(const DatabaseError& error) {
 Database::Statement Database::prepare(const QString& sql, const std::vector<SQLValue>& params) {
     if (!db_)
         throw DatabaseError(unknownError());
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const int rc = sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &raw, nullptr);
-    Statement st(raw);
-    if (rc != SQLITE_OK || !raw)
-        throw failure(rc);
+    if (!cache_)
+        cache_ = std::make_unique<StatementCache>();
+    sqlite3_stmt* raw = cache_->take(sql);
+    if (!raw) {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(db_, text.constData(), static_cast<int>(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        if (rc != SQLITE_OK || !raw) {
+            sqlite3_finalize(raw);
+            throw failure(rc);
+        }
+        ++compiled_;
+    }
+    Statement st(this, sql, raw);
     const int placeholders = sqlite3_bind_parameter_count(raw);
     if (static_cast<int>(params.size()) > placeholders)
         throw DatabaseError(QStringLiteral("trop de paramètres (%1 pour %2)").arg(params.size()).arg(placeholders));
@@ -289,7 +347,20 @@ void Database::refuseReadOnly() {
     }
 }
 
+void Database::release(QString sql, sqlite3_stmt* stmt) {
+    // The outcome of the last step was already seen by the caller.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (cache_ && db_)
+        cache_->put(std::move(sql), stmt);
+    else
+        sqlite3_finalize(stmt);
+}
+
 void Database::closeHandle() {
+    // Kept statements first: SQLite refuses to close a connection that still has any.
+    if (cache_)
+        cache_->clear();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;

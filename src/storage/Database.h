@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -38,8 +39,10 @@ private:
 // an invalid QVariant.
 using DumpRow = std::vector<std::pair<QString, QVariant>>;
 
-// The program's one SQLite connection. No cache, no queue, no lock: it belongs
-// to the main thread and every store shares it.
+// The program's one SQLite connection. No queue, no lock: it belongs to the
+// main thread and every store shares it. Compiled statements are kept by their
+// text and reused (reset, bindings cleared) so a store's hot statements are
+// compiled once per connection, not once per call.
 class Database {
 public:
     static constexpr std::int64_t schemaVersion = 9;
@@ -113,9 +116,16 @@ public:
 
     std::int64_t userVersion();
 
+    // How many statements this connection compiled since it opened (the cache
+    // keeps this from growing with every call).
+    std::int64_t compiledStatements() const { return compiled_; }
+
 private:
     struct Statement;
+    struct StatementCache;
     Statement prepare(const QString& sql, const std::vector<SQLValue>& params);
+    // A statement done with: reset and kept for its text, or finalized.
+    void release(QString sql, sqlite3_stmt* stmt);
     // The connection's last error, told to onFault when it is a lasting one.
     DatabaseError failure(int rc);
     void report(const DatabaseError& error);
@@ -132,4 +142,6 @@ private:
     std::set<DatabaseError::Fault> reported_;
     std::int64_t changesAtFault_ = -1;  // total changes at the last refused write; -1 without a fault
     std::int64_t insertAtFault_ = 0;    // the last inserted row id then
+    std::unique_ptr<StatementCache> cache_;
+    std::int64_t compiled_ = 0;
 };

@@ -104,6 +104,80 @@ TEST(Database, operations) {
     db.execute(QStringLiteral("ROLLBACK"));
 }
 
+// Compiled statements are kept by their text: each must behave as a freshly
+// compiled one, whatever the previous use left behind.
+TEST(Database, keptStatementsBehaveAsFreshOnes) {
+    TempDatabase t;
+    Database& db = t.db();
+    const QString insert = QStringLiteral("INSERT INTO client (name, color) VALUES (?, ?)");
+    const QString names = QStringLiteral("SELECT name FROM client ORDER BY id");
+    const auto readNames = [&](Database& on) {
+        return on.query(names, {}, [](const Row& r) { return r.text(0, {}); });
+    };
+
+    db.run(insert, {QStringLiteral("A"), QStringLiteral("teal")});
+    const std::int64_t compiled = db.compiledStatements();
+    db.run(insert, {QStringLiteral("B"), QStringLiteral("teal")});
+    EXPECT_EQ(db.compiledStatements(), compiled) << "the same text compiled again";
+
+    // Bindings of the previous use never leak into the next one.
+    const auto nulls = [&](std::vector<SQLValue> params) {
+        return db.query(QStringLiteral("SELECT ? IS NULL, ? IS NULL"), params,
+                        [](const Row& r) { return std::pair(r.int64(0), r.int64(1)); })
+            .at(0);
+    };
+    using Nulls = std::pair<std::int64_t, std::int64_t>;
+    EXPECT_EQ(nulls({SQLValue(1), SQLValue(2)}), Nulls(0, 0));
+    EXPECT_EQ(nulls({SQLValue(1)}), Nulls(0, 1));
+
+    // A step that failed leaves the statement usable.
+    db.run(QStringLiteral("CREATE UNIQUE INDEX test_client_name ON client(name)"));
+    EXPECT_THROW(db.run(insert, {QStringLiteral("A"), QStringLiteral("teal")}), DatabaseError);
+    db.run(insert, {QStringLiteral("C"), QStringLiteral("teal")});
+
+    // The same text read again from inside its own rows, and a read stopped by
+    // an exception from its visitor.
+    QStringList nested;
+    db.forEachRow(names, {}, [&](const Row& outer) {
+        for (const QString& inner : readNames(db))
+            nested << outer.text(0, {}) + inner;
+    });
+    EXPECT_EQ(nested.size(), 9);
+    EXPECT_THROW(db.forEachRow(names, {}, [](const Row&) { throw std::runtime_error("stop"); }), std::runtime_error);
+    EXPECT_EQ(readNames(db), (std::vector<QString>{"A", "B", "C"}));
+
+    // A kept read holds no snapshot: another connection's write is seen.
+    {
+        Database other(t.path());
+        other.run(insert, {QStringLiteral("D"), QStringLiteral("teal")});
+    }
+    EXPECT_EQ(readNames(db).size(), 4u);
+
+    // A schema change reaches a kept statement.
+    db.run(QStringLiteral("INSERT INTO pause (start) VALUES (1)"));
+    const auto columns = [&] {
+        int n = 0;
+        db.forEachRow(QStringLiteral("SELECT * FROM pause"), {}, [&](const Row& r) { n = r.columnCount(); });
+        return n;
+    };
+    const int before = columns();
+    db.run(QStringLiteral("ALTER TABLE pause ADD COLUMN test_extra TEXT"));
+    EXPECT_EQ(columns(), before + 1);
+}
+
+// Kept statements never keep the file open: a clean close removes the journal.
+TEST(Database, closingWithKeptStatementsClosesTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvalie.sqlite"));
+    {
+        Database db(path);
+        db.run(QStringLiteral("INSERT INTO client (name) VALUES (?)"), {QStringLiteral("A")});
+        (void)db.query(QStringLiteral("SELECT name FROM client"), {}, [](const Row& r) { return r.text(0, {}); });
+        ASSERT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+}
+
 TEST(Database, transactionRollsBackOnFirstError) {
     TempDatabase t;
     Database& db = t.db();
