@@ -38,6 +38,10 @@
             <source>La base est occupée par un autre programme</source>
             <translation>The database is busy with another program</translation>
         </message>
+        <message>
+            <source>Le disque a refusé une lecture ou une écriture</source>
+            <translation>The disk refused a read or a write</translation>
+        </message>
     </context>
     <context>
         <name>StorageAlert</name>

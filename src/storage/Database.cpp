@@ -145,6 +145,9 @@ QString explained(int rc, const QString& original) {
     case SQLITE_LOCKED:
         sentence = QT_TRANSLATE_NOOP("Database", "La base est occupée par un autre programme");
         break;
+    case SQLITE_IOERR:
+        sentence = QT_TRANSLATE_NOOP("Database", "Le disque a refusé une lecture ou une écriture");
+        break;
     default:
         return original;
     }
@@ -175,9 +178,9 @@ void Database::report(const DatabaseError& error) {
     // Every refused write moves the mark: only a row inserted and committed after
     // the last refusal says that writing works again. (On a full disk an update
     // in place can still pass while every new row is refused.)
-    if (lastingUntilWritten(error.fault()) && db_) {
-        changesAtFault_ = sqlite3_total_changes64(db_);
-        insertAtFault_ = sqlite3_last_insert_rowid(db_);
+    if (lastingUntilWritten(error.fault())) {
+        faultPending_ = true;
+        insertedSinceFault_ = false;
     }
     if (error.fault() == DatabaseError::Fault::other || reported_.count(error.fault()))
         return;
@@ -276,7 +279,7 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
-        throw openingError(path, reason, faultOf(rc));
+        throw openingError(path, explained(rc, reason), faultOf(rc));
     }
     try {
         open(migrateTo);
@@ -391,10 +394,9 @@ std::int64_t Database::userVersion() {
 void Database::migrate(std::int64_t target) { Schema::migrate(*this, target); }
 
 void Database::noteSuccess() {
-    if (changesAtFault_ < 0 || !db_ || !sqlite3_get_autocommit(db_) || sqlite3_total_changes64(db_) <= changesAtFault_ ||
-        sqlite3_last_insert_rowid(db_) == insertAtFault_)
+    if (!faultPending_ || !insertedSinceFault_ || !db_ || !sqlite3_get_autocommit(db_))
         return;
-    changesAtFault_ = -1;
+    faultPending_ = false;
     reported_.erase(DatabaseError::Fault::readOnly);
     reported_.erase(DatabaseError::Fault::full);
     qCInfo(logDatabase, "Écriture de nouveau possible");
@@ -439,6 +441,9 @@ std::int64_t Database::run(const QString& sql, const std::vector<SQLValue>& para
     const int rc = sqlite3_step(st.stmt);
     if (rc != SQLITE_DONE)
         throw failure(rc);
+    // A failed insert may leave its row id behind: the statement itself tells.
+    if (faultPending_ && sqlite3_changes(db_) > 0 && sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+        insertedSinceFault_ = true;
     noteSuccess();
     return sqlite3_last_insert_rowid(db_);
 }

@@ -129,7 +129,8 @@ private:
     // The connection's last error, told to onFault when it is a lasting one.
     DatabaseError failure(int rc);
     void report(const DatabaseError& error);
-    // After a statement that succeeded: a commit since the last refused write ends the fault.
+    // After a statement that succeeded: a committed insertion since the last
+    // refused write ends the fault.
     void noteSuccess();
     void open(std::int64_t migrateTo);
     void refuseReadOnly();
@@ -140,8 +141,8 @@ private:
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::set<DatabaseError::Fault> reported_;
-    std::int64_t changesAtFault_ = -1;  // total changes at the last refused write; -1 without a fault
-    std::int64_t insertAtFault_ = 0;    // the last inserted row id then
+    bool faultPending_ = false;        // a read-only or full fault not yet over
+    bool insertedSinceFault_ = false;  // a row inserted since the last refused write
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
 };
