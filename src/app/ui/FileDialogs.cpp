@@ -1,5 +1,6 @@
 #include "app/ui/FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
@@ -23,8 +24,10 @@ public:
     }
 
     QString type(const QFileInfo& info) const override {
+        // Qt 6.4's own folder type has no French in Qt's table; its file dialog's
+        // word for it has.
         if (info.isDir())
-            return QFileIconProvider::type(info);
+            return QCoreApplication::translate("QFileDialog", "Folder");
         const QMimeType mime = mimeOf(info);
         return mime.comment().isEmpty() ? mime.name() : mime.comment();
     }
