@@ -27,6 +27,27 @@ if(ORVALIE_SANITIZE)
     "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
 endif()
 
+# The tests that gtest_discover_tests adds cannot take a list as a property (it
+# reaches them split into words, and only its first entry would apply: the tests
+# would run in the caller's locale and user folders). Their binary is run through
+# `env` with the same environment instead.
+set(ORVALIE_TEST_LAUNCHER env)
+set(assignments)
+foreach(entry IN LISTS ORVALIE_TEST_ENVIRONMENT)
+  if(entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=unset:$")
+    list(APPEND ORVALIE_TEST_LAUNCHER -u ${CMAKE_MATCH_1})
+  elseif(entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=set:(.*)$")
+    list(APPEND assignments "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+  else()
+    message(FATAL_ERROR "test environment entry not understood: ${entry}")
+  endif()
+endforeach()
+list(APPEND ORVALIE_TEST_LAUNCHER ${assignments})
+
+function(orvalie_test_launcher target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${ORVALIE_TEST_LAUNCHER}")
+endfunction()
+
 function(orvalie_test_environment)
   foreach(test IN LISTS ARGN)
     set_property(TEST ${test} PROPERTY ENVIRONMENT_MODIFICATION ${ORVALIE_TEST_ENVIRONMENT})
