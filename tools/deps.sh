@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, skipping those present.
+# With --tests, also the Wayland compositors the capture tests run headless
+# (tools/test.sh and CI pass it; tools/run.sh does not, so a user's desktop
+# gets no other compositor).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
@@ -13,7 +16,11 @@ packages=(
   qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
   qtkeychain-qt6-dev curl libsodium-dev nodejs
   tint2 imagemagick desktop-file-utils xclip
+  libwayland-dev wayland-protocols plasma-wayland-protocols
 )
+if [ "${1:-}" = --tests ]; then
+  packages+=(sway kwin-wayland gnome-shell)
+fi
 # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)
 missing=()

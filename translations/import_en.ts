@@ -80,6 +80,26 @@
         <source>Ligne %1 ignorée&#x202f;: plus de 24 heures</source>
         <translation>Line %1 skipped: more than 24 hours</translation>
     </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: guillemet ouvert jamais refermé</source>
+        <translation>Line %1 skipped: a quote opened here is never closed</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: ordre des dates à choisir («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: choose the date order (“%2”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: heure de début manquante («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: missing start time (“%2”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: fin avant le début</source>
+        <translation>Line %1 skipped: end before start</translation>
+    </message>
+    <message>
+        <source>Ce fichier donne des dates sans heure de début&#x202f;: il faut une heure de début pour placer chaque entrée dans la journée.</source>
+        <translation>This file gives dates without a start time: each entry needs a start time to be placed in its day.</translation>
+    </message>
 </context>
 <context>
     <name>ImportSource</name>
@@ -250,6 +270,30 @@
     <message>
         <source>Colonnes</source>
         <translation>Columns</translation>
+    </message>
+    <message>
+        <source>Ces dates se lisent jour/mois ou mois/jour&#x202f;: choisissez l&apos;ordre des dates pour les importer.</source>
+        <translation>These dates read day/month or month/day: choose the date order to import them.</translation>
+    </message>
+    <message>
+        <source>Étiquettes non importées (colonne «&#xa0;%1&#xa0;»)</source>
+        <translation>Tags not imported (column “%1”)</translation>
+    </message>
+    <message>
+        <source>Ordre des dates</source>
+        <translation>Date order</translation>
+    </message>
+    <message>
+        <source>Jour/mois/année</source>
+        <translation>Day/month/year</translation>
+    </message>
+    <message>
+        <source>Mois/jour/année</source>
+        <translation>Month/day/year</translation>
+    </message>
+    <message>
+        <source>À choisir</source>
+        <translation>Choose…</translation>
     </message>
 </context>
 <context>

@@ -852,10 +852,6 @@ Keep your data.</translation>
     <context>
         <name>Platform</name>
         <message>
-            <source>Session Wayland : la fenêtre au premier plan et l'inactivité ne peuvent pas être lues. Le suivi demande une session X11 (par exemple « GNOME sur Xorg »).</source>
-            <translation>Wayland session: the front window and idle time cannot be read. Tracking needs an X11 session (for example “GNOME on Xorg”).</translation>
-        </message>
-        <message>
             <source>Aucun affichage graphique : la fenêtre au premier plan ne peut pas être lue.</source>
             <translation>No graphical display: the front window cannot be read.</translation>
         </message>

@@ -31,7 +31,7 @@
         <translation>%1 / %2</translation>
     </message>
     <message>
-        <source>Budget consommé&#x202f;: %1 %</source>
+        <source>Budget consommé : %1 %</source>
         <translation>Budget used: %1%</translation>
     </message>
     <message>
@@ -58,7 +58,7 @@
         <translation>Create your clients and projects</translation>
     </message>
     <message>
-        <source>Un projet = une mission. Indiquez s&apos;il est facturable et son tarif&#x202f;: TJM ou taux horaire.</source>
+        <source>Un projet = une mission. Indiquez s&apos;il est facturable et son tarif : TJM ou taux horaire.</source>
         <translation>One project = one engagement. Say whether it is billable and its rate: day rate or hourly rate.</translation>
     </message>
     <message>
@@ -66,7 +66,7 @@
         <translation>Say what you are working on</translation>
     </message>
     <message>
-        <source>Cliquez sur le projet dans la barre latérale ou dans le menu de l&apos;icône de la zone de notification&#x202f;: tout ce que vous faites ensuite est noté pour lui.</source>
+        <source>Cliquez sur le projet dans la barre latérale ou dans le menu de l&apos;icône de la zone de notification : tout ce que vous faites ensuite est noté pour lui.</source>
         <translation>Click the project in the sidebar or in the menu of the tray icon: everything you do next is recorded for it.</translation>
     </message>
     <message>

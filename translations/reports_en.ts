@@ -172,7 +172,7 @@
             <translation>Activity statement — %1</translation>
         </message>
         <message>
-            <source>Période : %1</source>
+            <source>Période : %1</source>
             <translation>Period: %1</translation>
         </message>
         <message>

@@ -64,7 +64,7 @@
         <translation>Mark as billed</translation>
     </message>
     <message>
-        <source>Le temps à facturer de %1, %2, passe à « Facturé » et sort du montant à facturer.</source>
+        <source>Le temps à facturer de %1, %2, passe à « Facturé » et sort du montant à facturer.</source>
         <translation>The time to bill for %1, %2, becomes “Billed” and leaves the amount to bill.</translation>
     </message>
     <message>
@@ -80,7 +80,7 @@
         <translation>Mark as paid?</translation>
     </message>
     <message>
-        <source>Tout le temps facturable affiché (à facturer ou facturé) passe à « Payé ».</source>
+        <source>Tout le temps facturable affiché (à facturer ou facturé) passe à « Payé ».</source>
         <translation>All the billable time shown (to bill or billed) becomes “Paid”.</translation>
     </message>
     <message>

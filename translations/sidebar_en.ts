@@ -79,7 +79,7 @@
         <translation>Search</translation>
     </message>
     <message>
-        <source>Retrouvez le temps passé sur un sujet&#x202f;: appli, titre de fenêtre, site ou document.</source>
+        <source>Retrouvez le temps passé sur un sujet : appli, titre de fenêtre, site ou document.</source>
         <translation>Find the time spent on a subject: app, window title, site or document.</translation>
     </message>
     <message>
@@ -91,7 +91,7 @@
         <translation>Search your whole history</translation>
     </message>
     <message>
-        <source>Tapez un nom de client, un site ou un mot du titre&#x202f;: Orvalie additionne le temps correspondant, et vous pouvez tout classer d&apos;un coup ou créer une règle.</source>
+        <source>Tapez un nom de client, un site ou un mot du titre : Orvalie additionne le temps correspondant, et vous pouvez tout classer d&apos;un coup ou créer une règle.</source>
         <translation>Type a client&apos;s name, a site or a word of the title: Orvalie adds up the matching time, and you can classify it all at once or create a rule.</translation>
     </message>
     <message>
@@ -115,11 +115,11 @@
         <translation>a project…</translation>
     </message>
     <message>
-        <source>Créer une règle «&#xa0;%1&#xa0;» →</source>
+        <source>Créer une règle « %1 » →</source>
         <translation>Create a rule “%1” →</translation>
     </message>
     <message>
-        <source>Une règle «&#xa0;titre contient&#xa0;»&#x202f;: le temps futur et passé correspondant ira dans ce projet.</source>
+        <source>Une règle « titre contient » : le temps futur et passé correspondant ira dans ce projet.</source>
         <translation>A “title contains” rule: matching future and past time will go to this project.</translation>
     </message>
     <message>

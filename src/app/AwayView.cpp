@@ -7,6 +7,7 @@
 #include "app/ui/PanelWindow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
+#include "app/ui/MenuText.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -109,7 +110,7 @@ void AwayView::rebuild() {
         auto* other = new QPushButton(QCoreApplication::translate("AwayView", "Autre projet…"));
         auto* menu = new QMenu(other);
         for (const Project& project : all)
-            menu->addAction(prompt_.label(project), this, [this, project] { prompt_.assign(project); });
+            menu->addAction(MenuText::literal(prompt_.label(project)), this, [this, project] { prompt_.assign(project); });
         other->setMenu(menu);
         flow->addWidget(other);
     }

@@ -12,12 +12,12 @@
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatusDot.h"
 #include "app/ui/Theme.h"
+#include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLocale>
@@ -132,10 +132,32 @@ Outcome createProject(ProjectStore& projects, const QString& client, const QStri
     return {true, {}};
 }
 
-QString titlesStatus(const Availability& titles) {
-    return titles.available ? QCoreApplication::translate("Onboarding", "Titres des fenêtres lisibles") : QCoreApplication::translate("Onboarding", "Non pris en charge dans cette session");
+QString titlesStatus(const Availability& titles, DesktopExtension::State extension) {
+    if (titles.available)
+        return QCoreApplication::translate("Onboarding", "Titres des fenêtres lisibles");
+    if (extension != DesktopExtension::State::notNeeded && extension != DesktopExtension::State::active)
+        return DesktopExtension::stateText(extension);
+    return QCoreApplication::translate("Onboarding", "Non pris en charge dans cette session");
 }
 
+bool offersExtensionInstall(DesktopExtension::State state) {
+    return state == DesktopExtension::State::notInstalled || state == DesktopExtension::State::installed;
+}
+
+}
+
+SoftButton* extensionInstallButton(DesktopExtension& extension, std::function<void(const QString& error)> done) {
+    auto* button = new SoftButton(QCoreApplication::translate("Onboarding", "Installer l'extension GNOME"));
+    button->setObjectName(QStringLiteral("installExtension"));
+    button->setVisible(OnboardingLogic::offersExtensionInstall(extension.state()));
+    QObject::connect(button, &QAbstractButton::clicked, button, [&extension, button, done] {
+        QString error;
+        if (!extension.install(&error) && error.isEmpty())
+            error = QCoreApplication::translate("Onboarding", "raison inconnue");
+        button->setVisible(OnboardingLogic::offersExtensionInstall(extension.state()));
+        done(error);
+    });
+    return button;
 }
 
 namespace {
@@ -326,6 +348,11 @@ QWidget* OnboardingView::titles() {
     titlesDot_ = new StatusDot(std::nullopt, QString());
     row->addWidget(titlesDot_);
     row->addStretch(1);
+    install_ = extensionInstallButton(Platform::shared().desktopExtension(), [this](const QString& error) {
+        installError_ = error;
+        refreshTitles();
+    });
+    row->addWidget(install_);
     titlesNote_ = wrapped(QString(), 12.5);
     return column({header, card, status, titlesNote_}, 20);
 }
@@ -394,19 +421,20 @@ void OnboardingView::refreshNav() {
     create_->setVisible(buttons.finishing);
     const bool can = OnboardingLogic::canCreate(client_->text(), project_->text());
     create_->setEnabled(can);
-    // The button style has no disabled look of its own: half opacity says it.
-    auto* fade = new QGraphicsOpacityEffect(create_);
-    fade->setOpacity(can ? 1.0 : 0.5);
-    create_->setGraphicsEffect(fade);
 }
 
 void OnboardingView::refreshTitles() {
     const Availability titles = probe_ ? probe_() : Availability::yes();
-    titlesDot_->setState(titles.available, OnboardingLogic::titlesStatus(titles));
-    titlesNote_->setText(titles.available
-                             ? QCoreApplication::translate("Onboarding", "Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
-                                  "sans permission.")
-                             : titles.reason);
+    const DesktopExtension::State extension = Platform::shared().desktopExtension().state();
+    titlesDot_->setState(titles.available, OnboardingLogic::titlesStatus(titles, extension));
+    install_->setVisible(!titles.available && OnboardingLogic::offersExtensionInstall(extension));
+    QString note = titles.available
+        ? QCoreApplication::translate("Onboarding", "Rien à autoriser : dans cette session, le titre de la fenêtre active se lit "
+                                                    "sans permission.")
+        : titles.reason;
+    if (!installError_.isEmpty())
+        note += QLatin1Char('\n') + QCoreApplication::translate("Onboarding", "L'extension n'a pas pu être installée : %1").arg(installError_);
+    titlesNote_->setText(note);
 }
 
 void OnboardingView::later() { finish(); }

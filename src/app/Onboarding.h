@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Availability.h"
+#include "platform/DesktopExtension.h"
 
 #include <QString>
 #include <QWidget>
@@ -53,8 +54,21 @@ struct Outcome {
 // its first project at a day rate. Nothing is written when the rate is refused.
 Outcome createProject(ProjectStore& projects, const QString& client, const QString& project, double dailyRate);
 
-// The window-title line of step 1 for what the front-window service says.
-QString titlesStatus(const Availability& titles);
+// The window-title line of step 1 for what the front-window service says and,
+// where the desktop must load Orvalie's extension first, its state.
+QString titlesStatus(const Availability& titles,
+                     DesktopExtension::State extension = DesktopExtension::State::notNeeded);
+// Whether the extension is offered for installation: absent or not enabled.
+bool offersExtensionInstall(DesktopExtension::State state);
+
+}
+
+// "Installer l'extension GNOME", shown while it is offered: installs it and
+// tells `done` the error (empty when it worked). Used by the first-run window
+// and the permissions card.
+SoftButton* extensionInstallButton(DesktopExtension& extension, std::function<void(const QString& error)> done);
+
+namespace OnboardingLogic {
 
 }
 
@@ -104,6 +118,8 @@ private:
     SoftButton* create_ = nullptr;
     StatusDot* titlesDot_ = nullptr;
     KitLabel* titlesNote_ = nullptr;
+    SoftButton* install_ = nullptr;
+    QString installError_;
     QLineEdit* client_ = nullptr;
     QLineEdit* project_ = nullptr;
     QLineEdit* rate_ = nullptr;

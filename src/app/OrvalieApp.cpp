@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TrayController.h"
+#include "app/Updater.h"
 #include "app/ui/VisualKit.h"
 #include "import/LegacyMigration.h"
 #include "platform/AppIdentity.h"
@@ -54,7 +55,7 @@ namespace OrvalieApp {
 int main(int& argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalie"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setApplicationVersion(Updater::shortVersion());
     QApplication::setDesktopFileName(QString::fromLatin1(AppIdentity::ownId));
     // Closing the last window leaves the program in the tray.
     QApplication::setQuitOnLastWindowClosed(false);

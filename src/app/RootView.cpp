@@ -178,6 +178,9 @@ void RootView::showPage() {
         block->setParent(column_);
         layout->addWidget(block, 1);
     }
+    // A page with a field to type in (its focus proxy) opens with the cursor there.
+    if (page_ && page_->focusProxy())
+        page_->setFocus(Qt::OtherFocusReason);
 }
 
 void RootView::paintEvent(QPaintEvent*) {

@@ -7,6 +7,7 @@
 #include "app/ui/Shapes.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "sync/CloudSync.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -55,8 +56,18 @@ QString symbol(SettingsGroup group) {
     return {};
 }
 
-// Short enough for one line at the sidebar's width.
-QString footerText() { return QCoreApplication::translate("Sidebar", "Vos données restent ici"); }
+// Short enough for one line at the sidebar's width. While sync is on the data
+// also stay on the user's own server, and the footer says so.
+QString footerText(bool syncOn) {
+    return syncOn ? QCoreApplication::translate("Sidebar", "Ici et sur votre serveur")
+                  : QCoreApplication::translate("Sidebar", "Vos données restent ici");
+}
+
+QString footerToolTip(bool syncOn) {
+    return syncOn ? QCoreApplication::translate(
+                        "Sidebar", "Vos données restent sur cet ordinateur et sur votre serveur de synchronisation.")
+                  : QString();
+}
 
 }
 
@@ -169,16 +180,26 @@ private:
     std::function<void()> onClick_;
 };
 
-// The footer's rounded note: a lock and the promise that data stays here.
+// The footer's rounded note: a lock and where the data stay, here, and on the
+// user's own sync server while sync is on.
 class SidebarFooter final : public QWidget {
 public:
     explicit SidebarFooter(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("sidebarFooter"));
         auto* row = new QHBoxLayout(this);
         // The lock is painted in the left margin.
         row->setContentsMargins(12 + 14 + 8, 12, 12, 12);
-        auto* label = new KitLabel(SidebarEntries::footerText(), 11.5, QFont::Medium, KitLabel::Tone::secondary);
-        label->setWordWrap(true);
-        row->addWidget(label, 1);
+        label_ = new KitLabel(QString(), 11.5, QFont::Medium, KitLabel::Tone::secondary);
+        label_->setWordWrap(true);
+        row->addWidget(label_, 1);
+        refresh();
+        if (CloudSync* sync = CloudSync::shared())
+            connect(sync, &CloudSync::statusChanged, this, [this] { refresh(); });
+    }
+    void refresh() {
+        const bool on = CloudSync::isOn();
+        label_->setText(SidebarEntries::footerText(on));
+        setToolTip(SidebarEntries::footerToolTip(on));
     }
 
 protected:
@@ -189,6 +210,9 @@ protected:
         Symbols::paint(p, QRectF(12, (height() - 14) / 2.0, 14, 14), QStringLiteral("lock.fill"),
                        Palette::green.strong.color(), 11);
     }
+
+private:
+    KitLabel* label_;
 };
 
 }

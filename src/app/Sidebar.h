@@ -23,8 +23,9 @@ namespace SidebarEntries {
 std::vector<SidebarEntry> of(const AppModel& model);
 QString symbol(Page page);
 QString symbol(SettingsGroup group);
-// The footer's promise.
-QString footerText();
+// Where the footer says the data stay, with sync on or off, and its tooltip.
+QString footerText(bool syncOn = false);
+QString footerToolTip(bool syncOn);
 }
 
 // The main window's left column: logo and name, the pages, the settings groups

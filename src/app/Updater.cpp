@@ -16,10 +16,23 @@ void Updater::start() {
     qCInfo(logApp, "Mises à jour : par l'outil qui a installé Orvalie, jamais par le programme lui-même");
 }
 
-QString Updater::version() const {
-    // No build number is recorded apart from the version.
-    return version(QCoreApplication::applicationVersion(), {});
+QString Updater::shortVersion() {
+#ifdef ORVALIE_VERSION
+    return QStringLiteral(ORVALIE_VERSION);
+#else
+    return {};
+#endif
 }
+
+QString Updater::buildNumber() {
+#ifdef ORVALIE_BUILD_NUMBER
+    return QStringLiteral(ORVALIE_BUILD_NUMBER);
+#else
+    return {};
+#endif
+}
+
+QString Updater::version() const { return version(shortVersion(), buildNumber()); }
 
 QString Updater::version(const QString& shortVersion, const QString& build) {
     const QString unknown = QStringLiteral("?");

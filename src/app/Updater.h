@@ -17,9 +17,13 @@ public:
     // Logs once that updates come from where the program was installed.
     void start();
 
-    // "<version> (<build>)", each part "?" when unknown.
+    // "<version> (<build>)" of this build, each part "?" when unknown.
     QString version() const;
     static QString version(const QString& shortVersion, const QString& build);
+    // The parts, as the build recorded them: the project's version, and a build
+    // number set when the build was configured (its commit count, or its date).
+    static QString shortVersion();
+    static QString buildNumber();
 
     // What the updates card and the disabled command tell the user instead.
     static QString manualUpdateText();

@@ -552,15 +552,16 @@ QJsonObject MCPTools::startFocus(const QJsonObject& arguments) {
     if (!focus_)
         fail(pick("Le focus n'est pas disponible.", "Focus is not available."));
     const std::int64_t asked = integer(arguments, QStringLiteral("minutes")).value_or(25);
-    // A planned length beyond a day would overflow the planned end or mean nothing: refused.
-    if (asked > 1440)
-        fail(pick("Durée hors limites : ", "Length out of range: ") + QString::number(asked) +
-             pick(" min (de 1 à 1440, 0 = libre).", " min (1 to 1440, 0 = open-ended)."));
+    const double now = Clock::shared().now();
+    // Any length is taken as given, except one whose end no date can hold.
+    if (asked >= 1 && !FocusController::plannedEnd(now, asked))
+        fail(pick("Durée impossible : ", "Impossible length: ") + QString::number(asked) +
+             pick(" min ne finissent à aucune date.", " min end on no date."));
     std::optional<Project> project;
     if (const auto value = argument(arguments, QStringLiteral("project")))
         project = findProject(value);
     const std::optional<std::int64_t> planned = asked >= 1 ? std::optional(asked) : std::nullopt;
-    focus_->startFocus(planned, project ? std::optional(project->id) : std::nullopt, Clock::shared().now());
+    focus_->startFocus(planned, project ? std::optional(project->id) : std::nullopt, now);
     return {{QStringLiteral("started"), true},
             {QStringLiteral("minutes"), qint64(asked)},
             {QStringLiteral("project"), orNull(project ? std::optional(label(*project)) : std::nullopt)}};

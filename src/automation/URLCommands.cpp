@@ -66,8 +66,7 @@ QHash<QString, QString> queryTable(const QUrl& url) {
 
 std::optional<std::int64_t> focusMinutes(const QString& text) {
     const std::optional<qint64> minutes = TextRules::decimal64(text);
-    // Outside what a session may last, the link's value is unreadable: an open-ended session.
-    if (!minutes || !FocusController::acceptsMinutes(*minutes))
+    if (!minutes)
         return std::nullopt;
     return *minutes;
 }
@@ -83,8 +82,9 @@ std::optional<double> pauseMinutes(const QString& text) {
     const double value = strtod_l(bytes.constData(), &end, cLocale);
     if (end != bytes.constData() + bytes.size())
         return std::nullopt;
-    // Infinite, not a number or negative: unreadable, so the pause lasts until resumed.
-    if (!std::isfinite(value) || value < 0)
+    // Infinite or not a number: unreadable, so the pause lasts until resumed.
+    // Zero or less is read: an end at or before now, that is no pause.
+    if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }
@@ -153,7 +153,13 @@ bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, Act
         return true;
     }
     if (cmd == QLatin1String("focus")) {
-        const std::optional<std::int64_t> minutes = focusMinutes(query.value(QStringLiteral("minutes")));
+        std::optional<std::int64_t> minutes = focusMinutes(query.value(QStringLiteral("minutes")));
+        // Passed on as given, zero and less included; a length whose end no date
+        // holds is unreadable like any other: the session is open-ended.
+        if (minutes && !FocusController::plannedEnd(now, *minutes)) {
+            qCWarning(logURL, "Durée de focus illisible : %lld min", static_cast<long long>(*minutes));
+            minutes.reset();
+        }
         const std::optional<Project> project = find(projectText(query), projects);
         focus.startFocus(minutes, project ? std::optional(project->id) : std::nullopt, now);
         return true;
@@ -165,8 +171,10 @@ bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, Act
     if (cmd == QLatin1String("pause")) {
         if (tracker) {
             const std::optional<double> minutes = pauseMinutes(query.value(QStringLiteral("minutes")));
-            const double until = minutes ? now + *minutes * 60 : ActivityTracker::distantFuture();
-            tracker->pause(std::isfinite(until) ? until : ActivityTracker::distantFuture());
+            // A pause longer than the distant future is one until resumed.
+            const double until = minutes ? std::min(now + *minutes * 60, ActivityTracker::distantFuture())
+                                         : ActivityTracker::distantFuture();
+            tracker->pause(until);
         }
         return true;
     }

@@ -39,9 +39,11 @@ QString label(const Project& project, const ProjectStore& projects);
 // The parts of a link, exposed for tests.
 QString command(const QUrl& url);
 QHash<QString, QString> queryTable(const QUrl& url);
-// "minutes" of "focus": a whole number from 1 to 1440, anything else is unreadable.
+// "minutes" of "focus": a whole number in 64 bits (zero and negative ones too),
+// anything else is unreadable.
 std::optional<std::int64_t> focusMinutes(const QString& text);
-// "minutes" of "pause": a C-locale decimal number, finite and not negative.
+// "minutes" of "pause": a finite C-locale decimal number (zero and negative ones
+// give an end at or before now: no pause).
 std::optional<double> pauseMinutes(const QString& text);
 // The page raw value of the open command's "page" value.
 QString pageNamed(const QString& value);

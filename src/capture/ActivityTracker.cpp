@@ -47,27 +47,6 @@ int integerOr(const QVariant& value, int fallback) {
     }
 }
 
-// A list of integers; a list holding anything else gives the default.
-QList<int> integersOr(const QVariant& value, const QList<int>& fallback) {
-    if (!value.isValid())
-        return fallback;
-    QVariantList items;
-    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong)
-        items = {value};
-    else if (value.canConvert<QVariantList>())
-        items = value.toList();
-    else
-        return fallback;
-    QList<int> out;
-    for (const QVariant& item : items) {
-        const int n = integerOr(item, INT_MIN);
-        if (n == INT_MIN)
-            return fallback;
-        out.append(n);
-    }
-    return out;
-}
-
 bool sameText(const std::optional<QString>& a, const std::optional<QString>& b) { return a == b; }
 
 }
@@ -244,6 +223,13 @@ void ActivityTracker::reopenAfterErasure() {
 }
 
 void ActivityTracker::pause(double until) {
+    // An end at or before now is no pause: one under way ends, nothing is cut.
+    if (!(until > now())) {
+        qCInfo(logTracker, "Pause sans durée : aucune pause");
+        if (pausedUntil_)
+            resumeTracking();
+        return;
+    }
     setPausedUntil(until);
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(until * 1000), QTimeZone::utc());
     Settings::standard().setDate(QStringLiteral("pausedUntil"), when);
@@ -414,7 +400,7 @@ bool ActivityTracker::isWithinWorkHours(double date, const Settings& defaults, c
         return true;
     const int startHour = integerOr(defaults.value(QStringLiteral("workHoursStart")), 8);
     const int endHour = integerOr(defaults.value(QStringLiteral("workHoursEnd")), 19);
-    const QList<int> days = integersOr(defaults.value(QStringLiteral("workDays")), {2, 3, 4, 5, 6});
+    const QSet<int> days = Preferences::workDays(defaults);
     const ProgramCalendar::Parts parts = calendar.parts(date);
     if (!days.contains(parts.weekday))
         return false;

@@ -70,6 +70,8 @@ public:
     // After recorded time was erased: an open row that went with it starts again
     // from now as a new row (idle time too), and the published lists are read again.
     void reopenAfterErasure();
+    // Pauses recording until `until`; an end at or before now is no pause (one
+    // under way ends).
     void pause(double until);
     void resumeTracking();
     void refresh();

@@ -64,7 +64,7 @@ void setEnabled(const QString& bundleID, bool enabled) {
         list.append(bundleID);
     list.removeDuplicates();
     std::sort(list.begin(), list.end());
-    defaults.setValue(QStringLiteral("enabledBrowsers"), list);
+    defaults.setList(QStringLiteral("enabledBrowsers"), list);
 }
 
 QString tabScript(const Browser& browser) {

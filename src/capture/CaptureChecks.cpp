@@ -11,7 +11,6 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "selfcheck/SelfCheck.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
@@ -132,9 +131,7 @@ int testCapture() {
     week.active = 111600;
     week.billable = 86400;
     week.amountCents = 264000;
-    const QString recap = Reminders::weeklyText(week)
-                              .replace(QChar(0x202F), QLatin1Char(' '))
-                              .replace(QChar(0x00A0), QLatin1Char(' '));
+    const QString recap = Format::plainSpaces(Reminders::weeklyText(week));
     c.check(QStringLiteral("Récap hebdo : « ") + recap + QStringLiteral(" »"),
             recap == QStringLiteral("31 h 00 de travail, dont 24 h 00 facturables (2 640 € HT estimés)."));
 
@@ -146,7 +143,7 @@ int testCapture() {
                 const double theta = (i * (360.0 / n) - 90) * std::numbers::pi / 180;
                 const QPointF middle(230 + 138 * std::cos(theta), 230 + 138 * std::sin(theta));
                 if (RadialPicker::sliceIndex(middle, n) != std::optional<int>(i)) {
-                    Console::out(QStringLiteral("   quartier %1 sur %2 mal détecté").arg(i).arg(n));
+                    SelfCheck::line(QStringLiteral("   quartier %1 sur %2 mal détecté").arg(i).arg(n));
                     everySlice = false;
                 }
             }

@@ -96,11 +96,15 @@ QString databaseSize(const QString& databasePath) {
 
 namespace {
 
+// Every table the user's data lives in: the billing marks with their invoice
+// numbers and the import batches too. Only what can be made again is left
+// out: indexes, the search index and the sync bookkeeping.
 const QStringList& exportedTables() {
     static const QStringList tables = {
         QStringLiteral("activity"), QStringLiteral("assignment"), QStringLiteral("client"),
         QStringLiteral("project"),  QStringLiteral("category"),   QStringLiteral("rule"),
-        QStringLiteral("focus_session"), QStringLiteral("pause"),
+        QStringLiteral("focus_session"), QStringLiteral("pause"), QStringLiteral("billing"),
+        QStringLiteral("import_batch"),
     };
     return tables;
 }

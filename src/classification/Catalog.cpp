@@ -3,6 +3,7 @@
 #include "capture/BrowserInspector.h"
 #include "platform/Log.h"
 #include "storage/Database.h"
+#include "storage/SyncSchema.h"
 
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
@@ -444,15 +445,44 @@ bool Catalog::assign(const std::vector<std::int64_t>& ids, std::optional<std::in
     return ok;
 }
 
-void Catalog::writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
-    if (!db_)
-        return;
-    SQLValue text;
+namespace {
+// A note as stored: trimmed, cut to 300 characters; NULL when blank.
+SQLValue storedNote(const std::optional<QString>& note) {
     if (note) {
         const QString trimmed = note->trimmed();
         if (!trimmed.isEmpty())
-            text = firstCharacters(trimmed, 300);
+            return firstCharacters(trimmed, 300);
     }
+    return {};
+}
+}
+
+void Catalog::writeFiling(std::int64_t id, std::optional<std::int64_t> project, const std::optional<QString>& note) {
+    if (!db_)
+        return;
+    // A new row carries its sync stamp from the start, so it is written once.
+    static const auto stamped = [](const char* insert, const char* conflict) {
+        const auto assignment = SyncEntity::named(QStringLiteral("assignment"));
+        return QString::fromLatin1(insert) + QStringLiteral(", ") + SyncSchema::stampColumns(*assignment) +
+               QStringLiteral(") VALUES (?, ?, ?, ?, ") + SyncSchema::stampValues(*assignment) +
+               QStringLiteral(")\nON CONFLICT(activity_id) DO UPDATE SET ") + QString::fromLatin1(conflict);
+    };
+    static const QString withProject =
+        stamped("INSERT INTO assignment (activity_id, project_id, source, note",
+                "project_id = excluded.project_id, category_id = NULL, source = 'manual', "
+                "note = COALESCE(excluded.note, assignment.note)");
+    static const QString noteOnly = stamped("INSERT INTO assignment (activity_id, project_id, source, note",
+                                            "note = excluded.note");
+    if (project)
+        db_->run(withProject, {id, *project, QStringLiteral("manual"), storedNote(note)});
+    else
+        db_->run(noteOnly, {id, SQLValue(), QStringLiteral("note"), storedNote(note)});
+}
+
+void Catalog::writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
+    if (!db_)
+        return;
+    const SQLValue text = storedNote(note);
     for (std::int64_t id : ids)
         db_->run(QStringLiteral("INSERT INTO assignment (activity_id, source, note) VALUES (?, 'note', ?)\n"
                                 "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note"),

@@ -101,6 +101,11 @@ public:
     // Sets (or, with a blank note, removes) the note of each activity: trimmed, cut
     // to 300 characters. No transaction of its own; throws DatabaseError.
     void writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
+    // The project and the note of an activity in one write, as writeAssignments
+    // (source "manual") and writeNote would leave them; without a project, the
+    // note alone. Made for many new activities at once (an import). No
+    // transaction of its own; throws DatabaseError.
+    void writeFiling(std::int64_t id, std::optional<std::int64_t> project, const std::optional<QString>& note);
     // writeNote in one transaction; logs a failure; publishes a change. True when stored.
     bool setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
     // Returns each activity to the rules, keeping its note, in one transaction; logs

@@ -646,7 +646,23 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
     return out;
 }
 
-std::vector<Classified> Workspace::search(const QString& query, double from, double to) {
+namespace {
+
+// One more activity than kept is read: there were more only when it came.
+std::vector<Activity> keptOfSearch(std::vector<Activity> found, bool* cut) {
+    const bool more = found.size() > std::size_t(Workspace::searchLimit);
+    if (more)
+        found.resize(Workspace::searchLimit);
+    if (cut)
+        *cut = more;
+    return found;
+}
+
+}
+
+std::vector<Classified> Workspace::search(const QString& query, double from, double to, bool* cut) {
+    if (cut)
+        *cut = false;
     const QString q = trimSpacesAndTabs(query);
     if (q.isEmpty())
         return {};
@@ -664,10 +680,9 @@ std::vector<Classified> Workspace::search(const QString& query, double from, dou
             // Newest first and bounded, as the store answers.
             std::stable_sort(found.begin(), found.end(),
                              [](const Activity& x, const Activity& y) { return x.start > y.start; });
-            if (found.size() > std::size_t(searchLimit))
-                found.resize(searchLimit);
+            found = keptOfSearch(std::move(found), cut);
         } else if (store_) {
-            found = store_->search(q, from, to, searchLimit);
+            found = keptOfSearch(store_->search(q, from, to, searchLimit + 1), cut);
         }
         auto items = catalog_.classifyOrThrow(found, projects_.projects());
         setReadError(std::nullopt);
@@ -695,11 +710,11 @@ std::optional<Workspace::SearchRead> Workspace::searchRead(const QString& query,
     return read;
 }
 
-std::vector<Classified> Workspace::SearchRead::items(Database& reader) const {
+std::vector<Classified> Workspace::SearchRead::items(Database& reader, bool* cut) const {
     ActivityStore store(reader);
     store.refresh();
     const Catalog catalog(&reader, categories_, rules_);
-    return catalog.classifyOrThrow(store.search(query_, from_, to_, searchLimit), projects_);
+    return catalog.classifyOrThrow(keptOfSearch(store.search(query_, from_, to_, searchLimit + 1), cut), projects_);
 }
 
 void Workspace::searched(const std::optional<QString>& error) {

@@ -94,8 +94,9 @@ public:
     void keep(SpanRead&& read);
 
     // Non-idle activities of the span matching the query (at most searchLimit,
-    // newest first), classified, not clipped.
-    std::vector<Classified> search(const QString& query, double from, double to);
+    // newest first), classified, not clipped. `cut`, when given, tells whether
+    // more activities matched than were kept.
+    std::vector<Classified> search(const QString& query, double from, double to, bool* cut = nullptr);
     static constexpr int searchLimit = 2000;
     // The same search made here and run on another thread through a read-only
     // connection to the same file, so a keystroke never waits for a walk over
@@ -106,7 +107,7 @@ public:
         QString path;  // the file to open read-only
         // Runs on the worker: what search() gives. Throws DatabaseError (also
         // when the reader's statements are stopped).
-        std::vector<Classified> items(Database& reader) const;
+        std::vector<Classified> items(Database& reader, bool* cut = nullptr) const;
 
     private:
         friend class Workspace;

@@ -10,11 +10,13 @@
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "storage/Database.h"
+#include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString breakEveryKey = QStringLiteral("breakEveryMinutes");
@@ -152,7 +154,7 @@ void FocusController::recoverOpenSession() {
 
 FocusSession FocusController::endedInterrupted(FocusSession s, double limit, std::optional<double> lastActivityEnd) {
     if (s.plannedEnd && *s.plannedEnd <= limit) {
-        s.end = *s.plannedEnd;
+        s.end = std::max(s.start, *s.plannedEnd);
         s.outcome = FocusSession::Outcome::completed;
         return s;
     }
@@ -182,21 +184,33 @@ void FocusController::closeOlderOpenSession(const FocusSession& session, double 
 
 // ---- sessions -------------------------------------------------------------
 
-bool FocusController::acceptsMinutes(std::int64_t minutes) { return minutes >= minMinutes && minutes <= maxMinutes; }
+std::optional<double> FocusController::plannedEnd(double at, std::int64_t minutes) {
+    // Checked before any use: agents and links can send any number.
+    std::int64_t seconds = 0;
+    if (__builtin_mul_overflow(minutes, std::int64_t(60), &seconds))
+        return std::nullopt;
+    const double end = at + static_cast<double>(seconds);
+    if (!std::isfinite(end) || ProgramCalendar::sanitized(end) != end)
+        return std::nullopt;
+    return end;
+}
 
 bool FocusController::startFocus(std::optional<std::int64_t> minutes, std::optional<std::int64_t> project, double at) {
-    // Checked before any arithmetic: agents and links can send any number.
-    if (minutes && !acceptsMinutes(*minutes)) {
-        qCCritical(logFocus, "Focus refusé : durée de %lld min hors de 1 à 1440", static_cast<long long>(*minutes));
-        return false;
+    std::optional<double> end;
+    if (minutes) {
+        end = plannedEnd(at, *minutes);
+        if (!end) {
+            qCCritical(logFocus, "Focus refusé : une durée de %lld min ne finit à aucune date",
+                       static_cast<long long>(*minutes));
+            return false;
+        }
     }
     if (session_)
         stopFocus(at);
 
     FocusSession s;
     s.start = at;
-    if (minutes)
-        s.plannedEnd = at + static_cast<double>(*minutes * 60);
+    s.plannedEnd = end;
     s.projectID = project;
     if (db_) {
         try {
@@ -227,8 +241,9 @@ void FocusController::stopFocus(double at) {
         return;
     FocusSession s = *session_;
     const bool completed = !s.plannedEnd || at >= *s.plannedEnd;
-    // A planned session stopped late ends at its planned end.
-    s.end = (completed && s.plannedEnd) ? *s.plannedEnd : at;
+    // A planned session stopped late ends at its planned end, and never before
+    // it began (a length of zero or less from a link).
+    s.end = std::max(s.start, (completed && s.plannedEnd) ? *s.plannedEnd : at);
     s.outcome = completed ? FocusSession::Outcome::completed : FocusSession::Outcome::stopped;
     const QString outcome = FocusSession::rawValue(*s.outcome);
     if (db_ && s.id != 0) {

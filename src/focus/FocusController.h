@@ -24,9 +24,6 @@ class Timer;
 class FocusController : public QObject {
     Q_OBJECT
 public:
-    // Planned lengths accepted from any caller, in minutes.
-    static constexpr std::int64_t minMinutes = 1;
-    static constexpr std::int64_t maxMinutes = 1440;
     // A break lasts five minutes unless lengthened, by five minutes each time.
     static constexpr double breakLength = 300;
     // Input this old ends a work stretch.
@@ -77,10 +74,14 @@ public:
     // One step: ends a due session, watches distractions, runs breaks and stretches.
     void tick();
 
-    // Whether a planned length in minutes can be used (1 to 1440).
-    static bool acceptsMinutes(std::int64_t minutes);
+    // The planned end of a session of `minutes` started at `at` (zero or
+    // negative minutes give an end at or before its start), or none when it
+    // cannot be represented: minutes × 60 beyond 64 bits, or an end outside the
+    // years 1 to 9999 that every date of the program lies in.
+    static std::optional<double> plannedEnd(double at, std::int64_t minutes);
     // Starts a session planned for `minutes` (none: open-ended), stopping a running
-    // one first. A length outside 1 to 1440 starts nothing and answers false.
+    // one first. A length whose end cannot be represented starts nothing and
+    // answers false.
     bool startFocus(std::optional<std::int64_t> minutes, std::optional<std::int64_t> project, double at);
     void stopFocus(double at);
 

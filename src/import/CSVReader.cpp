@@ -3,6 +3,16 @@
 namespace CSVReader {
 namespace {
 bool isSpace(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+bool isBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+// Where the line holding `at` ends, past its line break ("\r\n" counts once).
+qsizetype nextLine(const QString& text, qsizetype at) {
+    while (at < text.size() && !isBreak(text[at]))
+        ++at;
+    if (at < text.size() && text[at] == QLatin1Char('\r') && at + 1 < text.size() && text[at + 1] == QLatin1Char('\n'))
+        ++at;
+    return at + 1;
+}
 }
 
 QString trimSpaces(const QString& text) {
@@ -15,13 +25,13 @@ QString trimSpaces(const QString& text) {
     return text.mid(first, last - first);
 }
 
-std::vector<QStringList> rows(const QString& input) {
+Table read(const QString& input) {
     QString text = input;
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
     qsizetype lineEnd = 0;
-    while (lineEnd < text.size() && text[lineEnd] != QLatin1Char('\n') && text[lineEnd] != QLatin1Char('\r'))
+    while (lineEnd < text.size() && !isBreak(text[lineEnd]))
         ++lineEnd;
     const QStringView firstLine = QStringView(text).left(lineEnd);
     const QChar separator = firstLine.count(QLatin1Char(';')) > firstLine.count(QLatin1Char(','))
@@ -29,48 +39,78 @@ std::vector<QStringList> rows(const QString& input) {
                                 : QLatin1Char(',');
     text.append(QLatin1Char('\n'));
 
-    std::vector<QStringList> records;
+    Table table;
     QStringList record;
     QString field;
     bool quoted = false;
+    int line = 1;
+    int recordLine = 1;
+    int quoteLine = 0;
+    qsizetype quoteAt = 0;
     const auto endRecord = [&] {
         record.append(field);
         field.clear();
         if (!(record.size() == 1 && trimSpaces(record.front()).isEmpty())) {
             for (QString& f : record)
                 f = trimSpaces(f);
-            records.push_back(record);
+            table.records.push_back(record);
+            table.lines.push_back(recordLine);
         }
         record.clear();
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
-                    field.append(c);
-                    ++i;
+    qsizetype i = 0;
+    while (true) {
+        for (; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                        field.append(c);
+                        ++i;
+                    } else {
+                        quoted = false;
+                    }
                 } else {
-                    quoted = false;
+                    field.append(c);
+                    if (isBreak(c)) {
+                        // A line break kept in the field; "\r\n" is one line.
+                        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                            field.append(text[++i]);
+                        ++line;
+                    }
                 }
+            } else if (c == QLatin1Char('"')) {
+                quoted = true;
+                quoteLine = line;
+                quoteAt = i;
+            } else if (c == separator) {
+                record.append(field);
+                field.clear();
+            } else if (isBreak(c)) {
+                if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                    ++i;
+                endRecord();
+                recordLine = ++line;
             } else {
                 field.append(c);
             }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == separator) {
-            record.append(field);
-            field.clear();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            endRecord();
-        } else {
-            field.append(c);
         }
+        if (!quoted)
+            break;
+        // The text ended inside quotes: the record in which the quote opened is
+        // lost, and reading starts again on the next line. Everything after the
+        // quote was read as quoted, so it holds only doubled quotes: the second
+        // reading cannot end inside quotes again.
+        table.unclosedQuotes.push_back(quoteLine);
+        record.clear();
+        field.clear();
+        quoted = false;
+        i = nextLine(text, quoteAt);
+        recordLine = line = quoteLine + 1;
     }
-    // Still inside quotes: the last record never ended and is left out.
-    return records;
+    return table;
 }
+
+std::vector<QStringList> rows(const QString& text) { return read(text).records; }
 
 }

@@ -6,10 +6,20 @@
 // Splits the text of another tracker's CSV export into records of trimmed fields.
 namespace CSVReader {
 
+// The records of a text, with the file line each one starts on.
+struct Table {
+    std::vector<QStringList> records;
+    std::vector<int> lines;            // from 1, one per record
+    std::vector<int> unclosedQuotes;   // lines where a quote opened and never closed
+};
+
 // The separator is ";" when the first line holds more semicolons than commas,
 // else ",". Quotes may open anywhere in a field; "" inside quotes is one quote;
-// "\n", "\r" and "\r\n" end a record. Blank records are dropped, and an
-// unfinished quoted record at the end of the text is discarded. Never fails.
+// "\n", "\r" and "\r\n" end a record. Blank records are dropped. A quote that
+// never closes costs the record it opened in, not the rest of the text: reading
+// starts again on the line after it, and the line is reported. Never fails.
+Table read(const QString& text);
+// The records alone.
 std::vector<QStringList> rows(const QString& text);
 
 // Trims spaces (Unicode space separators) and tabs at both ends; line breaks stay.

@@ -59,7 +59,7 @@ QString crashCopy(const QString& root, const QString& live, const QString& into)
     const QString target = root + QLatin1Char('/') + into + QStringLiteral("/orvalie.sqlite");
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFileInfo::exists(live + suffix) && !QFile::copy(live + suffix, target + suffix))
-            throw DatabaseError(QStringLiteral("copie impossible : ") + live + suffix);
+            throw DatabaseError(QStringLiteral("copie impossible : ") + live + suffix);
     return target;
 }
 
@@ -73,7 +73,7 @@ void testRestore(const Check& check) {
     } cleanup{root};
     for (const QString& sub : {QStringLiteral("live"), QStringLiteral("a"), QStringLiteral("b")})
         if (!QDir().mkpath(root + QLatin1Char('/') + sub))
-            throw DatabaseError(QStringLiteral("dossier impossible : ") + root + QLatin1Char('/') + sub);
+            throw DatabaseError(QStringLiteral("dossier impossible : ") + root + QLatin1Char('/') + sub);
     const QString live = root + QStringLiteral("/live/orvalie.sqlite");
     const QString folder = root + QStringLiteral("/Sauvegardes");
     const double base = Format::calendar().startOfDay(Clock::shared().now()) + 32400;
@@ -84,12 +84,12 @@ void testRestore(const Check& check) {
     store.insert(appActivity(QStringLiteral("Avant sauvegarde"), base, base + 600));
     const std::optional<QString> backup = Backups::dailyIfNeeded(db, folder, Clock::shared().now());
     if (!backup) {
-        check(QStringLiteral("Restauration : sauvegarde du jour écrite"), false);
+        check(QStringLiteral("Restauration : sauvegarde du jour écrite"), false);
         return;
     }
     store.insert(appActivity(QStringLiteral("Dernière écriture"), base + 600, base + 1200));
     const qint64 walSize = QFileInfo(live + QStringLiteral("-wal")).size();
-    check(QStringLiteral("Restauration : la dernière écriture est encore dans -wal (%1 octets)").arg(walSize),
+    check(QStringLiteral("Restauration : la dernière écriture est encore dans -wal (%1 octets)").arg(walSize),
           walSize > 0);
 
     const QStringList both = {QStringLiteral("Avant sauvegarde"), QStringLiteral("Dernière écriture")};
@@ -97,13 +97,13 @@ void testRestore(const Check& check) {
     Backups::requestRestore(*backup, a, folder);
     const Backups::RestoreResult restored = Backups::applyPendingRestore(a, Clock::shared().now(), Backups::defaultCopy, folder);
     if (restored.kind == Backups::RestoreResult::Kind::restored) {
-        check(QStringLiteral("Restauration : la base mise de côté garde la dernière écriture (avec son -wal)"),
+        check(QStringLiteral("Restauration : la base mise de côté garde la dernière écriture (avec son -wal)"),
               names(restored.aside) == both);
-        check(QStringLiteral("Restauration : la base restaurée est la sauvegarde"),
+        check(QStringLiteral("Restauration : la base restaurée est la sauvegarde"),
               names(a) == QStringList{QStringLiteral("Avant sauvegarde")});
-        check(QStringLiteral("Restauration réussie : pas d'alerte au lancement"), !Backups::takeRestoreFailure(a));
+        check(QStringLiteral("Restauration réussie : pas d'alerte au lancement"), !Backups::takeRestoreFailure(a));
     } else {
-        check(QStringLiteral("Restauration : effectuée (") + restored.text() + QLatin1Char(')'), false);
+        check(QStringLiteral("Restauration : effectuée (") + restored.text() + QLatin1Char(')'), false);
     }
 
     const QString b = crashCopy(root, live, QStringLiteral("b"));
@@ -114,13 +114,13 @@ void testRestore(const Check& check) {
     const bool nothingAside = std::none_of(listed.begin(), listed.end(), [](const QString& n) {
         return n.startsWith(QLatin1String("orvalie-avant-restauration"));
     });
-    check(QStringLiteral("Copie impossible : échec signalé, fichiers d'origine remis en place (-wal compris)"),
+    check(QStringLiteral("Copie impossible : échec signalé, fichiers d'origine remis en place (-wal compris)"),
           failed.kind == Backups::RestoreResult::Kind::failed && QFileInfo::exists(b + QStringLiteral("-wal")) &&
               nothingAside);
     const bool once = Backups::takeRestoreFailure(b).has_value();
-    check(QStringLiteral("Copie impossible : alerte au lancement, une seule fois"), once && !Backups::takeRestoreFailure(b));
-    check(QStringLiteral("Copie impossible : les données d'origine sont intactes"), names(b) == both);
-    check(QStringLiteral("Copie impossible : pas de nouvelle tentative au lancement suivant"),
+    check(QStringLiteral("Copie impossible : alerte au lancement, une seule fois"), once && !Backups::takeRestoreFailure(b));
+    check(QStringLiteral("Copie impossible : les données d'origine sont intactes"), names(b) == both);
+    check(QStringLiteral("Copie impossible : pas de nouvelle tentative au lancement suivant"),
           Backups::applyPendingRestore(b, Clock::shared().now(), Backups::defaultCopy, folder) ==
               Backups::RestoreResult{});
 }
@@ -154,7 +154,7 @@ int testData() {
             const QJsonValue v = tables.value(QLatin1String(name));
             return v.isArray() ? v.toArray().size() : -1;
         };
-        c.check(QStringLiteral("Export JSON : 2 activités, %1 catégories, 1 affectation")
+        c.check(QStringLiteral("Export JSON : 2 activités, %1 catégories, 1 affectation")
                     .arg(Catalog::defaultCategories().size()),
                 doc.isObject() && rows("activity") == 2 && rows("category") == 10 && rows("assignment") == 1);
 
@@ -165,11 +165,11 @@ int testData() {
         std::int64_t assignments = -1;
         db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM assignment"), {},
                       [&](const Row& r) { assignments = r.int64(0); });
-        c.check(QStringLiteral("Effacer aujourd'hui : reste l'activité d'hier, plus d'affectation"),
+        c.check(QStringLiteral("Effacer aujourd'hui : reste l'activité d'hier, plus d'affectation"),
                 left == QStringList{QStringLiteral("Mail")} && assignments == 0);
 
         SystemAccess::erase(SystemAccess::EraseScope::everything(), db);
-        c.check(QStringLiteral("Effacer tout : plus aucune activité, catégories conservées"),
+        c.check(QStringLiteral("Effacer tout : plus aucune activité, catégories conservées"),
                 store.activities(distantPast, distantFuture).empty() && !catalog.categories().empty());
 
         testRestore(check);
@@ -193,7 +193,7 @@ int testData() {
         if (file.open(QIODevice::ReadOnly))
             after = file.readAll();
         const QFileInfo wal(newer + QStringLiteral("-wal"));
-        c.check(QStringLiteral("Base d'une version plus récente : refusée, fichier intact"),
+        c.check(QStringLiteral("Base d'une version plus récente : refusée, fichier intact"),
                 refused && after == before && !before.isEmpty() && (!wal.exists() || wal.size() == 0));
         removeDatabase(newer);
     } catch (const std::exception& e) {

@@ -7,6 +7,10 @@
 // Where an imported file comes from.
 enum class ImportSource { toggl, timing, rize, generic };
 
+// How a date written with two numbers before the year reads: 03/12/2026 is
+// 3 December day first, 12 March month first.
+enum class DateOrder { dayFirst, monthFirst };
+
 namespace ImportSources {
 // "Toggl Track", "Timing", "Rize", "CSV": what a batch stores as its origin.
 QString rawValue(ImportSource source);
@@ -30,6 +34,9 @@ struct ImportMapping {
     std::optional<int> title;
     std::optional<int> notes;
     std::optional<int> billable;
+    // The order the user chose for the file's dates; none lets the file's own
+    // dates decide, when they can.
+    std::optional<DateOrder> dateOrder;
 
     std::optional<int>& column(Role role);
     std::optional<int> column(Role role) const;

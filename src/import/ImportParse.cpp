@@ -3,6 +3,7 @@
 #include "import/CSVReader.h"
 #include "import/ImportMapping.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -124,13 +125,31 @@ std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
 }
 
 struct Formats {
+    // Date and time: the forms without a day and month to order, then the
+    // slashed forms of each reading.
     std::vector<Pattern> dateTime = build({"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX",
                                            "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd HH:mm:ss",
                                            "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
-                                           "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd.MM.yyyy HH:mm:ss",
-                                           "dd.MM.yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a"});
-    std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy", "dd.MM.yyyy", "dd/MM/yy"});
+                                           "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm"});
+    std::vector<Pattern> dateTimeFixed = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a",
+                                                "MM/dd/yyyy hh:mm a"});
+    std::vector<Pattern> dateTimeDayFirst = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy hh:mm:ss a",
+                                                   "dd/MM/yyyy hh:mm a"});
+    std::vector<Pattern> dateTimeMonthFirst = build({"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm",
+                                                     "MM/dd/yyyy hh:mm:ss a", "MM/dd/yyyy hh:mm a"});
+    std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd.MM.yyyy"});
+    std::vector<Pattern> dateDayFirst = build({"dd/MM/yyyy", "dd/MM/yy"});
+    std::vector<Pattern> dateMonthFirst = build({"MM/dd/yyyy", "MM/dd/yy"});
     std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a"});
+
+    const std::vector<Pattern>& slashedDateTimes(std::optional<DateOrder> order) const {
+        if (!order)
+            return dateTimeFixed;
+        return *order == DateOrder::monthFirst ? dateTimeMonthFirst : dateTimeDayFirst;
+    }
+    const std::vector<Pattern>& slashedDates(std::optional<DateOrder> order) const {
+        return order == DateOrder::monthFirst ? dateMonthFirst : dateDayFirst;
+    }
 };
 
 // Built once, on first use, in the time zone of that moment; then only read.
@@ -200,28 +219,225 @@ std::optional<double> timeOf(icu::Calendar& calendar) {
     return U_SUCCESS(status) ? std::optional<double>(ms / 1000.0) : std::nullopt;
 }
 
-}  // namespace
+// ---- the common forms without ICU ------------------------------------------------
+//
+// Most cells of an export are digits in one of a few fixed shapes ("2026-10-05
+// 09:00", "05/10/2026 09:00:00"). Read by hand, they cost a fraction of a
+// parse; the instant is the local midnight of their day plus their time, which
+// holds on every day that is 24 hours long. Anything else (another shape, a
+// day with a clock change, a date that does not exist) goes through the
+// patterns as before, so both ways always agree.
 
-std::optional<double> dateTime(const QString& text) {
-    const QString t = trimmedCell(text);
-    if (t.isEmpty())
-        return std::nullopt;
-    std::lock_guard lock(parsing());
-    return firstMoment(formats().dateTime, t);
+struct Fields {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+    bool time = false;
+};
+
+// Exactly `n` ASCII digits at `i`.
+bool digits(const QString& t, qsizetype& i, int n, int& value) {
+    if (i + n > t.size())
+        return false;
+    value = 0;
+    for (int k = 0; k < n; ++k) {
+        const QChar c = t[i + k];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    i += n;
+    return true;
 }
 
-std::optional<double> date(const QString& text) {
+bool expect(const QString& t, qsizetype& i, QChar c) {
+    if (i >= t.size() || t[i] != c)
+        return false;
+    ++i;
+    return true;
+}
+
+// "yyyy-MM-dd", "yyyy/MM/dd", "dd/MM/yyyy" (or "MM/dd/yyyy"), "dd.MM.yyyy", each
+// with " HH:mm" or " HH:mm:ss" after it when `withTime` (and "T" after an ISO
+// date), every field of its full width.
+std::optional<Fields> quickFields(const QString& t, std::optional<DateOrder> order, bool withTime) {
+    Fields f;
+    qsizetype i = 0;
+    int a = 0;
+    bool iso = false;
+    if (t.size() >= 10 && (t[4] == QLatin1Char('-') || t[4] == QLatin1Char('/'))) {
+        const QChar separator = t[4];
+        if (!digits(t, i, 4, f.year) || !expect(t, i, separator) || !digits(t, i, 2, f.month) ||
+            !expect(t, i, separator) || !digits(t, i, 2, f.day))
+            return std::nullopt;
+        iso = separator == QLatin1Char('-');
+    } else if (t.size() >= 10 && (t[2] == QLatin1Char('/') || t[2] == QLatin1Char('.'))) {
+        const QChar separator = t[2];
+        int b = 0;
+        if (!digits(t, i, 2, a) || !expect(t, i, separator) || !digits(t, i, 2, b) || !expect(t, i, separator) ||
+            !digits(t, i, 4, f.year))
+            return std::nullopt;
+        const bool monthFirst = separator == QLatin1Char('/') && order == DateOrder::monthFirst;
+        f.day = monthFirst ? b : a;
+        f.month = monthFirst ? a : b;
+    } else {
+        return std::nullopt;
+    }
+    if (withTime) {
+        if (!(expect(t, i, QLatin1Char(' ')) || (iso && expect(t, i, QLatin1Char('T')))))
+            return std::nullopt;
+        if (!digits(t, i, 2, f.hour) || !expect(t, i, QLatin1Char(':')) || !digits(t, i, 2, f.minute))
+            return std::nullopt;
+        if (i < t.size() && (!expect(t, i, QLatin1Char(':')) || !digits(t, i, 2, f.second)))
+            return std::nullopt;
+        f.time = true;
+    }
+    if (i != t.size() || f.hour > 23 || f.minute > 59 || f.second > 59)
+        return std::nullopt;
+    return f;
+}
+
+// Local midnights of the days met so far, and whether each day is 24 hours long.
+struct Days {
+    std::mutex lock;
+    QHash<qint64, std::optional<double>> midnights;  // by year, month and day; none: left to the patterns
+    QHash<double, bool> uniform;                     // by midnight
+};
+
+Days& days() {
+    static Days d;
+    return d;
+}
+
+std::optional<double> timeOf(icu::Calendar& calendar);
+
+bool uniformDay(double midnight) {
+    Days& d = days();
+    {
+        std::lock_guard lock(d.lock);
+        const auto known = d.uniform.constFind(midnight);
+        if (known != d.uniform.constEnd())
+            return *known;
+    }
+    auto calendar = freshCalendar();
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(midnight * 1000.0, status);
+    bool uniform = U_SUCCESS(status) && calendar->get(UCAL_HOUR_OF_DAY, status) == 0 &&
+                   calendar->get(UCAL_MINUTE, status) == 0 && calendar->get(UCAL_SECOND, status) == 0;
+    if (uniform) {
+        calendar->setLenient(true);
+        calendar->add(UCAL_DATE, 1, status);
+        const auto next = timeOf(*calendar);
+        uniform = U_SUCCESS(status) && next && *next - midnight == 86400;
+    }
+    std::lock_guard lock(d.lock);
+    d.uniform.insert(midnight, uniform);
+    return uniform;
+}
+
+std::optional<double> midnightOf(int year, int month, int day) {
+    Days& d = days();
+    const qint64 key = qint64(year) * 10000 + month * 100 + day;
+    {
+        std::lock_guard lock(d.lock);
+        const auto known = d.midnights.constFind(key);
+        if (known != d.midnights.constEnd())
+            return *known;
+    }
+    auto calendar = freshCalendar();
+    calendar->clear();
+    calendar->set(year, month - 1, day, 0, 0, 0);
+    std::optional<double> midnight = month >= 1 && month <= 12 ? timeOf(*calendar) : std::nullopt;
+    if (midnight && !uniformDay(*midnight))
+        midnight.reset();
+    std::lock_guard lock(d.lock);
+    d.midnights.insert(key, midnight);
+    return midnight;
+}
+
+// The instant of a cell in one of the quick shapes; none when it must go through the patterns.
+std::optional<double> quickMoment(const QString& t, std::optional<DateOrder> order, bool withTime) {
+    const std::optional<Fields> f = quickFields(t, order, withTime);
+    if (!f)
+        return std::nullopt;
+    const std::optional<double> midnight = midnightOf(f->year, f->month, f->day);
+    if (!midnight)
+        return std::nullopt;
+    return *midnight + f->hour * 3600.0 + f->minute * 60.0 + f->second;
+}
+
+}  // namespace
+
+std::optional<double> dateTime(const QString& text, std::optional<DateOrder> order) {
     const QString t = trimmedCell(text);
     if (t.isEmpty())
         return std::nullopt;
+    if (const auto quick = quickMoment(t, order, true))
+        return quick;
+    std::lock_guard lock(parsing());
+    if (const auto moment = firstMoment(formats().dateTime, t))
+        return moment;
+    return firstMoment(formats().slashedDateTimes(order), t);
+}
+
+std::optional<double> date(const QString& text, std::optional<DateOrder> order) {
+    const QString t = trimmedCell(text);
+    if (t.isEmpty())
+        return std::nullopt;
+    if (const auto quick = quickMoment(t, order, false))
+        return quick;
     {
         std::lock_guard lock(parsing());
         if (const auto d = firstMoment(formats().date, t))
             return d;
+        if (const auto d = firstMoment(formats().slashedDates(order), t))
+            return d;
     }
-    if (const auto moment = dateTime(t))
+    if (const auto moment = dateTime(t, order))
         return startOfDay(*moment);
     return std::nullopt;
+}
+
+DateSign dateSign(const QString& text) {
+    // Two numbers of one or two digits, each followed by "/", then a year of two
+    // or four digits, at the start of the cell.
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    int numbers[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int n = 0; n < 3; ++n) {
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9') && digits[n] < 5) {
+            numbers[n] = numbers[n] * 10 + (text[i].unicode() - '0');
+            ++digits[n];
+            ++i;
+        }
+        if (n < 2) {
+            if (digits[n] < 1 || digits[n] > 2 || i >= text.size() || text[i] != QLatin1Char('/'))
+                return DateSign::none;
+            ++i;
+        }
+    }
+    if ((digits[2] != 2 && digits[2] != 4) || (i < text.size() && text[i] != QLatin1Char(' ')))
+        return DateSign::none;
+    const int first = numbers[0];
+    const int second = numbers[1];
+    if (first == 0 || second == 0 || (first > 12 && second > 12))
+        return DateSign::none;
+    if (first > 12)
+        return DateSign::dayFirst;
+    if (second > 12)
+        return DateSign::monthFirst;
+    return first == second ? DateSign::either : DateSign::ambiguous;
+}
+
+bool hasOffset(const QString& text) {
+    const QString t = trimmedCell(text);
+    if (!t.contains(QLatin1Char('T')))
+        return false;
+    if (t.endsWith(QLatin1Char('Z')))
+        return true;
+    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
+    return offset.match(t).hasMatch();
 }
 
 std::optional<double> time(const QString& text) {
@@ -340,6 +556,8 @@ std::optional<bool> billable(const QString& text) {
 }
 
 std::optional<double> atTimeOfDay(double dayStart, double seconds) {
+    if (seconds >= 0 && seconds < 86400 && uniformDay(dayStart))
+        return dayStart + seconds;
     auto calendar = localCalendarAt(dayStart);
     const int whole = int(std::floor(seconds));
     calendar->set(UCAL_HOUR_OF_DAY, whole / 3600);
@@ -360,6 +578,23 @@ std::optional<double> nextDay(double moment) {
     if (U_FAILURE(status))
         return std::nullopt;
     return timeOf(*calendar);
+}
+
+std::optional<double> repeatedInstant(double moment) {
+    const icu::TimeZone& zone = formats().dateTime.front().format->getTimeZone();
+    const auto offset = [&](double at) {
+        int32_t raw = 0;
+        int32_t saving = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        zone.getOffset(at * 1000.0, false, raw, saving, status);
+        return U_SUCCESS(status) ? (raw + saving) / 1000.0 : 0.0;
+    };
+    // The clock goes back by `shift` within the next hours, and the wall time
+    // of `moment` comes again `shift` later.
+    const double shift = offset(moment) - offset(moment + 3 * 3600);
+    if (shift <= 0 || offset(moment + shift) != offset(moment) - shift)
+        return std::nullopt;
+    return moment + shift;
 }
 
 double startOfDay(double moment) {

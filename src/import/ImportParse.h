@@ -1,4 +1,6 @@
 #pragma once
+#include "import/ImportMapping.h"
+
 #include <QString>
 #include <optional>
 
@@ -8,10 +10,20 @@
 // hour reads as its first instant; a time inside the spring gap does not exist.
 namespace ImportParse {
 
-// Seconds since 1970.
-std::optional<double> dateTime(const QString& text);
-// Midnight of the day, seconds since 1970.
-std::optional<double> date(const QString& text);
+// What a date written with two numbers before the year says of their order:
+// nothing (not such a date, or one no order reads), day first (its first
+// number is over 12), month first (its second is), either (both equal, so both
+// orders read the same day), or ambiguous (both 12 or under).
+enum class DateSign { none, dayFirst, monthFirst, either, ambiguous };
+DateSign dateSign(const QString& text);
+
+// Seconds since 1970. Slashed dates follow `order`; without one, they are read
+// day first, and month first with a 12-hour marker ("AM"/"PM").
+std::optional<double> dateTime(const QString& text, std::optional<DateOrder> order = std::nullopt);
+// Midnight of the day, seconds since 1970. Slashed dates follow `order`, day first without one.
+std::optional<double> date(const QString& text, std::optional<DateOrder> order = std::nullopt);
+// True when the text is a date and time with its own offset from UTC ("Z", "+02:00").
+bool hasOffset(const QString& text);
 // Seconds since midnight.
 std::optional<double> time(const QString& text);
 // Seconds: "1:30", "1:30:00", "1h30", "90m", "45 min", or a number of hours ("1,5").
@@ -32,5 +44,8 @@ std::optional<double> atTimeOfDay(double dayStart, double seconds);
 std::optional<double> nextDay(double moment);
 // Midnight of the local day of `moment`.
 double startOfDay(double moment);
+// When the local wall time of `moment` happens twice (the hour an autumn clock
+// change repeats) and `moment` is its first instant, the second one.
+std::optional<double> repeatedInstant(double moment);
 
 }

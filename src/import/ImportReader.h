@@ -18,17 +18,34 @@ struct ImportEntry {
     bool operator==(const ImportEntry&) const = default;
 };
 
+// What the day-and-month dates of the mapped date columns say of their order,
+// all rows together: none has two numbers to order (or each reads the same
+// either way), one order shows, or nothing tells (or both show) and the user
+// must choose.
+enum class DateColumns { none, dayFirst, monthFirst, undecided };
+
 // A file ready to be imported: its records, the column of each role, and what
 // those columns give.
 struct ImportPreview {
     ImportSource source = ImportSource::generic;
     QStringList headers;
     std::vector<QStringList> rows;
+    std::vector<int> lines;            // the file line of each row; none means one line per record
+    std::vector<int> unclosedQuotes;   // lines lost to a quote that never closed
     ImportMapping mapping;
     std::vector<ImportEntry> entries;
-    QStringList warnings;  // one per unreadable row, in row order
+    QStringList warnings;  // one per unreadable row or line, in file order
+    // Set when the whole file cannot be imported, in place of one warning per row.
+    std::optional<QString> refusal;
+    DateColumns dates = DateColumns::none;
 
     double totalSeconds() const;
+    // The order slashed dates are read in: the user's choice, else what the dates show.
+    std::optional<DateOrder> dateOrder() const;
+    // The dates need an order that nobody gave yet.
+    bool asksDateOrder() const;
+    // Headers of tag columns that no role reads.
+    QStringList ignoredTagColumns() const;
 };
 
 namespace ImportReader {

@@ -1,6 +1,7 @@
 #include "import/ImportSheetModel.h"
 
 #include "classification/Workspace.h"
+#include "reports/ReportFormat.h"
 #include "storage/ActivityStore.h"
 #include "storage/DatabaseError.h"
 #include "storage/Format.h"
@@ -28,8 +29,13 @@ ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, 
     readBatches();
 }
 
-bool ImportSheetModel::showsImportButton() const { return preview_ && !preview_->entries.empty() && !result_; }
+// No import while the date order is asked: the rows it would leave out are the file's own.
+bool ImportSheetModel::showsImportButton() const {
+    return preview_ && !preview_->entries.empty() && !preview_->asksDateOrder() && !result_;
+}
 bool ImportSheetModel::showsMappingEditor() const { return preview_ && preview_->source == ImportSource::generic; }
+bool ImportSheetModel::showsDateOrder() const { return preview_ && preview_->dates != DateColumns::none; }
+std::optional<DateOrder> ImportSheetModel::dateOrder() const { return preview_ ? preview_->dateOrder() : std::nullopt; }
 int ImportSheetModel::entryCount() const { return preview_ ? int(preview_->entries.size()) : 0; }
 
 std::vector<ImportEntry> ImportSheetModel::shownEntries() const {
@@ -63,13 +69,27 @@ QString ImportSheetModel::warningsTitle() const {
 
 QString ImportSheetModel::resultText() const { return result_ ? Importer::summary(*result_) : QString(); }
 
+QString ImportSheetModel::dateOrderQuestion() const {
+    if (!preview_ || !preview_->asksDateOrder())
+        return {};
+    return QCoreApplication::translate("ImportView", "Ces dates se lisent jour/mois ou mois/jour : choisissez l'ordre des dates pour les importer.");
+}
+
+QString ImportSheetModel::refusalText() const { return preview_ ? preview_->refusal.value_or(QString()) : QString(); }
+
+QString ImportSheetModel::ignoredColumnsText() const {
+    const QStringList columns = preview_ ? preview_->ignoredTagColumns() : QStringList{};
+    if (columns.isEmpty())
+        return {};
+    return QCoreApplication::translate("ImportView", "Étiquettes non importées (colonne « %1 »)").arg(columns.join(QStringLiteral(", ")));
+}
+
 QStringList ImportSheetModel::headings() {
     return {QCoreApplication::translate("ImportView", "Date"), QCoreApplication::translate("ImportView", "Début"), QCoreApplication::translate("ImportView", "Fin"), QCoreApplication::translate("ImportView", "Durée"), QCoreApplication::translate("ImportView", "Client"), QCoreApplication::translate("ImportView", "Projet"), QCoreApplication::translate("ImportView", "Description")};
 }
 
 QStringList ImportSheetModel::cells(const ImportEntry& e) {
-    const QDateTime start = QDateTime::fromMSecsSinceEpoch(qint64(e.start * 1000));
-    return {displayLocale().toString(start.date(), QStringLiteral("dd/MM/yyyy")),
+    return {ReportFormat::date(e.start),
             Format::clockTime(e.start),
             Format::clockTime(e.end),
             Format::duration(e.end - e.start),
@@ -156,6 +176,14 @@ void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
         preview_->mapping.column(role).reset();
     else
         preview_->mapping.column(role) = column;
+    ImportReader::interpret(*preview_);
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::setDateOrder(DateOrder order) {
+    if (!preview_)
+        return;
+    preview_->mapping.dateOrder = order;
     ImportReader::interpret(*preview_);
     Q_EMIT changed();
 }

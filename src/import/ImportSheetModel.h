@@ -34,6 +34,11 @@ public:
     // The rules of what is shown.
     bool showsImportButton() const;
     bool showsMappingEditor() const;
+    // The date order is offered whenever the file's dates have a day and a month
+    // to tell apart, for every source.
+    bool showsDateOrder() const;
+    // The order shown in its menu: the user's choice, else what the dates show; none while asked.
+    std::optional<DateOrder> dateOrder() const;
     int entryCount() const;
     std::vector<ImportEntry> shownEntries() const;
     QStringList shownWarnings() const;
@@ -45,6 +50,11 @@ public:
     QString importButtonText() const;   // "Importer 3 entrée(s)"
     QString warningsTitle() const;      // "7 ligne(s) ignorée(s)"
     QString resultText() const;
+    // Lines under the summary: the question of the date order, the refusal of the
+    // whole file, the tag columns left out. Empty when there is nothing to say.
+    QString dateOrderQuestion() const;
+    QString refusalText() const;
+    QString ignoredColumnsText() const;
     static QStringList cells(const ImportEntry& entry);  // the seven cells of a table row
     static QStringList headings();
     static QString batchTitle(const ImportBatch& batch);
@@ -59,6 +69,7 @@ public:
     void useText(const QString& text, const QString& fileName);
     void setSkipOverlaps(bool skip);
     void setColumn(ImportMapping::Role role, int column);  // negative: no column
+    void setDateOrder(DateOrder order);
     void runImport();
     void requestUndo(const ImportBatch& batch);
     void cancelUndo();

@@ -19,13 +19,25 @@ namespace {
 
 // Finds or creates the clients and projects the entries name. Names are compared
 // folded (case and accents ignored); the folded lists are made again only after
-// the store changed.
+// the store changed, and each client and project text is looked up once.
 class Resolver {
 public:
     explicit Resolver(ProjectStore& store) : store_(store) { refresh(); }
 
     std::int64_t projectID(const std::optional<QString>& client, const QString& project,
                            std::optional<bool> billable) {
+        // The first entry naming a project decides; later ones only find it.
+        const QString key = (client ? QStringLiteral("1") + *client : QStringLiteral("0")) + QChar(0x1F) + project;
+        const auto known = answers_.constFind(key);
+        if (known != answers_.constEnd())
+            return *known;
+        const std::int64_t id = lookUp(client, project, billable);
+        answers_.insert(key, id);
+        return id;
+    }
+
+private:
+    std::int64_t lookUp(const std::optional<QString>& client, const QString& project, std::optional<bool> billable) {
         const std::optional<std::int64_t> owner = client ? clientID(*client) : std::nullopt;
         const QString key = ImportText::fold(project);
         const auto& list = store_.projects();
@@ -45,7 +57,6 @@ public:
         return id;
     }
 
-private:
     std::optional<std::int64_t> clientID(const QString& name) {
         const QString key = ImportText::fold(name);
         const auto find = [&]() -> std::optional<std::int64_t> {
@@ -77,6 +88,7 @@ private:
     ProjectStore& store_;
     QStringList clientKeys_;
     QStringList projectKeys_;
+    QHash<QString, std::int64_t> answers_;
 };
 
 // All notes in one transaction, each under its own savepoint: a note that
@@ -116,6 +128,60 @@ void writeNotes(Database& db, Catalog& catalog, const std::map<QString, std::vec
     catalog.publishChange();
 }
 
+// The kept entries' rows, grouped by project (none for a note alone).
+using Filings = std::map<std::optional<std::int64_t>, std::vector<std::pair<std::int64_t, const std::optional<QString>*>>>;
+
+// Every kept entry's project and note in one write, all in one transaction, each
+// project's rows under a savepoint of their own. A project whose rows cannot be
+// written is rolled back alone and written again the long way, the catalog's
+// assignment then each note on its own, which log and report its failure as
+// those writes do.
+void fileAll(Database& db, Catalog& catalog, const Filings& filings) {
+    if (filings.empty())
+        return;
+    std::vector<Filings::const_iterator> failed;
+    bool begun = false;
+    try {
+        db.execute(QStringLiteral("BEGIN"));
+        begun = true;
+        for (auto group = filings.begin(); group != filings.end(); ++group) {
+            try {
+                db.execute(QStringLiteral("SAVEPOINT filing"));
+                for (const auto& [id, note] : group->second)
+                    catalog.writeFiling(id, group->first, *note);
+                db.execute(QStringLiteral("RELEASE filing"));
+            } catch (const DatabaseError&) {
+                db.execute(QStringLiteral("ROLLBACK TO filing; RELEASE filing"));
+                failed.push_back(group);
+            }
+        }
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (const DatabaseError&) {
+        if (begun) {
+            try {
+                db.execute(QStringLiteral("ROLLBACK"));
+            } catch (const DatabaseError&) {
+            }
+        }
+        failed.clear();
+        for (auto group = filings.begin(); group != filings.end(); ++group)
+            failed.push_back(group);
+    }
+    for (const auto& group : failed) {
+        std::map<QString, std::vector<std::int64_t>> byNote;
+        std::vector<std::int64_t> ids;
+        for (const auto& [id, note] : group->second) {
+            ids.push_back(id);
+            if (*note)
+                byNote[**note].push_back(id);
+        }
+        if (group->first)
+            catalog.assign(ids, group->first, std::nullopt, QStringLiteral("manual"));
+        writeNotes(db, catalog, byNote);
+    }
+    catalog.publishChange();
+}
+
 }  // namespace
 
 QString colorName(const QString& name) {
@@ -142,32 +208,25 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     try {
         db.execute(QStringLiteral("BEGIN"));
     } catch (const DatabaseError& e) {
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
         return std::nullopt;
     }
     try {
+        const std::optional<std::int64_t> held = store->holdSearchIndex();
         for (const ImportEntry& entry : preview.entries) {
-            if (skipOverlaps) {
-                bool overlaps = false;
-                for (const Activity& a : store->activities(entry.start, entry.end))
-                    if (a.kind != Activity::Kind::idle) {
-                        overlaps = true;
-                        break;
-                    }
-                if (overlaps) {
-                    ++result.skippedOverlaps;
-                    continue;
-                }
+            // The transaction sees its own rows: an entry overlapping an earlier one of the file is skipped too.
+            if (skipOverlaps && store->occupied(entry.start, entry.end)) {
+                ++result.skippedOverlaps;
+                continue;
             }
             Activity activity;
             activity.start = entry.start;
             activity.end = entry.end;
             activity.appName = appName;
             activity.kind = Activity::Kind::manual;
-            const std::int64_t id = store->insert(activity);
-            db.run(QStringLiteral("UPDATE activity SET import_batch = ? WHERE id = ?"), {result.batch, id});
-            kept.emplace_back(id, &entry);
+            kept.emplace_back(store->insert(activity, result.batch), &entry);
         }
+        store->releaseSearchIndex(held);
         result.imported = std::int64_t(kept.size());
         db.run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES (?, ?, ?, ?, ?)"),
                {result.batch, ImportSources::rawValue(preview.source), file, Clock::shared().now(), result.imported});
@@ -177,24 +236,20 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
             db.execute(QStringLiteral("ROLLBACK"));
         } catch (const DatabaseError&) {
         }
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
+        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
         return std::nullopt;
     }
 
-    std::map<std::int64_t, std::vector<std::int64_t>> byProject;
+    Filings filings;
     Resolver resolver(projects);
-    for (const auto& [id, entry] : kept)
+    for (const auto& [id, entry] : kept) {
+        std::optional<std::int64_t> project;
         if (entry->project)
-            byProject[resolver.projectID(entry->client, *entry->project, entry->billable)].push_back(id);
-    Catalog& catalog = workspace.catalog();
-    for (const auto& [project, ids] : byProject)
-        catalog.assign(ids, project, std::nullopt, QStringLiteral("manual"));
-
-    std::map<QString, std::vector<std::int64_t>> byNote;
-    for (const auto& [id, entry] : kept)
-        if (entry->note)
-            byNote[*entry->note].push_back(id);
-    writeNotes(db, catalog, byNote);
+            project = resolver.projectID(entry->client, *entry->project, entry->billable);
+        if (project || entry->note)
+            filings[project].emplace_back(id, &entry->note);
+    }
+    fileAll(db, workspace.catalog(), filings);
 
     workspace.publishChange();
     qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/linux/BootTimeTimer.h"
+
 #include <QTimer>
 
 namespace {
@@ -46,3 +48,9 @@ double SystemClock::now() const {
 }
 
 std::unique_ptr<Timer> SystemClock::makeTimer() { return std::make_unique<QtTimer>(); }
+
+std::unique_ptr<Timer> SystemClock::makeSleepCountingTimer() {
+    if (std::unique_ptr<BootTimeTimer> timer = BootTimeTimer::create())
+        return timer;
+    return std::make_unique<QtTimer>();
+}

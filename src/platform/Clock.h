@@ -21,7 +21,12 @@ public:
     virtual ~Clock() = default;
     // Seconds since 1970 (UTC).
     virtual double now() const = 0;
+    // A timer whose interval runs while the computer is awake only, as the
+    // system's monotonic clock does: right for ticks that sample the present.
     virtual std::unique_ptr<Timer> makeTimer() = 0;
+    // A timer whose interval also runs while the computer sleeps: one that fell
+    // due during a sleep fires at once on waking, a repeating one once.
+    virtual std::unique_ptr<Timer> makeSleepCountingTimer() = 0;
 
     QDateTime nowDateTime() const;
 
@@ -35,4 +40,6 @@ class SystemClock final : public Clock {
 public:
     double now() const override;
     std::unique_ptr<Timer> makeTimer() override;
+    // On Linux a timer on CLOCK_BOOTTIME; a plain timer where that cannot be made.
+    std::unique_ptr<Timer> makeSleepCountingTimer() override;
 };

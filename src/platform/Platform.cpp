@@ -30,3 +30,8 @@ Platform& Platform::shared() {
 }
 
 void Platform::setShared(Platform* platform) { replaced = platform; }
+
+DesktopExtension& Platform::desktopExtension() {
+    static NoDesktopExtension none;
+    return none;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/AppLocator.h"
 #include "platform/Availability.h"
+#include "platform/DesktopExtension.h"
 #include "platform/DisplaySleepHolders.h"
 #include "platform/FrontWindow.h"
 #include "platform/IdleTime.h"
@@ -29,6 +30,8 @@ public:
     virtual Relauncher& relauncher() = 0;
     virtual LoginItem& loginItem() = 0;
     virtual RunningApps& runningApps() = 0;
+    // What the desktop must load for capture to work (GNOME under Wayland).
+    virtual DesktopExtension& desktopExtension();
 
     // Whether activity can be captured in this session at all, and why not.
     virtual Availability availability() const = 0;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QUuid>
+#include <climits>
+#include <cmath>
 
 namespace {
 Settings* replaced = nullptr;
@@ -70,31 +72,58 @@ QString Settings::stringValue(const QString& key, const QString& fallback) const
     return v.isValid() ? v.toString() : fallback;
 }
 
-QStringList Settings::stringList(const QString& key) const {
+std::optional<QStringList> Settings::list(const QString& key) const {
+    if (!store_->contains(key))
+        return std::nullopt;
     const QVariant v = store_->value(key);
+    // An empty list comes back from the file as a key without a value.
     if (!v.isValid())
-        return {};
-    // The INI format gives a single-element list back as a plain string.
+        return QStringList{};
+    // A one-entry list comes back as the entry alone; an empty text is no entry.
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString();
         return s.isEmpty() ? QStringList{} : QStringList{s};
     }
-    return v.toStringList();
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    if (v.typeId() == QMetaType::QVariantList) {
+        QStringList texts;
+        for (const QVariant& item : v.toList())
+            texts.append(item.toString());
+        return texts;
+    }
+    // A number or a flag written alone stands for a one-entry list.
+    return v.canConvert<QString>() ? QStringList{v.toString()} : QStringList{};
+}
+
+QStringList Settings::stringList(const QString& key) const { return list(key).value_or(QStringList{}); }
+
+std::optional<QList<int>> Settings::intList(const QString& key) const {
+    const std::optional<QStringList> texts = list(key);
+    if (!texts)
+        return std::nullopt;
+    QList<int> out;
+    for (const QString& text : *texts) {
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (!ok || d != std::floor(d) || d < INT_MIN || d > INT_MAX)
+            return std::nullopt;
+        out.append(int(d));
+    }
+    return out;
 }
 
 QList<int> Settings::intList(const QString& key, const QList<int>& fallback) const {
-    const QVariant v = store_->value(key);
-    if (!v.isValid())
-        return fallback;
-    QList<int> out;
-    const QStringList items = v.typeId() == QMetaType::QString ? QStringList{v.toString()} : v.toStringList();
-    for (const QString& s : items) {
-        bool ok = false;
-        const int n = s.trimmed().toInt(&ok);
-        if (ok)
-            out.append(n);
-    }
-    return out;
+    return intList(key).value_or(fallback);
+}
+
+void Settings::setList(const QString& key, const QStringList& list) { store_->setValue(key, list); }
+
+void Settings::setIntList(const QString& key, const QList<int>& list) {
+    QStringList texts;
+    for (int n : list)
+        texts.append(QString::number(n));
+    setList(key, texts);
 }
 
 std::optional<QDateTime> Settings::date(const QString& key) const {

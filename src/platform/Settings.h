@@ -24,8 +24,19 @@ public:
     double doubleValue(const QString& key, double fallback) const;
     qint64 intValue(const QString& key, qint64 fallback) const;
     QString stringValue(const QString& key, const QString& fallback = {}) const;
+    // Every list preference is read and written by these, and only these: the
+    // file gives a one-entry list back as a plain string and keeps an empty one
+    // as "@Invalid()", a key with no value, which must not read as absent.
+    // None when the key is absent.
+    std::optional<QStringList> list(const QString& key) const;
+    // The texts of the list; empty when the key is absent.
     QStringList stringList(const QString& key) const;
+    // The whole numbers of the list; none when the key is absent or an entry is
+    // not a whole number.
+    std::optional<QList<int>> intList(const QString& key) const;
     QList<int> intList(const QString& key, const QList<int>& fallback) const;
+    void setList(const QString& key, const QStringList& list);
+    void setIntList(const QString& key, const QList<int>& list);
     // Dates are kept as ISO 8601 text in UTC; absent or unreadable gives none.
     std::optional<QDateTime> date(const QString& key) const;
     void setDate(const QString& key, const QDateTime& when);

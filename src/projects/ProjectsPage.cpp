@@ -126,7 +126,7 @@ QString Gauge::figure() const { return tr("%1 / %2").arg(Format::hours(used), Fo
 
 QString Gauge::tooltip() const {
     if (withinBudget())
-        return tr("Budget consommé : %1 %").arg(percent());
+        return tr("Budget consommé : %1 %").arg(percent());
     return tr("Budget dépassé de %1").arg(Format::hours(used - budget));
 }
 

@@ -93,7 +93,7 @@ QString chipLabel(const Rule& rule, const QString& language, AppLocator* apps) {
     }
     case Rule::Field::title:
         if (language == QLatin1String("fr"))
-            return QStringLiteral("« ") + rule.pattern + QStringLiteral(" »");
+            return QStringLiteral("« ") + rule.pattern + QStringLiteral(" »");
         return QStringLiteral("\u201c") + rule.pattern + QStringLiteral("\u201d");
     case Rule::Field::path: {
         QString path = rule.pattern;

@@ -74,14 +74,14 @@ std::vector<Group> groups(const std::vector<Classified>& found) {
     return out;
 }
 
-Figures figures(const std::vector<Classified>& found, const ProgramCalendar& calendar) {
+Figures figures(const std::vector<Classified>& found, const ProgramCalendar& calendar, bool cut) {
     const Summary s = Insights::summary(found, calendar);
     Figures f;
     f.active = s.active;
     f.billable = s.billable;
     f.unassigned = s.unassigned();
     f.count = found.size();
-    f.limited = found.size() >= std::size_t(Workspace::searchLimit);
+    f.limited = cut;
     return f;
 }
 

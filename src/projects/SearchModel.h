@@ -49,9 +49,10 @@ struct Figures {
     double billable = 0;
     double unassigned = 0;
     std::size_t count = 0;
-    bool limited = false;   // the search stopped at its limit: only the newest are counted
+    bool limited = false;   // more matched than the search keeps: only the newest are counted
 };
-Figures figures(const std::vector<Classified>& found, const ProgramCalendar& calendar);
+// `cut`: the search kept only its newest results (Workspace::search says so).
+Figures figures(const std::vector<Classified>& found, const ProgramCalendar& calendar, bool cut);
 // The detail under "Temps trouvé": the number of activities, and when the
 // search reached its limit, that only the most recent are counted.
 QString countText(const Figures& figures);

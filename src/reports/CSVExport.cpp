@@ -48,7 +48,7 @@ QString summary(const Report& report) {
             rate = decimal(double(p.rateCents) / 100.0, 2) +
                    (p.rateKind == Project::RateKind::hour ? tr(" /h") : tr(" /j"));
         records << row({ReportFormat::date(line.day), line.client ? line.client->name : QString(), p.name,
-                        line.notes.join(QStringLiteral(" ; ")), decimal(line.seconds / 3600.0, 2),
+                        line.notesText(), decimal(line.seconds / 3600.0, 2),
                         decimal(line.days, 2), p.billable ? tr("Oui") : tr("Non"), rate,
                         decimal(double(line.amountCents) / 100.0, 2)});
     }

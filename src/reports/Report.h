@@ -23,6 +23,8 @@ struct ReportLine {
 
     // The day in its shortest exact decimal form with a fractional part, "-", the project id.
     QString id() const;
+    // The notes joined by " ; " with plain spaces, as every file writes them.
+    QString notesText() const { return notes.join(QStringLiteral(" ; ")); }
     bool operator==(const ReportLine&) const = default;
 };
 

@@ -36,12 +36,12 @@ void statement(ReportTable& t, const Report& report, const BillingStatuses& stat
             TableCell::makeDate(line.day),
             TableCell::makeText(clientName(line.client)),
             TableCell::makeText(p.name),
-            TableCell::makeText(line.notes.join(QStringLiteral(" ; "))),
+            TableCell::makeText(line.notesText()),
             TableCell::makeDuration(line.seconds),
             p.billable ? TableCell::makeNumber(line.days) : TableCell::makeEmpty(),
             TableCell::makeText(status ? Billing::label(*status) : QString()),
             TableCell::makeText(invoices.join(QStringLiteral(", "))),
-            p.rateCents >= 1 ? TableCell::makeText(p.rateLabel()) : TableCell::makeEmpty(),
+            p.rateCents >= 1 ? TableCell::makeText(Format::plainSpaces(p.rateLabel())) : TableCell::makeEmpty(),
             p.billable ? TableCell::makeMoney(line.amountCents) : TableCell::makeEmpty(),
         });
     }
@@ -178,7 +178,7 @@ void notes(ReportTable& t, const Report& report) {
             continue;
         t.rows.push_back({TableCell::makeDate(line.day), TableCell::makeText(clientName(line.client)),
                           TableCell::makeText(line.project.name),
-                          TableCell::makeText(line.notes.join(QStringLiteral(" ; "))),
+                          TableCell::makeText(line.notesText()),
                           TableCell::makeDuration(line.seconds)});
     }
 }

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,11 +32,19 @@ QStringList displayed(const std::vector<TableCell>& cells, DurationStyle style) 
 
 // ---- HTML ------------------------------------------------------------------
 
+// A note's line breaks (LF, CR or CR LF) shown as line breaks; the row stays one line of the page.
+QString lineBreaks(QString escaped) {
+    escaped.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    escaped.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return escaped;
+}
+
 QString htmlCells(const std::vector<TableCell>& cells, DurationStyle style) {
     QString out;
     for (const TableCell& c : cells) {
         out += c.isNumeric() ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>");
-        out += TableExport::escapeMarkup(c.display(style));
+        out += lineBreaks(TableExport::escapeMarkup(c.display(style)));
         out += QStringLiteral("</td>");
     }
     return out;
@@ -256,6 +265,29 @@ QString escapeMarkup(const QString& text) {
     return out;
 }
 
+int columnWidth(const ReportTable& table, int column, DurationStyle style) {
+    const int least = column == 0 || table.headers.value(column).size() > 10 ? 24 : 14;
+    qsizetype longest = 0;
+    const auto measure = [&](QString text) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            longest = std::max(longest, line.size());
+    };
+    measure(table.headers.value(column));
+    const auto cellsOf = [&](const std::vector<TableCell>& row) {
+        if (column < int(row.size()))
+            measure(row[std::size_t(column)].display(style));
+    };
+    for (const auto& row : table.rows)
+        cellsOf(row);
+    if (table.totals)
+        cellsOf(*table.totals);
+    // A character of the default font is about one width unit; a little more
+    // for capitals and the cell's margins.
+    const int fitted = int(std::ceil(double(longest) * 1.1)) + 2;
+    return std::clamp(fitted, least, std::max(least, kWidestColumn));
+}
+
 QString columnLetters(int index) {
     QString letters;
     for (int n = index + 1; n > 0; n = (n - 1) / 26)
@@ -381,10 +413,10 @@ QByteArray xlsx(const ReportTable& table, DurationStyle style) {
         rows += xlsxRow(number, *table.totals, Bold::first, style);
 
     QString cols;
-    for (qsizetype i = 0; i < table.headers.size(); ++i) {
-        const int width = i == 0 || table.headers[i].size() > 10 ? 24 : 14;
-        cols += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>").arg(i + 1).arg(width);
-    }
+    for (qsizetype i = 0; i < table.headers.size(); ++i)
+        cols += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>")
+                    .arg(i + 1)
+                    .arg(TableExport::columnWidth(table, int(i), style));
 
     const QString contentTypes =
         declaration + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"

@@ -25,6 +25,12 @@ QByteArray xlsx(const ReportTable& table, DurationStyle style);
 
 // "&", "<", ">" and the double quote as entities, in that order; the apostrophe stays.
 QString escapeMarkup(const QString& text);
+// The workbook width of a column: as wide as its longest text (a header, a
+// cell as the table shows it, the longest line of a note), never narrower
+// than 24 for the first column or a long header and 14 for the others, and
+// never wider than kWidestColumn.
+constexpr int kWidestColumn = 80;
+int columnWidth(const ReportTable& table, int column, DurationStyle style);
 // Column letters of a zero-based index: 0 A, 25 Z, 26 AA, 702 AAA.
 QString columnLetters(int index);
 // Serial day number of the day holding `time` (31 October 2026 is 46326).

@@ -10,7 +10,6 @@
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/BillingTotals.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -31,7 +30,7 @@ Run run(const QStringList& arguments, bool readOutput) {
         process.setStandardOutputFile(QProcess::nullDevice());
     process.start(QStringLiteral("/usr/bin/unzip"), arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(30000)) {
-        r.error = QStringLiteral("/usr/bin/unzip : ") + process.errorString();
+        r.error = QStringLiteral("/usr/bin/unzip : ") + process.errorString();
         return r;
     }
     r.started = true;
@@ -112,14 +111,14 @@ int testInvoicing() {
     newClient.color = QStringLiteral("vospel");
     projects.save(newClient);
     if (projects.clients().empty())
-        return SelfCheck::setupFailure(QStringLiteral("client « Atelier Karvel » non enregistré"));
+        return SelfCheck::setupFailure(QStringLiteral("client « Atelier Karvel » non enregistré"));
     const Client client = projects.clients().front();
     projects.save(fixtureProject(QStringLiteral("Refonte"), client.id, true, 55000, Project::Rounding::halfDay));
     projects.save(fixtureProject(QStringLiteral("Interne"), client.id, false, 0, Project::Rounding::none));
     const std::optional<Project> refonte = projectNamed(projects, QStringLiteral("Refonte"));
     const std::optional<Project> interne = projectNamed(projects, QStringLiteral("Interne"));
     if (!refonte || !interne)
-        return SelfCheck::setupFailure(QStringLiteral("projets « Refonte » et « Interne » non enregistrés"));
+        return SelfCheck::setupFailure(QStringLiteral("projets « Refonte » et « Interne » non enregistrés"));
     Workspace ws(store.get(), catalog, projects);
 
     const ProgramCalendar cal = Format::calendar();
@@ -170,14 +169,14 @@ int testInvoicing() {
 
     // Billing statuses and totals.
     BillingTotals t = totals();
-    c.check(QStringLiteral("À facturer au départ : 1 100 € (") + Format::euros(t.toBillCents) + QLatin1Char(')'),
+    c.check(QStringLiteral("À facturer au départ : 1 100 € (") + Format::euros(t.toBillCents) + QLatin1Char(')'),
             t.toBillCents == 110000);
-    c.check(QStringLiteral("Temps non facturable : statut « Non facturable »"),
+    c.check(QStringLiteral("Temps non facturable : statut « Non facturable »"),
             status(a4) == BillingStatus::nonBillable);
 
     billing.mark({a1, a2}, BillingStatus::billed, QStringLiteral("F-2026-014"));
     t = totals();
-    c.check(QStringLiteral("Facturé : 825 €, reste à facturer 275 € (") + Format::euros(t.billedCents) +
+    c.check(QStringLiteral("Facturé : 825 €, reste à facturer 275 € (") + Format::euros(t.billedCents) +
                 QStringLiteral(", ") + Format::euros(t.toBillCents) + QLatin1Char(')'),
             t.billedCents == 82500 && t.toBillCents == 27500);
 
@@ -191,14 +190,14 @@ int testInvoicing() {
     }
     t = totals();
     c.check(QStringLiteral("Payé garde le n° de facture"), keptInvoice && t.paidCents == 27500 && t.billedCents == 55000);
-    c.check(QStringLiteral("Filtre « à facturer » : une seule ligne"),
+    c.check(QStringLiteral("Filtre « à facturer » : une seule ligne"),
             std::count_if(items.begin(), items.end(), [&](const Classified& i) {
                 return status(i.activity.id) == BillingStatus::toBill;
             }) == 1);
 
     billing.clear({a2});
     totals();
-    c.check(QStringLiteral("Annuler un statut : de nouveau à facturer"), status(a2) == BillingStatus::toBill);
+    c.check(QStringLiteral("Annuler un statut : de nouveau à facturer"), status(a2) == BillingStatus::toBill);
 
     // The report tables, on the state the last check left.
     items = ws.items(from, to);
@@ -214,22 +213,22 @@ int testInvoicing() {
             return cell.kind == TableCell::Kind::text && cell.text == QLatin1String("F-2026-014");
         });
     });
-    c.check(QStringLiteral("Relevé : statut et facture dans les lignes"), invoiceCell);
+    c.check(QStringLiteral("Relevé : statut et facture dans les lignes"), invoiceCell);
     {
         const ReportTable sheet = ReportTable::make(ReportTemplate::timesheet, report, statuses, &billing);
-        c.check(QStringLiteral("Feuille de temps : 7 colonnes de jours + projet + total (%1)").arg(sheet.headers.size()),
+        c.check(QStringLiteral("Feuille de temps : 7 colonnes de jours + projet + total (%1)").arg(sheet.headers.size()),
                 sheet.headers.size() == 9);
     }
     {
         const ReportTable notes = ReportTable::make(ReportTemplate::notes, report, statuses, &billing);
-        c.check(QStringLiteral("Notes : « Maquettes v2 »"), notes.rows.size() == 1);
+        c.check(QStringLiteral("Notes : « Maquettes v2 »"), notes.rows.size() == 1);
     }
     {
         const ReportTable detail = ReportTable::make(ReportTemplate::detail, report, statuses, &billing);
         const bool xcode = !detail.rows.empty() && detail.rows.front().size() > 4 &&
                            detail.rows.front()[4].kind == TableCell::Kind::duration &&
                            detail.rows.front()[4].value == 32400;
-        c.check(QStringLiteral("Détail : Xcode 9 h"), xcode);
+        c.check(QStringLiteral("Détail : Xcode 9 h"), xcode);
     }
 
     // The exports of the statement table, read by outside programs where there are some.
@@ -238,13 +237,13 @@ int testInvoicing() {
         QFile file(workbookPath);
         if (workbook.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(workbook) != workbook.size() ||
             !file.flush())
-            return SelfCheck::setupFailure(QStringLiteral("classeur non écrit : ") + workbookPath + QStringLiteral(" : ") +
+            return SelfCheck::setupFailure(QStringLiteral("classeur non écrit : ") + workbookPath + QStringLiteral(" : ") +
                                            (workbook.isEmpty() ? QStringLiteral("archive vide") : file.errorString()));
     }
     const Unzip::Run test = Unzip::run({QStringLiteral("-tq"), workbookPath}, false);
     if (!test.started)
         return SelfCheck::setupFailure(test.error);
-    c.check(QStringLiteral("XLSX : archive ZIP valide (unzip -t)"), test.exitCode == 0);
+    c.check(QStringLiteral("XLSX : archive ZIP valide (unzip -t)"), test.exitCode == 0);
     const Unzip::Run sheetRun = Unzip::run({QStringLiteral("-p"), workbookPath, QStringLiteral("xl/worksheets/sheet1.xml")}, true);
     if (!sheetRun.started)
         return SelfCheck::setupFailure(sheetRun.error);
@@ -258,20 +257,20 @@ int testInvoicing() {
             return SelfCheck::setupFailure(r.error);
         if (!Unzip::wellFormed(r.output)) {
             allWellFormed = false;
-            Console::out(QStringLiteral("  XML invalide : ") + part);
+            SelfCheck::line(QStringLiteral("  XML invalide : ") + part);
         }
     }
-    c.check(QStringLiteral("XLSX : les 6 parties XML sont bien formées"), allWellFormed);
-    c.check(QStringLiteral("XLSX : montants en vrais nombres (550, 1100) et facture"),
+    c.check(QStringLiteral("XLSX : les 6 parties XML sont bien formées"), allWellFormed);
+    c.check(QStringLiteral("XLSX : montants en vrais nombres (550, 1100) et facture"),
             sheetText.contains(QLatin1String("<v>550.0</v>")) && sheetText.contains(QLatin1String("<v>1100.0</v>")) &&
                 sheetText.contains(QLatin1String("F-2026-014")));
 
     const QString page = TableExport::html(statement, DurationStyle::clock);
-    c.check(QStringLiteral("HTML : montant et durée hh:mm"), page.contains(QLatin1String("550,00")) &&
+    c.check(QStringLiteral("HTML : montant et durée hh:mm"), page.contains(QLatin1String("550,00")) &&
                                                                  page.contains(QLatin1String("3:00")) &&
                                                                  page.startsWith(QLatin1String("<!doctype html>")));
     const QString json = QString::fromUtf8(TableExport::json(statement, report));
-    c.check(QStringLiteral("JSON : montant total 1 100 €"), json.contains(QLatin1String("\"montant_ht_total\" : 1100")));
+    c.check(QStringLiteral("JSON : montant total 1 100 €"), json.contains(QLatin1String("\"montant_ht_total\" : 1100")));
     return c.exitStatus();
 }
 

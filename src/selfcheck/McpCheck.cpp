@@ -10,7 +10,6 @@
 #include "selfcheck/RulesCheck.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
@@ -201,7 +200,7 @@ int testMCP() {
     std::optional<quint16> bound;
     server.start(0, [&](std::optional<quint16> port, const QString&) { bound = port; });
     if (!bound) {
-        Console::out(QStringLiteral("ÉCHEC : serveur non démarré"));
+        SelfCheck::line(QStringLiteral("ÉCHEC : serveur non démarré"));
         return 1;
     }
 
@@ -218,32 +217,32 @@ int testMCP() {
                            bearer);
     const QJsonValue serverName = a.body.value(QStringLiteral("result")).toObject().value(QStringLiteral("serverInfo"))
                                       .toObject().value(QStringLiteral("name"));
-    c.check(QStringLiteral("initialize : 200 et serveur « orvalie »"),
+    c.check(QStringLiteral("initialize : 200 et serveur « orvalie »"),
             a.status == 200 && serverName.isString() && serverName.toString() == QLatin1String("orvalie"));
     a = client.post({{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
                      {QStringLiteral("method"), QStringLiteral("notifications/initialized")}},
                     bearer);
-    c.check(QStringLiteral("notification : 202 sans réponse"), a.status == 202);
+    c.check(QStringLiteral("notification : 202 sans réponse"), a.status == 202);
     a = client.post(request(2, QStringLiteral("tools/list")), bearer);
     QStringList names;
     for (const QJsonValue& t : a.body.value(QStringLiteral("result")).toObject().value(QStringLiteral("tools")).toArray())
         if (t.toObject().value(QStringLiteral("name")).isString())
             names << t.toObject().value(QStringLiteral("name")).toString();
-    c.check(QStringLiteral("tools/list : 9 outils (%1)").arg(names.size()),
+    c.check(QStringLiteral("tools/list : 9 outils (%1)").arg(names.size()),
             names.size() == 9 && names.contains(QStringLiteral("assign_time")));
 
     // 4-10: six tools over HTTP, their answers and their writes.
     QJsonObject s = client.call(QStringLiteral("get_summary"), {{QStringLiteral("period"), QStringLiteral("yesterday")}});
     const QJsonValue active = s.value(QStringLiteral("active_minutes")), billable = s.value(QStringLiteral("billable_minutes")),
                      amount = s.value(QStringLiteral("amount_eur"));
-    c.check(QStringLiteral("get_summary : 150 min actives, 120 facturables, 157,14 € (2 h sur 7 h à 550 €) (%1, %2, %3)")
+    c.check(QStringLiteral("get_summary : 150 min actives, 120 facturables, 157,14 € (2 h sur 7 h à 550 €) (%1, %2, %3)")
                 .arg(shownNumber(active), shownNumber(billable), shownNumber(amount)),
             integerOf(active) == 150 && integerOf(billable) == 120 && amount.isDouble() && amount.toDouble() == 157.14);
 
     s = client.call(QStringLiteral("set_active_project"),
                     {{QStringLiteral("project"), QStringLiteral("Refonte")}, {QStringLiteral("note"), QStringLiteral("Maquettes")}});
     const std::optional<Project> chosen = projects.activeProject();
-    c.check(QStringLiteral("set_active_project : projet en cours et note"),
+    c.check(QStringLiteral("set_active_project : projet en cours et note"),
             s.value(QStringLiteral("active")).isBool() && s.value(QStringLiteral("active")).toBool() && chosen &&
                 chosen->id == p.id && projects.activeNote() == QStringLiteral("Maquettes"));
     client.call(QStringLiteral("stop_active_project"), {});
@@ -254,7 +253,7 @@ int testMCP() {
                                                    {QStringLiteral("dry_run"), true}});
     std::vector<Classified> day = workspace.day(yesterday);
     const Classified* mail = withID(day, mailID);
-    c.check(QStringLiteral("assign_time dry_run : impact 30 min, rien écrit"),
+    c.check(QStringLiteral("assign_time dry_run : impact 30 min, rien écrit"),
             !(mail && mail->project) && integerOf(s.value(QStringLiteral("minutes"))) == 30 &&
                 s.value(QStringLiteral("applied")).isBool() && !s.value(QStringLiteral("applied")).toBool());
     client.call(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Refonte")},
@@ -262,25 +261,25 @@ int testMCP() {
                                                {QStringLiteral("dry_run"), false}});
     day = workspace.day(yesterday);
     mail = withID(day, mailID);
-    c.check(QStringLiteral("assign_time : appliqué"), mail && mail->project && mail->project->id == p.id);
+    c.check(QStringLiteral("assign_time : appliqué"), mail && mail->project && mail->project->id == p.id);
 
     s = client.call(QStringLiteral("get_timeline"), {{QStringLiteral("date"), MCPTools::dayText(yesterday)}});
     const QJsonValue blocks = s.value(QStringLiteral("blocks"));
     bool objects = blocks.isArray() && !blocks.toArray().isEmpty();
     for (const QJsonValue& b : blocks.toArray())
         objects = objects && b.isObject();
-    c.check(QStringLiteral("get_timeline : blocs du jour"), objects);
+    c.check(QStringLiteral("get_timeline : blocs du jour"), objects);
 
     s = client.call(QStringLiteral("search_activity"), {{QStringLiteral("query"), QStringLiteral("karvel")}});
-    c.check(QStringLiteral("search_activity : 120 min pour « karvel »"), integerOf(s.value(QStringLiteral("total_minutes"))) == 120);
+    c.check(QStringLiteral("search_activity : 120 min pour « karvel »"), integerOf(s.value(QStringLiteral("total_minutes"))) == 120);
 
     // 11-15: the token, the Origin and the Host.
-    c.check(QStringLiteral("sans jeton : 401"), client.post(request(3, QStringLiteral("ping")), std::nullopt).status == 401);
-    c.check(QStringLiteral("mauvais jeton : 401"),
+    c.check(QStringLiteral("sans jeton : 401"), client.post(request(3, QStringLiteral("ping")), std::nullopt).status == 401);
+    c.check(QStringLiteral("mauvais jeton : 401"),
             client.post(request(4, QStringLiteral("ping")), QStringLiteral("Bearer nope")).status == 401);
-    c.check(QStringLiteral("Origin externe : 403"),
+    c.check(QStringLiteral("Origin externe : 403"),
             client.post(request(5, QStringLiteral("ping")), bearer, QStringLiteral("https://evil.example.com")).status == 403);
-    c.check(QStringLiteral("Origin locale acceptée : 200"),
+    c.check(QStringLiteral("Origin locale acceptée : 200"),
             client.post(request(6, QStringLiteral("ping")), bearer, QStringLiteral("http://localhost:3000")).status == 200);
     MCPServer::Request foreign;
     foreign.method = QStringLiteral("POST");
@@ -307,9 +306,9 @@ int testMCP() {
         englishNames << t.toObject().value(QStringLiteral("name")).toString();
     const QString firstDescription =
         english.isEmpty() ? QString() : english.first().toObject().value(QStringLiteral("description")).toString();
-    c.check(QStringLiteral("Appli en anglais : descriptions en anglais, mêmes noms d'outils"),
+    c.check(QStringLiteral("Appli en anglais : descriptions en anglais, mêmes noms d'outils"),
             englishNames == names && firstDescription.startsWith(QLatin1String("Time summary")));
-    c.check(QStringLiteral("Appli en anglais : erreurs en anglais (%1)").arg(errorText),
+    c.check(QStringLiteral("Appli en anglais : erreurs en anglais (%1)").arg(errorText),
             errorText.startsWith(QLatin1String("Unknown period")));
 
     server.stop();

@@ -241,7 +241,7 @@ int testRules() {
     const auto blocks = Insights::blocks(items);
     const std::optional<BlockDrag::Parsed> work =
         blocks.empty() ? std::nullopt : BlockDrag::parse(BlockDrag::payload(blocks.front()));
-    c.check(QStringLiteral("Glisser-déposer : le bloc transporte ses activités"),
+    c.check(QStringLiteral("Glisser-déposer : le bloc transporte ses activités"),
             work && work->ids == blocks.front().activityIDs() && !work->idle);
     // Always printed: a fixture that lost its idle block fails here instead of dropping a line.
     const auto idleBlock = std::find_if(blocks.begin(), blocks.end(), [](const Block& b) {
@@ -249,8 +249,8 @@ int testRules() {
     });
     const std::optional<BlockDrag::Parsed> away =
         idleBlock == blocks.end() ? std::nullopt : BlockDrag::parse(BlockDrag::payload(*idleBlock));
-    c.check(QStringLiteral("Glisser-déposer : une absence est reconnue comme telle"), away && away->idle);
-    c.check(QStringLiteral("Glisser-déposer : un texte étranger est ignoré"),
+    c.check(QStringLiteral("Glisser-déposer : une absence est reconnue comme telle"), away && away->idle);
+    c.check(QStringLiteral("Glisser-déposer : un texte étranger est ignoré"),
             !BlockDrag::parse(QStringLiteral("bonjour")));
     c.check(QStringLiteral("Blocs : le passage de 1 min par Mail est absorbé (%1 blocs)").arg(blocks.size()),
             !blocks.empty() && blocks.front().seconds() >= 7199);
@@ -377,7 +377,7 @@ int testRules() {
         const Report report = Report::build(ws.day(now), start, today.addDays(start, 1), std::nullopt, projects.clients());
         const bool inLines = std::any_of(report.lines.begin(), report.lines.end(),
                                          [&](const ReportLine& l) { return l.notes.contains(noteText); });
-        c.check(QStringLiteral("Note : dans le rapport et le CSV"),
+        c.check(QStringLiteral("Note : dans le rapport et le CSV"),
                 inLines && CSVExport::summary(report).contains(noteText));
     }
 

@@ -2,6 +2,7 @@
 
 #include "storage/Console.h"
 #include "storage/DatabaseError.h"
+#include "storage/Format.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,14 +11,16 @@
 bool SelfCheck::check(const QString& label, bool passed) {
     if (!passed)
         ++failures_;
-    Console::out((passed ? QStringLiteral("OK    ") : QStringLiteral("ÉCHEC ")) + QLatin1Char(' ') + prefix_ + label);
+    line((passed ? QStringLiteral("OK    ") : QStringLiteral("ÉCHEC ")) + QLatin1Char(' ') + prefix_ + label);
     return passed;
 }
 
 int SelfCheck::setupFailure(const QString& description) {
-    Console::out(QStringLiteral("ÉCHEC : ") + description);
+    line(QStringLiteral("ÉCHEC : ") + description);
     return 1;
 }
+
+void SelfCheck::line(const QString& text) { Console::out(Format::plainSpaces(text)); }
 
 QString SelfCheck::privateFolder() {
     // QTemporaryDir makes the folder with mode 0700 and a name nobody can guess.

@@ -17,6 +17,10 @@ public:
 
     // A store the checks need could not be set up: "ÉCHEC : " and the error; status 1.
     static int setupFailure(const QString& description);
+    // A line of its own (a result, a summary, a detail). Every self-check line
+    // keeps plain spaces: the measured values formatted for the interface lose
+    // their no-break spaces here, as in check() and setupFailure().
+    static void line(const QString& text);
 
     // "orvalie-" + area + "-" + a fresh upper-case UUID + extension, inside a
     // private folder (0700) of the temporary directory made once per process, so

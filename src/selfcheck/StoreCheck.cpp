@@ -4,7 +4,6 @@
 #include "platform/Settings.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -86,24 +85,24 @@ int testStore() {
         projects.remove(*client);
     const bool deletionOK =
         projects.clients().empty() && !projects.projects().empty() && !projects.projects().front().clientID;
-    Console::out(QStringLiteral("Projet relu : ") + verdict(projectOK) +
+    SelfCheck::line(QStringLiteral("Projet relu : ") + verdict(projectOK) +
                  QStringLiteral(", client supprimé sans perdre le projet : ") + verdict(deletionOK));
 
     const QString october = Format::week(calendar.date(2026, 10, 19));
     const QString september = Format::week(calendar.date(2026, 9, 28));
     const bool weekOK = october == QStringLiteral("Semaine du 19 → 25 octobre") &&
                         september == QStringLiteral("Semaine du 28 septembre → 4 octobre");
-    Console::out(QStringLiteral("Libellé de semaine : ") + verdict(weekOK) + QStringLiteral(" (") + october +
+    SelfCheck::line(QStringLiteral("Libellé de semaine : ") + verdict(weekOK) + QStringLiteral(" (") + october +
                  QStringLiteral(" ; ") + september + QLatin1Char(')'));
 
     const bool activeOK = std::abs(active - 9900) < 0.001;
     const bool countOK = count == 4;
-    Console::out(QStringLiteral("Actif : ") + Format::duration(active) + QStringLiteral(" (attendu ") +
+    SelfCheck::line(QStringLiteral("Actif : ") + Format::duration(active) + QStringLiteral(" (attendu ") +
                  Format::duration(9900) + QStringLiteral("), activités du jour : ") + QString::number(count) +
                  QStringLiteral(" (attendu 4)"));
 
     const bool all = activeOK && countOK && projectOK && deletionOK && weekOK;
-    Console::out(verdict(all));
+    SelfCheck::line(verdict(all));
     return all ? 0 : 1;
 }
 

@@ -8,7 +8,6 @@
 #include "reports/Report.h"
 #include "selfcheck/DemoData.h"
 #include "selfcheck/SelfCheck.h"
-#include "storage/Console.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
@@ -85,14 +84,14 @@ int CommandLineTools::testSummary() {
 
     DaySummarizer summarizer;
     const Availability model = AIClassifier::availability();
-    Console::out(QStringLiteral("IA locale : ") + model.reason);
+    SelfCheck::line(QStringLiteral("IA locale : ") + model.reason);
 
     // The rest waits for the summaries: it runs from the event loop and ends it.
     QTimer::singleShot(0, [&] {
         summarizer.summarize(items, [&](std::vector<ProjectSummary> summaries) {
             bool nonEmpty = true;
             for (const ProjectSummary& s : summaries) {
-                Console::out(QStringLiteral("   • ") + s.projectName + QStringLiteral(" (") + Format::duration(s.seconds) +
+                SelfCheck::line(QStringLiteral("   • ") + s.projectName + QStringLiteral(" (") + Format::duration(s.seconds) +
                              QStringLiteral(") [") + (s.byAI ? QStringLiteral("IA") : QStringLiteral("sans IA")) +
                              QStringLiteral("] : ") + s.text);
                 nonEmpty = nonEmpty && !s.text.isEmpty();

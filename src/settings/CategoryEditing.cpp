@@ -1,17 +1,14 @@
 #include "settings/CategoryEditing.h"
 
+#include "classification/Rule.h"
+
 #include <QCoreApplication>
 
 namespace CategoryEditing {
 
 Category newCategory() { return {0, QString(), QStringLiteral("teal"), QStringLiteral("circle"), false}; }
 
-bool canSave(const QString& name) {
-    for (QChar c : name)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t'))
-            return true;
-    return false;
-}
+bool canSave(const QString& name) { return !Rule::trimSpaces(name).isEmpty(); }
 
 QString title(const Category& category) {
     return category.id == 0 ? QCoreApplication::translate("CategoryEditing", "Nouvelle catégorie")

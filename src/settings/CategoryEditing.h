@@ -9,8 +9,9 @@
 namespace CategoryEditing {
 // The category the add button opens.
 Category newCategory();
-// A name can be saved once spaces and tabs at both ends are set aside; the
-// name is stored as typed all the same.
+// A name can be saved once white space at both ends (spaces of every kind,
+// no-break ones included, and tabs; not line breaks) is set aside; the name is
+// stored as typed all the same.
 bool canSave(const QString& name);
 // "Nouvelle catégorie" for a category not stored yet, else "Modifier la catégorie".
 QString title(const Category& category);

@@ -9,20 +9,6 @@
 
 namespace NeverTrack {
 
-QStringList read(const QVariant& stored) {
-    if (stored.typeId() == QMetaType::QStringList)
-        return stored.toStringList();
-    if (stored.typeId() != QMetaType::QVariantList)
-        return {};
-    QStringList list;
-    for (const QVariant& item : stored.toList()) {
-        if (item.typeId() != QMetaType::QString)
-            return {};
-        list.append(item.toString());
-    }
-    return list;
-}
-
 QStringList added(QStringList list, const QString& entry) {
     if (!list.contains(entry))
         list.append(entry);

@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -9,8 +8,6 @@
 // window: entries keep the order they were added in and appear once each.
 namespace NeverTrack {
 
-// A stored list: the value when it holds texts only, else an empty list.
-QStringList read(const QVariant& stored);
 // The list with `entry` at its end unless it holds it already (case counts).
 QStringList added(QStringList list, const QString& entry);
 // The list without any entry equal to `value`.

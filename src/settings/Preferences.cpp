@@ -71,28 +71,15 @@ QString weekdayLetter(int weekday, const QLocale& locale) {
     return locale.standaloneDayName(toQtDayOfWeek(weekday), QLocale::NarrowFormat).toUpper();
 }
 
-QSet<int> workDays(const QVariant& stored) {
-    const QSet<int> weekdays{2, 3, 4, 5, 6};
-    if (!stored.isValid() || (stored.typeId() != QMetaType::QVariantList && stored.typeId() != QMetaType::QStringList))
-        return weekdays;
-    QSet<int> days;
-    for (const QVariant& item : stored.toList()) {
-        bool ok = false;
-        const double value = item.toDouble(&ok);
-        if (!ok || value != std::floor(value))
-            return weekdays;
-        days.insert(int(value));
-    }
-    return days;
+QSet<int> workDays(const Settings& settings) {
+    const QList<int> days = settings.intList(QStringLiteral("workDays"), {2, 3, 4, 5, 6});
+    return QSet<int>(days.begin(), days.end());
 }
 
-QVariantList workDaysValue(const QSet<int>& days) {
+void setWorkDays(Settings& settings, const QSet<int>& days) {
     QList<int> sorted(days.begin(), days.end());
     std::sort(sorted.begin(), sorted.end());
-    QVariantList list;
-    for (int day : sorted)
-        list.append(day);
-    return list;
+    settings.setIntList(QStringLiteral("workDays"), sorted);
 }
 
 QString currencyLabel(const QString& code, const QLocale& locale) {

@@ -50,9 +50,10 @@ int toQtDayOfWeek(int weekday);
 int fromQtDayOfWeek(int qtDay);
 // The day's one-letter name in the locale ("L" for Monday in French, "M" in English).
 QString weekdayLetter(int weekday, const QLocale& locale);
-// The stored list when the value holds whole numbers only, else Monday to Friday.
-QSet<int> workDays(const QVariant& stored);
-QVariantList workDaysValue(const QSet<int>& days);
+// The stored days (an empty list stays empty); Monday to Friday while the key
+// is absent or holds anything but whole numbers. Read by the card and the recorder.
+QSet<int> workDays(const Settings& settings);
+void setWorkDays(Settings& settings, const QSet<int>& days);
 
 // "EUR (euro)": the code and the locale's name for it, or the code twice.
 QString currencyLabel(const QString& code, const QLocale& locale);

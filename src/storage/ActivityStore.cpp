@@ -1,6 +1,7 @@
 #include "storage/ActivityStore.h"
 
 #include "storage/DeviceMerge.h"
+#include "storage/SyncSchema.h"
 
 #include <QHash>
 #include <QLocale>
@@ -125,6 +126,26 @@ bool ActivityStore::fillSearchIndex(int rows) {
     return searchIndexed_;
 }
 
+std::optional<std::int64_t> ActivityStore::holdSearchIndex() {
+    if (!searchIndexed_)
+        return std::nullopt;  // rows above the frontier wait for fillSearchIndex() anyway
+    std::int64_t last = 0;
+    db_.forEachRow(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM activity"), {}, [&](const Row& r) { last = r.int64(0); });
+    // Rows after `last` are left to the release, which indexes them in one statement.
+    db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"), {SQLValue(last)});
+    return last;
+}
+
+void ActivityStore::releaseSearchIndex(std::optional<std::int64_t> held) {
+    if (!held)
+        return;
+    db_.run(QStringLiteral("INSERT INTO activity_search (rowid, app_name, title, domain, path, url)\n"
+                           "SELECT id, app_name, title, domain, path, url FROM activity WHERE id > ?"),
+            {SQLValue(*held)});
+    db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"),
+            {SQLValue(std::numeric_limits<std::int64_t>::max())});
+}
+
 void ActivityStore::refresh() {
     if (!indexesChecked_) {
         indexesChecked_ = true;
@@ -160,15 +181,22 @@ void ActivityStore::refresh() {
     }
 }
 
-std::int64_t ActivityStore::insert(const Activity& a) {
+std::int64_t ActivityStore::insert(const Activity& a, const std::optional<QString>& importBatch) {
+    // The row carries its sync stamps from the start, so it is written once.
+    static const QString sql = [] {
+        const auto activity = SyncEntity::named(QStringLiteral("activity"));
+        return QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind, path, url, "
+                              "import_batch, ") +
+               SyncSchema::stampColumns(*activity) + QStringLiteral(")\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") +
+               SyncSchema::stampValues(*activity) + QStringLiteral(")");
+    }();
     // Widened before the write: a span too wide costs a little speed, one too
     // narrow would lose rows.
     widen(a.end - a.start);
-    return db_.run(QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind, path, url)\n"
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    return db_.run(sql,
                    {SQLValue(a.start), SQLValue(a.end), SQLValue::optional(a.bundleID), SQLValue(a.appName),
                     SQLValue::optional(a.title), SQLValue::optional(a.domain), SQLValue(Activity::rawValue(a.kind)),
-                    SQLValue::optional(a.path), SQLValue::optional(a.url)});
+                    SQLValue::optional(a.path), SQLValue::optional(a.url), SQLValue::optional(importBatch)});
 }
 
 void ActivityStore::updateEnd(std::int64_t id, double end) {
@@ -340,6 +368,14 @@ std::vector<Activity> ActivityStore::activities(double from, double to) {
     return db_.query(QStringLiteral("SELECT ") + columns +
                          QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
                      span(from, to), decode);
+}
+
+bool ActivityStore::occupied(double from, double to) {
+    bool found = false;
+    db_.forEachRow(QStringLiteral("SELECT 1 FROM activity WHERE end > ? AND start < ? AND start >= ? AND kind != 'idle' "
+                                  "LIMIT 1"),
+                   span(from, to), [&](const Row&) { found = true; });
+    return found;
 }
 
 double ActivityStore::activeSeconds(double from, double to) {

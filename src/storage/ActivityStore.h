@@ -29,7 +29,8 @@ public:
     void refresh();
 
     // Returns the new row id; the device and sync columns are the triggers' business.
-    std::int64_t insert(const Activity& activity);
+    // An imported row carries its batch from the start.
+    std::int64_t insert(const Activity& activity, const std::optional<QString>& importBatch = std::nullopt);
     void updateEnd(std::int64_t id, double end);
     // Rewrites the application name, title, domain, kind, path and url.
     void updateDetails(const Activity& activity);
@@ -51,6 +52,8 @@ public:
     std::optional<Activity> activitiesByID(std::int64_t id);
     // Every overlapping row, unclipped, by ascending start; not merged.
     std::vector<Activity> activities(double from, double to);
+    // Whether a row other than idle time overlaps the span (strictly: touching ends do not).
+    bool occupied(double from, double to);
     // Seconds of non-idle time inside the span.
     double activeSeconds(double from, double to);
     // Time of each application (kind app only), largest first.
@@ -60,6 +63,12 @@ public:
     // indexed (or the index cannot be had). Until then the search walks the rows.
     bool fillSearchIndex(int rows);
     bool searchIndexed() const { return searchIndexed_; }
+    // Many rows written in one transaction of the caller's are indexed together
+    // at its end rather than one by one (eight times cheaper): holdSearchIndex()
+    // before the rows, releaseSearchIndex() with what it returned after them,
+    // both inside that transaction, so a rollback undoes both.
+    std::optional<std::int64_t> holdSearchIndex();
+    void releaseSearchIndex(std::optional<std::int64_t> held);
 
     // The text as a LIKE pattern body with '\' as escape character.
     static QString escapeLike(const QString& text);

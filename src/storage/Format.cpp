@@ -274,4 +274,10 @@ QString week(double start) {
 }
 
 QString isolated(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+QString plainSpaces(QString text) {
+    text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    return text;
+}
 }

@@ -76,4 +76,9 @@ QString week(double start);
 // its own direction and a stray override inside it cannot reorder the text
 // around it.
 QString isolated(const QString& text);
+
+// A text with its no-break spaces (U+00A0, U+202F) made plain spaces: what the
+// formatters above give, as files and self-check lines carry it, French
+// typography being for the interface only.
+QString plainSpaces(QString text);
 }

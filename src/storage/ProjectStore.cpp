@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +68,56 @@ ProjectStore::ProjectStore(Database* db, QObject* parent) : QObject(parent), db_
     activeSince_ = sinceTime;
     if (settings.contains(keyNote))
         activeNote_ = settings.stringValue(keyNote);
+    watchDay();
+}
+
+ProjectStore::~ProjectStore() = default;
+
+void ProjectStore::watchDay() {
+    if (!activeSince_) {
+        if (dayTimer_)
+            dayTimer_->stop();
+        return;
+    }
+    Clock& clock = Clock::shared();
+    const double now = clock.now();
+    const double wait = std::clamp(Format::calendar().endOfDay(now) - now, 0.001, 60.0);
+    if (!dayTimer_)
+        dayTimer_ = clock.makeSleepCountingTimer();
+    dayTimer_->start(wait, 0, false, [this] { dayChecked(); });
+}
+
+void ProjectStore::dayChecked() {
+    if (activeSince_ && !isToday(*activeSince_)) {
+        // The choice lapsed at midnight; like a choice found stale at start-up,
+        // its preferences stay as they are. Nothing new is classified by it, so
+        // the recorder is not cut.
+        activeProjectID_.reset();
+        activeSince_.reset();
+        activeNote_.reset();
+        qCInfo(logProjects, "Projet actif : choix de la veille échu");
+        Q_EMIT activeChanged();
+        Q_EMIT changed();
+        return;
+    }
+    watchDay();
+}
+
+bool ProjectStore::dropHeldChoice() {
+    Settings& settings = Settings::standard();
+    const bool held = activeProjectID_ || activeSince_ || activeNote_ || settings.contains(keyProject) ||
+                      settings.contains(keySince) || settings.contains(keyNote);
+    if (!held)
+        return false;
+    activeProjectID_.reset();
+    activeSince_.reset();
+    activeNote_.reset();
+    settings.remove(keyProject);
+    settings.remove(keySince);
+    settings.remove(keyNote);
+    if (dayTimer_)
+        dayTimer_->stop();
+    return true;
 }
 
 bool ProjectStore::isToday(double time) { return Format::calendar().isSameDay(time, Clock::shared().now()); }
@@ -193,8 +244,16 @@ void ProjectStore::setActive(const std::optional<Project>& project) {
     const std::optional<Project> current = activeProject();
     if (current && project && current->id == project->id)
         return;
-    if (!current && !project)
+    if (!current && !project) {
+        // Nothing is active, yet a lapsed choice may still be held: stopping drops
+        // it, so every view says "automatic". Nothing classified changes: no cut.
+        if (dropHeldChoice()) {
+            qCInfo(logProjects, "Projet actif : 0");
+            Q_EMIT activeChanged();
+            Q_EMIT changed();
+        }
         return;
+    }
     Settings& settings = Settings::standard();
     activeNote_.reset();
     settings.remove(keyNote);
@@ -210,6 +269,7 @@ void ProjectStore::setActive(const std::optional<Project>& project) {
         settings.remove(keyProject);
         settings.remove(keySince);
     }
+    watchDay();
     qCInfo(logProjects, "Projet actif : %lld", static_cast<long long>(activeProjectID_.value_or(0)));
     Q_EMIT activeChanged();
     Q_EMIT changed();

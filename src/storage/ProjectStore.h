@@ -5,20 +5,25 @@
 #include <QObject>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class Database;
+class Timer;
 
 // The user's clients and projects, and the project being worked on with its
 // note. The choice of project holds only on the day it was made; it is kept in
 // the preferences `activeProject`, `activeProjectSince` and `activeProjectNote`.
+// At the clock's change of day the lapsed choice is let go and published, so
+// every view of it shows the automatic state without waiting for a redraw.
 class ProjectStore : public QObject {
     Q_OBJECT
 public:
     // Without a database nothing is read or written; the lists show what the
     // owner assigns.
     explicit ProjectStore(Database* db, QObject* parent = nullptr);
+    ~ProjectStore() override;
 
     const std::vector<Client>& clients() const { return clients_; }
     const std::vector<Project>& projects() const { return projects_; }
@@ -47,6 +52,8 @@ public:
     std::optional<Client> client(std::optional<std::int64_t> id) const;
     // The chosen project, when it was chosen today, still exists and is not archived.
     std::optional<Project> activeProject() const;
+    // With no project, always leaves no choice at all: a lapsed choice, or one
+    // whose project was archived or deleted, is dropped too (and published).
     void setActive(const std::optional<Project>& project);
     void setActiveNote(const std::optional<QString>& note);
 
@@ -60,6 +67,12 @@ Q_SIGNALS:
 private:
     bool write(const QString& sql, const std::vector<SQLValue>& params, std::int64_t* rowID = nullptr);
     static bool isToday(double time);
+    // While a choice is held, looks at the next change of day (and once a
+    // minute, for a clock set by hand), counting the time asleep.
+    void watchDay();
+    void dayChecked();
+    // Forgets a choice that no longer makes a project active; true when one was held.
+    bool dropHeldChoice();
 
     Database* db_;
     std::vector<Client> clients_;
@@ -68,4 +81,5 @@ private:
     std::optional<double> activeSince_;
     std::optional<QString> activeNote_;
     std::optional<QString> lastWriteError_;
+    std::unique_ptr<Timer> dayTimer_;
 };

@@ -171,8 +171,10 @@ void migrate(Database& db, long long target) {
         version = 0;
     for (int step = static_cast<int>(version) + 1; step <= target && step <= Database::schemaVersion; ++step)
         db.transaction([&] { runStep(db, step); });
-    if (db.userVersion() >= 9)
+    if (db.userVersion() >= 9) {
         SyncSchema::ensureTombstones(db);
+        SyncSchema::ensureInsertGuards(db);
+    }
 }
 
 }  // namespace Schema

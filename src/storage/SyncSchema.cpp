@@ -31,7 +31,37 @@ QString uidSQL(const SyncEntity& e, const QString& alias) {
     return {};
 }
 
-QString triggers(const SyncEntity& e) {
+namespace {
+
+// The stamps a row gets on insertion: its identity (for tables keyed by a
+// random one), the time of the change and, for activities, this machine.
+struct Stamps {
+    QString missing;  // a condition true when the inserted row lacks one
+    QString columns;  // for a writer that gives them itself
+    QString values;
+};
+
+Stamps stampsOf(const SyncEntity& e) {
+    Stamps s{QStringLiteral("NEW.modified IS NULL"), QStringLiteral("modified"), nowSQL};
+    if (e.key == SyncEntity::Key::uid) {
+        s.missing += QStringLiteral(" OR NEW.uid IS NULL");
+        if (!e.naturalUID) {
+            s.columns += QStringLiteral(", uid");
+            s.values += QStringLiteral(", ") + randomUID;
+        }
+    }
+    if (e.name == QLatin1String("activity")) {
+        s.missing += QStringLiteral(" OR NEW.device IS NULL");
+        s.columns += QStringLiteral(", device");
+        s.values += QStringLiteral(", (SELECT value FROM sync_meta WHERE key = 'device')");
+    }
+    return s;
+}
+
+// Stamps the new row and queues it. A row inserted with its stamps and while
+// nothing is sent skips the trigger altogether: an import of many rows then
+// writes each once.
+QString insertTrigger(const SyncEntity& e) {
     const QString& t = e.name;
     const QString rowMatch =
         e.key == SyncEntity::Key::activity ? QStringLiteral("activity_id = NEW.activity_id") : QStringLiteral("id = NEW.id");
@@ -48,16 +78,29 @@ QString triggers(const SyncEntity& e) {
             ? QStringLiteral(", device = COALESCE(NEW.device, (SELECT value FROM sync_meta WHERE key = 'device'))")
             : QString();
     const QString uNew = uidSQL(e, QStringLiteral("NEW"));
-    const QString uOld = uidSQL(e, QStringLiteral("OLD"));
-
-    QString sql;
-    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_insert AFTER INSERT ON ") + t +
-           QStringLiteral(" BEGIN\n    UPDATE ") + t + QStringLiteral(" SET ") + uidPart +
-           QStringLiteral("modified = COALESCE(NEW.modified, ") + nowSQL + QStringLiteral(")") + devicePart +
+    return QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_insert AFTER INSERT ON ") + t +
+           QStringLiteral(" WHEN ") + stampsOf(e).missing + QStringLiteral(" OR (") + gate + QStringLiteral(" AND ") +
+           uNew + QStringLiteral(" IS NOT NULL)") + QStringLiteral(" BEGIN\n    UPDATE ") + t + QStringLiteral(" SET ") +
+           uidPart + QStringLiteral("modified = COALESCE(NEW.modified, ") + nowSQL + QStringLiteral(")") + devicePart +
            QStringLiteral(" WHERE ") + rowMatch +
            QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") + t +
            QStringLiteral("', ") + uNew + QStringLiteral(", 0 WHERE ") + gate + QStringLiteral(" AND ") + uNew +
            QStringLiteral(" IS NOT NULL;\nEND;\n");
+}
+
+}  // namespace
+
+QString stampColumns(const SyncEntity& entity) { return stampsOf(entity).columns; }
+QString stampValues(const SyncEntity& entity) { return stampsOf(entity).values; }
+
+QString triggers(const SyncEntity& e) {
+    const QString& t = e.name;
+    const QString rowMatch =
+        e.key == SyncEntity::Key::activity ? QStringLiteral("activity_id = NEW.activity_id") : QStringLiteral("id = NEW.id");
+    const QString uNew = uidSQL(e, QStringLiteral("NEW"));
+    const QString uOld = uidSQL(e, QStringLiteral("OLD"));
+
+    QString sql = insertTrigger(e);
     sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_update AFTER UPDATE ON ") + t +
            QStringLiteral(" WHEN ") + notApplying + QStringLiteral(" BEGIN\n    UPDATE ") + t +
            QStringLiteral(" SET modified = ") + nowSQL + QStringLiteral(" WHERE ") + rowMatch +
@@ -122,6 +165,20 @@ void migrate(Database& db) {
         }
         db.execute(triggers(e));
     }
+}
+
+void ensureInsertGuards(Database& db) {
+    db.transaction([&] {
+        for (const SyncEntity& e : SyncEntity::all()) {
+            const QString name = QStringLiteral("sync_") + e.name + QStringLiteral("_insert");
+            std::optional<QString> sql;
+            db.forEachRow(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name},
+                          [&](const Row& r) { sql = r.text(0); });
+            // Guarded when its head, before the body, holds a condition.
+            if (sql && !sql->left(sql->indexOf(QStringLiteral(" BEGIN"))).contains(QStringLiteral(" WHEN ")))
+                db.execute(QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(";\n") + insertTrigger(e));
+        }
+    });
 }
 
 void ensureTombstones(Database& db) {

@@ -11,6 +11,11 @@ namespace SyncSchema {
 // Runs inside the ladder's transaction; issues no BEGIN or COMMIT.
 void migrate(Database& db);
 QString triggers(const SyncEntity& entity);
+// The stamps a writer may give a new row itself (the change time, a random
+// identity, this machine), as columns and SQL values to append to its INSERT:
+// the insert trigger then has nothing left to write while nothing is sent.
+QString stampColumns(const SyncEntity& entity);
+QString stampValues(const SyncEntity& entity);
 QString uidSQL(const SyncEntity& entity, const QString& alias);
 void backfill(const SyncEntity& entity, Database& db);
 // Outside the numbered steps: the deletions kept whatever the sync state
@@ -19,4 +24,8 @@ void backfill(const SyncEntity& entity, Database& db);
 // than its tombstone, which is then only read while the row is absent.
 // Idempotent; run at every opening once step 9 is in.
 void ensureTombstones(Database& db);
+// Outside the numbered steps: insert triggers of older files that stamp and
+// queue every row are replaced by ones that skip rows already stamped while
+// nothing is sent. Idempotent; run at every opening once step 9 is in.
+void ensureInsertGuards(Database& db);
 }

@@ -48,6 +48,8 @@ CloudSync::~CloudSync() {
 CloudSync* CloudSync::shared() { return sharedSync; }
 void CloudSync::setShared(CloudSync* sync) { sharedSync = sync; }
 
+bool CloudSync::isOn() { return sharedSync && sharedSync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1"); }
+
 void CloudSync::setStatus(const Status& status) {
     if (status_ == status)
         return;

@@ -40,6 +40,9 @@ public:
     // The process's driver, absent when the database did not open.
     static CloudSync* shared();
     static void setShared(CloudSync* sync);
+    // Whether the process's sync is switched on: the data then also stay on
+    // the user's sync server. A change shows as statusChanged.
+    static bool isOn();
 
     const Status& status() const { return status_; }
     std::int64_t otherDevices() const { return otherDevices_; }

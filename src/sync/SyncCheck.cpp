@@ -5,7 +5,6 @@
 #include "platform/Settings.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
-#include "storage/Console.h"
 #include "storage/Database.h"
 #include "storage/DeviceMerge.h"
 #include "storage/Format.h"
@@ -173,13 +172,13 @@ void SyncCheck::firstExchange() {
 
     const QSet<QString> categoriesA = uids(da, QStringLiteral("category"));
     const QSet<QString> categoriesB = uids(db, QStringLiteral("category"));
-    c_.check(QStringLiteral("Catégories par défaut : même identifiant sur les deux ordinateurs (%1)").arg(categoriesA.size()),
+    c_.check(QStringLiteral("Catégories par défaut : même identifiant sur les deux ordinateurs (%1)").arg(categoriesA.size()),
              !categoriesA.isEmpty() && categoriesA == categoriesB);
-    c_.check(QStringLiteral("Règles par défaut : même identifiant sur les deux ordinateurs"),
+    c_.check(QStringLiteral("Règles par défaut : même identifiant sur les deux ordinateurs"),
              uids(da, QStringLiteral("rule")) == uids(db, QStringLiteral("rule")));
 
     da.run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Brouillon', 'vospel')"));
-    c_.check(QStringLiteral("Synchro désactivée : aucun changement noté"), a_.store->pendingCount() == 0);
+    c_.check(QStringLiteral("Synchro désactivée : aucun changement noté"), a_.store->pendingCount() == 0);
 
     da.run(QStringLiteral("DELETE FROM client WHERE name = 'Brouillon'"));
     a_.store->enable();
@@ -188,11 +187,11 @@ void SyncCheck::firstExchange() {
 
     // The deletion made while sync was off is remembered and goes out; the untouched defaults never do.
     const std::vector<SyncStore::OutboxEntry> outbox = a_.store->outbox();
-    c_.check(QStringLiteral("Activation : les valeurs par défaut intactes ne partent pas"),
+    c_.check(QStringLiteral("Activation : les valeurs par défaut intactes ne partent pas"),
              std::none_of(outbox.begin(), outbox.end(), [](const SyncStore::OutboxEntry& e) {
                  return e.entity == QStringLiteral("category") || e.entity == QStringLiteral("rule") || !e.deleted;
              }));
-    c_.check(QStringLiteral("Activation : la suppression faite hors synchro part aussi"),
+    c_.check(QStringLiteral("Activation : la suppression faite hors synchro part aussi"),
              outbox == std::vector<SyncStore::OutboxEntry>{
                            {QStringLiteral("client"), QStringLiteral("client:brouillon"), true}});
 
@@ -217,7 +216,7 @@ void SyncCheck::firstExchange() {
     db.run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
     sync(cloud_, {a_.store.get(), b_.store.get()});
 
-    c_.check(QStringLiteral("Client créé des deux côtés : un seul après synchro"),
+    c_.check(QStringLiteral("Client créé des deux côtés : un seul après synchro"),
              count(da, QStringLiteral("SELECT COUNT(*) FROM client")) == 1 &&
                  count(db, QStringLiteral("SELECT COUNT(*) FROM client")) == 1);
     c_.check(QStringLiteral("Le changement le plus récent gagne (couleur de B)"),
@@ -247,7 +246,7 @@ void SyncCheck::conflicts() {
     pause15ms();
     db.run(QStringLiteral("UPDATE project SET name = 'Refonte v3'"));
     sync(cloud_, {a_.store.get(), b_.store.get()});
-    c_.check(QStringLiteral("Conflit : le dernier renommage gagne sur les deux ordinateurs"),
+    c_.check(QStringLiteral("Conflit : le dernier renommage gagne sur les deux ordinateurs"),
              text(da, QStringLiteral("SELECT name FROM project")) == QStringLiteral("Refonte v3") &&
                  text(db, QStringLiteral("SELECT name FROM project")) == QStringLiteral("Refonte v3"));
 
@@ -283,14 +282,14 @@ void SyncCheck::conflicts() {
     std::vector<Activity> list = activitiesA_->activities(from, to);
     if (activitiesA_->severalDevices())
         list = DeviceMerge::resolve(list);
-    c_.check(QStringLiteral("Chronologie : l'ordinateur actif l'emporte sur l'inactif"),
+    c_.check(QStringLiteral("Chronologie : l'ordinateur actif l'emporte sur l'inactif"),
              std::none_of(list.begin(), list.end(), [&](const Activity& a) {
                  return a.kind == Activity::Kind::idle && a.start < day_ + 36000;
              }));
     bool overlaps = false;
     for (std::size_t i = 1; i < list.size(); ++i)
         overlaps = overlaps || list[i - 1].end > list[i].start;
-    c_.check(QStringLiteral("Chronologie : pas de chevauchement"), !overlaps);
+    c_.check(QStringLiteral("Chronologie : pas de chevauchement"), !overlaps);
 }
 
 void SyncCheck::newComputer() {
@@ -303,16 +302,16 @@ void SyncCheck::newComputer() {
     seed(c3_);
     c3_.store = std::make_unique<SyncStore>(*c3_.db);
     Database& dc = *c3_.db;
-    c_.check(QStringLiteral("Nouvel ordinateur : valeurs par défaut datées « jamais modifiées »"),
+    c_.check(QStringLiteral("Nouvel ordinateur : valeurs par défaut datées « jamais modifiées »"),
              count(dc, QStringLiteral("SELECT COUNT(*) FROM category WHERE modified != 0")) == 0);
     c3_.store->enable();
-    c_.check(QStringLiteral("Nouvel ordinateur : les valeurs par défaut ne partent pas"), c3_.store->pendingCount() == 0);
+    c_.check(QStringLiteral("Nouvel ordinateur : les valeurs par défaut ne partent pas"), c3_.store->pendingCount() == 0);
     sync(cloud_, {c3_.store.get(), a_.store.get(), b_.store.get()});
-    c_.check(QStringLiteral("Nouvel ordinateur : la couleur personnalisée gagne partout"),
+    c_.check(QStringLiteral("Nouvel ordinateur : la couleur personnalisée gagne partout"),
              text(dc, QStringLiteral("SELECT color FROM category WHERE name = 'Code'")) == QStringLiteral("green") &&
                  text(da, QStringLiteral("SELECT color FROM category WHERE name = 'Code'")) == QStringLiteral("green"));
     const std::int64_t activitiesC = count(dc, QStringLiteral("SELECT COUNT(*) FROM activity"));
-    c_.check(QStringLiteral("Nouvel ordinateur : tout l'historique reçu"),
+    c_.check(QStringLiteral("Nouvel ordinateur : tout l'historique reçu"),
              activitiesC >= 0 && activitiesC == count(da, QStringLiteral("SELECT COUNT(*) FROM activity")));
 
     da.run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Panne', 'vospel')"));
@@ -321,14 +320,14 @@ void SyncCheck::newComputer() {
     db.execute(QStringLiteral("CREATE TEMP TRIGGER refuse_panne BEFORE INSERT ON client WHEN NEW.name = 'Panne' "
                               "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
     b_.store->receive(cloud_.all());
-    c_.check(QStringLiteral("Écriture impossible : le changement reçu attend, les autres sont écrits"),
+    c_.check(QStringLiteral("Écriture impossible : le changement reçu attend, les autres sont écrits"),
              b_.store->inbox().size() == 1 && count(db, QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Panne'")) == 0 &&
                  count(db, QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Studio Brume'")) == 1);
     SyncStore restarted(db);
-    c_.check(QStringLiteral("Écriture impossible : la file d'attente survit au redémarrage"), restarted.inbox().size() == 1);
+    c_.check(QStringLiteral("Écriture impossible : la file d'attente survit au redémarrage"), restarted.inbox().size() == 1);
     db.execute(QStringLiteral("DROP TRIGGER refuse_panne"));
     b_.store->receive({});
-    c_.check(QStringLiteral("Nouvel essai au fetch suivant : le changement est écrit, la file est vide"),
+    c_.check(QStringLiteral("Nouvel essai au fetch suivant : le changement est écrit, la file est vide"),
              b_.store->inbox().empty() && count(db, QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Panne'")) == 1);
 
     da.run(QStringLiteral("DELETE FROM project"));
@@ -341,7 +340,7 @@ void SyncCheck::newComputer() {
 
     b_.store->disable();
     db.run(QStringLiteral("UPDATE client SET color = 'green'"));
-    c_.check(QStringLiteral("Synchro désactivée : données gardées, rien noté"),
+    c_.check(QStringLiteral("Synchro désactivée : données gardées, rien noté"),
              count(db, QStringLiteral("SELECT COUNT(*) FROM activity")) == 3 && b_.store->pendingCount() == 0);
 }
 
@@ -366,13 +365,13 @@ void SyncCheck::mapping() {
     if (activityEntity)
         CloudSync::fill(record, sample, *activityEntity);
     const auto encryptedTitle = record.encrypted.find(QStringLiteral("title"));
-    c_.check(QStringLiteral("Enregistrement : titre de fenêtre chiffré, jamais en clair"),
+    c_.check(QStringLiteral("Enregistrement : titre de fenêtre chiffré, jamais en clair"),
              !record.plain.count(QStringLiteral("title")) && encryptedTitle != record.encrypted.end() &&
                  encryptedTitle->second == Engine::Value(title));
-    c_.check(QStringLiteral("Enregistrement : aller-retour sans perte"), CloudSync::syncRecord(record) == sample);
+    c_.check(QStringLiteral("Enregistrement : aller-retour sans perte"), CloudSync::syncRecord(record) == sample);
 
     const Engine::RecordID client = CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel"));
-    c_.check(QStringLiteral("Enregistrement : nom d'enregistrement sans le nom du client"),
+    c_.check(QStringLiteral("Enregistrement : nom d'enregistrement sans le nom du client"),
              !client.name.contains(QStringLiteral("karvel")) &&
                  client == CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel")));
 
@@ -384,7 +383,7 @@ void SyncCheck::mapping() {
     if (const std::optional<SyncEntity> entity = SyncEntity::named(QStringLiteral("project")))
         CloudSync::fill(project, projectSample, *entity);
     const auto clientRef = project.encrypted.find(QStringLiteral("client_id"));
-    c_.check(QStringLiteral("Enregistrement : références et noms chiffrés"),
+    c_.check(QStringLiteral("Enregistrement : références et noms chiffrés"),
              !project.plain.count(QStringLiteral("client_id")) && !project.plain.count(QStringLiteral("name")) &&
                  clientRef != project.encrypted.end() &&
                  clientRef->second == Engine::Value(QStringLiteral("client:atelier karvel")));
@@ -415,8 +414,8 @@ void SyncCheck::mapping() {
         driver.stop();
     } catch (const DatabaseError&) {
     }
-    c_.check(QStringLiteral("Enregistrement : champs système conservés"), kept);
-    c_.check(QStringLiteral("Sans serveur choisi : le moteur de synchro ne démarre pas"), guarded);
+    c_.check(QStringLiteral("Enregistrement : champs système conservés"), kept);
+    c_.check(QStringLiteral("Sans serveur choisi : le moteur de synchro ne démarre pas"), guarded);
 
     struct Case {
         QString label;
@@ -426,14 +425,14 @@ void SyncCheck::mapping() {
     const auto app = Activity::Kind::app;
     const auto idle = Activity::Kind::idle;
     const std::vector<Case> cases{
-        {QStringLiteral("Un seul ordinateur : rien ne change"), {{"A", app, 0, 3600}, {"A", app, 3600, 5400}}, {}},
-        {QStringLiteral("Inactif d'un ordinateur, actif sur l'autre : l'actif gagne"),
+        {QStringLiteral("Un seul ordinateur : rien ne change"), {{"A", app, 0, 3600}, {"A", app, 3600, 5400}}, {}},
+        {QStringLiteral("Inactif d'un ordinateur, actif sur l'autre : l'actif gagne"),
          {{"A", idle, 0, 3600}, {"B", app, 0, 3600}},
          {QStringLiteral("B0-60")}},
-        {QStringLiteral("Passage d'un ordinateur à l'autre : le dernier commencé gagne"),
+        {QStringLiteral("Passage d'un ordinateur à l'autre : le dernier commencé gagne"),
          {{"A", app, 0, 3600}, {"B", app, 1800, 5400}},
          {QStringLiteral("A0-30"), QStringLiteral("B30-90")}},
-        {QStringLiteral("Coup d'œil sur l'autre ordinateur : l'activité reprend après, rien n'est perdu"),
+        {QStringLiteral("Coup d'œil sur l'autre ordinateur : l'activité reprend après, rien n'est perdu"),
          {{"A", app, 0, 3600}, {"B", app, 1800, 2700}},
          {QStringLiteral("A0-30"), QStringLiteral("B30-45"), QStringLiteral("A45-60")}},
         {QStringLiteral("Inactif coupé autour de l'actif de l'autre ordinateur"),
@@ -463,11 +462,11 @@ int testSync() {
     try {
         run.scenarios();
     } catch (const std::exception& error) {
-        c.check(QStringLiteral("Erreur inattendue : ") + QString::fromUtf8(error.what()), false);
+        c.check(QStringLiteral("Erreur inattendue : ") + QString::fromUtf8(error.what()), false);
     }
     run.mapping();
-    Console::out(c.failures() == 0 ? QStringLiteral("Synchro : tout est bon.")
-                                   : QStringLiteral("Synchro : %1 échec(s).").arg(c.failures()));
+    SelfCheck::line(c.failures() == 0 ? QStringLiteral("Synchro : tout est bon.")
+                                   : QStringLiteral("Synchro : %1 échec(s).").arg(c.failures()));
     return c.exitStatus();
 }
 

@@ -8,7 +8,9 @@
 #include <QPointer>
 
 ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
-    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeTimer()) {}
+    // The minute counts the time asleep: after a wake the totals are read at
+    // once when a minute has passed, not a minute after the wake.
+    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeSleepCountingTimer()) {}
 
 ToBillRefresh::~ToBillRefresh() { stop(); }
 

@@ -9,8 +9,8 @@ class Timer;
 class Workspace;
 
 // The dashboard's to-bill totals over the whole history, up to now: one pass
-// as soon as it starts, then one every 60 seconds on the clock, until it stops
-// or is destroyed. Each pass reads through the workspace's day digests, the
+// as soon as it starts, then one every 60 seconds on the clock, counting the
+// time the computer sleeps, until it stops or is destroyed. Each pass reads through the workspace's day digests, the
 // missing past days on a worker thread, so the window never waits on ten years.
 // A pass whose read fails keeps the totals of the last good one (and logs why):
 // a half-read history must never show as a smaller amount to bill.

@@ -1,5 +1,8 @@
 #include "app/Onboarding.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/StatusDot.h"
 #include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
 #include "storage/ProjectStore.h"
 
 #include "TempDatabase.h"
@@ -161,6 +164,40 @@ TEST_F(OnboardingStore, laterWritesNoRows) {
 TEST(OnboardingTexts, noTextNamesTheMac) {
     EXPECT_EQ(titlesStatus(Availability::yes()), "Titres des fenêtres lisibles");
     EXPECT_EQ(titlesStatus(Availability::no("x")), "Non pris en charge dans cette session");
+}
+
+// GNOME under Wayland: the titles step says what state Orvalie's extension is
+// in, installs it while it is missing, and says that GNOME loads it at the next login.
+TEST_F(OnboardingStore, theGnomeExtensionIsInstalledFromTheTitlesStep) {
+    using State = DesktopExtension::State;
+    EXPECT_EQ(titlesStatus(Availability::no("x"), State::enabled), "Extension GNOME activée, chargée à la prochaine connexion");
+    EXPECT_EQ(titlesStatus(Availability::yes(), State::active), "Titres des fenêtres lisibles");
+    EXPECT_EQ(titlesStatus(Availability::no("x"), State::active), "Non pris en charge dans cette session");
+    EXPECT_TRUE(offersExtensionInstall(State::notInstalled));
+    EXPECT_TRUE(offersExtensionInstall(State::installed));
+    EXPECT_FALSE(offersExtensionInstall(State::enabled));
+    EXPECT_FALSE(offersExtensionInstall(State::notNeeded));
+
+    FakePlatform platform;
+    platform.extension.current = State::notInstalled;
+    OnboardingView view(store, 1, {}, [&] { return Availability::no(DesktopExtension::missingText(platform.extension.current)); });
+    auto* install = view.findChild<SoftButton*>(QStringLiteral("installExtension"));
+    ASSERT_TRUE(install);
+    view.show();
+    EXPECT_TRUE(install->isVisibleTo(&view));
+    auto* dot = view.findChild<StatusDot*>();
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->label(), "Extension GNOME non installée");
+
+    platform.extension.failure = QStringLiteral("disque plein");
+    install->click();
+    EXPECT_EQ(platform.extension.installs, 1);
+    EXPECT_TRUE(install->isVisibleTo(&view)) << "still offered after a failure";
+    platform.extension.failure.reset();
+    install->click();
+    EXPECT_FALSE(install->isVisibleTo(&view));
+    EXPECT_EQ(dot->label(), "Extension GNOME activée, chargée à la prochaine connexion");
+    EXPECT_TRUE(DesktopExtension::missingText(State::enabled).contains(DesktopExtension::loginSentence()));
 }
 
 }

@@ -1,4 +1,5 @@
 #include "selfcheck/views/PreviewRenderer.h"
+#include "app/AreaViews.h"
 #include "app/ui/ControlStyles.h"
 #include "app/ui/Fonts.h"
 
@@ -70,6 +71,41 @@ TEST(RendererImage, pagesOfOtherAreasAreRefusedUntilTheirViewsExist) {
     const QImage image = PreviewRenderer::image("import", false, &error);
     if (image.isNull()) {
         EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A page taller than its frame is drawn whole: the picture grows, and its last
+// rows are the window's background under the page's bottom margin. The reports
+// page alone stands 40 points from every edge, at the top of its frame.
+TEST(RendererImage, picturesShowTheWholePage) {
+    AreaViews::registerAll();
+    struct Case {
+        const char* name;
+        int width, least;
+        bool inset;
+    };
+    for (const Case& c : {Case{"dashboard", 1240, 1250, false}, Case{"timeline", 1240, 1250, false},
+                          Case{"reports-statement", 1240, 1480, true}, Case{"reports-notes", 1240, 1480, true}}) {
+        SCOPED_TRACE(c.name);
+        const QImage image = PreviewRenderer::image(QString::fromLatin1(c.name), false);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), c.width);
+        EXPECT_GE(image.height(), c.least);
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        const auto plain = [&](const QRect& area) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (image.pixel(x, y) != background)
+                        return false;
+            return true;
+        };
+        // Under the page: the background, right of the sidebar.
+        EXPECT_TRUE(plain(QRect(300, image.height() - 30, image.width() - 300, 30)));
+        if (c.inset) {
+            EXPECT_TRUE(plain(QRect(0, 0, 40, image.height())));
+            EXPECT_TRUE(plain(QRect(0, 0, image.width(), 40)));
+            EXPECT_TRUE(plain(QRect(image.width() - 40, 0, 40, image.height())));
+        }
     }
 }
 

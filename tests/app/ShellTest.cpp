@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +262,11 @@ TEST(UpdaterTest, neverUpdatesItself) {
     EXPECT_EQ(Updater::version("1.2", "45"), "1.2 (45)");
     EXPECT_EQ(Updater::version("1.2", ""), "1.2 (?)");
     EXPECT_EQ(Updater::version("", ""), "? (?)");
+    // This build's own: the project's version and a build number, never "?".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+ \\(\\d+\\)$"))
+                    .match(Updater::shared().version())
+                    .hasMatch())
+        << Updater::shared().version().toStdString();
     EXPECT_FALSE(Updater::shared().hasController());
     EXPECT_FALSE(Updater::shared().canCheck());
     EXPECT_FALSE(Updater::manualUpdateText().contains("Mac"));

@@ -1,4 +1,5 @@
-# "--render-page": every page of the shell, light and dark, at its size and drawn.
+# "--render-page": every page of the shell, light and dark, at its size and drawn
+# (the main window at least as tall as its frame: a taller page is drawn whole).
 add_executable(png_check ${CMAKE_CURRENT_LIST_DIR}/tools/PngCheck.cpp)
 target_link_libraries(png_check PRIVATE Qt6::Gui)
 
@@ -22,16 +23,16 @@ endfunction()
 orvalie_render_page(icon 760 592)
 orvalie_render_page(menu 280 0)
 orvalie_render_page(menu-focus 280 0)
-orvalie_render_page(dashboard 1240 1250 240 220)
-orvalie_render_page(timeline 1240 1250 310 200)
-orvalie_render_page(search 1240 900)
-orvalie_render_page(projects 1240 1000)
-orvalie_render_page(reports 1240 1500)
-orvalie_render_page(settings 1240 2600)
-orvalie_render_page(settings-data 1240 1800)
-orvalie_render_page(settings-notifications 1240 600)
-orvalie_render_page(settings-foo 1240 900)
-orvalie_render_page(unknown-page 1240 900)
+orvalie_render_page(dashboard 1240 1250+ 240 220)
+orvalie_render_page(timeline 1240 1250+ 310 200)
+orvalie_render_page(search 1240 900+)
+orvalie_render_page(projects 1240 1000+)
+orvalie_render_page(reports 1240 1500+)
+orvalie_render_page(settings 1240 2600+)
+orvalie_render_page(settings-data 1240 1800+)
+orvalie_render_page(settings-notifications 1240 600+)
+orvalie_render_page(settings-foo 1240 900+)
+orvalie_render_page(unknown-page 1240 900+)
 
 add_test(NAME render_page_unwritable
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DPAGE=menu -DAPPEARANCE=light -DUNWRITABLE=1

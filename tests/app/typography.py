@@ -19,6 +19,24 @@ FAULTS = [
     (re.compile(" [:;!?]"), "espace sécable avant : ; ! ?"),
 ]
 
+# Texts whose spaces are ordinary ones by design: the how-it-works steps, the
+# search page's texts, the budget tooltip, the statement's period line and the
+# billing sheet's sentences are written with plain spaces.
+ORDINARY = {
+    "Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.",
+    "Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
+    "tout ce que vous faites ensuite est noté pour lui.",
+    "Retrouvez le temps passé sur un sujet : appli, titre de fenêtre, site ou document.",
+    "Tapez un nom de client, un site ou un mot du titre : Orvalie additionne le temps correspondant, et vous "
+    "pouvez tout classer d'un coup ou créer une règle.",
+    "Créer une règle « %1 » →",
+    "Une règle « titre contient » : le temps futur et passé correspondant ira dans ce projet.",
+    "Budget consommé : %1 %",
+    "Période : %1",
+    "Le temps à facturer de %1, %2, passe à « Facturé » et sort du montant à facturer.",
+    "Tout le temps facturable affiché (à facturer ou facturé) passe à « Payé ».",
+}
+
 CALL = re.compile(r"\b(tr|translate|QT_TR_NOOP|QT_TRANSLATE_NOOP|QT_TRANSLATE_NOOP3|qsTr)\s*\(")
 LITERAL = re.compile(r'(?:u8|u|U|L)?"((?:[^"\\\n]|\\.)*)"')
 
@@ -111,6 +129,8 @@ def table_texts(path):
 
 def faults_in(texts):
     for line, value in texts:
+        if value in ORDINARY:
+            continue
         for pattern, label in FAULTS:
             if pattern.search(value):
                 yield line, label, value

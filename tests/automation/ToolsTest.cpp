@@ -497,11 +497,22 @@ TEST_F(MCPToolsTest, FocusSessions) {
     EXPECT_EQ(r.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("project")).toString(), QStringLiteral("Site"));
     EXPECT_FALSE(focus.session()->plannedEnd);
     const double before = clock.now();
-    for (const QJsonValue& tooLong : {QJsonValue(1441), QJsonValue(1e18), QJsonValue(qint64(9223372036854775807))}) {
-        r = start({{QStringLiteral("minutes"), tooLong}});
+    // Only a length whose end no date holds is refused; the running session stays.
+    for (const QJsonValue& impossible : {QJsonValue(1e18), QJsonValue(qint64(9223372036854775807)),
+                                         QJsonValue(qint64(4'300'000'000))}) {
+        r = start({{QStringLiteral("minutes"), impossible}});
         EXPECT_EQ(r.value(QStringLiteral("isError")), QJsonValue(true));
         EXPECT_FALSE(focus.session()->plannedEnd) << "the running session stays";
     }
+    // A day and more is taken as given.
+    r = start({{QStringLiteral("minutes"), 1441}});
+    EXPECT_EQ(r.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("minutes")).toInteger(), 1441);
+    ASSERT_TRUE(focus.session()->plannedEnd);
+    EXPECT_EQ(*focus.session()->plannedEnd, clock.now() + 1441 * 60.0);
+    // Zero or less: a session without planned end, the minutes answered as asked.
+    r = start({{QStringLiteral("minutes"), -5}});
+    EXPECT_EQ(r.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("minutes")).toInteger(), -5);
+    EXPECT_FALSE(focus.session()->plannedEnd);
     r = start({{QStringLiteral("project"), QJsonValue::Null}});
     EXPECT_EQ(r.value(QStringLiteral("isError")), QJsonValue(true));
     EXPECT_EQ(clock.now(), before);

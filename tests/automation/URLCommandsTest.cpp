@@ -120,9 +120,10 @@ TEST_F(URLCommandsTest, MinutesAreReadStrictly) {
         {" 5", std::nullopt, std::nullopt},
         {"0x10", std::nullopt, 16},
         {"1e1", std::nullopt, 10},
-        {"0", std::nullopt, 0},
-        {"-5", std::nullopt, std::nullopt},
-        {"1441", std::nullopt, 1441},
+        {"0", 0, 0},
+        {"-5", -5, -5},
+        {"1441", 1441, 1441},
+        {"9223372036854775807", 9223372036854775807, 9223372036854775807.0},
         {"99999999999999999999", std::nullopt, 1e20},
         {"nan", std::nullopt, std::nullopt},
         {"inf", std::nullopt, std::nullopt},
@@ -167,12 +168,25 @@ TEST_F(URLCommandsTest, FocusStartsAndStopsSessions) {
     const struct {
         const char* url;
     } openEnded[] = {{"orvalie://focus"}, {"orvalie://focus?minutes=25.5"}, {"orvalie://focus?minutes="},
-                     {"orvalie://focus?minutes=99999999999999999999&projet=zzz"}, {"orvalie://focus?minutes=-3"}};
+                     {"orvalie://focus?minutes=99999999999999999999&projet=zzz"},
+                     {"orvalie://focus?minutes=9223372036854775807"}, {"orvalie://focus?minutes=-153722867280912930"}};
     for (const auto& c : openEnded) {
         EXPECT_TRUE(run(QString::fromUtf8(c.url))) << c.url;
         ASSERT_TRUE(focus.session()) << c.url;
         EXPECT_FALSE(focus.session()->plannedEnd) << c.url;
         EXPECT_FALSE(focus.session()->projectID) << c.url;
+    }
+    // Any length a date can hold is passed on as given: a day and more, zero, less.
+    const struct {
+        const char* url;
+        double plannedEnd;
+    } given[] = {{"orvalie://focus?minutes=1441", t0 + 1441 * 60.0},
+                 {"orvalie://focus?minutes=0", t0},
+                 {"orvalie://focus?minutes=-3", t0 - 180}};
+    for (const auto& c : given) {
+        EXPECT_TRUE(run(QString::fromUtf8(c.url))) << c.url;
+        ASSERT_TRUE(focus.session()) << c.url;
+        EXPECT_EQ(focus.session()->plannedEnd, c.plannedEnd) << c.url;
     }
     EXPECT_TRUE(run(QStringLiteral("orvalie://focus/stop/")));
     EXPECT_FALSE(focus.session());
@@ -197,6 +211,18 @@ TEST_F(URLCommandsTest, PauseAndResume) {
         EXPECT_TRUE(run(QStringLiteral("orvalie://reprendre")));
         EXPECT_FALSE(tracker.isPaused());
     }
+    // Zero or less minutes end the pause at or before now: no pause at all, and
+    // one under way ends.
+    for (const char* url : {"orvalie://pause?minutes=-5", "orvalie://pause?minutes=0"}) {
+        EXPECT_TRUE(run(QString::fromUtf8(url))) << url;
+        EXPECT_FALSE(tracker.isPaused()) << url;
+        EXPECT_FALSE(tracker.pausedUntil()) << url;
+    }
+    EXPECT_TRUE(run(QStringLiteral("orvalie://pause?minutes=30")));
+    ASSERT_TRUE(tracker.isPaused());
+    EXPECT_TRUE(run(QStringLiteral("orvalie://pause?minutes=-5")));
+    EXPECT_FALSE(tracker.isPaused());
+    EXPECT_FALSE(tracker.pausedUntil());
     // Without a tracker both succeed and do nothing.
     EXPECT_TRUE(run(QStringLiteral("orvalie://pause"), false));
     EXPECT_TRUE(run(QStringLiteral("orvalie://resume"), false));

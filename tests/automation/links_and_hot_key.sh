@@ -1,12 +1,13 @@
 #!/bin/sh
 # The running program under Xvfb with openbox: a second launch with an
 # "orvalie:" link pauses and resumes it; Ctrl+Alt+Super+C opens the quick
-# switcher, Escape closes it, and a digit makes a project active.
+# switcher, Escape closes it, a digit makes a project active, a click in another
+# Orvalie window leaves it open and a click in another application closes it.
 # Usage: links_and_hot_key.sh <orvalie> <work folder>
 set -u
 program=$1
 work=$2
-for tool in Xvfb openbox xdotool sqlite3; do
+for tool in Xvfb openbox xdotool sqlite3 xmessage; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
 done
 
@@ -19,6 +20,7 @@ export QT_LOGGING_RULES="orvalie.*.info=true"
 unset WAYLAND_DISPLAY
 
 cleanup() {
+    [ -n "${other:-}" ] && kill "$other" 2>/dev/null
     [ -n "${app:-}" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
@@ -80,4 +82,25 @@ xdotool windowactivate --sync "$panel" 2>/dev/null || true
 xdotool key 2
 wait_for "grep -q 'Projet actif : [1-9]' '$work/app.log'" 100 || fail "the digit chose no project"
 wait_for "! xdotool search --onlyvisible --name '$title'" 100 || fail "the switcher stayed open after a choice"
+
+# The main window at the top left, another application above it.
+QT_QPA_PLATFORM=xcb timeout 20 "$program" 'orvalie://ouvrir' >"$work/fourth.log" 2>&1 || fail "the fourth launch failed"
+wait_for "xdotool search --onlyvisible --name '^Orvalie\$'" 100 || fail "the link did not open the main window"
+main=$(xdotool search --onlyvisible --name '^Orvalie$' | head -n1)
+xdotool windowmove --sync "$main" 0 100 2>/dev/null || true
+xmessage -geometry 200x60+0+0 "autre application" >/dev/null 2>&1 &
+other=$!
+wait_for "xdotool search --onlyvisible --name '^xmessage\$'" 100 || fail "no other application"
+sleep 0.5
+# The switcher at the right: the main window's page header stays uncovered.
+xdotool mousemove 1000 450
+xdotool key ctrl+alt+super+c
+wait_for "xdotool search --onlyvisible --name '$title'" 100 || fail "the switcher did not open a third time"
+panel=$(xdotool search --onlyvisible --name "$title" | head -n1)
+xdotool windowactivate --sync "$panel" 2>/dev/null || true
+xdotool mousemove 320 160 click 1
+sleep 1
+xdotool search --onlyvisible --name "$title" >/dev/null || fail "a click in another Orvalie window closed the switcher"
+xdotool mousemove 100 15 click 1
+wait_for "! xdotool search --onlyvisible --name '$title'" 100 || fail "a click in another application left the switcher open"
 echo "links and hot key OK"

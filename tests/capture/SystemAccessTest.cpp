@@ -7,6 +7,7 @@
 #include "storage/ProgramCalendar.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QFile>
 #include <QTimer>
 #include <QJsonArray>
@@ -62,7 +63,8 @@ TEST_F(SystemAccessTest, ExportHoldsEveryTableWithNulls) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
                     .match(root[QStringLiteral("exportedAt")].toString()).hasMatch());
     const QJsonObject tables = root[QStringLiteral("tables")].toObject();
-    EXPECT_EQ(tables.keys(), (QStringList{"activity", "assignment", "category", "client", "focus_session", "pause", "project", "rule"}));
+    EXPECT_EQ(tables.keys(), (QStringList{"activity", "assignment", "billing", "category", "client", "focus_session",
+                                          "import_batch", "pause", "project", "rule"}));
     const QJsonArray activities = tables[QStringLiteral("activity")].toArray();
     ASSERT_EQ(activities.size(), 2);
     EXPECT_EQ(tables[QStringLiteral("assignment")].toArray().size(), 1);
@@ -72,6 +74,42 @@ TEST_F(SystemAccessTest, ExportHoldsEveryTableWithNulls) {
     EXPECT_TRUE(first[QStringLiteral("title")].isNull());
     EXPECT_TRUE(first[QStringLiteral("start")].isDouble());
     EXPECT_EQ(first[QStringLiteral("id")].toInteger(), id);
+}
+
+// Every table the user's data lives in reaches the file: the database's own
+// list of tables, less what can be made again from the rest.
+TEST_F(SystemAccessTest, ExportHoldsEveryTableOfTheUsersData) {
+    const auto id = add(today - 3600, today - 1800);
+    temp.db().run(QStringLiteral("INSERT INTO billing (activity_id, status, invoice, at) VALUES (?, 'billed', 'F-2026-014', ?)"),
+                  {SQLValue(id), SQLValue(today)});
+    temp.db().run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES ('B1', 'toggl', 'a.csv', ?, 1)"),
+                  {SQLValue(today)});
+    // Derived: the sync bookkeeping, and a search index with its shadow tables.
+    const QStringList derived{QStringLiteral("sync_meta"), QStringLiteral("sync_outbox"), QStringLiteral("sync_record"),
+                              QStringLiteral("sync_tombstone")};
+    QStringList expected;
+    const auto rows = temp.db().query(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), {},
+        [](const Row& r) { return std::make_pair(r.text(0, QString()), r.text(1, QString())); });
+    QStringList virtualTables;
+    for (const auto& [name, sql] : rows)
+        if (sql.startsWith(QStringLiteral("CREATE VIRTUAL TABLE"), Qt::CaseInsensitive))
+            virtualTables << name;
+    for (const auto& [name, sql] : rows) {
+        const bool search = std::any_of(virtualTables.begin(), virtualTables.end(), [&](const QString& v) {
+            return name == v || name.startsWith(v + QLatin1Char('_'));
+        });
+        if (!derived.contains(name) && !search)
+            expected << name;
+    }
+    expected.sort();
+    const QJsonObject tables =
+        QJsonDocument::fromJson(SystemAccess::exportJSON(temp.db())).object()[QStringLiteral("tables")].toObject();
+    EXPECT_EQ(tables.keys().join(QStringLiteral(", ")).toStdString(), expected.join(QStringLiteral(", ")).toStdString());
+    const QJsonArray marks = tables[QStringLiteral("billing")].toArray();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks[0].toObject()[QStringLiteral("invoice")].toString(), QStringLiteral("F-2026-014"));
+    EXPECT_EQ(tables[QStringLiteral("import_batch")].toArray().size(), 1);
 }
 
 TEST_F(SystemAccessTest, EraseToday) {

@@ -19,7 +19,7 @@ add_test(NAME capture_follows_closed_windows
 orvalie_test_environment(capture_follows_closed_windows)
 
 # Benchmark of one recording tick on the real backend (not a test):
-# tests/platform/x11_backend.sh build/tests/bench_capture
+# tests/capture/bench_tick.sh (X11 and each Wayland compositor)
 find_package(benchmark QUIET)
 if(benchmark_FOUND)
   add_executable(bench_capture ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTick.cpp)
@@ -32,3 +32,18 @@ add_test(NAME capture_survives_kill
           ${CMAKE_CURRENT_LIST_DIR}/kill_while_recording.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(capture_survives_kill)
 set_tests_properties(capture_survives_kill PROPERTIES TIMEOUT 600)
+
+# Under Wayland: a headless sway, KWin's virtual session and a headless GNOME
+# Shell with Orvalie's extension, each run as an ordinary user, with plain
+# Wayland windows brought to the front in turn.
+orvalie_wayland_protocol(${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml XDG_SHELL_GENERATED)
+add_executable(orvalie_wayland_window ${CMAKE_CURRENT_LIST_DIR}/probe/WaylandTestWindow.cpp ${XDG_SHELL_GENERATED})
+target_link_libraries(orvalie_wayland_window PRIVATE PkgConfig::WAYLAND_CLIENT)
+target_include_directories(orvalie_wayland_window PRIVATE ${WAYLAND_GENERATED_DIR})
+foreach(compositor IN ITEMS sway kwin gnome)
+  add_test(NAME capture_wayland_${compositor}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${compositor} $<TARGET_FILE:orvalie>
+            $<TARGET_FILE:orvalie_wayland_window>)
+  orvalie_test_environment(capture_wayland_${compositor})
+  set_tests_properties(capture_wayland_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+endforeach()

@@ -419,6 +419,45 @@ TEST_F(CatalogClassify, notesAreTrimmedCutAndKeepTheAssignment) {
               QStringLiteral("note"));
 }
 
+// One write leaves what an assignment then a note would: rows of a project with
+// or without a note, notes alone, on new rows and on rows already filed.
+TEST_F(CatalogClassify, filingInOneWriteLeavesWhatAssignAndSetNoteLeave) {
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> project;
+        std::optional<QString> note;
+        bool filedBefore;
+    };
+    const QString long400(400, QLatin1Char('e'));
+    const std::vector<Case> cases = {
+        {"project and note", projects[0].id, QStringLiteral("  Revue\n"), false},
+        {"project alone", projects[1].id, std::nullopt, false},
+        {"note alone", std::nullopt, QStringLiteral("Appel"), false},
+        {"long note", std::nullopt, long400, false},
+        {"new project, former note kept", projects[1].id, std::nullopt, true},
+        {"note over a filed row", std::nullopt, QStringLiteral("Suite"), true},
+    };
+    const QString columns = QStringLiteral("SELECT COALESCE(project_id, -1) || '|' || COALESCE(category_id, -1) || '|' || "
+                                           "source || '|' || COALESCE(note, '') FROM assignment WHERE activity_id = %1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t one = insert(idle(0, 1)), other = insert(idle(0, 1));
+        for (std::int64_t id : {one, other}) {
+            if (c.filedBefore) {
+                catalog.assign({id}, projects[0].id, categoryNamed(QStringLiteral("Code")), QStringLiteral("rule"));
+                catalog.setNote({id}, QStringLiteral("Avant"));
+            }
+        }
+        catalog.writeFiling(one, c.project, c.note);
+        if (c.project)
+            catalog.assign({other}, c.project, std::nullopt, QStringLiteral("manual"));
+        if (c.note)
+            catalog.setNote({other}, c.note);
+        EXPECT_EQ(text(t.db(), columns.arg(one)), text(t.db(), columns.arg(other)));
+        EXPECT_TRUE(text(t.db(), QStringLiteral("SELECT modified FROM assignment WHERE activity_id = %1").arg(one)));
+    }
+}
+
 TEST_F(CatalogClassify, clearAssignmentsKeepsNotesAsBareRows) {
     const std::int64_t noted = insert(idle(0, 1)), plain = insert(idle(1, 2)), none = insert(idle(2, 3));
     catalog.assign({noted, plain}, projects[0].id, categoryNamed(QStringLiteral("Code")), QStringLiteral("manual"));

@@ -1,4 +1,5 @@
 // Desktop notifications against a fake notification server on a private bus.
+#include "PrivateBus.h"
 #include "platform/linux/DBusNotifier.h"
 
 #include <QCoreApplication>
@@ -46,11 +47,8 @@ bool waitFor(const std::function<bool()>& condition) {
 class NotifierBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                     QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted(5000));
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const QString address = startPrivateBus(daemon);
+        ASSERT_FALSE(address.isEmpty());
         const QString name = QStringLiteral("notifier-%1").arg(++counter);
         service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name));
         client = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name + QStringLiteral("-client")));

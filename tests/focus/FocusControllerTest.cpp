@@ -148,8 +148,10 @@ TEST_F(FocusFixture, NotificationsOnlyUnderTheProgramsOwnIdentity) {
     EXPECT_TRUE(Settings::standard().boolValue(QStringLiteral("notificationsRequested"), false));
 }
 
-// ---- refused lengths ------------------------------------------------------
+// ---- lengths -------------------------------------------------------------
 
+// Only a length whose end no date can hold is refused: the product with 60 s
+// beyond 64 bits, or an end past the year 9999.
 class RefusedMinutes : public FocusFixture, public ::testing::WithParamInterface<std::int64_t> {};
 
 TEST_P(RefusedMinutes, StartNothingAndAreLogged) {
@@ -165,14 +167,38 @@ TEST_P(RefusedMinutes, StartNothingAndAreLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RefusedMinutes,
-                         ::testing::Values(0, -1, 1441, std::numeric_limits<std::int64_t>::max(),
-                                           std::numeric_limits<std::int64_t>::min()));
+                         ::testing::Values(std::numeric_limits<std::int64_t>::max(),
+                                           std::numeric_limits<std::int64_t>::min(),
+                                           std::int64_t(1) << 56,  // × 60 fits 64 bits, but the end lies in no year
+                                           std::int64_t(4'300'000'000)));  // ends in the year 10 202
 
-TEST_F(FocusFixture, LengthsFromOneMinuteToOneDayAreAccepted) {
+TEST_F(FocusFixture, LengthsAreTakenAsGiven) {
     ASSERT_TRUE(focus->startFocus(1, std::nullopt, t0));
     EXPECT_EQ(focus->session()->plannedEnd, t0 + 60);
-    ASSERT_TRUE(focus->startFocus(1440, std::nullopt, t0 + 60));
-    EXPECT_EQ(focus->session()->plannedEnd, t0 + 60 + 86400);
+    ASSERT_TRUE(focus->startFocus(1441, std::nullopt, t0 + 60));
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 60 + 1441 * 60);
+    ASSERT_TRUE(focus->startFocus(4'000'000'000, std::nullopt, t0 + 120));  // about 7 600 years
+    EXPECT_EQ(focus->session()->plannedEnd, t0 + 120 + 240'000'000'000.0);
+    EXPECT_TRUE(FocusController::plannedEnd(t0, -5));
+    EXPECT_FALSE(FocusController::plannedEnd(t0, std::numeric_limits<std::int64_t>::max() / 60 + 1));
+}
+
+// Zero or negative minutes plan an end at or before the start: the next tick
+// ends the session, which never ends before it began.
+TEST_F(FocusFixture, ALengthOfZeroOrLessEndsAtTheNextTick) {
+    for (const std::int64_t minutes : {std::int64_t(0), std::int64_t(-5)}) {
+        SCOPED_TRACE(minutes);
+        const double start = clock.now();
+        ASSERT_TRUE(focus->startFocus(minutes, std::nullopt, start));
+        EXPECT_EQ(focus->session()->plannedEnd, start + double(minutes) * 60);
+        EXPECT_EQ(focus->remaining(), 0.0);
+        tickAt(start + 5);
+        EXPECT_FALSE(focus->session());
+        const StoredSession last = storedSessions().back();
+        EXPECT_EQ(last.end, start);
+        EXPECT_EQ(last.outcome, completed);
+        clock.set(start + 60);
+    }
 }
 
 // ---- storage failures -----------------------------------------------------

@@ -39,7 +39,7 @@ TEST(CSVReader, recordsAndFields) {
         {"CR, LF and CRLF alike", QStringLiteral("a,b\rc,d\ne,f\r\ng,h"), {{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}}},
         {"spaces and empty quotes dropped", QStringLiteral("a,b\n   \n\"\"\nc,d"), {{"a", "b"}, {"c", "d"}}},
         {"two separators stay", QStringLiteral("a,b\n,,"), {{"a", "b"}, {"", "", ""}}},
-        {"open quote loses the last record", QStringLiteral("a,b\nc,d\ne,\"f\ng"), {{"a", "b"}, {"c", "d"}}},
+        {"open quote loses its own record only", QStringLiteral("a,b\nc,d\ne,\"f\ng"), {{"a", "b"}, {"c", "d"}, {"g"}}},
         {"fields trimmed, quoted or not", QStringLiteral("a,b\n  09:00 ,\" 10:00\t\""), {{"a", "b"}, {"09:00", "10:00"}}},
         {"quote in the middle of a field", QStringLiteral("x,\"ab\"cd"), {{"x", "abcd"}}},
         {"unequal lengths kept", QStringLiteral("a,b,c\n1\n1,2,3,4"), {{"a", "b", "c"}, {"1"}, {"1", "2", "3", "4"}}},
@@ -182,6 +182,58 @@ TEST(ImportParse, datesAndTimes) {
         EXPECT_EQ(ImportParse::time(QString::fromUtf8(c.text)), c.seconds) << c.text;
 }
 
+// Every day of a year in each common shape, clock changes included, reads as
+// the same local moment, however the reader gets there.
+TEST(ImportParse, everyDayOfAYearInEachShape) {
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1)) {
+        for (const QTime& t : {QTime(0, 0), QTime(9, 30, 15), QTime(23, 59)}) {
+            const double expected = double(QDateTime(d, t).toSecsSinceEpoch());
+            const QString withSeconds = t.toString(QStringLiteral("HH:mm:ss"));
+            for (const QString& text : {d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + withSeconds,
+                                        d.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') + withSeconds,
+                                        d.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + withSeconds})
+                ASSERT_EQ(ImportParse::dateTime(text, DateOrder::dayFirst), expected) << text.toStdString();
+            ASSERT_EQ(ImportParse::dateTime(d.toString(QStringLiteral("MM/dd/yyyy ")) + withSeconds, DateOrder::monthFirst),
+                      expected);
+        }
+        ASSERT_EQ(ImportParse::date(d.toString(QStringLiteral("yyyy-MM-dd"))), double(QDateTime(d, QTime(0, 0)).toSecsSinceEpoch()));
+        ASSERT_EQ(ImportParse::atTimeOfDay(*ImportParse::date(d.toString(QStringLiteral("dd/MM/yyyy"))), 13 * 3600 + 5),
+                  double(QDateTime(d, QTime(13, 0, 5)).toSecsSinceEpoch()));
+    }
+    for (const char* text : {"2026-02-29 09:00", "2026-02-30", "31/04/2026 10:00", "2026-10-05 24:00", "2026-10-05 09:60",
+                             "2026-00-05 09:00", "00/10/2026 09:00", "2026-10-05 09:00:60"})
+        EXPECT_EQ(ImportParse::dateTime(QString::fromLatin1(text)), std::nullopt) << text;
+}
+
+TEST(ImportParse, dayAndMonthOrder) {
+    using S = ImportParse::DateSign;
+    const std::vector<std::pair<const char*, S>> signs = {
+        {"13/03/2026", S::dayFirst},   {"03/13/2026", S::monthFirst}, {"03/04/2026", S::ambiguous},
+        {"04/04/2026", S::either},     {"3/4/26", S::ambiguous},      {"13/03/26 09:00", S::dayFirst},
+        {"12/25/2026 9:00 AM", S::monthFirst}, {"2026/03/04", S::none}, {"13/13/2026", S::none},
+        {"00/03/2026", S::none},       {"03.04.2026", S::none},       {"03/04/026", S::none},
+        {"03/04/2026x", S::none},      {"", S::none},
+    };
+    for (const auto& [text, sign] : signs)
+        EXPECT_EQ(ImportParse::dateSign(QString::fromUtf8(text)), sign) << text;
+
+    EXPECT_EQ(ImportParse::date(QStringLiteral("03/04/2026"), DateOrder::dayFirst), local(2026, 4, 3));
+    EXPECT_EQ(ImportParse::date(QStringLiteral("03/04/2026"), DateOrder::monthFirst), local(2026, 3, 4));
+    EXPECT_EQ(ImportParse::date(QStringLiteral("03/13/26"), DateOrder::monthFirst), local(2026, 3, 13));
+    EXPECT_EQ(ImportParse::date(QStringLiteral("03/13/2026"), DateOrder::dayFirst), std::nullopt);
+    EXPECT_EQ(ImportParse::date(QStringLiteral("2026-03-04"), DateOrder::monthFirst), local(2026, 3, 4));
+    EXPECT_EQ(ImportParse::date(QStringLiteral("03.04.2026"), DateOrder::monthFirst), local(2026, 4, 3));
+    // With an order, the 12-hour marker no longer decides: it only gives the hour.
+    EXPECT_EQ(ImportParse::dateTime(QStringLiteral("10/05/2026 09:00 PM"), DateOrder::dayFirst),
+              local(2026, 5, 10, 21));
+    EXPECT_EQ(ImportParse::dateTime(QStringLiteral("10/05/2026 21:00"), DateOrder::monthFirst),
+              local(2026, 10, 5, 21));
+    EXPECT_EQ(ImportParse::dateTime(QStringLiteral("12/25/2026 9:00 AM"), DateOrder::monthFirst),
+              local(2026, 12, 25, 9));
+}
+
 TEST(ImportParse, pathsAndBillable) {
     using P = ImportParse::Path;
     EXPECT_EQ(ImportParse::splitPath(QStringLiteral("Studio Brume ▸ Maquettes appli")),
@@ -226,6 +278,7 @@ TEST(ImportReader, rowsBecomeEntries) {
         QString text;
         std::vector<std::pair<double, double>> spans;
         QStringList warnings;
+        std::optional<DateOrder> order = std::nullopt;  // the user's answer for dates that do not tell
     };
     const std::vector<Case> cases = {
         {"date and time columns",
@@ -245,10 +298,11 @@ TEST(ImportReader, rowsBecomeEntries) {
          {{local(2026, 10, 8, 9), local(2026, 10, 8, 10, 30)},
           {local(2026, 10, 8, 14), local(2026, 10, 8, 15, 30)},
           {local(2026, 10, 8, 23, 30), local(2026, 10, 9, 0, 30)}},
-         {}},
-        {"duration wins over an earlier end time",
-         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;14:00;13:00;0:30"),
-         {{local(2026, 10, 8, 14), local(2026, 10, 8, 14, 30)}}, {}},
+         {},
+         DateOrder::dayFirst},
+        {"an earlier end time that the duration contradicts",
+         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;14:00;13:00;0:30"), {},
+         {QStringLiteral("Ligne 2 ignorée : fin avant le début")}, DateOrder::dayFirst},
         {"end equal to start", QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 09:00"), {},
          {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante")}},
         {"unreadable start in the third row",
@@ -267,13 +321,80 @@ TEST(ImportReader, rowsBecomeEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ImportPreview p = previewOf(c.text);
+        ImportPreview p = previewOf(c.text);
+        if (c.order) {
+            p.mapping.dateOrder = c.order;
+            ImportReader::interpret(p);
+        }
         std::vector<std::pair<double, double>> spans;
         for (const ImportEntry& e : p.entries)
             spans.emplace_back(e.start, e.end);
         EXPECT_EQ(spans, c.spans);
         EXPECT_EQ(p.warnings, c.warnings);
     }
+}
+
+// The order of a file's dates comes from the whole column, or is asked for.
+TEST(ImportReader, dateColumnsFindTheirOrderOrAsk) {
+    struct Case {
+        const char* name;
+        QStringList dates;
+        DateColumns found;
+        std::optional<double> firstStart;  // none: nothing is read before the user answers
+    };
+    const std::vector<Case> cases = {
+        {"day first", {"05/04/2026", "13/04/2026"}, DateColumns::dayFirst, local(2026, 4, 5, 9)},
+        {"month first", {"04/05/2026", "04/13/2026"}, DateColumns::monthFirst, local(2026, 4, 5, 9)},
+        {"ambiguous", {"05/04/2026", "04/05/2026"}, DateColumns::undecided, std::nullopt},
+        {"both orders show", {"13/04/2026", "04/13/2026"}, DateColumns::undecided, std::nullopt},
+        {"ISO", {"2026-04-05", "2026-04-13"}, DateColumns::none, local(2026, 4, 5, 9)},
+        {"day and month alike", {"04/04/2026", "12/12/2026"}, DateColumns::none, local(2026, 4, 4, 9)},
+        {"dots, always day first", {"05.04.2026", "06.04.2026"}, DateColumns::none, local(2026, 4, 5, 9)},
+        {"two-digit years, day first", {"05/04/26", "13/04/26"}, DateColumns::dayFirst, local(2026, 4, 5, 9)},
+        {"two-digit years, month first", {"04/05/26", "04/13/26"}, DateColumns::monthFirst, local(2026, 4, 5, 9)},
+        {"two-digit years, ambiguous", {"05/04/26", "06/04/26"}, DateColumns::undecided, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = QStringLiteral("Date,Heure de début,Durée\n");
+        for (const QString& d : c.dates)
+            text += d + QStringLiteral(",09:00,1:00\n");
+        const ImportPreview p = previewOf(text);
+        EXPECT_EQ(p.dates, c.found);
+        EXPECT_EQ(p.asksDateOrder(), c.found == DateColumns::undecided);
+        EXPECT_EQ(p.entries.empty() ? std::nullopt : std::optional<double>(p.entries[0].start), c.firstStart);
+        EXPECT_EQ(p.entries.size() + std::size_t(p.warnings.size()), std::size_t(c.dates.size()));
+    }
+
+    // A date and time column with the 12-hour marker follows its column too.
+    const ImportPreview us = previewOf(QStringLiteral("Start,Duration\n04/05/2026 09:00 PM,1:00\n04/13/2026 09:00 AM,1:00"));
+    EXPECT_EQ(us.dates, DateColumns::monthFirst);
+    ASSERT_EQ(us.entries.size(), 2u);
+    EXPECT_EQ(us.entries[0].start, local(2026, 4, 5, 21));
+
+    // The user's answer holds until changed, whatever the columns then say.
+    ImportPreview p = previewOf(QStringLiteral("Date,Heure de début,Durée\n05/04/2026,09:00,1:00"));
+    p.mapping.dateOrder = DateOrder::monthFirst;
+    ImportReader::interpret(p);
+    ASSERT_EQ(p.entries.size(), 1u);
+    EXPECT_EQ(p.entries[0].start, local(2026, 5, 4, 9));
+}
+
+// Warnings name the line of the file, where a quoted line break or a blank line
+// puts a row further down than its position.
+TEST(ImportReader, warningsNameTheFileLine) {
+    const auto table = CSVReader::read(QStringLiteral("a,b\n\n\"x\ny\",1\nz,\"open\nlast,2\n"));
+    EXPECT_EQ(table.records, (Rows{{"a", "b"}, {"x\ny", "1"}, {"last", "2"}}));
+    EXPECT_EQ(table.lines, (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(table.unclosedQuotes, std::vector<int>{5});
+    // Reading starts again after the line of the open quote.
+    EXPECT_EQ(CSVReader::read(QStringLiteral("a,b\nc,\"d\ne,f\r\ng,h")).records,
+              (Rows{{"a", "b"}, {"e", "f"}, {"g", "h"}}));
+
+    const ImportPreview p = previewOf(
+        QStringLiteral("Start,End,Notes\n\n2026-10-06 09:00,2026-10-06 10:00,\"deux\nlignes\"\nx,y,z\n"));
+    EXPECT_EQ(p.entries.size(), 1u);
+    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 5 ignorée : début illisible (« x  »)")});
 }
 
 TEST(ImportReader, namesNotesAndFlags) {

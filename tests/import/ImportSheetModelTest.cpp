@@ -205,7 +205,7 @@ TEST(ImportSheet, decodingUtf8ElseWindows1252) {
     Sheet s;
     s.model.chooseFile(s.file(QStringLiteral("w.csv"),
                               "Date;Heure de d\xe9" "but;Dur\xe9" "e;Projet;Description\r\n"
-                              "05/10/2026;14:00;1,5;R\xe9" "fection;Man\x9c" "uvre 10 \x80\r\n"));
+                              "15/10/2026;14:00;1,5;R\xe9" "fection;Man\x9c" "uvre 10 \x80\r\n"));
     ASSERT_TRUE(s.model.preview());
     ASSERT_EQ(s.model.entryCount(), 1);
     EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("Réfection"));

@@ -204,6 +204,26 @@ TEST(Importer, aNoteThatCannotBeStoredIsRolledBackAlone) {
     EXPECT_EQ(notes, (std::vector<QString>{QStringLiteral("gardée"), QStringLiteral("gardée aussi")}));
 }
 
+// The rows of one project that cannot be filed are rolled back alone: the
+// catalog reports the failure, their notes are still kept, other projects filed.
+TEST(Importer, aProjectThatCannotBeFiledLeavesItsEntriesWithTheirNotes) {
+    Stores s;
+    s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.project_id = "
+                                       "(SELECT id FROM project WHERE name = 'Refusé') BEGIN SELECT RAISE(ABORT, 'non'); END"));
+    const auto result = Importer::run(
+        previewWith({entry(at(9), at(10), std::nullopt, QStringLiteral("Refusé"), QStringLiteral("gardée")),
+                     entry(at(10), at(11), std::nullopt, QStringLiteral("Accepté"), QStringLiteral("aussi"))}),
+        QStringLiteral("f.csv"), true, s.workspace);
+    ASSERT_TRUE(result);
+    const auto rows = s.temp.db().query(
+        QStringLiteral("SELECT COALESCE((SELECT name FROM project WHERE id = project_id), '—'), source, note "
+                       "FROM assignment ORDER BY activity_id"),
+        {}, [](const Row& r) { return r.text(0, {}) + QLatin1Char('|') + r.text(1, {}) + QLatin1Char('|') + r.text(2, {}); });
+    EXPECT_EQ(rows, (std::vector<QString>{QStringLiteral("—|note|gardée"), QStringLiteral("Accepté|manual|aussi")}));
+    ASSERT_TRUE(s.catalog.writeError());
+    EXPECT_TRUE(s.catalog.writeError()->contains(QStringLiteral("non")));
+}
+
 TEST(Importer, undoRemovesTheBatchWithNotesAndBillingKeepsProjects) {
     Stores s;
     const auto kept = Importer::run(previewWith({entry(at(14), at(15), std::nullopt, QStringLiteral("Autre"))}),
@@ -294,9 +314,10 @@ TEST(ImportFiles, realWorldShapes) {
          {{at(9), at(10)}},
          {QStringLiteral("Titre — ligne 1\nligne 2")}},
         {"semicolons, decimal comma, day first",
-         QStringLiteral("Date;Heure de début;Durée;Projet;Description\n05/10/2026;14:00;1,5;Site;Recette\n"),
-         {{at(14), at(15, 30)}},
-         {QStringLiteral("Recette")}},
+         QStringLiteral("Date;Heure de début;Durée;Projet;Description\n05/10/2026;14:00;1,5;Site;Recette\n"
+                        "13/10/2026;09:00;0,25;Site;Suivi\n"),
+         {{at(14), at(15, 30)}, {at(9, 0, 13), at(9, 15, 13)}},
+         {QStringLiteral("Recette"), QStringLiteral("Suivi")}},
         {"ISO 8601 with Z and offsets",
          QStringLiteral("Start,End,Title\n2026-10-05T09:00:00Z,2026-10-05T10:00:00Z,a\n"
                         "2026-10-05T12:00:00+02:00,2026-10-05T13:30:00.000+02:00,b\n"),
@@ -338,8 +359,12 @@ with open(path, "w", encoding="utf-8-sig", newline="") as f:
         ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path, sep}), 0);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const auto p = ImportReader::preview(QString::fromUtf8(file.readAll()));
+        auto p = ImportReader::preview(QString::fromUtf8(file.readAll()));
         ASSERT_TRUE(p);
+        // 05/10 reads either way: the user says day first.
+        EXPECT_TRUE(p->asksDateOrder());
+        p->mapping.dateOrder = DateOrder::dayFirst;
+        ImportReader::interpret(*p);
         results.push_back(p->entries);
     }
     ASSERT_EQ(results[0].size(), 2u);

@@ -1,8 +1,12 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <limits>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +39,59 @@ TEST(FakeClock, timerMayStopItselfWhileFiring) {
     });
     clock.advance(10);
     EXPECT_EQ(fired, 2);
+}
+
+TEST(FakeClock, sleepHoldsPlainTimersAndFiresSleepCountingOnesOnce) {
+    auto clock = std::make_unique<FakeClock>(0);
+    auto awake = clock->makeTimer();
+    auto counting = clock->makeSleepCountingTimer();
+    auto once = clock->makeSleepCountingTimer();
+    int awakeFired = 0, countingFired = 0, onceFired = 0;
+    awake->start(60, 0, true, [&] { ++awakeFired; });
+    counting->start(60, 0, true, [&] { ++countingFired; });
+    once->start(10, 0, false, [&] { ++onceFired; });
+    clock->advance(30);
+    EXPECT_EQ(onceFired, 1);
+    clock->sleep(590);
+    EXPECT_EQ(awakeFired, 0) << "its wait stood still";
+    EXPECT_EQ(countingFired, 1) << "nine minutes missed, one firing";
+    EXPECT_EQ(onceFired, 1);
+    // The plain timer had 30 s left; the other keeps its minutes (60, 120 … 660).
+    clock->advance(30);
+    EXPECT_EQ(awakeFired, 1);
+    EXPECT_EQ(countingFired, 1);
+    clock->advance(10);
+    EXPECT_EQ(countingFired, 2);
+    // Timers may outlive their clock.
+    clock.reset();
+    awake->stop();
+    EXPECT_FALSE(counting->isActive());
+}
+
+// The real sleep-counting timer (CLOCK_BOOTTIME) fires and repeats like any timer;
+// its waking after a suspend cannot be shown in a test.
+TEST(SystemClock, sleepCountingTimerRepeatsAndStops) {
+    SystemClock clock;
+    auto timer = clock.makeSleepCountingTimer();
+    int fired = 0;
+    timer->start(0.02, 0, true, [&] {
+        if (++fired == 3)
+            timer->stop();
+    });
+    EXPECT_TRUE(timer->isActive());
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (fired < 3 && elapsed.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(fired, 3);
+    EXPECT_FALSE(timer->isActive());
+    QTest::qWait(80);
+    EXPECT_EQ(fired, 3);
+    int once = 0;
+    timer->start(0.01, 0, false, [&] { ++once; });
+    QTest::qWait(100);
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST(Settings, temporaryFileReplacesStandardAndIsRemoved) {

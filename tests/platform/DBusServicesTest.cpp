@@ -1,5 +1,6 @@
 // Sleep, lock and inhibitor services against fake logind, screen-saver and
 // GNOME session-manager services on a private bus of the test's own.
+#include "PrivateBus.h"
 #include "platform/linux/AppResolver.h"
 #include "platform/linux/IdleInhibitors.h"
 #include "platform/linux/LogindSystemEvents.h"
@@ -101,12 +102,7 @@ protected:
     void SetUp() override {
         qDBusRegisterMetaType<LogindInhibitor>();
         qDBusRegisterMetaType<QList<LogindInhibitor>>();
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted(5000));
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        address = startPrivateBus(daemon);
         ASSERT_FALSE(address.isEmpty());
         const QString name = QStringLiteral("service-%1").arg(++counter);
         service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name));

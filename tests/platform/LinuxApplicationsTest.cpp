@@ -76,6 +76,15 @@ protected:
         return pid;
     }
 
+    // The same, listed in the process table with its parent.
+    qint64 listedProcess(const QString& program, qint64 parent = 1) {
+        const qint64 pid = process(program);
+        writeFixture(proc + "/" + QString::number(pid) + "/stat",
+                     QString::number(pid).toUtf8() + " (" + program.left(15).toUtf8() + ") S " + QByteArray::number(parent)
+                         + " " + QByteArray::number(pid) + " " + QByteArray::number(pid) + " 0 -1 4194560\n");
+        return pid;
+    }
+
     DesktopEntries scan() const { return DesktopEntries::scan({flatpak, system}, QLocale(QStringLiteral("fr_FR"))); }
 
     QTemporaryDir dir;
@@ -170,6 +179,30 @@ TEST_F(LinuxApplications, ProgramsAreMatchedOnlyWhenOneShownEntryStartsThem) {
             << c.program;
     // A window without class, found by its process alone.
     EXPECT_EQ(resolver.resolveWindow(std::nullopt, process("kdevelop")), (ResolvedApp{"org.kde.kdevelop", "KDevelop"}));
+}
+
+// Wayland names a window's application but not its process: the process is
+// the one running the program of the id's entry, when it can be told apart.
+TEST_F(LinuxApplications, AWaylandAppIdFindsItsProcessOnlyWhenItIsTheOne) {
+    LinuxProcessInfo processes(proc);
+    AppResolver resolver(processes, [this] { return scan(); }, [] { return QString(); });
+    const qint64 gedit = listedProcess(QStringLiteral("gedit"));
+    const qint64 konsole = listedProcess(QStringLiteral("konsole"));
+    listedProcess(QStringLiteral("konsole"), konsole);  // its own child: still the first one
+    listedProcess(QStringLiteral("evince"));
+    listedProcess(QStringLiteral("evince"));  // two unrelated viewers: none of them
+    const qint64 foot = listedProcess(QStringLiteral("foot"));  // no entry: the id is the program
+    process(QStringLiteral("thunar"));  // not in the table
+    struct Case {
+        const char* appId;
+        qint64 pid;
+    };
+    const Case cases[] = {
+        {"org.gnome.gedit", gedit}, {"org.kde.konsole", konsole}, {"org.gnome.Evince", 0},
+        {"foot", foot}, {"thunar", 0}, {"", 0}, {"org.example.Absent", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resolver.processOf(QString::fromLatin1(c.appId)), c.pid) << c.appId;
 }
 
 TEST(DesktopEntryExec, TheProgramIsTheFirstWordPastQuotesAndEnv) {

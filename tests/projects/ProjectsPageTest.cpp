@@ -145,7 +145,7 @@ TEST(ProjectsPage, gaugeAtAndAroundItsBudget) {
         EXPECT_NEAR(g.fraction(), c.fraction, 1e-9) << c.used;
         EXPECT_EQ(g.percent(), c.percent) << c.used;
         if (c.within)
-            EXPECT_EQ(g.tooltip(), QStringLiteral("Budget consommé\u202f: %1 %").arg(c.percent));
+            EXPECT_EQ(g.tooltip(), QStringLiteral("Budget consommé : %1 %").arg(c.percent));
         else
             EXPECT_EQ(g.tooltip(), QStringLiteral("Budget dépassé de ") + Format::hours(c.used - c.budgetMinutes * 60.0));
         EXPECT_EQ(g.figure(), Format::hours(c.used) + QStringLiteral(" / ") + Format::hours(c.budgetMinutes * 60.0));

@@ -92,7 +92,7 @@ TEST(QuickRules, chipsInFrenchAndEnglish) {
         QString label;
     };
     const std::vector<Case> cases{
-        {rule(F::title, QStringLiteral("karvel")), QStringLiteral("fr"), QStringLiteral("«\u00a0karvel\u00a0»")},
+        {rule(F::title, QStringLiteral("karvel")), QStringLiteral("fr"), QStringLiteral("« karvel »")},
         {rule(F::title, QStringLiteral("karvel")), QStringLiteral("en"), QStringLiteral("\u201ckarvel\u201d")},
         {rule(F::path, QStringLiteral("/users/moi/clients/vardel/")), QStringLiteral("fr"),
          QStringLiteral("\U0001F4C1 vardel")},

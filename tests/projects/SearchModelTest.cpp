@@ -145,7 +145,7 @@ TEST_F(SearchStoreTest, figuresCountWholeDurationsByProject) {
     const auto found = ws.search(QStringLiteral(" karvel "), SearchModel::periodStart(Period::week, now,
                                                                                          Format::calendar()), now);
     ASSERT_EQ(found.size(), 2u);
-    const auto f = SearchModel::figures(found, Format::calendar());
+    const auto f = SearchModel::figures(found, Format::calendar(), false);
     EXPECT_EQ(f.count, 2u);
     EXPECT_FALSE(f.limited);
     EXPECT_EQ(f.active, 31 * 3600 + 1800);
@@ -205,7 +205,7 @@ TEST_F(SearchStoreTest, bulkAssignmentClearsTheCategoryAndKeepsNotes) {
                                    "AND source = 'manual'").arg(refonte)), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment WHERE activity_id = %1 AND note = 'appel'").arg(a)), 1);
     const auto again = ws.search(QStringLiteral("karvel"), SearchModel::distantPast, clock.now());
-    const auto f = SearchModel::figures(again, Format::calendar());
+    const auto f = SearchModel::figures(again, Format::calendar(), false);
     EXPECT_EQ(f.unassigned, 0);
     EXPECT_EQ(f.billable, f.active);
     (void)b;
@@ -288,4 +288,41 @@ TEST(SearchEntries, projectEntriesNameTheirClient) {
                                    QStringLiteral("Atelier Karvel › Refonte")}));
 }
 
+}
+
+// The "only the most recent" notice says that results were cut: exactly 2 000
+// matches are all counted and need no notice; one more is cut and gets it, on
+// the main thread and through the worker's read alike.
+TEST_F(SearchStoreTest, theLimitNoticeOnlyWhenResultsWereCut) {
+    LanguageScope french(QStringLiteral("fr"));
+    const auto fill = [&](int n, int from) {
+        t.db().transaction([&] {
+            for (int i = from; i < from + n; ++i)
+                insert(app(QStringLiteral("code"), QStringLiteral("Code"), today(0) + i, today(0) + i + 1,
+                           QStringLiteral("Karvel %1").arg(i)));
+        });
+    };
+    const double now = clock.now();
+    fill(Workspace::searchLimit, 0);
+    for (int more : {0, 1}) {
+        SCOPED_TRACE(more);
+        if (more)
+            fill(1, Workspace::searchLimit);
+        bool cut = !more;
+        const auto found = ws.search(QStringLiteral("karvel"), SearchModel::distantPast, now, &cut);
+        ASSERT_EQ(found.size(), std::size_t(Workspace::searchLimit));
+        EXPECT_EQ(cut, bool(more));
+        const auto f = SearchModel::figures(found, Format::calendar(), cut);
+        EXPECT_EQ(SearchModel::countText(f), more ? QStringLiteral("2000 activités les plus récentes seulement")
+                                                  : QStringLiteral("2000 activité(s)"));
+        // The newest are the ones kept.
+        EXPECT_EQ(found.front().activity.title, QStringLiteral("Karvel %1").arg(Workspace::searchLimit - 1 + more));
+
+        const auto read = ws.searchRead(QStringLiteral("karvel"), SearchModel::distantPast, now);
+        ASSERT_TRUE(read);
+        Database reader(read->path, Database::ReadOnly{});
+        bool workerCut = !more;
+        EXPECT_EQ(read->items(reader, &workerCut).size(), std::size_t(Workspace::searchLimit));
+        EXPECT_EQ(workerCut, bool(more));
+    }
 }

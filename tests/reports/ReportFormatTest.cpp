@@ -194,6 +194,6 @@ TEST(CSVExport, StatementCsvEdgeCases) {
     const QString csv = CSVExport::summary(r);
     EXPECT_TRUE(csv.contains(QStringLiteral("05/10/2026;;Horaire;;1,00;0,00;Non;70,00 /h;0,00\r\n"))) << csv.toStdString();
     EXPECT_TRUE(csv.contains(QStringLiteral(
-        "05/10/2026;;Sans taux;\"relecture\u202F; envoi \"\"v2\"\"\r\nfin\";1,00;0,14;Oui;;0,00\r\n")))
+        "05/10/2026;;Sans taux;\"relecture ; envoi \"\"v2\"\"\r\nfin\";1,00;0,14;Oui;;0,00\r\n")))
         << csv.toStdString();
 }

@@ -69,7 +69,7 @@ TEST(ReportTable, StatementCells) {
     EXPECT_EQ(kinds(t1.rows[1]), (std::vector<Kind>{Kind::date, Kind::text, Kind::text, Kind::text, Kind::duration,
                                                     Kind::empty, Kind::text, Kind::text, Kind::text, Kind::empty}));
     EXPECT_EQ(t1.rows[1][1].text, QStringLiteral("Karvel"));
-    EXPECT_EQ(t1.rows[1][3].text, QStringLiteral("a\u202F; b"));
+    EXPECT_EQ(t1.rows[1][3].text, QStringLiteral("a ; b"));
     EXPECT_EQ(t1.rows[1][6].text, QStringLiteral("Non facturable"));
     EXPECT_EQ(t1.rows[1][7].text, QString());  // no billing store: no invoice
 

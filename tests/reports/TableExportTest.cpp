@@ -1,8 +1,10 @@
 #include "Fixtures.h"
 
+#include "reports/CSVExport.h"
 #include "reports/ReportTable.h"
 #include "reports/TableExport.h"
 #include "reports/ZipWriter.h"
+#include "storage/BillingStore.h"
 #include "storage/L10n.h"
 
 #include <QFile>
@@ -88,6 +90,8 @@ TEST(TableExport, HtmlPage) {
     EXPECT_TRUE(page.endsWith(QStringLiteral("</body></html>")));
     EXPECT_EQ(page.count(QStringLiteral("A&amp;B")), 2);
     EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"n\">3:00</td>")));
+    // A note's line break shows as one, and its row stays one line of the page.
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>a<br>b</td></tr>\n")));
 
     ReportTable bare = sample(false);
     bare.rows.clear();
@@ -181,8 +185,10 @@ TEST(TableExport, WorkbookCells) {
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A1\" t=\"inlineStr\" s=\"5\">")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"A4\" t=\"inlineStr\" s=\"5\"><is><t xml:space=\"preserve\">Total")));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\" width=\"24\" customWidth=\"1\"/>"
-                                              "<col min=\"2\" max=\"2\" width=\"14\" customWidth=\"1\"/>")));
-    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"7\" max=\"7\" width=\"24\" customWidth=\"1\"/>")));
+                                              "<col min=\"2\" max=\"2\" width=\"17\" customWidth=\"1\"/>"
+                                              "<col min=\"3\" max=\"3\" width=\"14\" customWidth=\"1\"/>")))
+        << sheet.mid(sheet.indexOf(QStringLiteral("<cols>")), 420).toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"7\" max=\"7\" width=\"26\" customWidth=\"1\"/>")));
     EXPECT_TRUE(sheet.contains(QStringLiteral(">dit &quot;oui&quot; &lt;b&gt;/tmp/x&lt;/b&gt; l'été</t>")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
 
@@ -201,6 +207,30 @@ TEST(TableExport, WorkbookCells) {
     const QString us = QString::fromUtf8(entries(TableExport::xlsx(t, DurationStyle::clock))[QStringLiteral("xl/styles.xml")]);
     EXPECT_TRUE(us.contains(QStringLiteral("formatCode=\"mm/dd/yyyy\"")));
     EXPECT_TRUE(us.contains(QStringLiteral("formatCode=\"&quot;") + Format::currencySymbol() + QStringLiteral("&quot;#,##0.00\"")));
+}
+
+// Workbook columns are as wide as their longest text, within a bound: a long
+// client or project name is read whole without widening the column by hand.
+TEST(TableExport, WorkbookColumnsFitTheirLongestText) {
+    LanguageScope scope;
+    ReportTable t;
+    t.title = QStringLiteral("Relevé d'activité");
+    t.headers = {QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Projet"), QStringLiteral("Notes"),
+                 QStringLiteral("Durée")};
+    const QString client = QStringLiteral("Coopérative des Artisans Ébénistes du Haut-Vallon & Associés");
+    t.rows = {{TableCell::makeDate(at(2026, 10, 5, 9)), TableCell::makeText(client), TableCell::makeText(QStringLiteral("Site")),
+               TableCell::makeText(QString(200, QLatin1Char('n')) + QStringLiteral("\ncourt")), TableCell::makeDuration(9000)}};
+    struct Case {
+        int column;
+        int width;
+    };
+    for (const Case& c : {Case{0, 24}, Case{1, 68}, Case{2, 14}, Case{3, TableExport::kWidestColumn}, Case{4, 14}})
+        EXPECT_EQ(TableExport::columnWidth(t, c.column, DurationStyle::decimal), c.width) << c.column;
+    // A long line broken in two counts by its longest line.
+    t.rows[0][3] = TableCell::makeText(QString(30, QLatin1Char('n')) + QStringLiteral("\r\n") + QString(40, QLatin1Char('n')));
+    EXPECT_EQ(TableExport::columnWidth(t, 3, DurationStyle::decimal), 46);
+    EXPECT_TRUE(sheetOf(TableExport::xlsx(t, DurationStyle::decimal))
+                    .contains(QStringLiteral("<col min=\"2\" max=\"2\" width=\"68\" customWidth=\"1\"/>")));
 }
 
 TEST(TableExport, WorkbookNamesAndLetters) {
@@ -225,4 +255,52 @@ TEST(TableExport, WorkbookNamesAndLetters) {
     for (int i = 0; i < 28; ++i)
         wide.headers << QStringLiteral("c%1").arg(i);
     EXPECT_TRUE(sheetOf(TableExport::xlsx(wide, DurationStyle::decimal)).contains(QStringLiteral("<c r=\"AB1\"")));
+}
+
+// Every file keeps the separators as they stand, with plain spaces: a script or
+// a formula splitting on " ; " or " — " must find them. No-break spaces are
+// interface typography and never reach a file.
+TEST(TableExport, SeparatorsAsTheyStandInEveryFormat) {
+    LanguageScope scope;
+    const Client karvel = client(1, QStringLiteral("Atelier Karvel"));
+    const Project site = project(1, QStringLiteral("Refonte"), 1);
+    const double t = at(2026, 10, 5, 9);
+    const Report r = Report::build({item(1, t, 3600, site, QStringLiteral("relecture")),
+                                    item(2, t + 3600, 3600, site, QStringLiteral("envoi"))},
+                                   day(2026, 10, 5), day(2026, 10, 6), karvel, {karvel});
+    BillingStore billing{nullptr};
+    billing.mark({1}, BillingStatus::billed, QStringLiteral("F-1"));
+    billing.mark({2}, BillingStatus::billed, QStringLiteral("F-2"));
+    const BillingStatuses statuses = billing.statuses(r.items);
+    const ReportTable statement = ReportTable::make(ReportTemplate::statement, r, statuses, &billing);
+    const ReportTable notes = ReportTable::make(ReportTemplate::notes, r, statuses, &billing);
+    const ReportTable timesheet = ReportTable::make(ReportTemplate::timesheet, r, statuses, &billing);
+
+    struct File {
+        const char* name;
+        QString text;
+        QStringList separators;
+    };
+    const QString sheet = sheetOf(TableExport::xlsx(statement, DurationStyle::decimal));
+    const File files[] = {
+        {"statement CSV", CSVExport::summary(r), {QStringLiteral("\"relecture ; envoi\"")}},
+        {"statement table CSV", TableExport::csv(statement, DurationStyle::decimal),
+         {QStringLiteral("\"relecture ; envoi\""), QStringLiteral(";F-1, F-2;")}},
+        {"notes CSV", TableExport::csv(notes, DurationStyle::decimal), {QStringLiteral("\"relecture ; envoi\"")}},
+        {"timesheet CSV", TableExport::csv(timesheet, DurationStyle::decimal), {QStringLiteral("Atelier Karvel › Refonte")}},
+        {"HTML", TableExport::html(statement, DurationStyle::decimal),
+         {QStringLiteral("<td>relecture ; envoi</td>"), QStringLiteral("<td>F-1, F-2</td>"),
+          QStringLiteral("<p class=\"sub\">Atelier Karvel — le 5 octobre 2026</p>")}},
+        {"JSON", QString::fromUtf8(TableExport::json(statement, r)),
+         {QStringLiteral("\"Description\" : \"relecture ; envoi\""), QStringLiteral("\"Facture\" : \"F-1, F-2\"")}},
+        {"workbook", sheet,
+         {QStringLiteral(">relecture ; envoi</t>"), QStringLiteral(">F-1, F-2</t>")}},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name);
+        for (const QString& s : f.separators)
+            EXPECT_TRUE(f.text.contains(s)) << s.toStdString();
+        EXPECT_FALSE(f.text.contains(QChar(0x202F)));
+        EXPECT_FALSE(f.text.contains(QChar(0x00A0)));
+    }
 }

@@ -88,6 +88,10 @@ elif check == "html":
     expect(xpath("count(//tbody/tr)") == str(expected["lines"]), f"rows {xpath('count(//tbody/tr)')}")
     expect(xpath("string((//tbody/tr)[1]/td[@class='n'][1])") == "3:00", "first duration")
     expect(xpath("string(//tfoot//td[10])") == expected["table"][-1][9], "total amount")
+    # A note's line break is a line break of the page.
+    expect(xpath("string((//tbody/tr)[1]/td[4]/br/preceding-sibling::text()[1])") == 'Maquettes "v2"' and
+           xpath("string((//tbody/tr)[1]/td[4]/br/following-sibling::text()[1])") == "ligne 2",
+           f"note line break: {xpath('(//tbody/tr)[1]/td[4]')}")
 
 elif check == "pdf":
     path = f"{folder}/statement.pdf"
@@ -105,9 +109,12 @@ elif check == "pdf":
         expect(("Montants hors taxes" in text) == (k == pages), f"page {k}: totals note")
         expect("Généré par Orvalie — données locales" in text, f"page {k}: footer text")
         expect('A&B "Studio" — ' in text, f"page {k}: the dash of a description is lost")
-        if k == 1:
-            expect('Maquettes "v2" ligne 2' in text, "a note's line break is not read as a space")
         rows = text.splitlines()
+        if k == 1:
+            # A note keeps its line break: its second line stands under its first.
+            at = [i for i, row in enumerate(rows) if 'Maquettes "v2"' in row]
+            expect(at and "ligne 2" not in rows[at[0]] and "ligne 2" in rows[at[0] + 1],
+                   "a note's line break is lost")
         for i, row in enumerate(rows):
             if "Interne é" in row:
                 # The figures stand beside the two lines of the description, a line lower.

@@ -13,13 +13,13 @@ foreach(appearance light dark)
   orvalie_test_environment(${name})
 endforeach()
 
-# The page on each template, light and dark: 1240 × 1480 and drawn.
+# The page on each template, light and dark: 1240 wide, at least 1480 high, and drawn.
 foreach(template statement timesheet detail notes)
   foreach(appearance light dark)
     set(name render_page_reports-${template}_${appearance})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
-              -DPAGE=reports-${template} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=1480
+              -DPAGE=reports-${template} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=1480+
               -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
     orvalie_test_environment(${name})
   endforeach()

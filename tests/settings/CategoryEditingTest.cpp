@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(CategoryEditing, SavingNeedsMoreThanSpacesAndTabs) {
+TEST(CategoryEditing, SavingNeedsMoreThanWhiteSpace) {
     const struct {
         const char* name;
         bool ok;
-    } cases[] = {{"", false}, {"  ", false}, {"\t", false}, {" \t ", false}, {" x ", true}, {"\n", true}, {"Formation", true}};
+    } cases[] = {{"", false}, {"  ", false}, {"\t", false}, {" \t ", false}, {" x ", true}, {"\n", true}, {"Formation", true},
+                   // White space of any kind but a line break is no name.
+                   {"\u00a0", false}, {"\u202f\u2009", false}, {" \u3000\t", false}, {"\u00a0x", true}};
     for (const auto& c : cases)
         EXPECT_EQ(CategoryEditing::canSave(QString::fromUtf8(c.name)), c.ok) << c.name;
 }

@@ -1,23 +1,8 @@
 #include "settings/NeverTrack.h"
 
-#include <gtest/gtest.h>
+#include <QHash>
 
-TEST(NeverTrack, StoredListsReadAsTextsOnly) {
-    const struct {
-        const char* name;
-        QVariant stored;
-        QStringList expected;
-    } cases[] = {
-        {"absent", QVariant(), {}},
-        {"texts", QStringList{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("a"), QStringLiteral("b")}},
-        {"variant texts", QVariantList{QStringLiteral("a")}, {QStringLiteral("a")}},
-        {"a number inside", QVariantList{QStringLiteral("a"), 3}, {}},
-        {"one text", QStringLiteral("a"), {}},
-        {"a number", 4, {}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(NeverTrack::read(c.stored), c.expected) << c.name;
-}
+#include <gtest/gtest.h>
 
 TEST(NeverTrack, EntriesKeepTheirOrderAndAppearOnce) {
     QStringList list;

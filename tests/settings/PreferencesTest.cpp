@@ -1,3 +1,4 @@
+#include "FreshSettings.h"
 #include "platform/Settings.h"
 #include "settings/Preferences.h"
 #include "storage/Format.h"
@@ -90,35 +91,43 @@ TEST(Weekdays, LettersFollowTheLocale) {
     EXPECT_EQ(english.join(QString()), QStringLiteral("MTWTFSS"));
 }
 
+// Whatever form the days were stored in (by this program, an older one, or a
+// hand-edited file), the card and the recorder read the same days.
 TEST(Weekdays, StoredDaysOrMondayToFriday) {
     const QSet<int> weekdays{2, 3, 4, 5, 6};
     const struct {
+        const char* name;
         QVariant stored;
         QSet<int> days;
     } cases[] = {
-        {QVariant(), weekdays},
-        {QVariant(QStringLiteral("lundi")), weekdays},
-        {QVariant(3), weekdays},
-        {QVariant(QVariantList{1, 7}), {1, 7}},
-        {QVariant(QVariantList{}), {}},
-        {QVariant(QVariantList{2, QStringLiteral("x")}), weekdays},
-        {QVariant(QVariantList{2.5}), weekdays},
-        {QVariant(QStringList{QStringLiteral("2"), QStringLiteral("4")}), {2, 4}},
+        {"a word", QVariant(QStringLiteral("lundi")), weekdays},
+        {"one number", QVariant(3), {3}},
+        {"one number as text", QVariant(QStringLiteral("7")), {7}},
+        {"numbers", QVariant(QVariantList{1, 7}), {1, 7}},
+        {"empty list", QVariant(QVariantList{}), {}},
+        {"no value", QVariant(), {}},
+        {"a word inside", QVariant(QVariantList{2, QStringLiteral("x")}), weekdays},
+        {"a fraction", QVariant(QVariantList{2.5}), weekdays},
+        {"texts", QVariant(QStringList{QStringLiteral("2"), QStringLiteral("4")}), {2, 4}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Preferences::workDays(c.stored), c.days) << c.stored.toString().toStdString();
+    for (const auto& c : cases) {
+        TemporarySettings temp;
+        temp.settings().setValue(QStringLiteral("workDays"), c.stored);
+        EXPECT_EQ(Preferences::workDays(temp.settings()), c.days) << c.name;
+    }
+    TemporarySettings absent;
+    EXPECT_EQ(Preferences::workDays(absent.settings()), weekdays);
 }
 
 TEST(Weekdays, StoredListSurvivesTheSettingsFile) {
-    TemporarySettings temp;
-    temp.settings().setValue(QStringLiteral("workDays"), Preferences::workDaysValue({1, 4, 7}));
-    temp.settings().sync();
-    Settings reread(temp.path());
-    EXPECT_EQ(Preferences::workDays(reread.value(QStringLiteral("workDays"))), (QSet<int>{1, 4, 7}));
-    temp.settings().setValue(QStringLiteral("workDays"), Preferences::workDaysValue({}));
-    temp.settings().sync();
-    Settings empty(temp.path());
-    EXPECT_EQ(Preferences::workDays(empty.value(QStringLiteral("workDays"))), QSet<int>());
+    for (const QSet<int>& days : {QSet<int>{1, 4, 7}, QSet<int>{6}, QSet<int>{}}) {
+        TemporarySettings temp;
+        Preferences::setWorkDays(temp.settings(), days);
+        temp.settings().sync();
+        FreshSettings reread(temp.path());
+        ASSERT_TRUE(reread.isValid());
+        EXPECT_EQ(Preferences::workDays(*reread), days);
+    }
 }
 
 TEST(Currency, LabelNamesTheCurrencyInTheLocale) {

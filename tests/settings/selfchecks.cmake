@@ -7,7 +7,7 @@ foreach(entry settings-tracking:2600 settings-classification:1700 settings-appli
     set(name render_page_${page}_${appearance})
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvalie> -DCHECKER=$<TARGET_FILE:png_check>
-              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=${height}
+              -DPAGE=${page} -DAPPEARANCE=${appearance} -DWIDTH=1240 -DHEIGHT=${height}+
               -DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/render-page -P ${CMAKE_SOURCE_DIR}/tests/app/CheckRenderPage.cmake)
     orvalie_test_environment(${name})
   endforeach()
@@ -19,3 +19,9 @@ target_link_libraries(bench_rule_preview PRIVATE orvalie_core)
 add_test(NAME bench_rule_preview_tiny COMMAND bench_rule_preview --per-day 20 --runs 5)
 orvalie_test_environment(bench_rule_preview_tiny)
 set_tests_properties(bench_rule_preview_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Aperçu par frappe")
+
+# One launch of the settings cards and the recorder, for the restart tests.
+add_executable(preferences_launch ${CMAKE_CURRENT_LIST_DIR}/tools/PreferencesLaunch.cpp)
+target_link_libraries(preferences_launch PRIVATE orvalie_ui)
+target_compile_definitions(test_settings_views PRIVATE PREFERENCES_LAUNCH="$<TARGET_FILE:preferences_launch>")
+add_dependencies(test_settings_views preferences_launch)

@@ -99,6 +99,23 @@ TEST_F(ActivityStoreTest, SpanEdges) {
     (void)after;
 }
 
+// Overlap as the import asks it: strict, whatever the kind except idle time.
+TEST_F(ActivityStoreTest, OccupiedSeesEveryKindButIdleTime) {
+    add(make(day, day + h, QStringLiteral("Pause"), Activity::Kind::idle));
+    EXPECT_FALSE(store.occupied(day + 60, day + 120));
+    add(make(day + h, day + 2 * h, QStringLiteral("Saisie"), Activity::Kind::manual));
+    EXPECT_TRUE(store.occupied(day + h - 60, day + h + 1));
+    EXPECT_FALSE(store.occupied(day + 2 * h, day + 3 * h));  // touching ends
+    EXPECT_FALSE(store.occupied(day, day + h));
+    const std::int64_t imported = store.insert(make(day + 3 * h, day + 4 * h, QStringLiteral("Importé")),
+                                               QStringLiteral("LOT"));
+    EXPECT_TRUE(store.occupied(day + 3 * h, day + 3 * h + 1));
+    std::optional<QString> batch;
+    temp.db().forEachRow(QStringLiteral("SELECT import_batch FROM activity WHERE id = ?"), {SQLValue(imported)},
+                         [&](const Row& r) { batch = r.text(0); });
+    EXPECT_EQ(batch, QStringLiteral("LOT"));
+}
+
 TEST_F(ActivityStoreTest, SearchEscapesLikeWildcards) {
     struct Case {
         QString title;
@@ -404,6 +421,38 @@ TEST(SearchIndexUpkeep, writesAfterTheFillKeepTheIndexTrue) {
     // The index is no table of the program: dumps and exports never see it.
     EXPECT_FALSE(Database::tableNames().contains(QStringLiteral("activity_search")));
     EXPECT_EQ(temp.db().userVersion(), Database::schemaVersion);
+}
+
+// Rows written while the index is held are indexed together when it is
+// released; a rollback takes the rows and the hold away alike.
+TEST(SearchIndexUpkeep, heldIndexTakesTheRowsAtOnceAndRollsBackWithThem) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    store.refresh();
+    ASSERT_TRUE(store.fillSearchIndex(100));
+    const auto found = [&](const char* text) {
+        return store.search(QString::fromUtf8(text), day - 10, day + 7200, 10).size();
+    };
+    const auto write = [&](const char* title, bool keep) {
+        temp.db().execute(QStringLiteral("BEGIN"));
+        const auto held = store.holdSearchIndex();
+        EXPECT_TRUE(held);
+        Activity a = make(day, day + 60, QStringLiteral("Notes"));
+        a.title = QString::fromUtf8(title);
+        store.insert(a, QStringLiteral("LOT"));
+        store.releaseSearchIndex(held);
+        temp.db().execute(keep ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    };
+    write("brouillon zanzibar", true);
+    EXPECT_EQ(found("zanzibar"), 1u);
+    write("brouillon tombouctou", false);
+    EXPECT_EQ(found("tombouctou"), 0u);
+    // Still whole: the next row is indexed by its trigger as before.
+    Activity later = make(day + 120, day + 180, QStringLiteral("Notes"));
+    later.title = QStringLiteral("ouagadougou");
+    store.insert(later);
+    EXPECT_EQ(found("ouagadougou"), 1u);
+    EXPECT_TRUE(store.searchIndexed());
 }
 
 }  // namespace

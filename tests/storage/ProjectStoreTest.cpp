@@ -4,6 +4,7 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,6 +157,82 @@ TEST_F(ProjectStoreTest, ActiveProjectHoldsOnlyOnItsDay) {
     EXPECT_FALSE(store.activeProject());
     EXPECT_EQ(store.activeProjectID(), p.id);  // expires silently
     EXPECT_EQ(calls, 1);
+}
+
+// At the clock's change of day the choice lapses and is published, without a
+// cut of the recorder; its preferences stay, as for a stale choice at start-up.
+TEST_F(ProjectStoreTest, AtTheChangeOfDayTheChoiceLapsesAndIsPublished) {
+    ProjectStore store(&temp.db());
+    const Project p = stored(store, store.save(project(QStringLiteral("Refonte"))));
+    int calls = 0;
+    store.didChangeActive = [&] { ++calls; };
+    store.setActive(p);
+    store.setActiveNote(QStringLiteral("maquettes"));
+    int published = 0;
+    QObject::connect(&store, &ProjectStore::changed, [&] { ++published; });
+
+    clock.advance(Format::calendar().date(2026, 10, 19, 23, 59, 59) - clock.now());
+    EXPECT_EQ(published, 0);
+    clock.advance(2);
+    EXPECT_EQ(published, 1);
+    EXPECT_FALSE(store.activeProject());
+    EXPECT_FALSE(store.activeProjectID());
+    EXPECT_FALSE(store.activeNote());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Settings::standard().intValue(QStringLiteral("activeProject"), 0), p.id);
+    clock.advance(3 * 3600);
+    EXPECT_EQ(published, 1);
+
+    // A computer asleep over midnight sees the change as it wakes.
+    clock.advance(12 * 3600);
+    store.setActive(p);
+    published = 0;
+    clock.sleep(10 * 3600);
+    EXPECT_EQ(published, 1);
+    EXPECT_FALSE(store.activeProjectID());
+}
+
+// "Arrêter" always leaves no choice at all, even when the one held had lapsed
+// (another day, an archived project): it is dropped and published, and every
+// view shows the automatic state.
+TEST_F(ProjectStoreTest, StoppingAlwaysLeavesNoChoice) {
+    ProjectStore store(&temp.db());
+    Project p = stored(store, store.save(project(QStringLiteral("Refonte"))));
+    int calls = 0;
+    store.didChangeActive = [&] { ++calls; };
+    int published = 0;
+    QObject::connect(&store, &ProjectStore::changed, [&] { ++published; });
+    const struct {
+        const char* what;
+        std::function<void()> lapse;
+    } cases[] = {
+        {"the next day", [&] { clock.set(clock.now() + 24 * 3600); }},
+        {"archived", [&] {
+             p.archived = true;
+             store.save(p);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.archived = false;
+        store.save(p);
+        store.setActive(stored(store, p.id));
+        store.setActiveNote(QStringLiteral("note"));
+        c.lapse();
+        ASSERT_FALSE(store.activeProject());
+        const int callsBefore = calls;
+        published = 0;
+        store.setActive(std::nullopt);
+        EXPECT_FALSE(store.activeProjectID());
+        EXPECT_FALSE(store.activeSince());
+        EXPECT_FALSE(store.activeNote());
+        for (const char* key : {"activeProject", "activeProjectSince", "activeProjectNote"})
+            EXPECT_FALSE(Settings::standard().contains(QString::fromLatin1(key))) << key;
+        EXPECT_EQ(published, 1);
+        EXPECT_EQ(calls, callsBefore) << "nothing classified changes: the recorder is not cut";
+        store.setActive(std::nullopt);
+        EXPECT_EQ(published, 1);
+    }
 }
 
 TEST_F(ProjectStoreTest, ActiveProjectIsRestoredWithItsNoteOnTheSameDayOnly) {

@@ -1,6 +1,8 @@
 #include "TempDatabase.h"
 #include "storage/SyncEntity.h"
+#include "storage/SyncSchema.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -150,6 +152,61 @@ TEST(SyncSchema, insertWithoutIdentityFillsUidAndModified) {
     auto rows = outbox(db);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].uid, uid);
+}
+
+// A row inserted with its stamps is written once while nothing is sent, still
+// queued while something is, and gets the stamps the trigger would have given.
+TEST(SyncSchema, stampedInsertSkipsTheTriggerOnlyWhileNothingIsSent) {
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "sync on" : "sync off");
+        TempDatabase t;
+        Database& db = t.db();
+        setMeta(db, QStringLiteral("enabled"), enabled);
+        db.execute(QStringLiteral("CREATE TEMP TABLE rewrites (n INTEGER);"
+                                  "CREATE TEMP TRIGGER count_rewrites AFTER UPDATE ON activity "
+                                  "BEGIN INSERT INTO rewrites VALUES (1); END;"));
+        const auto activity = *SyncEntity::named(QStringLiteral("activity"));
+        db.run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind, ") + SyncSchema::stampColumns(activity) +
+               QStringLiteral(") VALUES (0, 1, 'A', 'manual', ") + SyncSchema::stampValues(activity) +
+               QStringLiteral(")"));
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM rewrites")) > 0, enabled);
+        const QString uid = text(db, QStringLiteral("SELECT uid FROM activity"));
+        EXPECT_EQ(uid.size(), 32);
+        EXPECT_EQ(text(db, QStringLiteral("SELECT device FROM activity")),
+                  text(db, QStringLiteral("SELECT value FROM sync_meta WHERE key = 'device'")));
+        EXPECT_GT(count(db, QStringLiteral("SELECT CAST(modified AS INTEGER) FROM activity")), 1700000000);
+        EXPECT_EQ(outbox(db).size(), enabled ? 1u : 0u);
+        // Without its stamps a row is still stamped by the trigger.
+        db.run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (2, 3, 'B', 'app')"));
+        EXPECT_EQ(text(db, QStringLiteral("SELECT length(uid) FROM activity WHERE app_name = 'B'")), QStringLiteral("32"));
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM activity WHERE modified IS NULL OR device IS NULL")), 0);
+    }
+}
+
+// A file whose insert triggers stamp every row gets the guarded ones at its next opening.
+TEST(SyncSchema, olderInsertTriggersAreGuardedAtOpening) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("o.sqlite"));
+    {
+        Database db(path);
+        for (const SyncEntity& e : SyncEntity::all()) {
+            const QString name = QStringLiteral("sync_") + e.name + QStringLiteral("_insert");
+            QString sql = text(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {name});
+            sql.replace(QRegularExpression(QStringLiteral(" WHEN .* BEGIN\n"),
+                                           QRegularExpression::DotMatchesEverythingOption),
+                        QStringLiteral(" BEGIN\n"));
+            db.execute(QStringLiteral("DROP TRIGGER ") + name + QStringLiteral(";\n") + sql);
+        }
+        EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                                           "'sync_%_insert' AND instr(sql, ' WHEN ') BETWEEN 1 AND instr(sql, ' BEGIN')")),
+                  0);
+    }
+    Database db(path);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE "
+                                       "'sync_%_insert' AND instr(sql, ' WHEN ') BETWEEN 1 AND instr(sql, ' BEGIN')")),
+              10);
+    db.run(QStringLiteral("INSERT INTO pause (start) VALUES (5)"));
+    EXPECT_EQ(text(db, QStringLiteral("SELECT length(uid) FROM pause")), QStringLiteral("32"));
 }
 
 TEST(SyncEntity, descriptions) {

@@ -96,6 +96,24 @@ TEST_F(ToBill, aPassAtOnceThenEveryMinuteUntilStopped) {
     EXPECT_FALSE(refresh.isRunning());
 }
 
+// The minute counts the time asleep: a wake after the minute reads at once.
+TEST_F(ToBill, theMinuteCountsTheTimeAsleep) {
+    ToBillRefresh refresh(ws);
+    refresh.start();
+    await(refresh, 1);
+    clock.advance(20);
+    clock.sleep(30);
+    EXPECT_EQ(refresh.passes(), 1) << "asleep for less than the minute";
+    clock.sleep(3600);
+    EXPECT_EQ(refresh.passes(), 2) << "the minute passed during the sleep: a pass on waking";
+    await(refresh, 2);
+    // One pass for the whole sleep, then the minutes go on as before it.
+    clock.advance(9);
+    EXPECT_EQ(refresh.passes(), 2);
+    clock.advance(1);
+    EXPECT_EQ(refresh.passes(), 3);
+}
+
 TEST_F(ToBill, billedTimeIsNeverToBillAndNewMarksShowAtTheNextPass) {
     ASSERT_TRUE(billing.mark({ids[0], ids[1]}, BillingStatus::billed, QStringLiteral("F-1")));
     ASSERT_TRUE(billing.mark({ids[2]}, BillingStatus::paid, QStringLiteral("F-0")));

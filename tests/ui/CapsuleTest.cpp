@@ -3,6 +3,7 @@
 #include "app/ui/FittedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/MenuCapsule.h"
+#include "app/ui/MenuText.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 
@@ -81,7 +82,8 @@ TEST(MenuCapsule, APickerShowsItsChoiceAndMakesItsMenuOnlyWhenTheOptionsChange) 
     // A renamed client: the menu is made again.
     options[1].label = QStringLiteral("Alpha & fils");
     picker.setOptions(options, QVariant::fromValue<qlonglong>(1));
-    EXPECT_EQ(picker.menu()->actions()[1]->text(), QStringLiteral("Alpha & fils"));
+    // The entry reads as typed: iconText() is what a menu draws, "&" marks taken out.
+    EXPECT_EQ(picker.menu()->actions()[1]->iconText(), QStringLiteral("Alpha & fils"));
     EXPECT_EQ(picker.accessibleName(), QStringLiteral("Alpha & fils"));
 }
 
@@ -119,4 +121,35 @@ TEST(FittedLabel, ShrinksToSixtyPercentThenCuts) {
     }
     label.setText(QStringLiteral("0 €"));
     EXPECT_LT(label.sizeHint().width(), natural);
+}
+
+// Whatever the text, a width that holds it at 60 % shows it whole: the size is
+// measured, not guessed from the width, and the minimum width is that width.
+TEST(FittedLabel, NeverCutsATextThatFitsAtSixtyPercent) {
+    const QFont font = Fonts::ui(19, QFont::Bold);
+    for (const char* text : {"22 · 1 férié", "66,91 €", "3 621,88 €", "11 · 2 fériés", "1 234 567,89 €", "0,5 j"}) {
+        FittedLabel label(QString::fromUtf8(text), font, 0.6);
+        const int least = label.minimumSizeHint().width();
+        for (int width = least; width <= label.sizeHint().width() + 2; ++width) {
+            label.resize(width, label.sizeHint().height());
+            ASSERT_EQ(label.shownText(), label.text()) << text << " at " << width << " px";
+            EXPECT_GE(label.fittedPointSize(), font.pointSizeF() * 0.6 - 0.001);
+        }
+        label.resize(least - 3, label.sizeHint().height());
+        EXPECT_NE(label.shownText(), label.text()) << text;
+        EXPECT_TRUE(label.shownText().endsWith(QChar(0x2026))) << text;
+    }
+}
+
+// A text from the user or the system becomes a menu entry shown as typed.
+TEST(MenuText, AmpersandsAndTabsShowAsTyped) {
+    struct Case {
+        QString typed, shown;
+    };
+    for (const Case& c : {Case{QStringLiteral("Brasserie Quillebœuf & Fils"), QStringLiteral("Brasserie Quillebœuf & Fils")},
+                          Case{QStringLiteral("&&&"), QStringLiteral("&&&")}, Case{QStringLiteral("R&D"), QStringLiteral("R&D")},
+                          Case{QStringLiteral("a\tb"), QStringLiteral("a b")}, Case{QString(), QString()}}) {
+        QAction action(MenuText::literal(c.typed));
+        EXPECT_EQ(action.iconText(), c.shown) << c.typed.toStdString();
+    }
 }

@@ -4,11 +4,16 @@
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/LabelledSwitch.h"
+#include "app/ui/MenuCapsule.h"
+#include "app/ui/Palette.h"
+#include "app/ui/PaletteChooser.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatusDot.h"
+#include "app/ui/Switch.h"
 #include "app/ui/SymbolButton.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
@@ -17,6 +22,7 @@
 #include <QPainter>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include "WidgetEvents.h"
@@ -202,6 +208,48 @@ TEST(SoftButton, ProminentIsWhiteOnTheGradientAndDimsWhilePressed) {
     SoftButton button(QStringLiteral("Enregistrer"), true);
     EXPECT_GT(button.sizeHint().width(), 28);
     EXPECT_TRUE(button.isProminent());
+}
+
+QImage drawn(QWidget& w) {
+    w.resize(w.sizeHint().expandedTo(QSize(40, 20)));
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// Every control of the kit shows, by itself, that it cannot be used: the
+// caller sets nothing but the enabled state.
+TEST(Kit, DisabledControlsLookDisabled) {
+    std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> controls;
+    controls.emplace_back("button", std::make_unique<SoftButton>(QStringLiteral("Rechercher maintenant")));
+    controls.emplace_back("prominent button", std::make_unique<SoftButton>(QStringLiteral("Enregistrer"), true));
+    controls.emplace_back("switch", std::make_unique<Switch>());
+    controls.emplace_back("labelled switch", std::make_unique<LabelledSwitch>(QStringLiteral("Temps facturable")));
+    controls.emplace_back("segments", std::make_unique<SegmentedControl>(
+                                          QList<SegmentedControl::Option>{{1, QStringLiteral("Aujourd'hui")},
+                                                                          {2, QStringLiteral("Tout")}},
+                                          1));
+    controls.emplace_back("chip", std::make_unique<Chip>(QStringLiteral("exemple.fr"), Palette::teal, [] {}));
+    controls.emplace_back("palette", std::make_unique<PaletteChooser>(QStringLiteral("teal")));
+    controls.emplace_back("symbol button", std::make_unique<SymbolButton>(QStringLiteral("minus.circle.fill"), 14,
+                                                                          [] { return Theme::secondaryText(); }));
+    controls.emplace_back("menu", std::make_unique<MenuCapsule>(QStringLiteral("Ce mois"), QString(), new QMenu));
+    // How much the picture covers: fainter means less.
+    const auto ink = [](const QImage& image) {
+        qint64 total = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                total += image.pixelColor(x, y).alpha();
+        return total;
+    };
+    for (auto& [name, control] : controls) {
+        const QImage enabled = drawn(*control);
+        control->setEnabled(false);
+        const QImage disabled = drawn(*control);
+        EXPECT_NE(enabled, disabled) << name;
+        EXPECT_LT(ink(disabled), ink(enabled) * 0.8) << name;
+    }
 }
 
 TEST(Symbols, EveryNameDrawsSomething) {

@@ -1,10 +1,12 @@
 #include "app/ui/Appearance.h"
 #include "app/ui/ControlStyles.h"
+#include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Theme.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +48,40 @@ TEST(ControlStyles, StockControlsAreRoundedAndFilledInBothAppearances) {
         }
     }
     EXPECT_NE(ControlStyles::sheet(false), ControlStyles::sheet(true));
+}
+
+// A picker's text has its room beside the arrow, and its open list shows each
+// entry whole.
+TEST(ControlStyles, PickersShowTheirWholeTextAndEveryEntry) {
+    TemporarySettings settings;
+    Appearance::instance().apply(AppAppearance::light);
+    // The hour menu of the rule editor, at its width, against one with room to spare.
+    const auto drawn = [](int width) {
+        QComboBox hours;
+        hours.setFont(Fonts::ui(13));
+        hours.addItems({QStringLiteral("23 h 30")});
+        hours.setFixedWidth(width);
+        return shot(hours, QSize(width, 30));
+    };
+    const QImage narrow = drawn(90), wide = drawn(240);
+    const int textEnds = 8 + 1 + QFontMetrics(Fonts::ui(13)).horizontalAdvance(QStringLiteral("23 h 30")) + 2;
+    EXPECT_EQ(narrow.copy(0, 0, textEnds, 30), wide.copy(0, 0, textEnds, 30)) << "the text is cut";
+
+    QWidget window;
+    auto* projects = new QComboBox(&window);
+    projects->setFont(Fonts::ui(13));
+    projects->addItems({QStringLiteral("Aucun"), QStringLiteral("Refonte du site"), QStringLiteral("Maintenance")});
+    window.show();
+    QCoreApplication::processEvents();
+    projects->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* list = projects->view();
+    ASSERT_TRUE(list->isVisible());
+    for (int row = 0; row < projects->count(); ++row) {
+        const QRect entry = list->visualRect(projects->model()->index(row, 0));
+        EXPECT_LE(entry.bottom(), list->viewport()->rect().bottom()) << row;
+    }
+    projects->hidePopup();
 }
 
 }

@@ -27,6 +27,31 @@ TEST(ProgressBar, FillIsClampedWithASixPointMinimum) {
         EXPECT_DOUBLE_EQ(ProgressBar::fillWidth(c.fraction, c.width), c.fill) << c.fraction;
 }
 
+// The track is the accent's soft colour, not a grey; the fill its strong colour.
+TEST(ProgressBar, TrackInTheSoftToneFillInTheStrong) {
+    for (const Accent& accent : {Palette::teal, Palette::vospel}) {
+        ProgressBar bar(0.25, accent);
+        bar.resize(200, 7);
+        QImage image(bar.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        bar.render(&image);
+        const auto expected = [](const QColor& colour) {
+            // Over white, as the soft tones have some transparency.
+            const double a = colour.alphaF();
+            return QColor(int(255 * (1 - a) + colour.red() * a + 0.5), int(255 * (1 - a) + colour.green() * a + 0.5),
+                          int(255 * (1 - a) + colour.blue() * a + 0.5));
+        };
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+                   std::abs(a.blue() - b.blue()) <= 2;
+        };
+        const QColor track = image.pixelColor(150, 3);
+        const QColor fill = image.pixelColor(25, 3);
+        EXPECT_TRUE(near(track, expected(accent.soft.color()))) << track.name().toStdString();
+        EXPECT_TRUE(near(fill, expected(accent.strong.color()))) << fill.name().toStdString();
+    }
+}
+
 TEST(AppIcon, LooksEachIdentifierUpOnceMissesIncluded) {
     FakePlatform platform;
     AppIcon::clearCache();

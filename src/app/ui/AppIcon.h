@@ -11,6 +11,7 @@ public:
     AppIcon(std::optional<QString> bundleID, int size, QWidget* parent = nullptr);
     void setBundleID(const std::optional<QString>& bundleID);
     QSize sizeHint() const override { return {size_, size_}; }
+    const std::optional<QString>& bundleID() const { return bundleID_; }
 
     // The icon of an identifier: looked up once per identifier for the life of
     // the process, misses included. Main thread only.

@@ -3,6 +3,7 @@
 #include "app/ui/AccentCapsule.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/SymbolButton.h"
+#include "app/ui/Theme.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -43,6 +44,8 @@ void Chip::resizeEvent(QResizeEvent*) {
 
 void Chip::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     const QRectF r(rect());
     const double right = remove_ ? remove_->geometry().left() - gap : r.right() - paddingX;
     AccentCapsule::paint(p, r, QRectF(paddingX, 0, right - paddingX, r.height()), text_, accent_, fontSize, false);

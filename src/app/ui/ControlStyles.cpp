@@ -29,13 +29,25 @@ QDateTimeEdit:focus, QPlainTextEdit:focus, QTextEdit:focus {
     border: 2px solid %6; padding: 3px 7px;
 }
 QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { color: %5; }
-QComboBox { padding-right: 24px; }
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px; border: none; }
 QComboBox::down-arrow { image: url(:/kit/chevron-down.svg); width: 12px; height: 12px; }
+QDateEdit::drop-down, QDateTimeEdit::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 22px; border: none;
+}
+QDateEdit::down-arrow, QDateTimeEdit::down-arrow { image: url(:/kit/chevron-down.svg); width: 12px; height: 12px; }
 QComboBox QAbstractItemView {
     background: %2; color: %4; border: 1px solid %3; selection-background-color: %1; selection-color: %4;
-    outline: none; padding: 4px;
+    outline: none;
 }
+QComboBox QAbstractItemView::item { padding: 4px 8px; }
+QCheckBox { spacing: 6px; }
+QCheckBox::indicator {
+    width: 14px; height: 14px; border: 1px solid %5; border-radius: 4px; background: %2;
+}
+QCheckBox::indicator:checked { background: %6; border-color: %6; image: url(:/kit/checkmark.svg); }
+QCheckBox::indicator:focus { border: 2px solid %6; }
+QCheckBox::indicator:disabled { border-color: %3; }
 QPushButton {
     background: %1; color: %4; border: none; border-radius: 10px; padding: 7px 14px; font-weight: 600;
 }

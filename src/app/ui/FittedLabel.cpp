@@ -21,13 +21,39 @@ void FittedLabel::setText(const QString& text) {
     update();
 }
 
+namespace {
+
+double advanceAt(const QFont& font, double pointSize, const QString& text) {
+    QFont f = font;
+    f.setPointSizeF(pointSize);
+    return QFontMetricsF(f).horizontalAdvance(text);
+}
+
+}
+
 double FittedLabel::fittedPointSize() const {
     const double full = font_.pointSizeF();
-    const double natural = QFontMetricsF(font_).horizontalAdvance(text_);
-    if (natural <= width() || natural <= 0)
+    const double room = width();
+    if (text_.isEmpty() || advanceAt(font_, full, text_) <= room)
         return full;
-    // Advances scale with the size, near enough; the text is cut if still too wide.
-    return std::max(full * minimumScale_, full * double(width()) / natural);
+    // Advances do not scale quite with the size (hinting, rounding): the size
+    // is found by measuring, to a hundredth of a point.
+    double low = full * minimumScale_;
+    if (advanceAt(font_, low, text_) > room)
+        return low;
+    double high = full;
+    while (high - low > 0.01) {
+        const double middle = (low + high) / 2;
+        (advanceAt(font_, middle, text_) <= room ? low : high) = middle;
+    }
+    return low;
+}
+
+QString FittedLabel::shownText() const {
+    QFont font = font_;
+    font.setPointSizeF(fittedPointSize());
+    const QFontMetricsF m(font);
+    return m.horizontalAdvance(text_) <= width() ? text_ : m.elidedText(text_, Qt::ElideRight, width());
 }
 
 QSize FittedLabel::sizeHint() const {
@@ -37,7 +63,8 @@ QSize FittedLabel::sizeHint() const {
 
 QSize FittedLabel::minimumSizeHint() const {
     const QFontMetricsF m(font_);
-    return QSize(int(std::ceil(m.horizontalAdvance(QStringLiteral("…")))) + 1, int(std::ceil(m.height())));
+    const double smallest = advanceAt(font_, font_.pointSizeF() * minimumScale_, text_);
+    return QSize(int(std::ceil(smallest)) + 1, int(std::ceil(m.height())));
 }
 
 void FittedLabel::paintEvent(QPaintEvent*) {
@@ -46,7 +73,5 @@ void FittedLabel::paintEvent(QPaintEvent*) {
     font.setPointSizeF(fittedPointSize());
     p.setFont(font);
     p.setPen(Theme::primaryText());
-    const QFontMetricsF m(font);
-    p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               m.elidedText(text_, Qt::ElideRight, width()));
+    p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
 }

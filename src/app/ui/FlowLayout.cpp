@@ -88,13 +88,15 @@ QSize FlowLayout::sizeHint() const {
 }
 
 QSize FlowLayout::minimumSize() const {
-    // Narrow enough for the widest item; the height follows from the width given.
-    double widest = 0;
+    // Narrow enough for the widest item and as tall as the tallest: the real
+    // height follows from the width given (heightForWidth). The height of every
+    // item stacked one per row would make whatever holds the flow that tall.
+    QSizeF largest;
     for (const QSizeF& s : ideal())
-        widest = std::max(widest, s.width());
+        largest = largest.expandedTo(s);
     const QMargins m = contentsMargins();
-    const int w = int(std::ceil(widest)) + m.left() + m.right();
-    return QSize(w, heightForWidth(w));
+    return QSize(int(std::ceil(largest.width())) + m.left() + m.right(),
+                 int(std::ceil(largest.height())) + m.top() + m.bottom());
 }
 
 void FlowLayout::setGeometry(const QRect& rect) {

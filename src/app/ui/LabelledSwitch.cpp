@@ -32,6 +32,8 @@ QSize LabelledSwitch::sizeHint() const {
 void LabelledSwitch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     const QRectF area(rect());
     const QRectF track(area.right() - trackWidth, area.center().y() - trackHeight / 2, trackWidth, trackHeight);
     p.setFont(Fonts::ui(fontSize_));

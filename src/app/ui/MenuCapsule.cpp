@@ -5,6 +5,7 @@
 #include "app/ui/Shapes.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "app/ui/MenuText.h"
 
 #include <QActionGroup>
 #include <QFontMetricsF>
@@ -46,7 +47,7 @@ void MenuCapsule::rebuildMenu() {
     menu_->clear();
     auto* group = new QActionGroup(menu_);
     for (const Option& option : options_) {
-        QAction* action = menu_->addAction(option.label);
+        QAction* action = menu_->addAction(MenuText::literal(option.label));
         action->setCheckable(true);
         action->setChecked(option.value == value_);
         action->setData(option.value);
@@ -122,7 +123,7 @@ void MenuCapsule::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
-        p.setOpacity(0.5);
+        p.setOpacity(Theme::disabledOpacity);
     else if (isDown())
         p.setOpacity(0.7);
     const QRectF box(rect());

@@ -47,6 +47,8 @@ void PaletteChooser::mouseReleaseEvent(QMouseEvent* e) {
 void PaletteChooser::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     const bool dark = Appearance::instance().isDark();
     const QStringList& names = Palette::names();
     for (int i = 0; i < names.size(); ++i) {

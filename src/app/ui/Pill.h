@@ -12,6 +12,7 @@ class Pill final : public QWidget {
 public:
     explicit Pill(const QString& text, std::optional<Accent> accent = std::nullopt, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    const QString& text() const { return text_; }
     const Accent& accent() const { return accent_; }
 
 protected:

@@ -1,7 +1,6 @@
 #include "app/ui/ProgressBar.h"
 
 #include "app/ui/Shapes.h"
-#include "app/ui/Theme.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -34,7 +33,8 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(rect());
-    p.fillPath(Shapes::capsule(track), Theme::subtle.color());
+    // The track is the accent's soft tone, the fill its strong one.
+    p.fillPath(Shapes::capsule(track), accent_.soft.color());
     QRectF fill = track;
     fill.setWidth(fillWidth(fraction_, track.width()));
     p.fillPath(Shapes::capsule(fill), accent_.strong.color());

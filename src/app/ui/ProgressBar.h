@@ -3,7 +3,8 @@
 
 #include <QWidget>
 
-// A 7-point capsule track with a fill of at least 6 points in the accent.
+// A 7-point capsule track in the accent's soft tone with a fill of at least 6
+// points in its strong tone.
 class ProgressBar final : public QWidget {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "app/ui/Theme.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -19,6 +20,7 @@ SegmentedControl::SegmentedControl(QList<Option> options, const QVariant& value,
     : QWidget(parent), options_(std::move(options)), value_(value) {
     // Stretches across, never vertically.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
     connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -110,14 +112,37 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent* e) {
     pressed_ = -1;
     if (!click)
         return;
-    const QVariant chosen = options_[i].value;
+    choose(i);
+}
+
+void SegmentedControl::choose(int index) {
+    const QVariant chosen = options_[index].value;
     setValue(chosen);
     Q_EMIT activated(chosen);
+}
+
+void SegmentedControl::keyPressEvent(QKeyEvent* e) {
+    const bool back = e->key() == Qt::Key_Left || e->key() == Qt::Key_Up;
+    const bool forward = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down;
+    if ((!back && !forward) || options_.isEmpty()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    int current = -1;
+    for (int i = 0; i < options_.size(); ++i)
+        if (isSelected(i))
+            current = i;
+    const int last = int(options_.size()) - 1;
+    const int next = current < 0 ? (back ? last : 0) : std::clamp(current + (back ? -1 : 1), 0, last);
+    if (next != current)
+        choose(next);
 }
 
 void SegmentedControl::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     const bool dark = Appearance::instance().isDark();
     p.fillPath(Shapes::continuousRect(QRectF(rect()), trackRadius), Theme::subtle.resolve(dark));
     const QList<QRectF> rects = layoutSegments();
@@ -134,4 +159,6 @@ void SegmentedControl::paintEvent(QPaintEvent*) {
         p.setPen(selected ? Theme::primaryText(dark) : Theme::secondaryText(dark));
         p.drawText(rects[i], Qt::AlignCenter | Qt::TextSingleLine, options_[i].label);
     }
+    if (hasFocus())
+        Shapes::paintFocusRing(p, QRectF(rect()), trackRadius);
 }

@@ -6,7 +6,8 @@
 
 // A row of segments on a quiet track; the segment whose value equals the current
 // value is raised. A click sets the value, also when it is already the current
-// one. Labels are shown as given. Values are compared with QVariant equality.
+// one; with the keyboard focus the arrow keys move to the previous or next
+// segment. Labels are shown as given. Values are compared with QVariant equality.
 class SegmentedControl final : public QWidget {
     Q_OBJECT
 public:
@@ -40,11 +41,13 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     QSizeF naturalSize(int index) const;
     QList<QRectF> layoutSegments() const;
     int segmentAt(const QPointF& point) const;
+    void choose(int index);
 
     QList<Option> options_;
     QVariant value_;

@@ -12,6 +12,10 @@ SheetField::SheetField(const QString& label, QWidget* content, QWidget* parent) 
     label_->setFixedWidth(labelWidth);
     label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(label_, 0, Qt::AlignVCenter);
-    row->addWidget(content, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    if (content->hasHeightForWidth()) {
+        row->addWidget(content, 1);
+    } else {
+        row->addWidget(content, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+    }
 }

@@ -4,8 +4,10 @@
 class KitLabel;
 
 // One row of an editor form: a 13-point secondary label right-aligned in a
-// 90-point column, then the control at its natural width. The label is passed
-// translated.
+// 90-point column, then the control at its natural width; content whose height
+// follows its width (wrapped text, a flow) takes the rest of the row instead, so
+// it wraps at the row's edge and not at its own preferred width. The label is
+// passed translated.
 class SheetField final : public QWidget {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "app/ui/Appearance.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 
@@ -11,11 +12,57 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
 QString text(const char* source) { return QCoreApplication::translate("SheetFrame", source); }
+
+// The form, as tall as its rows for its width while the screen has room for the
+// whole sheet; beyond that (a rule with many conditions on a small screen) it
+// scrolls inside the sheet, which keeps its title and buttons on screen.
+class FormArea final : public QScrollArea {
+public:
+    explicit FormArea(QWidget* form) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        form->setAutoFillBackground(false);
+        setWidget(form);
+        form->installEventFilter(this);
+    }
+    // The room the rest of the sheet and the window's frame leave on the screen.
+    int chrome = 0;
+
+    QSize sizeHint() const override {
+        const int width = this->width() > 0 ? this->width() : widget()->sizeHint().width();
+        int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : widget()->sizeHint().height();
+        if (const QScreen* screen = this->screen())
+            height = std::min(height, std::max(120, screen->availableGeometry().height() - chrome));
+        return {widget()->sizeHint().width(), height};
+    }
+    QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        // A row that appears or goes changes the form's height: the sheet follows.
+        if (o == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(o, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        // The height for a new width.
+        if (e->oldSize().width() != e->size().width())
+            updateGeometry();
+    }
+};
+
 }
 
 SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()> onSave,
@@ -25,28 +72,35 @@ SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()>
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(18);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
-    column->addWidget(new KitLabel(title, 20, QFont::Bold));
-    form_ = new QVBoxLayout;
+    auto* heading = new KitLabel(title, 20, QFont::Bold);
+    column->addWidget(heading);
+    auto* formHost = new QWidget;
+    form_ = new QVBoxLayout(formHost);
+    form_->setContentsMargins(0, 0, 0, 0);
     form_->setSpacing(14);
-    column->addLayout(form_);
+    auto* area = new FormArea(formHost);
+    column->addWidget(area);
 
     auto* buttons = new QHBoxLayout;
     if (onDelete_) {
         delete_ = new SoftButton(text("Supprimer"));
+        Sheet::setRole(delete_, Sheet::Role::destructive);
         connect(delete_, &QAbstractButton::clicked, this, &SheetFrame::confirmDelete);
         buttons->addWidget(delete_);
     }
     buttons->addStretch(1);
     cancel_ = new SoftButton(text("Annuler"));
     save_ = new SoftButton(text("Enregistrer"), true);
-    save_->setDisabledOpacity(0.5);
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
+    Sheet::setRole(save_, Sheet::Role::main);
     save_->setEnabled(canSave);
     connect(cancel_, &QAbstractButton::clicked, this, &SheetFrame::dismiss);
     connect(save_, &QAbstractButton::clicked, this, &SheetFrame::trySave);
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
+    // Margins, title, buttons and their spacing, and the window manager's title bar.
+    area->chrome = 2 * 26 + 2 * 18 + heading->sizeHint().height() + save_->sizeHint().height() + 40;
 
     connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
@@ -82,7 +136,8 @@ QDialog* SheetFrame::present(QWidget* content, QWidget* window) {
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    dialog->adjustSize();
+    Sheet::prepare(dialog);
+    dialog->resize(Sheet::fittedSize(dialog));
     if (window) {
         QRect frame = dialog->geometry();
         frame.moveCenter(window->frameGeometry().center());
@@ -99,7 +154,11 @@ void SheetFrame::confirmDelete() {
                                     QMessageBox::NoButton, this);
     confirmation_->setInformativeText(deleteHint_);
     QPushButton* confirm = confirmation_->addButton(text("Supprimer"), QMessageBox::DestructiveRole);
-    confirmation_->addButton(text("Annuler"), QMessageBox::RejectRole);
+    // Return and Escape answer "Annuler": only a deliberate click deletes.
+    QPushButton* keep = confirmation_->addButton(text("Annuler"), QMessageBox::RejectRole);
+    confirm->setAutoDefault(false);
+    confirmation_->setDefaultButton(keep);
+    confirmation_->setEscapeButton(keep);
     confirmation_->setAttribute(Qt::WA_DeleteOnClose);
     connect(confirmation_, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
         if (clicked == confirm && onDelete_)

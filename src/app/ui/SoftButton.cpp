@@ -64,11 +64,6 @@ void SoftButton::setSymbol(const QString& symbol) {
     update();
 }
 
-void SoftButton::setDisabledOpacity(double opacity) {
-    disabledOpacity_ = opacity;
-    update();
-}
-
 namespace {
 
 // Without a symbol, the button's icon (setIcon) takes the symbol's place.
@@ -93,7 +88,7 @@ QSize SoftButton::sizeHint() const {
 void SoftButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!isEnabled())
-        p.setOpacity(disabledOpacity_);
+        p.setOpacity(Theme::disabledOpacity);
     if (style_.symbol.isEmpty() && !icon().isNull()) {
         // The label moved aside by the icon's width, then the icon in its place.
         const QRectF box = iconBox(QRectF(rect()), text());

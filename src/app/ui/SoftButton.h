@@ -9,7 +9,8 @@ class QPainter;
 // The shared button look: 13-point semibold label, padded 14 by 8, on a rounded
 // rectangle of radius 10; the main action of a card, sheet or window (prominent)
 // is white on the brand gradient, every other button primary text on the quiet
-// fill. Drawn at 70 % opacity while pressed; no hover or disabled look of its own.
+// fill. Drawn at 70 % opacity while pressed and at the kit's disabled opacity
+// while disabled.
 struct SoftButtonStyle {
     bool prominent = false;
     // A symbol drawn before the label, in the label's colour; none when empty.
@@ -34,8 +35,6 @@ public:
     void setProminent(bool prominent);
     void setSymbol(const QString& symbol);
     QString symbol() const { return style_.symbol; }
-    // The style has no disabled look of its own; editor sheets dim a disabled button.
-    void setDisabledOpacity(double opacity);
     QSize sizeHint() const override;
 
 protected:
@@ -43,5 +42,4 @@ protected:
 
 private:
     SoftButtonStyle style_;
-    double disabledOpacity_ = 1.0;
 };

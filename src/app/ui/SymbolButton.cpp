@@ -1,6 +1,7 @@
 #include "app/ui/SymbolButton.h"
 
 #include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
 
 #include <QPainter>
 #include <cmath>
@@ -22,5 +23,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     QColor c = color_();
     if (isDown())
         c.setAlphaF(c.alphaF() * 0.6);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     Symbols::paint(p, QRectF(rect()), symbol_, c, size_);
 }

@@ -15,6 +15,8 @@ inline constexpr AdaptiveColor sidebar{0xFCFBFB, 0x1A191C};
 inline constexpr AdaptiveColor card{0xFFFFFF, 0x201F23};
 inline constexpr AdaptiveColor border{0xECE7E9, 0x2F2D33};
 inline constexpr AdaptiveColor subtle{0xF3F0F1, 0x2A282E};
+// Every control of the kit draws itself at this opacity while disabled.
+inline constexpr double disabledOpacity = 0.45;
 
 // The one way to make a colour that depends on the appearance.
 constexpr AdaptiveColor adaptive(std::uint32_t light, std::uint32_t dark) { return {light, dark}; }

@@ -2,6 +2,7 @@
 
 #include "app/ui/Appearance.h"
 #include "app/ui/Fonts.h"
+#include "app/ui/WheelGuard.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -14,6 +15,7 @@ void installLook() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     Fonts::installApplicationFont();
+    WheelGuard::install();
 }
 
 void install() {

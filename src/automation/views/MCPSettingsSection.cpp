@@ -1,5 +1,6 @@
 #include "automation/views/MCPSettingsSection.h"
 
+#include "app/ui/Disclosure.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,13 +132,12 @@ MCPSettingsSection::MCPSettingsSection(MCPService& service, QWidget* parent) : Q
     tokenError_->setWordWrap(true);
     c->addWidget(tokenError_);
 
-    configButton_ = new QToolButton;
-    configButton_->setAutoRaise(true);
-    configButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    configButton_->setText(tr("Configurer un agent (Claude Code, Claude Desktop)"));
-    configButton_->setFont(Fonts::ui(12.5, QFont::DemiBold));
+    configButton_ = new Disclosure(tr("Configurer un agent (Claude Code, Claude Desktop)"), 12.5);
     c->addWidget(configButton_, 0, Qt::AlignLeft);
-    connect(configButton_, &QToolButton::clicked, this, &MCPSettingsSection::toggleConfig);
+    connect(configButton_, &Disclosure::openChanged, this, [this](bool open) {
+        showConfig_ = open;
+        refresh();
+    });
 
     configs_ = new QWidget;
     auto* configLayout = new QVBoxLayout(configs_);
@@ -157,6 +156,7 @@ MCPSettingsSection::MCPSettingsSection(MCPService& service, QWidget* parent) : Q
     addConfig(claudeCodeTitle(), copyCode_, codeText_);
     addConfig(claudeDesktopTitle(), copyDesktop_, desktopText_);
     c->addWidget(configs_);
+    configButton_->setBody(configs_);
 
     auto* note = new QHBoxLayout;
     auto* shield = new QLabel;
@@ -233,10 +233,7 @@ void MCPSettingsSection::regenerate() {
     refresh();
 }
 
-void MCPSettingsSection::toggleConfig() {
-    showConfig_ = !showConfig_;
-    refresh();
-}
+void MCPSettingsSection::toggleConfig() { configButton_->setOpen(!showConfig_); }
 
 void MCPSettingsSection::copy(const QString& title) {
     service_.revealToken();
@@ -269,9 +266,6 @@ void MCPSettingsSection::refresh() {
     location_->setVisible(!service_.token().isEmpty());
     tokenError_->setText(service_.tokenError().value_or(QString()));
     tokenError_->setVisible(service_.tokenError().has_value());
-    configButton_->setIcon(Symbols::icon(showConfig_ ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
-                                         Theme::secondaryText(), 10));
-    configs_->setVisible(showConfig_);
     codeText_->setText(claudeCodeShown());
     desktopText_->setText(claudeDesktopShown());
     copyCode_->setText(copied_ == claudeCodeTitle() ? tr("Copié") : tr("Copier"));

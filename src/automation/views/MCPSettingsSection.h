@@ -9,7 +9,7 @@ class Switch;
 class QLabel;
 class QLineEdit;
 class SoftButton;
-class QToolButton;
+class Disclosure;
 
 // The settings card of the agent endpoint: on and off, the port, the status and
 // address, the token (masked, shown, copied, renewed) and where it is kept, and
@@ -32,6 +32,8 @@ public:
 
     bool tokenShown() const { return showToken_; }
     bool configShown() const { return showConfig_; }
+    Disclosure* configButton() const { return configButton_; }
+    QWidget* configs() const { return configs_; }
     const std::optional<QString>& copied() const { return copied_; }
     QString endpoint() const;
     QString statusText() const;
@@ -59,7 +61,7 @@ private:
     SoftButton* reveal_;
     KitLabel* location_;
     KitLabel* tokenError_;
-    QToolButton* configButton_;
+    Disclosure* configButton_;
     QWidget* configs_;
     SoftButton* copyCode_;
     SoftButton* copyDesktop_;

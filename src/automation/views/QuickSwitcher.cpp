@@ -41,14 +41,6 @@ void RadialPanel::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void RadialPanel::changeEvent(QEvent* event) {
-    // A click in another window takes the focus away: the panel goes, as it
-    // would for a click outside it.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible() && onCancel)
-        QMetaObject::invokeMethod(this, [this] { if (onCancel && !isActiveWindow()) onCancel(); }, Qt::QueuedConnection);
-    QWidget::changeEvent(event);
-}
-
 void RadialPanel::closeEvent(QCloseEvent* event) {
     // The window manager's close does what Escape does.
     if (onCancel) {
@@ -61,7 +53,17 @@ void RadialPanel::closeEvent(QCloseEvent* event) {
 
 QuickSwitcher::QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey,
                              QObject* parent)
-    : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()) {}
+    : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()) {
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuickSwitcher::applicationStateChanged);
+}
+
+void QuickSwitcher::applicationStateChanged(Qt::ApplicationState state) {
+    // A click in another application takes the focus from the whole program:
+    // the panel goes. A click in another Orvalie window keeps the program
+    // active, and the panel stays, as the platform's global click watch would.
+    if (state != Qt::ApplicationActive)
+        close();
+}
 
 QuickSwitcher::~QuickSwitcher() {
     close();

@@ -15,8 +15,7 @@ class ProjectStore;
 class VospelPicker;
 
 // The floating panel of the quick switcher: no frame, above every window, out of
-// the taskbar. Digits 1 to 9 choose, Escape cancels, and a click elsewhere (the
-// panel losing the focus) closes it.
+// the taskbar. Digits 1 to 9 choose and Escape cancels.
 class RadialPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -27,12 +26,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 
 // Owns the global hot key (Ctrl+Alt+Super+C) and the panel: the key opens the
-// panel at the pointer and closes it again. Created once, kept for the process.
+// panel at the pointer and closes it again; Escape, a choice, or a click in
+// another application (the program losing the focus) close it too, a click in
+// another Orvalie window does not. Created once, kept for the process.
 class QuickSwitcher final : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +52,8 @@ public:
     RadialPanel* panel() const { return panel_; }
 
     static QString windowTitle();
+    // The program became active or inactive (as a whole, not one window).
+    void applicationStateChanged(Qt::ApplicationState state);
 
 private:
     ProjectStore& projects_;

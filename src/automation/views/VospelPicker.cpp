@@ -4,6 +4,7 @@
 #include "app/ui/Logo.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Symbols.h"
+#include "automation/HoverSpring.h"
 #include "automation/SwitcherGeometry.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
@@ -106,6 +107,11 @@ VospelPicker::VospelPicker(ProjectStore& projects, FocusController& focus, std::
     connect(&projects_, &ProjectStore::activeChanged, this, qOverload<>(&QWidget::update));
     connect(&focus_, &FocusController::sessionChanged, this, qOverload<>(&QWidget::update));
     connect(&focus_, &FocusController::nowChanged, this, qOverload<>(&QWidget::update));
+    // The slice and the quarter under the pointer move on a 0.18 s spring.
+    pieHover_ = new HoverSpring(0.18, this);
+    leafHover_ = new HoverSpring(0.18, this);
+    connect(pieHover_, &HoverSpring::changed, this, qOverload<>(&QWidget::update));
+    connect(leafHover_, &HoverSpring::changed, this, qOverload<>(&QWidget::update));
 }
 
 void VospelPicker::playOpening() {
@@ -200,6 +206,8 @@ void VospelPicker::hover(std::optional<QPointF> point) {
         return;
     hoveredProject_ = project;
     hoveredQuarter_ = quarter;
+    pieHover_->setTarget(project);
+    leafHover_->setTarget(quarter);
     update();
 }
 
@@ -270,15 +278,17 @@ void VospelPicker::paintEvent(QPaintEvent*) {
         const double span = RadialPicker::sliceSpan(n);
         const double middle = (start + span / 2) * toRadians;
         const bool isActive = active && active->id == project.id;
-        const bool isHovered = hoveredProject_ == project.id;
+        // How far the slice is pointed at, on its spring: it moves out, grows and lightens.
+        const double hover = pieHover_->amount(project.id);
         p.save();
-        if (isHovered) {
-            p.translate(8 * std::cos(middle), 8 * std::sin(middle));
+        if (hover > 0) {
+            p.translate(8 * hover * std::cos(middle), 8 * hover * std::sin(middle));
             p.translate(c);
-            p.scale(1.015, 1.015);
+            p.scale(1 + 0.015 * hover, 1 + 0.015 * hover);
             p.translate(-c);
         }
-        p.fillPath(sector(c, start, span, 76, 200, 0), white(isHovered ? 0.22 : isActive ? 0.12 : 0.001));
+        const double rest = isActive ? 0.12 : 0.001;
+        p.fillPath(sector(c, start, span, 76, 200, 0), white(rest + (0.22 - rest) * hover));
         if (isActive)
             p.fillPath(sector(c, start, span, 193, 198, 4), white(0.85));
         const double width = std::clamp(span * 2.2, 70.0, 120.0);
@@ -352,7 +362,7 @@ void VospelPicker::paintEvent(QPaintEvent*) {
     p.save();
     p.translate(leafOrigin);
     const QPointF base = LeafPicker::point(-145, 0);
-    const double scale = grown_ < 1 ? 0.2 + 0.8 * grown_ : (hoveredQuarter_ ? 1.02 : 1.0);
+    const double scale = grown_ < 1 ? 0.2 + 0.8 * grown_ : 1.0 + 0.02 * leafHover_->strongest();
     p.translate(base);
     p.scale(scale, scale);
     p.translate(-base);
@@ -364,10 +374,11 @@ void VospelPicker::paintEvent(QPaintEvent*) {
     leafFill.setColorAt(0, leafTop);
     leafFill.setColorAt(1, leafBottom);
     p.fillPath(leaf, leafFill);
-    if (hoveredQuarter_) {
-        const int i = *hoveredQuarter_;
-        p.fillPath(polygon(LeafPicker::blade(lc, i >= 2 ? -145 : 0, i >= 2 ? 0 : 145, (i == 0 || i == 3) ? -1 : 1)),
-                   white(0.22));
+    // The pointed quarter's highlight fades in on the spring, the last one out.
+    for (int i = 0; i < 4; ++i) {
+        if (const double hover = leafHover_->amount(i); hover > 0)
+            p.fillPath(polygon(LeafPicker::blade(lc, i >= 2 ? -145 : 0, i >= 2 ? 0 : 145, (i == 0 || i == 3) ? -1 : 1)),
+                       white(0.22 * hover));
     }
     QPen vein(white(0.32), 1.6);
     vein.setCapStyle(Qt::RoundCap);

@@ -5,6 +5,7 @@
 #include <optional>
 
 class FocusController;
+class HoverSpring;
 class ProjectStore;
 class QVariantAnimation;
 
@@ -34,6 +35,9 @@ public:
 
     std::optional<std::int64_t> hoveredProject() const { return hoveredProject_; }
     std::optional<int> hoveredQuarter() const { return hoveredQuarter_; }
+    // The hovers as drawn, each on its 0.18 s spring.
+    const HoverSpring& pieHover() const { return *pieHover_; }
+    const HoverSpring& leafHover() const { return *leafHover_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -51,6 +55,8 @@ private:
     double shown_ = 0;  // the pie's entrance
     std::optional<std::int64_t> hoveredProject_;
     std::optional<int> hoveredQuarter_;
+    HoverSpring* pieHover_ = nullptr;
+    HoverSpring* leafHover_ = nullptr;
     QVariantAnimation* growth_ = nullptr;
     QVariantAnimation* entrance_ = nullptr;
 };

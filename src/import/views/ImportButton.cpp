@@ -2,14 +2,17 @@
 
 #include "import/views/ImportView.h"
 
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
-    : QWidget(parent), button_(new SoftButton(tr("Importer un historique…"))) {
+ImportButton::ImportButton(Workspace& workspace, QWidget* parent) : QWidget(parent) {
+    auto* button = new SoftButton(tr("Importer un historique…"));
+    button->setSymbol(QStringLiteral("square.and.arrow.down"));
+    button_ = button;
     auto* own = new QHBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
     own->addWidget(button_);
@@ -25,7 +28,7 @@ ImportButton::ImportButton(Workspace& workspace, QWidget* parent)
         auto* view = new ImportView(workspace);
         layout->addWidget(view);
         connect(view, &ImportView::closeRequested, sheet, &QDialog::reject);
+        Sheet::prepare(sheet);
         sheet->open();
-        view->setFocus();
     });
 }

@@ -3,10 +3,11 @@
 #include "app/ui/Card.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/LabelledSwitch.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
-#include "app/ui/LabelledSwitch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "import/views/MappingEditor.h"
@@ -19,9 +20,23 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
+
+constexpr int margin = 24;
+constexpr int blockSpacing = 16;
+// Room kept between a sheet and the edges of its screen's free area.
+constexpr int screenMargin = 24;
+// The least the scrolling part keeps, so the buttons never cover the preview.
+constexpr int leastScrollHeight = 160;
 
 QWidget* divider() {
     auto* line = new QFrame;
@@ -39,33 +54,100 @@ QWidget* symbolLine(const QString& symbol, const QString& text, double size, QFo
     layout->setSpacing(6);
     auto* icon = new QLabel;
     icon->setPixmap(Symbols::icon(symbol, color.color(), size).pixmap(int(size + 2), int(size + 2)));
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignTop);
     auto* label = new KitLabel(text, size, weight);
     label->setColor(color);
     label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
     layout->addWidget(label, 1);
     return row;
 }
 
-// Seven cells side by side, the last one taking what remains.
-QWidget* tableRow(const QStringList& cells, bool head) {
-    static const int widths[] = {82, 50, 50, 64, 120, 130};
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(14, 6, 14, 6);
-    layout->setSpacing(8);
-    for (int i = 0; i < cells.size(); ++i) {
-        auto* cell = new KitLabel(cells[i], head ? 11 : 12, head ? QFont::DemiBold : QFont::Normal,
-                                  head ? KitLabel::Tone::secondary : KitLabel::Tone::primary);
-        cell->setTextFormat(Qt::PlainText);
-        if (i < 6)
-            cell->setFixedWidth(widths[i]);
-        else
-            cell->setMinimumWidth(0);
-        layout->addWidget(cell, i < 6 ? 0 : 1);
-    }
-    return row;
+QVBoxLayout* column(QWidget* owner, int top, int bottom) {
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(margin, top, margin, bottom);
+    layout->setSpacing(blockSpacing);
+    return layout;
 }
+
+// What scrolls: as tall as its content at the width it is given. (A layout's
+// minimum size puts each wrapping text and row of menus at its narrowest, far
+// taller than they are; the scroll area would keep that height as blank.)
+class ScrollBody final : public QWidget {
+public:
+    QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
+// Height of a part for the sheet's width, wrapped texts included.
+int heightOf(const QWidget* part) {
+    const int forWidth = part->hasHeightForWidth() ? part->heightForWidth(ImportView::sheetWidth) : -1;
+    return forWidth >= 0 ? forWidth : part->sizeHint().height();
+}
+
+// The preview table: seven cells a row, every row with the same widths. The
+// first four columns take at least their usual widths and grow to their widest
+// text, so a time such as "10:30 AM" is never cut; client, project and note
+// are cut with "…" and keep their whole text in a tooltip.
+class PreviewTable {
+public:
+    static constexpr int cellSpacing = 8;
+    static constexpr int rowPadding = 14;
+
+    explicit PreviewTable(int width) : width_(width) {}
+
+    void add(const QStringList& cells, bool head) {
+        std::array<KitLabel*, 7> row{};
+        for (int i = 0; i < 7; ++i) {
+            auto* cell = new KitLabel(cells.value(i), head ? 11 : 12, head ? QFont::DemiBold : QFont::Normal,
+                                      head ? KitLabel::Tone::secondary : KitLabel::Tone::primary);
+            cell->setTextFormat(Qt::PlainText);
+            if (i < 4)
+                widths_[i] = std::max(widths_[i], cell->sizeHint().width());
+            row[i] = cell;
+        }
+        rows_.push_back(row);
+    }
+
+    // The rows, laid out; the first one is the heading.
+    std::vector<QWidget*> build() {
+        int used = 2 * rowPadding + 6 * cellSpacing;
+        for (int i = 0; i < 6; ++i)
+            used += widths_[i];
+        widths_[6] = std::max(40, width_ - used);  // the note's cut; the cell takes what remains
+        std::vector<QWidget*> out;
+        for (const auto& cells : rows_) {
+            auto* row = new QWidget;
+            auto* layout = new QHBoxLayout(row);
+            layout->setContentsMargins(rowPadding, 6, rowPadding, 6);
+            layout->setSpacing(cellSpacing);
+            for (int i = 0; i < 7; ++i) {
+                KitLabel* cell = cells[i];
+                if (i >= 4) {
+                    const QString whole = cell->text();
+                    const QString shown = cell->fontMetrics().elidedText(whole, Qt::ElideRight, widths_[i]);
+                    if (shown != whole) {
+                        cell->setText(shown);
+                        cell->setToolTip(whole);
+                    }
+                }
+                if (i < 6) {
+                    cell->setFixedWidth(widths_[i]);
+                    layout->addWidget(cell);
+                } else {
+                    cell->setMinimumWidth(0);
+                    layout->addWidget(cell, 1);
+                }
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+private:
+    int width_;
+    std::array<int, 7> widths_{82, 50, 50, 64, 120, 130, 0};
+    std::vector<std::array<KitLabel*, 7>> rows_;
+};
 
 }  // namespace
 
@@ -80,20 +162,28 @@ ImportView::FileChooser ImportView::openPanel() {
 
 ImportView::ImportView(Workspace& workspace, FileChooser chooser, QWidget* parent)
     : QWidget(parent), model_(workspace), chooser_(std::move(chooser)) {
-    setFixedWidth(760);
-    setFocusPolicy(Qt::StrongFocus);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    connect(&model_, &ImportSheetModel::changed, this, &ImportView::rebuild);
-    rebuild();
+    setUp();
 }
 
 ImportView::ImportView(Workspace& workspace, ImportPreview preview, const QString& fileName, QWidget* parent)
     : QWidget(parent), model_(workspace, std::move(preview), fileName), chooser_(openPanel()) {
-    setFixedWidth(760);
+    setUp();
+}
+
+void ImportView::setUp() {
+    setFixedWidth(sheetWidth);
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The sheet's own colour shows through.
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    layout->addWidget(scroll_, 1);
     connect(&model_, &ImportSheetModel::changed, this, &ImportView::rebuild);
     rebuild();
 }
@@ -121,39 +211,71 @@ void ImportView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+int ImportView::fixedHeight() const { return heightOf(header_) + heightOf(bottom_); }
+
+int ImportView::heightLimit() const {
+    // Only a sheet in a window of its own is held to its screen; drawn alone
+    // (the page renderer), it takes its whole height.
+    if (window() == this || !screen())
+        return QWIDGETSIZE_MAX;
+    return screen()->availableGeometry().height() - 2 * screenMargin;
+}
+
+QSize ImportView::sizeHint() const {
+    const int content = fixedHeight() + (scroll_->isHidden() ? 0 : heightOf(body_));
+    return {sheetWidth, std::min(content, std::max(heightLimit(), fixedHeight()))};
+}
+
+QSize ImportView::minimumSizeHint() const {
+    const int least = fixedHeight() + (scroll_->isHidden() ? 0 : std::min(heightOf(body_), leastScrollHeight));
+    return {sheetWidth, std::min(least, std::max(heightLimit(), fixedHeight()))};
+}
+
 QWidget* ImportView::previewTable() {
     auto* card = new Card(0, false);
     auto* layout = card->contentLayout();
     layout->setSpacing(0);
-    layout->addWidget(tableRow(ImportSheetModel::headings(), true));
-    layout->addWidget(divider());
+    // The width left once the preview scrolls, so no cell runs under the scroll bar.
+    PreviewTable table(sheetWidth - 2 * margin - style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    table.add(ImportSheetModel::headings(), true);
     const auto entries = model_.shownEntries();
+    for (const ImportEntry& e : entries)
+        table.add(ImportSheetModel::cells(e), false);
+    const std::vector<QWidget*> rows = table.build();
+    layout->addWidget(rows.front());
+    layout->addWidget(divider());
     if (entries.empty()) {
         auto* empty = new KitLabel(tr("Aucune ligne lisible : vérifiez les colonnes."), 12.5, QFont::Normal,
                                    KitLabel::Tone::secondary);
         empty->setContentsMargins(14, 14, 14, 14);
         layout->addWidget(empty);
     }
-    for (const ImportEntry& e : entries)
-        layout->addWidget(tableRow(ImportSheetModel::cells(e), false));
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        rows[i]->setObjectName(QStringLiteral("previewRow"));
+        layout->addWidget(rows[i]);
+    }
     return card;
 }
 
 void ImportView::rebuild() {
-    if (content_) {
-        layout()->removeWidget(content_);
-        // Out of the tree now, deleted once the click that may have led here has returned.
-        content_->hide();
-        content_->setParent(nullptr);
-        content_->deleteLater();
-    }
-    content_ = new QWidget(this);
-    layout()->addWidget(content_);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(16);
+    // The parts that the click leading here may belong to leave the tree now
+    // and are deleted once that click has returned.
+    const auto retire = [](QWidget* part) {
+        if (!part)
+            return;
+        part->hide();
+        part->setParent(nullptr);
+        part->deleteLater();
+    };
+    auto* outer = static_cast<QVBoxLayout*>(layout());
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    retire(header_);
+    retire(scroll_->takeWidget());
+    retire(bottom_);
 
-    // Header
+    // Header and failure line
+    header_ = new QWidget(this);
+    auto* top = column(header_, margin, 0);
     auto* header = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
@@ -168,12 +290,14 @@ void ImportView::rebuild() {
     chooseButton->setObjectName(QStringLiteral("chooseButton"));
     connect(chooseButton, &QAbstractButton::clicked, this, &ImportView::choose);
     header->addWidget(chooseButton, 0, Qt::AlignTop);
-    column->addLayout(header);
-
+    top->addLayout(header);
     if (model_.error())
-        column->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), *model_.error(), 12.5, QFont::Normal,
-                                     Palette::vospel.strong));
+        top->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), *model_.error(), 12.5, QFont::Normal,
+                                  Palette::vospel.strong));
 
+    // What scrolls: the preview, the result and the earlier imports.
+    auto* body = new ScrollBody;
+    auto* middle = column(body, blockSpacing, 0);
     if (const auto& preview = model_.preview()) {
         auto* summary = new QHBoxLayout;
         summary->setSpacing(10);
@@ -183,10 +307,19 @@ void ImportView::rebuild() {
         summary->addWidget(file);
         summary->addStretch(1);
         summary->addWidget(new KitLabel(model_.countText(), 12.5, QFont::DemiBold));
-        column->addLayout(summary);
-        if (model_.showsMappingEditor())
-            column->addWidget(new MappingEditor(model_));
-        column->addWidget(previewTable());
+        middle->addLayout(summary);
+        if (const QString ignored = model_.ignoredColumnsText(); !ignored.isEmpty()) {
+            auto* line = new KitLabel(ignored, 11.5, QFont::Normal, KitLabel::Tone::secondary);
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(true);
+            middle->addWidget(line);
+        }
+        if (const QString refusal = model_.refusalText(); !refusal.isEmpty())
+            middle->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), refusal, 12.5, QFont::Normal,
+                                         Palette::vospel.strong));
+        if (model_.showsMappingEditor() || model_.showsDateOrder())
+            middle->addWidget(new MappingEditor(model_));
+        middle->addWidget(previewTable());
         if (!preview->warnings.isEmpty()) {
             auto* warnings = new QVBoxLayout;
             warnings->setSpacing(3);
@@ -194,24 +327,25 @@ void ImportView::rebuild() {
             for (const QString& w : model_.shownWarnings()) {
                 auto* line = new KitLabel(w, 11.5, QFont::Normal, KitLabel::Tone::secondary);
                 line->setTextFormat(Qt::PlainText);
+                line->setWordWrap(true);
                 warnings->addWidget(line);
             }
-            column->addLayout(warnings);
+            middle->addLayout(warnings);
         }
         auto* skip = new LabelledSwitch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
         skip->setObjectName(QStringLiteral("skipOverlaps"));
         skip->setChecked(model_.skipOverlaps());
         connect(skip, &QAbstractButton::toggled, &model_, &ImportSheetModel::setSkipOverlaps);
-        column->addWidget(skip);
+        middle->addWidget(skip);
     }
 
     if (model_.result())
-        column->addWidget(symbolLine(QStringLiteral("checkmark.circle.fill"), model_.resultText(), 13, QFont::Medium,
+        middle->addWidget(symbolLine(QStringLiteral("checkmark.circle.fill"), model_.resultText(), 13, QFont::Medium,
                                      Palette::green.strong));
 
     if (!model_.batches().empty()) {
-        column->addWidget(divider());
-        column->addWidget(new KitLabel(tr("Imports précédents"), 13, QFont::DemiBold));
+        middle->addWidget(divider());
+        middle->addWidget(new KitLabel(tr("Imports précédents"), 13, QFont::DemiBold));
         for (const ImportBatch& batch : model_.shownBatches()) {
             auto* row = new QHBoxLayout;
             auto* text = new QVBoxLayout;
@@ -223,27 +357,51 @@ void ImportView::rebuild() {
             row->addLayout(text);
             row->addStretch(1);
             auto* undo = new SoftButton(tr("Annuler cet import"));
+            Sheet::setRole(undo, Sheet::Role::destructive);
             connect(undo, &QAbstractButton::clicked, this, [this, batch] { askUndo(batch); });
             row->addWidget(undo);
-            column->addLayout(row);
+            middle->addLayout(row);
         }
     }
+    middle->addStretch(1);
+    scroll_->setWidget(body);
+    body->setAutoFillBackground(false);  // the scroll area sets it
+    body_ = body;
+    scroll_->setHidden(middle->count() == 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
+    // The buttons
+    bottom_ = new QWidget(this);
+    auto* buttons = new QHBoxLayout(bottom_);
+    buttons->setContentsMargins(margin, blockSpacing, margin, margin);
+    buttons->addStretch(1);
     auto* close = new SoftButton(tr("Fermer"));
+    close->setObjectName(QStringLiteral("closeButton"));
+    Sheet::setRole(close, Sheet::Role::cancel);
     connect(close, &QAbstractButton::clicked, this, &ImportView::closeRequested);
-    bottom->addWidget(close);
+    buttons->addWidget(close);
     if (model_.showsImportButton()) {
         auto* run = new SoftButton(model_.importButtonText(), true);
         run->setObjectName(QStringLiteral("importButton"));
+        Sheet::setRole(run, Sheet::Role::main);
         connect(run, &QAbstractButton::clicked, &model_, &ImportSheetModel::runImport);
-        bottom->addWidget(run);
+        buttons->addWidget(run);
     }
-    column->addLayout(bottom);
-    content_->show();
+
+    outer->insertWidget(0, header_);
+    outer->addWidget(bottom_);
+    header_->show();
+    bottom_->show();
     updateGeometry();
-    adjustSize();
+    fitWindow();
+    // The same place in the preview after a column or an order is chosen.
+    QTimer::singleShot(0, this, [this, scrolled] { scroll_->verticalScrollBar()->setValue(scrolled); });
+}
+
+void ImportView::fitWindow() {
+    // Drawn alone (the page renderer), the sheet takes its height itself; in a
+    // sheet's dialog, the dialog follows it (Sheet::prepare).
+    if (window() == this)
+        resize(sizeHint());
 }
 
 void ImportView::askUndo(const ImportBatch& batch) {
@@ -252,6 +410,9 @@ void ImportView::askUndo(const ImportBatch& batch) {
                                 tr("Annuler cet import ?"), QMessageBox::Cancel, this);
     box->setInformativeText(tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."));
     QPushButton* remove = box->addButton(model_.undoButtonText(), QMessageBox::DestructiveRole);
+    // Return and Escape keep the import: only a deliberate click removes it.
+    remove->setAutoDefault(false);
+    box->setDefaultButton(QMessageBox::Cancel);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {

@@ -23,6 +23,7 @@ public:
     Relauncher& relauncher() override { return relaunch; }
     LoginItem& loginItem() override { return login; }
     RunningApps& runningApps() override { return running; }
+    DesktopExtension& desktopExtension() override { return extension; }
     Availability availability() const override { return state; }
 
     FakeFrontWindow front;
@@ -36,6 +37,7 @@ public:
     FakeRelauncher relaunch;
     FakeLoginItem login;
     FakeRunningApps running;
+    FakeDesktopExtension extension;
     Availability state;
 
 private:

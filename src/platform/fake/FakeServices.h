@@ -147,6 +147,24 @@ public:
     bool starts = true;
 };
 
+class FakeDesktopExtension final : public DesktopExtension {
+public:
+    State state() override { return current; }
+    bool install(QString* error) override {
+        ++installs;
+        if (failure) {
+            if (error)
+                *error = *failure;
+            return false;
+        }
+        current = State::enabled;
+        return true;
+    }
+    State current = State::notNeeded;
+    int installs = 0;
+    std::optional<QString> failure;  // the refusal to give back, when set
+};
+
 class FakeLoginItem final : public LoginItem {
 public:
     bool opensAtLogin() override { return enabled; }

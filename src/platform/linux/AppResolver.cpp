@@ -159,6 +159,27 @@ ResolvedApp AppResolver::resolveName(const QString& given, qint64 pid) {
     return {name, name};
 }
 
+qint64 AppResolver::processOf(const QString& appId) {
+    if (appId.isEmpty())
+        return 0;
+    const DesktopEntry* entry = entryForClass(entries(), WindowClass{appId, appId});
+    const QString program = entry && !entry->execProgram.isEmpty() ? entry->execProgram : appId.toLower();
+    // Another user's process never matches: its executable cannot be read.
+    QHash<qint64, qint64> parents;
+    for (const ProcessStat& p : processes_.processes())
+        if (processes_.executableName(p.pid) == program)
+            parents.insert(p.pid, p.ppid);
+    qint64 found = 0;
+    for (auto it = parents.constBegin(); it != parents.constEnd(); ++it) {
+        if (parents.contains(*it))
+            continue;  // a child of another match: the window belongs to the first
+        if (found)
+            return 0;
+        found = it.key();
+    }
+    return found;
+}
+
 ResolvedApp AppResolver::resolveProcess(qint64 pid) {
     if (const auto exe = processes_.executableName(pid)) {
         if (const DesktopEntry* e = entryForName(*exe))

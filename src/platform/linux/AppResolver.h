@@ -43,6 +43,11 @@ public:
     // falling back to the process behind it.
     ResolvedApp resolveName(const QString& name, qint64 pid);
     ResolvedApp resolveProcess(qint64 pid);
+    // The process behind an application id where the window system names none
+    // (Wayland's app id): the one process of this user running the program of
+    // that id's desktop entry (else the id itself as a program), the first of a
+    // parent and its children; 0 when none or several unrelated ones do.
+    qint64 processOf(const QString& appId);
 
     const DesktopEntries& entries();
     // The process whose windows are Orvalie's own (else the one the program marked

@@ -5,8 +5,11 @@
 #include <memory>
 
 // The services of a Linux desktop session, chosen at run time: X11 reads the
-// front window and idle time; Wayland or no display get services that say why
-// they cannot.
+// front window and idle time; under Wayland the compositor's toplevel list
+// (wlroots), a KWin script (Plasma) or Orvalie's GNOME Shell extension tells
+// the front window, and idle notifications or Mutter's idle monitor the idle
+// time; another Wayland desktop or no display get services that say why they
+// cannot.
 class LinuxPlatform final : public Platform {
 public:
     static std::unique_ptr<Platform> create(const DisplaySession& session = DisplaySession::detect());
@@ -23,10 +26,13 @@ public:
     Relauncher& relauncher() override { return *relauncher_; }
     LoginItem& loginItem() override { return *login_; }
     RunningApps& runningApps() override { return *running_; }
+    DesktopExtension& desktopExtension() override;
     Availability availability() const override;
 
 private:
     LinuxPlatform();
+    // Picks the Wayland desktop's way; false when it offers none.
+    bool openWayland(const DisplaySession& session);
     struct Parts;
     std::unique_ptr<Parts> parts_;  // what the services share (the X connection, the resolver)
     std::unique_ptr<FrontWindow> front_;

@@ -92,10 +92,10 @@ HowItWorks::HowItWorks(bool canHide, std::function<void()> onHide, QWidget* pare
     steps->setSizePolicy(policy);
     steps->add(step(1, QStringLiteral("person.crop.rectangle.stack"), Palette::lavender,
                           tr("Créez vos clients et projets"),
-                          tr("Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.")));
+                          tr("Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.")));
     // The tray icon's menu stands where a menu bar would hold the program's menu.
     steps->add(step(2, QStringLiteral("hand.tap"), Palette::vospel, tr("Dites sur quoi vous travaillez"),
-                          tr("Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
+                          tr("Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
                              "tout ce que vous faites ensuite est noté pour lui.")));
     steps->add(step(3, QStringLiteral("wand.and.stars"), Palette::teal, tr("Ou laissez Orvalie classer"),
                           tr("Ajoutez des règles dans la fiche projet (appli, site, mot du titre). Pour corriger, "

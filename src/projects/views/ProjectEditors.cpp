@@ -8,6 +8,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/PaletteChooser.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SheetField.h"
 #include "app/ui/SheetFrame.h"
 #include "app/ui/Theme.h"
@@ -75,6 +76,7 @@ void holdFrame(QDialog* dialog, SheetFrame* frame) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
     frame->setFixedWidth(ClientEditor::sheetWidth);
+    Sheet::prepare(dialog);
 }
 
 }
@@ -280,9 +282,6 @@ void ProjectEditor::showBilling() {
     rateRow_->setVisible(project_.billable);
     dayRow_->setVisible(project_.billable);
     roundingRow_->setVisible(project_.billable);
-    if (layout())
-        layout()->activate();
-    adjustSize();
 }
 
 void ProjectEditor::save() {

@@ -12,6 +12,7 @@
 #include "platform/RunningApps.h"
 #include "projects/QuickRules.h"
 #include "storage/L10n.h"
+#include "app/ui/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -166,7 +167,7 @@ void ProjectRulesEditor::fillAppsMenu() {
     appsMenu_->clear();
     for (const RunningApp& app : Platform::shared().runningApps().list()) {
         const QString id = app.identifier.toLower();
-        QAction* action = appsMenu_->addAction(app.name.isEmpty() ? id : app.name);
+        QAction* action = appsMenu_->addAction(MenuText::literal(app.name.isEmpty() ? id : app.name));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { add(id); });
     }

@@ -1,6 +1,7 @@
 #include "projects/views/ProjectsView.h"
 
 #include "app/ui/Card.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/PageHeader.h"
 #include "app/ui/Palette.h"
@@ -173,8 +174,10 @@ public:
         header->setContentsMargins(20, 14, 20, 14);
         header->setSpacing(12);
         header->addWidget(new Swatch(card.client ? card.client->color : QStringLiteral("lavender"), 10, -1));
-        header->addWidget(new KitLabel(card.client ? card.client->name : ProjectsView::tr("Sans client"), 16,
-                                       QFont::DemiBold));
+        // A long client's name wraps, then ends in "…": the card never widens the page.
+        auto* name = new ClampedLabel(16, QFont::DemiBold, 2);
+        name->setText(card.client ? card.client->name : ProjectsView::tr("Sans client"));
+        header->addWidget(name);
         header->addWidget(new KitLabel(ProjectsPage::projectCount(card.projects.size()), 12, QFont::Normal,
                                        KitLabel::Tone::secondary));
         header->addStretch(1);

@@ -20,6 +20,7 @@
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "app/ui/MenuText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ SearchPage::SearchPage(const ShellServices& services, QWidget* parent) : QWidget
     column->setSpacing(22);
     column->addWidget(new PageHeader(
         say("Recherche"),
-        say("Retrouvez le temps passé sur un sujet\u202f: appli, titre de fenêtre, site ou document.")));
+        say("Retrouvez le temps passé sur un sujet : appli, titre de fenêtre, site ou document.")));
 
     auto* queryCard = new Card(16, false);
     auto* row = new QHBoxLayout;
@@ -97,6 +98,8 @@ SearchPage::SearchPage(const ShellServices& services, QWidget* parent) : QWidget
     query_->setPlaceholderText(say("ex. Karvel, %1, Devis…").arg(Catalog::designToolDomain()));
     query_->setAccessibleName(say("Recherche"));
     row->addWidget(query_, 1);
+    // The page opens with the cursor in its field.
+    setFocusProxy(query_);
     QList<SegmentedControl::Option> options;
     for (SearchModel::Period p : SearchModel::periods)
         options.append({int(p), SearchModel::label(p)});
@@ -157,13 +160,16 @@ void SearchPage::refresh() {
     auto read = workspace.searchRead(query_->text(), from, now);
     if (!read) {
         reads_->cancel();
-        showResults(false, workspace.search(query_->text(), from, now));
+        bool cut = false;
+        const std::vector<Classified> found = workspace.search(query_->text(), from, now, &cut);
+        showResults(false, found, cut);
         return;
     }
     // A rare word can walk the whole history: the worker reads while the
     // field takes the next keystroke, which drops this answer and stops its read.
     struct Answer {
         std::vector<Classified> found;
+        bool cut = false;
         std::optional<QString> error;
     };
     reads_->start(
@@ -172,7 +178,7 @@ void SearchPage::refresh() {
             try {
                 Database db(read.path, Database::ReadOnly{});
                 db.stopWhen(&stop);
-                answer.found = read.items(db);
+                answer.found = read.items(db, &answer.cut);
             } catch (const DatabaseError& e) {
                 answer.error = e.description();
             }
@@ -187,7 +193,7 @@ void SearchPage::refresh() {
                 return;
             }
             ++answers_;
-            showResults(false, answer.found);
+            showResults(false, answer.found, answer.cut);
         });
 }
 
@@ -199,7 +205,7 @@ void SearchPage::keepMenu() {
             connect(b->menu(), &QMenu::aboutToHide, this, &SearchPage::scheduleRefresh, Qt::UniqueConnection);
 }
 
-void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
+void SearchPage::showResults(bool blank, const std::vector<Classified>& found, bool cut) {
     setUpdatesEnabled(false);
     while (QLayoutItem* item = results_->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop.
@@ -218,18 +224,18 @@ void SearchPage::showResults(bool blank, const std::vector<Classified>& found) {
     if (blank) {
         emptyState_ = new ComingSoon(
             QStringLiteral("text.magnifyingglass"), say("Cherchez dans tout votre historique"),
-            say("Tapez un nom de client, un site ou un mot du titre\u202f: Orvalie additionne le temps "
+            say("Tapez un nom de client, un site ou un mot du titre : Orvalie additionne le temps "
                 "correspondant, et vous pouvez tout classer d'un coup ou créer une règle."),
             Palette::teal);
         results_->addWidget(emptyState_);
     } else {
-        buildResults(found);
+        buildResults(found, cut);
     }
     setUpdatesEnabled(true);
 }
 
-void SearchPage::buildResults(const std::vector<Classified>& found) {
-    figures_ = SearchModel::figures(found, Format::calendar());
+void SearchPage::buildResults(const std::vector<Classified>& found, bool cut) {
+    figures_ = SearchModel::figures(found, Format::calendar(), cut);
     auto groups = SearchModel::groups(found);
     noResult_ = groups.empty();
     if (groups.size() > SearchModel::shownGroups)
@@ -274,19 +280,19 @@ QWidget* SearchPage::sortingCard(const std::vector<Classified>& found) {
 
     assign_ = new QPushButton(say("un projet…"), card);
     auto* assignMenu = new QMenu(assign_);
-    rule_ = new QPushButton(say("Créer une règle «\u00a0%1\u00a0» →").arg(text), card);
+    rule_ = new QPushButton(say("Créer une règle « %1 » →").arg(MenuText::literal(text)), card);
     rule_->setToolTip(
-        say("Une règle «\u00a0titre contient\u00a0»\u202f: le temps futur et passé correspondant ira dans ce projet."));
+        say("Une règle « titre contient » : le temps futur et passé correspondant ira dans ce projet."));
     auto* ruleMenu = new QMenu(rule_);
     // The ids are taken now: every found activity, not only the rows shown.
     auto shared = std::make_shared<std::vector<Classified>>(found);
     for (const SearchModel::Entry& e : entries) {
         const std::int64_t id = e.project.id;
-        assignMenu->addAction(e.title, this, [this, shared, id] {
+        assignMenu->addAction(MenuText::literal(e.title), this, [this, shared, id] {
             if (services_.catalog)
                 SearchModel::assignAll(*services_.catalog, *shared, id);
         });
-        ruleMenu->addAction(e.title, this, [this, text, id] {
+        ruleMenu->addAction(MenuText::literal(e.title), this, [this, text, id] {
             if (services_.catalog)
                 SearchModel::createRule(*services_.catalog, text, id);
         });

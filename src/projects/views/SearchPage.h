@@ -47,8 +47,9 @@ private:
     void scheduleRefresh();
     void keepMenu();
     // Shows the empty state, or what was found.
-    void showResults(bool blank, const std::vector<Classified>& found);
-    void buildResults(const std::vector<Classified>& found);
+    // `cut`: more activities matched than the search keeps.
+    void showResults(bool blank, const std::vector<Classified>& found, bool cut = false);
+    void buildResults(const std::vector<Classified>& found, bool cut);
     QWidget* figuresRow();
     QWidget* sortingCard(const std::vector<Classified>& found);
     QWidget* groupsCard();

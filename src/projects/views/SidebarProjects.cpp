@@ -55,6 +55,14 @@ public:
         const QFontMetrics m(font_);
         return {m.horizontalAdvance(text_), m.height()};
     }
+    QString text() const { return text_; }
+    void setText(const QString& text) {
+        if (text == text_)
+            return;
+        text_ = text;
+        updateGeometry();
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -343,6 +351,13 @@ void SidebarProjects::setEditor(Editor editor) { editorHook() = std::move(editor
 
 std::vector<SidebarProjectRow*> SidebarProjects::rows() const { return rows_; }
 
+QStringList SidebarProjects::clientCaptions() const {
+    QStringList out;
+    for (const auto& [id, caption] : captions_)
+        out << static_cast<const Caption*>(caption)->text();
+    return out;
+}
+
 void SidebarProjects::scheduleRefresh() { coalesce_->start(); }
 
 void SidebarProjects::trackerChanged() {
@@ -455,6 +470,11 @@ void SidebarProjects::showState() {
     for (const Project& q : store.projects())
         byID.insert(q.id, &q);
     const auto active = store.activeProject();
+    // A renamed client keeps its place (the list is in name order, so a new
+    // place means new rows): only its caption changes.
+    for (const auto& [id, caption] : captions_)
+        if (const std::optional<Client> client = store.client(id))
+            static_cast<Caption*>(caption)->setText(client->name);
     // Rows keep their hover and drag state; only what they show changes.
     for (SidebarProjectRow* row : rows_) {
         const Project* stored = byID.value(row->project().id);
@@ -467,6 +487,7 @@ void SidebarProjects::rebuild(const SidebarList::Layout& layout) {
     ++rebuilds_;
     pending_ = false;
     rows_.clear();
+    captions_.clear();
     unassign_ = nullptr;
     while (QLayoutItem* item = body_->takeAt(0)) {
         // Hidden at once: the deletion waits for the event loop.
@@ -490,6 +511,8 @@ void SidebarProjects::rebuild(const SidebarList::Layout& layout) {
         // The client's name as stored, never looked up.
         auto* caption = new Caption(g.client ? g.client->name : say("Sans client"), 11.5, QFont::DemiBold,
                                     [] { return Theme::secondaryText(); }, this);
+        if (g.client)
+            captions_.push_back({g.client->id, caption});
         auto* holder = new QWidget(this);
         holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* line = new QHBoxLayout(holder);

@@ -5,10 +5,12 @@
 #include "storage/Project.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QMenu;
@@ -35,6 +37,8 @@ public:
 
     // The rows shown, in order (for tests).
     std::vector<SidebarProjectRow*> rows() const;
+    // The clients' captions as shown, in order.
+    QStringList clientCaptions() const;
     UnassignDropRow* unassignRow() const { return unassign_; }
     // Reads the stores again now (the coalesced refresh runs this). Today's
     // time is read on a worker thread when the workspace reads a file; the rows
@@ -68,6 +72,8 @@ private:
     QVBoxLayout* body_;
     QTimer* coalesce_;
     std::vector<SidebarProjectRow*> rows_;
+    // Each client's caption, by client id.
+    std::vector<std::pair<std::int64_t, QWidget*>> captions_;
     UnassignDropRow* unassign_ = nullptr;
     std::vector<std::int64_t> shape_;
     bool built_ = false;

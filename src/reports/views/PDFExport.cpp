@@ -52,12 +52,13 @@ std::vector<std::size_t> cut(const std::vector<double>& heights, double room, do
 std::vector<Page> pages(const Report& report) {
     if (report.lines.empty())
         return {Page{}};
+    // Rows wrap their names and notes; none is taller than the last page's room.
+    const double lastRoom = RelevePage::rowRoom(report, true);
     std::vector<double> heights;
     heights.reserve(report.lines.size());
     for (const ReportLine& line : report.lines)
-        heights.push_back(RelevePage::lineHeight(line));
-    const std::vector<std::size_t> starts =
-        cut(heights, RelevePage::rowRoom(report, false), RelevePage::rowRoom(report, true));
+        heights.push_back(RelevePage::lineHeight(line, lastRoom));
+    const std::vector<std::size_t> starts = cut(heights, RelevePage::rowRoom(report, false), lastRoom);
     std::vector<Page> out;
     for (std::size_t k = 0; k < starts.size(); ++k) {
         const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : report.lines.size();

@@ -22,7 +22,6 @@ constexpr double kContentHeight = RelevePage::height - 2 * RelevePage::marginY; 
 constexpr double kCellInset = 4;
 constexpr double kDateWidth = 78, kHoursWidth = 62, kDaysWidth = 52, kAmountWidth = 86;
 constexpr double kDescriptionWidth = kContentWidth - kDateWidth - kHoursWidth - kDaysWidth - kAmountWidth;  // 229
-constexpr int kTitleLines = 3;
 
 // Everything is measured on a 72-dpi surface, where one unit is one point, as
 // on the PDF page; drawing on another surface scales the fonts to keep that.
@@ -58,38 +57,52 @@ constexpr Text kTitle{22, QFont::Bold}, kClient{14, QFont::DemiBold}, kPeriod{10
     kRight{9.5, QFont::Normal}, kHead{9, QFont::DemiBold}, kCell{10, QFont::Normal}, kBold{10, QFont::DemiBold},
     kNote{8.5, QFont::Normal}, kEmpty{10.5, QFont::Normal};
 
-// Lines of a text wrapped to a width, at most `maxLines`, the last cut with an
-// ellipsis when the text goes on.
-QStringList wrapped(const QString& text, const Text& t, double width, int maxLines) {
+// The lines of a text wrapped to a width: its own line breaks kept, each
+// paragraph broken between words (inside a word too long for the width).
+QStringList wrapped(const QString& text, const Text& t, double width) {
     const QFont font = pageFont(t.size, t.weight);
-    const QFontMetricsF metrics(font, measuringDevice());
-    QTextLayout layout(text, font, const_cast<QPaintDevice*>(measuringDevice()));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    QString flat = Format::plainSpaces(text);
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-        if (lines.size() == maxLines) {
-            const int rest = line.textStart() + line.textLength();
-            if (rest < text.size())
-                lines.last() = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
+    for (const QString& paragraph : flat.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, const_cast<QPaintDevice*>(measuringDevice()));
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool any = false;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            any = true;
         }
+        layout.endLayout();
+        if (!any)
+            lines << QString();
     }
-    layout.endLayout();
-    if (lines.isEmpty())
-        lines << QString();
     return lines;
+}
+
+// The first `count` lines (at least one), the last ending in "…" when lines were left out.
+QStringList firstLines(const QStringList& lines, int count, const Text& t, double width) {
+    count = std::max(count, 1);
+    if (lines.size() <= count)
+        return lines;
+    QStringList kept = lines.mid(0, count);
+    const QFontMetricsF metrics(pageFont(t.size, t.weight), measuringDevice());
+    const QString ellipsis(QChar(0x2026));
+    QString last = kept.last();
+    while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > width)
+        last.chop(last.size() >= 2 && last.back().isLowSurrogate() ? 2 : 1);
+    kept.last() = last.trimmed() + ellipsis;
+    return kept;
 }
 
 double naturalWidth(const QStringList& texts, const std::vector<Text>& styles) {
     double w = 0;
     for (qsizetype i = 0; i < texts.size(); ++i)
         w = std::max(w, QFontMetricsF(pageFont(styles[i].size, styles[i].weight), measuringDevice())
-                            .horizontalAdvance(texts[i]));
+                            .horizontalAdvance(Format::plainSpaces(texts[i])));
     return w;
 }
 
@@ -105,30 +118,53 @@ const std::vector<Text>& leftStyles() {
     return s;
 }
 
+double headerHeight() { return 6 + lineOf(kHead.size, kHead.weight) + 6 + 1.2; }
+double footerHeight() { return 0.5 + 6 + lineOf(kNote.size, kNote.weight); }
+double totalHeight() { return 6 + 1 + 7 + lineOf(kBold.size, kBold.weight) + 7 + 4 + lineOf(kNote.size, kNote.weight); }
+// The row every page has room for: one line of description and one of notes.
+double shortestRowHeight() {
+    return 5.5 + lineOf(kCell.size, kCell.weight) + 1 + lineOf(kNote.size, kNote.weight) + 5.5;
+}
+
+double blockHeight(const std::vector<QStringList>& lines, const std::vector<Text>& styles, double gap) {
+    double h = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        h += double(lines[i].size()) * lineOf(styles[i].size, styles[i].weight) + (i ? gap : 0);
+    return h;
+}
+
 TitleBlock titleBlock(const Report& report) {
     TitleBlock b;
     const QStringList left = RelevePage::leftTexts(report);
     const QStringList right = RelevePage::rightTexts(report);
+    const std::vector<Text> rightStyles(std::size_t(right.size()), kRight);
     // The right block keeps its natural width up to two fifths of the row; the left one takes the rest.
-    b.rightWidth = std::min(naturalWidth(right, {kRight, kRight}) + 1, kContentWidth * 0.4);
+    b.rightWidth = std::min(naturalWidth(right, rightStyles) + 1, kContentWidth * 0.4);
     b.leftWidth = kContentWidth - b.rightWidth - 16;
-    double lh = 0, rh = 0;
-    for (qsizetype i = 0; i < left.size(); ++i) {
-        b.left.push_back(wrapped(left[i], leftStyles()[std::size_t(i)], b.leftWidth, kTitleLines));
-        lh += b.left.back().size() * lineOf(leftStyles()[std::size_t(i)].size, leftStyles()[std::size_t(i)].weight) +
-              (i ? 6 : 0);
-    }
-    for (qsizetype i = 0; i < right.size(); ++i) {
-        b.right.push_back(wrapped(right[i], kRight, b.rightWidth, kTitleLines));
-        rh += b.right.back().size() * lineOf(kRight.size, kRight.weight) + (i ? 4 : 0);
-    }
-    b.height = std::max(lh, rh);
+    for (qsizetype i = 0; i < left.size(); ++i)
+        b.left.push_back(wrapped(left[i], leftStyles()[std::size_t(i)], b.leftWidth));
+    for (const QString& text : right)
+        b.right.push_back(wrapped(text, kRight, b.rightWidth));
+    // Whatever its length, the block leaves room for one line row beside the
+    // column header, the totals and the footer: only then is its longest text cut.
+    const double most = kContentHeight - 22 - headerHeight() - shortestRowHeight() - totalHeight() - footerHeight();
+    const auto cutLongest = [&](std::vector<QStringList>& block, const std::vector<Text>& styles, double gap) {
+        while (blockHeight(block, styles, gap) > most) {
+            std::size_t longest = 0;
+            for (std::size_t i = 1; i < block.size(); ++i)
+                if (block[i].size() > block[longest].size())
+                    longest = i;
+            if (block[longest].size() <= 1)
+                break;
+            const double width = &block == &b.left ? b.leftWidth : b.rightWidth;
+            block[longest] = firstLines(block[longest], int(block[longest].size()) - 1, styles[longest], width);
+        }
+    };
+    cutLongest(b.left, leftStyles(), 6);
+    cutLongest(b.right, rightStyles, 4);
+    b.height = std::max(blockHeight(b.left, leftStyles(), 6), blockHeight(b.right, rightStyles, 4));
     return b;
 }
-
-double headerHeight() { return 6 + lineOf(kHead.size, kHead.weight) + 6 + 1.2; }
-double footerHeight() { return 0.5 + 6 + lineOf(kNote.size, kNote.weight); }
-double totalHeight() { return 6 + 1 + 7 + lineOf(kBold.size, kBold.weight) + 7 + 4 + lineOf(kNote.size, kNote.weight); }
 
 QString description(const ReportLine& line) {
     return line.client ? line.client->name + QStringLiteral(" — ") + line.project.name : line.project.name;
@@ -140,10 +176,7 @@ double drawCell(QPainter& p, double dpi, const QString& text, const Text& t, con
     const QFont font = pageFont(t.size, t.weight, dpi);
     const QFontMetricsF measure(pageFont(t.size, t.weight), measuringDevice());
     const double room = std::max(0.0, w - 2 * kCellInset);
-    // One line: breaks inside a note or a name read as spaces.
-    QString flat = text;
-    flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    const QString shown = measure.elidedText(flat, Qt::ElideRight, room);
+    const QString shown = measure.elidedText(Format::plainSpaces(text), Qt::ElideRight, room);
     p.setFont(font);
     p.setPen(color);
     const double h = measure.height();
@@ -152,22 +185,25 @@ double drawCell(QPainter& p, double dpi, const QString& text, const Text& t, con
     return h;
 }
 
-void drawLines(QPainter& p, double dpi, const QStringList& lines, const Text& t, const QColor& color, double x,
-               double y, double w, bool trailing) {
+// Draws lines already wrapped to the width, one under the other; returns the height drawn.
+double drawLines(QPainter& p, double dpi, const QStringList& lines, const Text& t, const QColor& color, double x,
+                 double y, double w, bool trailing) {
     const double h = lineOf(t.size, t.weight);
     p.setFont(pageFont(t.size, t.weight, dpi));
     p.setPen(color);
     for (const QString& line : lines) {
-        p.drawText(QRectF(x, y, w, h), (trailing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, line);
+        p.drawText(QRectF(x, y, w, h), (trailing ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                   Format::plainSpaces(line));
         y += h;
     }
+    return double(lines.size()) * h;
 }
 
 }
 
 QStringList RelevePage::leftTexts(const Report& report) {
     return {tr("Relevé d'activité"), report.client ? report.client->name : tr("Tous les clients"),
-            tr("Période : %1").arg(report.periodLabel())};
+            tr("Période : %1").arg(report.periodLabel())};
 }
 
 QStringList RelevePage::rightTexts(const Report& report) {
@@ -183,11 +219,29 @@ QStringList RelevePage::rightTexts(const Report& report) {
     return {tr("Établi le %1").arg(locale.toString(today, pattern.trimmed())), working};
 }
 
-double RelevePage::lineHeight(const ReportLine& line) {
-    const double cell = lineOf(kCell.size, kCell.weight);
-    const double stack = line.notes.isEmpty() ? cell : cell + 1 + lineOf(kNote.size, kNote.weight);
-    return 5.5 + std::max(cell, stack) + 5.5;
+RelevePage::Row RelevePage::row(const ReportLine& line, double room) {
+    const double inner = kDescriptionWidth - 2 * kCellInset;
+    const double cellH = lineOf(kCell.size, kCell.weight);
+    const double noteH = lineOf(kNote.size, kNote.weight);
+    Row r;
+    r.description = wrapped(description(line), kCell, inner);
+    if (!line.notes.isEmpty())
+        r.notes = wrapped(line.notes.join(QStringLiteral(" · ")), kNote, inner);
+    const auto height = [&] {
+        const double notes = r.notes.isEmpty() ? 0 : 1 + double(r.notes.size()) * noteH;
+        return 5.5 + double(r.description.size()) * cellH + notes + 5.5;
+    };
+    // A row taller than a page could never be drawn whole: its notes give way
+    // first, a line at a time, then the name; one line of each always stays.
+    while (height() > room && r.notes.size() > 1)
+        r.notes = firstLines(r.notes, int(r.notes.size()) - 1, kNote, inner);
+    while (height() > room && r.description.size() > 1)
+        r.description = firstLines(r.description, int(r.description.size()) - 1, kCell, inner);
+    r.height = height();
+    return r;
 }
+
+double RelevePage::lineHeight(const ReportLine& line, double room) { return row(line, room).height; }
 
 double RelevePage::rowRoom(const Report& report, bool lastPage) {
     double room = kContentHeight - titleBlock(report).height - 22 - headerHeight() - footerHeight();
@@ -245,14 +299,16 @@ void RelevePage::draw(QPainter& p) const {
         y += 1.2;
     }
 
-    // Line rows; the band restarts on every page.
+    // Line rows; the band restarts on every page. The figures stand centred
+    // beside the description and notes, which wrap within their column.
     const double cellH = lineOf(kCell.size, kCell.weight);
+    const double room = rowRoom(report, true);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const ReportLine& line = lines[i];
-        const double rowH = lineHeight(line);
+        const Row laid = row(line, room);
         if (i % 2 == 1)
-            p.fillRect(QRectF(x, y, kContentWidth, rowH), band);
-        const double inner = rowH - 11;
+            p.fillRect(QRectF(x, y, kContentWidth, laid.height), band);
+        const double inner = laid.height - 11;
         const double cy = y + 5.5 + (inner - cellH) / 2;
         const bool billable = line.project.billable;
         const QString dash = QStringLiteral("—");
@@ -261,13 +317,13 @@ void RelevePage::draw(QPainter& p) const {
         drawCell(p, dpi, billable ? ReportFormat::decimal(line.days, 2) : dash, kCell, ink, columnX(3), cy, widths[3],
                  true);
         drawCell(p, dpi, billable ? Format::euros(line.amountCents) : dash, kCell, ink, columnX(4), cy, widths[4], true);
+        const double textX = columnX(1) + kCellInset;
+        const double textWidth = widths[1] - 2 * kCellInset;
         double dy = y + 5.5;
-        drawCell(p, dpi, description(line), kCell, ink, columnX(1), dy, widths[1], false);
-        if (!line.notes.isEmpty()) {
-            dy += cellH + 1;
-            drawCell(p, dpi, line.notes.join(QStringLiteral(" · ")), kNote, muted, columnX(1), dy, widths[1], false);
-        }
-        y += rowH;
+        dy += drawLines(p, dpi, laid.description, kCell, ink, textX, dy, textWidth, false);
+        if (!laid.notes.isEmpty())
+            drawLines(p, dpi, laid.notes, kNote, muted, textX, dy + 1, textWidth, false);
+        y += laid.height;
     }
 
     if (lines.empty()) {

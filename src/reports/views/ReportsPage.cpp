@@ -12,6 +12,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
@@ -21,6 +22,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/PDFExport.h"
+#include "reports/views/TableText.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
 
@@ -56,12 +58,15 @@ KitLabel* label(const QString& text, double size = 13, QFont::Weight weight = QF
     return new KitLabel(text, size, weight, tone);
 }
 
+// "Non facturable": the secondary text colour, as it reads on the quiet fill, on that fill.
+constexpr Accent nonBillableAccent{Theme::adaptive(0x797778, 0x9F9EA1), Theme::subtle};
+
 Accent statusAccent(BillingStatus status) {
     switch (status) {
     case BillingStatus::toBill: return Palette::yellow;
     case BillingStatus::billed: return Palette::lavender;
     case BillingStatus::paid: return Palette::green;
-    case BillingStatus::nonBillable: break;
+    case BillingStatus::nonBillable: return nonBillableAccent;
     }
     return Palette::lavender;
 }
@@ -94,15 +99,18 @@ QWidget* divider() {
 }
 
 // A card holding a title line, a divider and a grid of rows, each followed by an
-// indented divider; the header row on the quiet fill. Columns with a width are
-// right-aligned. Grid columns 0 and last are the 20-point side margins.
+// indented divider; the header row on the quiet fill. A column with a width has
+// it whatever the rows (its header holds it, an empty table too) and stands at
+// the right; the flexible column takes the rest. Grid columns 0 and last hold
+// the rows' 20-point side margins.
 struct Grid {
     Card* card = new Card(0, false);
     QGridLayout* grid = new QGridLayout;
     int row = 0;
     std::vector<int> widths;  // 0: flexible
 
-    Grid(const QString& title, const QString& count, std::vector<int> columnWidths) : widths(std::move(columnWidths)) {
+    Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int spacing)
+        : widths(std::move(columnWidths)) {
         card->setObjectName(QStringLiteral("reportTable"));
         card->contentLayout()->setSpacing(0);
         auto* head = new QHBoxLayout;
@@ -117,25 +125,23 @@ struct Grid {
         card->contentLayout()->addLayout(head);
         card->contentLayout()->addWidget(divider());
         grid->setContentsMargins(0, 0, 0, 8);
-        grid->setHorizontalSpacing(8);
+        grid->setHorizontalSpacing(spacing);
         grid->setVerticalSpacing(0);
-        // 12 + 8 of spacing: the rows' 20-point margins.
-        grid->setColumnMinimumWidth(0, 12);
-        grid->setColumnMinimumWidth(last(), 12);
+        grid->setColumnMinimumWidth(0, 20 - spacing);
+        grid->setColumnMinimumWidth(last(), 20 - spacing);
         for (std::size_t i = 0; i < widths.size(); ++i)
             grid->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
         card->contentLayout()->addLayout(grid);
     }
     int last() const { return int(widths.size()) + 1; }
     // Column i of the table is grid column i + 1.
-    void cell(int column, QWidget* w) {
+    TableText* cell(int column, const QString& text, double size = 13, QFont::Weight weight = QFont::Normal,
+                    TableText::Tone tone = TableText::Tone::primary) {
         const int width = widths[std::size_t(column)];
-        if (width > 0) {
-            w->setMaximumWidth(width);
-            if (auto* l = qobject_cast<QLabel*>(w))
-                l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        grid->addWidget(w, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        // In a narrow window the figures give way, down to their text, before a name is cut short.
+        auto* t = new TableText(text, size, weight, tone, width, 120);
+        grid->addWidget(t, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        return t;
     }
     void place(QWidget* w, int column, Qt::Alignment alignment = Qt::AlignLeft) {
         grid->addWidget(w, row, column + 1, alignment | Qt::AlignVCenter);
@@ -158,12 +164,12 @@ struct Grid {
     }
     void header(const QStringList& labels) {
         for (int i = 0; i < labels.size(); ++i)
-            cell(i, label(labels[i], 11.5, QFont::DemiBold, KitLabel::Tone::secondary));
+            cell(i, labels[i], 11.5, QFont::DemiBold, TableText::Tone::secondary);
         end(8, std::make_pair(Theme::subtle, 0.6));
     }
-    void texts(const QStringList& values, bool bold, int boldColumn = -1) {
+    void texts(const QStringList& values, bool bold) {
         for (int i = 0; i < values.size(); ++i)
-            cell(i, label(values[i], 13, bold || i == boldColumn ? QFont::DemiBold : QFont::Normal));
+            cell(i, values[i], 13, bold ? QFont::DemiBold : QFont::Normal);
         if (bold) {
             end(9, std::make_pair(Theme::subtle, 1.0));
         } else {
@@ -206,7 +212,7 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     v->setSpacing(14);
     v->addWidget(label(say("Marquer comme facturé"), 20, QFont::Bold));
     KitLabel* sentence = label(QCoreApplication::translate("Reports",
-                                                           "Le temps à facturer de %1, %2, passe à «\u00a0Facturé\u00a0» et sort "
+                                                           "Le temps à facturer de %1, %2, passe à « Facturé » et sort "
                                                            "du montant à facturer.")
                                    .arg(client, period),
                                13, QFont::Normal, KitLabel::Tone::secondary);
@@ -219,12 +225,14 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
     buttons->addStretch();
     auto* cancel = new SoftButton(say("Annuler"));
     auto* mark = new SoftButton(say("Marquer comme facturé"), true);
+    Sheet::setRole(cancel, Sheet::Role::cancel);
+    Sheet::setRole(mark, Sheet::Role::main);
     buttons->addWidget(cancel);
     buttons->addWidget(mark);
     v->addLayout(buttons);
     QObject::connect(cancel, &QAbstractButton::clicked, &sheet, &QDialog::reject);
     QObject::connect(mark, &QAbstractButton::clicked, &sheet, &QDialog::accept);
-    QObject::connect(number, &QLineEdit::returnPressed, &sheet, &QDialog::accept);
+    Sheet::prepare(&sheet);
     if (sheet.exec() != QDialog::Accepted)
         return std::nullopt;
     return number->text();
@@ -232,7 +240,7 @@ std::optional<QString> invoiceSheet(QWidget* parent, const QString& client, cons
 
 bool payConfirmation(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, say("Marquer comme payé\u202F?"),
-                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à «\u00a0Payé\u00a0»."), QMessageBox::Cancel,
+                    say("Tout le temps facturable affiché (à facturer ou facturé) passe à « Payé »."), QMessageBox::Cancel,
                     parent);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* action = box.addButton(say("Marquer comme payé"), QMessageBox::AcceptRole);
@@ -261,7 +269,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     std::vector<int> widths;
     for (int i = 0; i < table.headers.size(); ++i)
         widths.push_back(numeric(table, i) ? 90 : 0);
-    Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths);
+    Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths, 8);
     g.header(table.headers);
     if (table.rows.empty()) {
         g.empty(say("Rien à afficher sur cette période."));
@@ -283,7 +291,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
 }
 
 QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
-    Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110});
+    Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110}, 0);
     g.header({say("Client — projet"), say("Statut"), say("Heures"), say("Jours"), say("Tarif"), say("Montant HT")});
     if (report.projects.empty()) {
         g.empty(say("Aucun temps rattaché à un projet sur cette période. Créez des règles dans Projets & clients ou "
@@ -299,11 +307,12 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         swatch->setStyleSheet(QStringLiteral("background:%1;border-radius:3px;")
                                   .arg(Palette::named(row.project.color).strong.color().name()));
         parts.push_back(swatch);
+        // Long names give way before the figures: they end in "…" rather than widen the page.
         if (row.client) {
-            parts.push_back(label(row.client->name, 13, QFont::Normal, KitLabel::Tone::secondary));
-            parts.push_back(label(QStringLiteral("\u203A"), 13, QFont::Normal, KitLabel::Tone::secondary));
+            parts.push_back(new TableText(row.client->name, 13, QFont::Normal, TableText::Tone::secondary, 0, 60));
+            parts.push_back(new TableText(QStringLiteral("\u203A"), 13, QFont::Normal, TableText::Tone::tertiary, 0));
         }
-        parts.push_back(label(row.project.name, 13, QFont::Medium));
+        parts.push_back(new TableText(row.project.name, 13, QFont::Medium, TableText::Tone::primary, 0, 80));
         if (!row.project.billable)
             parts.push_back(new Pill(say("Non facturable"), Palette::lavender));
         QWidget* name = lineWith(parts, 10);
@@ -311,24 +320,23 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         g.place(name, 0);
         if (row.project.billable)
             if (const auto status = ReportsPageModel::projectStatus(row.project.id, report, statuses)) {
-                auto* pill = status == BillingStatus::nonBillable ? new Pill(Billing::label(*status))
-                                                                  : new Pill(Billing::label(*status), statusAccent(*status));
+                auto* pill = new Pill(Billing::label(*status), statusAccent(*status));
                 pill->setObjectName(QStringLiteral("statusPill"));
                 g.place(pill, 1, Qt::AlignRight);
             }
         const bool billable = row.project.billable;
-        g.cell(2, label(Format::hours(row.seconds)));
-        g.cell(3, label(billable ? ReportFormat::days(row.days) : dash));
-        g.cell(4, label(billable ? row.project.rateLabel() : dash));
-        g.cell(5, label(billable ? Format::euros(row.amountCents) : dash, 13, QFont::DemiBold));
+        g.cell(2, Format::hours(row.seconds));
+        g.cell(3, billable ? ReportFormat::days(row.days) : dash);
+        g.cell(4, billable ? row.project.rateLabel() : dash);
+        g.cell(5, billable ? Format::euros(row.amountCents) : dash, 13, QFont::DemiBold);
         g.end(10);
         g.rule();
     }
-    g.cell(0, label(say("Total"), 13, QFont::DemiBold));
-    g.cell(2, label(Format::hours(seconds), 13, QFont::DemiBold));
-    g.cell(3, label(ReportFormat::days(report.billedDays), 13, QFont::DemiBold));
-    g.cell(5, label(Format::euros(report.amountCents), 13, QFont::DemiBold));
-    g.end(10, std::make_pair(Theme::subtle, 1.0));
+    g.cell(0, say("Total"), 13, QFont::DemiBold);
+    g.cell(2, Format::hours(seconds), 13, QFont::DemiBold);
+    g.cell(3, ReportFormat::days(report.billedDays), 13, QFont::DemiBold);
+    g.cell(5, Format::euros(report.amountCents), 13, QFont::DemiBold);
+    g.end(12, std::make_pair(Theme::subtle, 1.0));
     return g.card;
 }
 
@@ -337,7 +345,7 @@ QWidget* dayTable(const Report& report) {
     for (const DayTotal& d : report.daily)
         if (d.active > 0)
             days.push_back(&d);
-    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110});
+    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110}, 0);
     g.header({say("Jour"), say("Actif"), say("Facturable"), say("Montant HT")});
     if (days.empty()) {
         g.empty(say("Aucune activité sur cette période."));
@@ -348,7 +356,7 @@ QWidget* dayTable(const Report& report) {
         QString text = locale.toString(Format::calendar().day(d->day), QStringLiteral("dddd d MMMM"));
         if (!text.isEmpty())
             text[0] = text[0].toUpper();
-        std::vector<QWidget*> parts{label(text)};
+        std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
         if (Format::calendar().isWeekend(d->day))
             parts.push_back(new Pill(say("Week-end"), Palette::peach));
         if (Holidays::isHoliday(d->day))
@@ -356,11 +364,13 @@ QWidget* dayTable(const Report& report) {
         QWidget* day = lineWith(parts, 8);
         day->setObjectName(QStringLiteral("dayCell"));
         g.place(day, 0);
-        g.cell(1, label(Format::duration(d->active)));
-        g.cell(2, label(Format::duration(d->billable)));
-        g.cell(3, label(d->amountCents < 1 ? dash : Format::euros(d->amountCents), 13, QFont::DemiBold));
-        g.end(10);
-        g.rule();
+        g.cell(1, Format::duration(d->active));
+        g.cell(2, Format::duration(d->billable));
+        g.cell(3, d->amountCents < 1 ? dash : Format::euros(d->amountCents), 13, QFont::DemiBold);
+        g.end(9);
+        // No divider under the last day.
+        if (d != days.back())
+            g.rule();
     }
     return g.card;
 }
@@ -379,10 +389,9 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(24);
 
+    // The actions wrap rather than run off a narrow page when the message is long.
     auto* trailing = new QWidget;
-    auto* actions = new QHBoxLayout(trailing);
-    actions->setContentsMargins(0, 0, 0, 0);
-    actions->setSpacing(10);
+    auto* actions = new WrapRow(trailing, 10, 10);
     described_ = label(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     describe_ = new SoftButton(say("Décrire les lignes"));
     describe_->setObjectName(QStringLiteral("describe"));

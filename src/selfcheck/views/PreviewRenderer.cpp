@@ -6,6 +6,7 @@
 #include "app/MenuContent.h"
 #include "app/Onboarding.h"
 #include "app/RootView.h"
+#include "app/Updater.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/VisualKit.h"
 #include "app/ui/Logo.h"
@@ -62,7 +63,8 @@ Route route(const QString& name) {
     } else if (name.startsWith(QLatin1String("reports-")) && reportTemplates().contains(name.mid(8))) {
         r.kind = Kind::reports;
         r.reportTemplate = name.mid(8);
-        r.frame = {1160 + 80, 1400 + 80};
+        r.inset = 40;
+        r.frame = {1160 + 2 * r.inset, 1400 + 2 * r.inset};
     } else if (name == QLatin1String("import")) {
         r.kind = Kind::import;
     } else if (name == QLatin1String("switcher-site")) {
@@ -154,6 +156,21 @@ void registerView(Route::Kind kind, ViewBuilder builder) { builders()[kind] = st
 
 namespace {
 
+// The height a view needs at a width: its layout's, for the width when the
+// layout wraps.
+int heightFor(QWidget& view, int width) {
+    QLayout* layout = view.layout();
+    if (!layout)
+        return view.sizeHint().height();
+    layout->activate();
+    const int least = layout->totalMinimumSize().height();
+    return std::max(least, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height());
+}
+
+}
+
+namespace {
+
 QWidget* build(const Route& r, DemoStores& stores, QString* error) {
     using Kind = Route::Kind;
     const double now = Clock::shared().now();
@@ -218,8 +235,9 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
 QImage image(const QString& name, bool dark, QString* error) {
     // Nothing the pages read or write reaches the user's preferences.
     TemporarySettings settings;
-    // The same style, font and control styles as the live program.
+    // The same style, font and control styles as the live program, and its version.
     VisualKit::installLook();
+    QCoreApplication::setApplicationVersion(Updater::shortVersion());
     Appearance& appearance = Appearance::instance();
     appearance.apply(dark ? AppAppearance::dark : AppAppearance::light);
 
@@ -233,6 +251,15 @@ QImage image(const QString& name, bool dark, QString* error) {
     std::unique_ptr<QWidget> view(build(r, stores, error));
     if (!view)
         return {};
+    if (r.inset > 0) {
+        // The view at the top of its frame, inset on every edge.
+        auto* frame = new QWidget;
+        auto* column = new QVBoxLayout(frame);
+        column->setContentsMargins(r.inset, r.inset, r.inset, r.inset);
+        column->addWidget(view.release());
+        column->addStretch(1);
+        view.reset(frame);
+    }
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->ensurePolished();
     if (QLayout* layout = view->layout())
@@ -252,13 +279,24 @@ QImage image(const QString& name, bool dark, QString* error) {
         view->resize(size);
         size = view->size();
     } else {
-        // A fixed frame is the picture's size; what does not fit is cut, as in a window of that size.
         view->setFixedSize(size);
     }
     view->show();
     QCoreApplication::sendPostedEvents();
     if (QLayout* layout = view->layout())
         layout->activate();
+    // The frame's width is the picture's and its height the least: a page
+    // taller than that is drawn whole, as the window scrolls to show it. Some
+    // parts know their height only once laid out at their width: measured again.
+    for (int pass = 0; !r.frame.isEmpty() && pass < 4; ++pass) {
+        const int needed = heightFor(*view, size.width());
+        if (needed <= size.height())
+            break;
+        size.setHeight(needed);
+        view->setFixedSize(size);
+        QCoreApplication::sendPostedEvents();
+        view->layout()->activate();
+    }
 
     QImage picture(size * r.scale, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) {

@@ -26,7 +26,10 @@ struct Route {
     SettingsGroup group = SettingsGroup::tracking;   // main, settings page
     QString reportTemplate;                          // reports
     int step = 0;                                    // onboarding
-    QSize frame;                                     // fixed frame in points; empty: natural size
+    // The picture's width and least height in points (a taller view is drawn
+    // whole); empty: the view's natural size.
+    QSize frame;
+    int inset = 0;                                   // margin around the view, on the window colour
     double scale = 1;
     bool operator==(const Route&) const = default;
 };

@@ -62,9 +62,9 @@ int testReports() {
     c.check(QStringLiteral("11 jours fériés en métropole"), main.size() == 11);
     c.check(QStringLiteral("13 jours fériés en Alsace-Moselle"), yearList(2026, true).size() == 13);
     const int october = Holidays::workingDays(day(2026, 10, 1), day(2026, 11, 1));
-    c.check(QStringLiteral("Octobre 2026 : 22 jours ouvrés (%1)").arg(october), october == 22);
+    c.check(QStringLiteral("Octobre 2026 : 22 jours ouvrés (%1)").arg(october), october == 22);
     const int november = Holidays::workingDays(day(2026, 11, 1), day(2026, 12, 1));
-    c.check(QStringLiteral("Novembre 2026 : 20 jours ouvrés, 11/11 un mercredi (%1)").arg(november), november == 20);
+    c.check(QStringLiteral("Novembre 2026 : 20 jours ouvrés, 11/11 un mercredi (%1)").arg(november), november == 20);
 
     // The statement of two days and its CSV.
     const Client client{1, QStringLiteral("Atelier Karvel"), QStringLiteral("vospel")};
@@ -91,18 +91,18 @@ int testReports() {
         items.push_back(item);
     }
     const Report report = Report::build(items, day(2026, 10, 1), day(2026, 11, 1), client, {client});
-    c.check(QStringLiteral("Relevé : 1 j facturé (½ + 1), 825 € (") + ReportFormat::decimal(report.billedDays, 2) +
+    c.check(QStringLiteral("Relevé : 1 j facturé (½ + 1), 825 € (") + ReportFormat::decimal(report.billedDays, 2) +
                 QStringLiteral(" j, ") + Format::euros(report.amountCents) + QLatin1Char(')'),
             report.billedDays == 1.5 && report.amountCents == 82500);
     const QString french = CSVExport::summary(report);
-    c.check(QStringLiteral("CSV : BOM UTF-8"), french.toUtf8().left(3) == QByteArray("\xEF\xBB\xBF"));
-    c.check(QStringLiteral("CSV : séparateur ; et en-tête"),
+    c.check(QStringLiteral("CSV : BOM UTF-8"), french.toUtf8().left(3) == QByteArray("\xEF\xBB\xBF"));
+    c.check(QStringLiteral("CSV : séparateur ; et en-tête"),
             french.contains(QLatin1String("Date;Client;Projet;Description;Heures;Jours;Facturable;Taux;Montant HT")));
-    c.check(QStringLiteral("CSV : ligne du 05/10 avec virgule décimale"),
+    c.check(QStringLiteral("CSV : ligne du 05/10 avec virgule décimale"),
             french.contains(QStringLiteral("05/10/2026;Atelier Karvel;\"Refonte; site\";;3,00;0,50;Oui;550,00 /j;275,00")));
-    c.check(QStringLiteral("CSV : total"), french.contains(QLatin1String("Total;Atelier Karvel;;;8,00;1,50;;;825,00")));
+    c.check(QStringLiteral("CSV : total"), french.contains(QLatin1String("Total;Atelier Karvel;;;8,00;1,50;;;825,00")));
     const QString label = report.periodLabel();
-    c.check(QStringLiteral("Période : du 1er octobre au 31 octobre 2026 (") + label + QLatin1Char(')'),
+    c.check(QStringLiteral("Période : du 1er octobre au 31 octobre 2026 (") + label + QLatin1Char(')'),
             label == QStringLiteral("du 1er octobre au 31 octobre 2026"));
 
     // English formats of three regions; the settings are written back afterwards.
@@ -111,33 +111,33 @@ int testReports() {
     const QLocale::Territory savedRegion = Format::englishRegion();
     L10n::setLanguage(QStringLiteral("en"));
     Format::setEnglish(QLocale(QStringLiteral("en_US")));
-    c.check(QStringLiteral("CSV anglais, région US : séparateur , point décimal, date MM/JJ/AAAA"),
+    c.check(QStringLiteral("CSV anglais, région US : séparateur , point décimal, date MM/JJ/AAAA"),
             CSVExport::summary(report).contains(QLatin1String("10/05/2026,Atelier Karvel,Refonte; site,,3.00,0.50,")));
     const QString dollars = Format::euros(82500);
-    c.check(QStringLiteral("Montant anglais, région US : €825 (") + dollars + QLatin1Char(')'),
+    c.check(QStringLiteral("Montant anglais, région US : €825 (") + dollars + QLatin1Char(')'),
             dollars == QStringLiteral("€825"));
     const QString clock = ReportFormat::time(cal.atTime(day(2026, 10, 5), 14, 5, 0));
     c.check(QStringLiteral("Heure CSV sur 24 h, sans AM/PM, même en région US (") + clock + QLatin1Char(')'),
             clock == QLatin1String("14:05:00"));
     {
         const Week w = weekOf(day(2026, 10, 22));
-        c.check(QStringLiteral("Semaine anglaise, région US : du dimanche 18 au dimanche 25 octobre"),
+        c.check(QStringLiteral("Semaine anglaise, région US : du dimanche 18 au dimanche 25 octobre"),
                 w.start == day(2026, 10, 18) && w.end == day(2026, 10, 25) && w.firstWeekday == 1);
     }
     Format::setEnglish(QLocale(QStringLiteral("en_GB")));
-    c.check(QStringLiteral("Semaine anglaise, région UK : du lundi"), Format::calendar().firstWeekday() == 2);
-    c.check(QStringLiteral("CSV anglais, région UK : date JJ/MM/AAAA"),
+    c.check(QStringLiteral("Semaine anglaise, région UK : du lundi"), Format::calendar().firstWeekday() == 2);
+    c.check(QStringLiteral("CSV anglais, région UK : date JJ/MM/AAAA"),
             CSVExport::summary(report).contains(QLatin1String("05/10/2026,Atelier Karvel,")));
     Format::setEnglish(QLocale(QStringLiteral("en_DE")));
-    c.check(QStringLiteral("CSV anglais, région Allemagne : séparateur ; et virgule décimale"),
+    c.check(QStringLiteral("CSV anglais, région Allemagne : séparateur ; et virgule décimale"),
             CSVExport::summary(report).contains(QLatin1String(";3,00;0,50;")));
     Format::setEnglish(savedEnglish, savedRegion);
     L10n::setLanguage(savedLanguage);
 
-    c.check(QStringLiteral("Retour au français : CSV inchangé"), CSVExport::summary(report) == french);
+    c.check(QStringLiteral("Retour au français : CSV inchangé"), CSVExport::summary(report) == french);
     {
         const Week w = weekOf(day(2026, 10, 22));
-        c.check(QStringLiteral("Semaine française : du lundi 19 au lundi 26 octobre, quelle que soit la région"),
+        c.check(QStringLiteral("Semaine française : du lundi 19 au lundi 26 octobre, quelle que soit la région"),
                 w.start == day(2026, 10, 19) && w.end == day(2026, 10, 26) && w.firstWeekday == 2);
     }
 
@@ -151,7 +151,7 @@ int testReports() {
     const bool written = PDFExport::write(report, path);
     const qint64 size = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
     const int pages = pdfPages(path);
-    c.check(QStringLiteral("PDF : écrit, %1 page(s), %2 Ko").arg(pages).arg(size / 1024),
+    c.check(QStringLiteral("PDF : écrit, %1 page(s), %2 Ko").arg(pages).arg(size / 1024),
             written && size > 1000 && pages == 1);
     return c.exitStatus();
 }

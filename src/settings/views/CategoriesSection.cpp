@@ -5,6 +5,7 @@
 #include "app/ui/Palette.h"
 #include "app/ui/PaletteChooser.h"
 #include "app/ui/SettingsSection.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SheetField.h"
 #include "app/ui/SheetFrame.h"
 #include "app/ui/SoftButton.h"
@@ -190,6 +191,7 @@ CategoryEditor::CategoryEditor(Catalog& catalog, const Category& category, QWidg
     error_->hide();
     frame_->form()->addWidget(error_);
     paintSymbols();
+    Sheet::prepare(this);
 }
 
 void CategoryEditor::chooseSymbol(int index) {

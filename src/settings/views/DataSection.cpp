@@ -6,6 +6,7 @@
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "capture/ActivityTracker.h"
@@ -13,9 +14,11 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "settings/views/PreferenceCards.h"
+#include "settings/views/SettingsCards.h"
 #include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
+#include "sync/CloudSync.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -28,6 +31,12 @@ QString DataSection::chooseExportFile(QWidget* parent, const QString& proposed) 
     return FileDialogs::saveFile(parent, {}, QDir::home().filePath(proposed), tr("JSON (*.json)")).value_or(QString());
 }
 
+QString DataSection::subtitle(bool syncOn) {
+    return syncOn ? tr("Un fichier sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé, "
+                       "et une copie sur votre serveur de synchronisation.")
+                  : tr("Un seul fichier, sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé.");
+}
+
 DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidget(parent), services_(services) {
     const ProgramCalendar calendar = Format::calendar();
     const double now = Clock::shared().now();
@@ -37,10 +46,14 @@ DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidg
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* card = new SettingsSection(
-        QStringLiteral("externaldrive"), Palette::peach, tr("Vos données"),
-        tr("Un seul fichier, sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé."));
+    auto* card = new SettingsSection(QStringLiteral("externaldrive"), Palette::peach, tr("Vos données"),
+                                     subtitle(PreferenceCards::syncOn()));
     outer->addWidget(card);
+    // Sync is switched on this same page: the subtitle follows it.
+    if (CloudSync* sync = CloudSync::shared())
+        connect(sync, &CloudSync::statusChanged, card, [label = card->subtitleLabel()] {
+            label->setText(subtitle(PreferenceCards::syncOn()));
+        });
     QVBoxLayout* column = card->controls();
     column->setSpacing(14);
 
@@ -65,6 +78,9 @@ DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidg
     connect(eraseButton, &QAbstractButton::clicked, this, &DataSection::openEraseSheet);
     buttons->addWidget(exportButton);
     buttons->addWidget(eraseButton);
+    // The import area's button, after "Effacer…".
+    if (QWidget* import = SettingsCards::build(SettingsCards::Slot::importButton, services_))
+        buttons->addWidget(import);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
@@ -139,7 +155,6 @@ EraseSheet::EraseSheet(DataSection& card) : QDialog(&card), card_(card) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(26, 26, 26, 26);
     column->setSpacing(16);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     column->addWidget(new KitLabel(tr("Effacer du temps enregistré"), 20, QFont::Bold));
     explanation_ = new KitLabel(DataErasing::explanation(PreferenceCards::syncOn()), 13, QFont::Normal,
                                 KitLabel::Tone::secondary);
@@ -208,10 +223,12 @@ EraseSheet::EraseSheet(DataSection& card) : QDialog(&card), card_(card) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     cancel_ = new SoftButton(tr("Annuler"));
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
     connect(cancel_, &QAbstractButton::clicked, this, &QDialog::reject);
+    // Destructive: no key erases, only a click.
     erase_ = new SoftButton(tr("Effacer définitivement"), true);
     erase_->setObjectName(QStringLiteral("eraseNow"));
-    erase_->setDisabledOpacity(0.5);
+    Sheet::setRole(erase_, Sheet::Role::destructive);
     connect(erase_, &QAbstractButton::clicked, this, [this] {
         if (!DataErasing::canErase(card_.choice, card_.confirmation))
             return;
@@ -222,6 +239,7 @@ EraseSheet::EraseSheet(DataSection& card) : QDialog(&card), card_(card) {
     buttons->addWidget(erase_);
     column->addLayout(buttons);
     refresh();
+    Sheet::prepare(this);
 }
 
 void EraseSheet::refresh() {

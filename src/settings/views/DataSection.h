@@ -22,6 +22,8 @@ class DataSection final : public QWidget {
     Q_OBJECT
 public:
     explicit DataSection(const ShellServices& services, QWidget* parent = nullptr);
+    // Where the data stay, on this computer and, while sync is on, on the user's server.
+    static QString subtitle(bool syncOn);
 
     // Asks where to write the export (the proposed file name given); an empty
     // answer cancels. A save dialog by default; tests replace it.

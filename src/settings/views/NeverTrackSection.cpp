@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "settings/AppNames.h"
 #include "settings/NeverTrack.h"
+#include "app/ui/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,9 +33,9 @@ QString same(const QString& text) { return text; }
 
 NeverTrackSection::NeverTrackSection(QWidget* parent) : QWidget(parent) {
     Settings& prefs = Settings::standard();
-    apps_ = NeverTrack::read(prefs.value(appsKey));
-    domains_ = NeverTrack::read(prefs.value(domainsKey));
-    keywords_ = NeverTrack::read(prefs.value(keywordsKey));
+    apps_ = prefs.stringList(appsKey);
+    domains_ = prefs.stringList(domainsKey);
+    keywords_ = prefs.stringList(keywordsKey);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -108,7 +109,6 @@ QWidget* NeverTrackSection::addField(const QString& placeholder, QLineEdit*& fie
     button = new SoftButton(QString());
     button->setSymbol(QStringLiteral("plus"));
     button->setEnabled(false);
-    button->setDisabledOpacity(0.5);
     connect(field, &QLineEdit::textChanged, button,
             [b = button](const QString& text) { b->setEnabled(NeverTrack::word(text).has_value()); });
     // Return adds even while the button is disabled: the input is then dropped.
@@ -168,7 +168,7 @@ void NeverTrackSection::loadRunningApps() {
     if (offered.isEmpty())
         appMenu_->addAction(tr("Aucune autre appli ouverte"))->setEnabled(false);
     for (const QString& id : offered) {
-        QAction* action = appMenu_->addAction(appName(id));
+        QAction* action = appMenu_->addAction(MenuText::literal(appName(id)));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { addApp(id); });
     }
@@ -176,7 +176,7 @@ void NeverTrackSection::loadRunningApps() {
 
 void NeverTrackSection::addApp(const QString& id) {
     const QStringList next = NeverTrack::added(apps_, id);
-    Settings::standard().setValue(appsKey, next);
+    Settings::standard().setList(appsKey, next);
     apps_ = next;
     refill(appsRow_, appsKey, apps_, appName);
 }
@@ -184,7 +184,7 @@ void NeverTrackSection::addApp(const QString& id) {
 void NeverTrackSection::addSite() {
     if (const std::optional<QString> site = NeverTrack::site(siteField_->text())) {
         const QStringList next = NeverTrack::added(domains_, *site);
-        Settings::standard().setValue(domainsKey, next);
+        Settings::standard().setList(domainsKey, next);
         domains_ = next;
         refill(sitesRow_, domainsKey, domains_, same);
     }
@@ -194,7 +194,7 @@ void NeverTrackSection::addSite() {
 void NeverTrackSection::addWord() {
     if (const std::optional<QString> word = NeverTrack::word(wordField_->text())) {
         const QStringList next = NeverTrack::added(keywords_, *word);
-        Settings::standard().setValue(keywordsKey, next);
+        Settings::standard().setList(keywordsKey, next);
         keywords_ = next;
         refill(wordsRow_, keywordsKey, keywords_, same);
     }
@@ -204,7 +204,7 @@ void NeverTrackSection::addWord() {
 void NeverTrackSection::remove(const QString& key, const QString& value) {
     QStringList& entries = list(key);
     const QStringList next = NeverTrack::removed(entries, value);
-    Settings::standard().setValue(key, next);
+    Settings::standard().setList(key, next);
     entries = next;
     refillAll();
 }

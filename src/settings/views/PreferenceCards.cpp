@@ -2,6 +2,7 @@
 
 #include "app/Onboarding.h"
 #include "app/Updater.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -107,8 +108,11 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 namespace PreferenceCards {
 
 QWidget* permissions() {
+    DesktopExtension& extension = Platform::shared().desktopExtension();
+    const bool needsExtension = extension.state() != DesktopExtension::State::notNeeded;
     auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
-                                     tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
+                                     needsExtension ? tr("Sous GNOME, Orvalie lit la fenêtre active par son extension : voici ce que cette session permet de lire.")
+                                                    : tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
     const Availability titles = Platform::shared().frontWindow().availability();
 
     auto* full = new QWidget;
@@ -128,10 +132,19 @@ QWidget* permissions() {
     titleHelp->setWordWrap(true);
     titleTexts->addWidget(titleHelp);
     titleRow->addLayout(titleTexts, 1);
-    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles));
+    // GNOME under Wayland: the extension's state, and its installation while it is missing.
+    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles, extension.state()));
     dot->setObjectName(QStringLiteral("titlesStatus"));
     titleRow->addWidget(dot, 0, Qt::AlignTop);
     column->addLayout(titleRow);
+    if (!titles.available) {
+        auto* install = extensionInstallButton(extension, [&extension, dot, titleHelp](const QString& error) {
+            dot->setState(false, OnboardingLogic::titlesStatus(Availability::no({}), extension.state()));
+            titleHelp->setText(error.isEmpty() ? DesktopExtension::missingText(extension.state())
+                                               : tr("L'extension n'a pas pu être installée : %1").arg(error));
+        });
+        titleTexts->addWidget(install, 0, Qt::AlignLeft);
+    }
 
     auto* browsersTitle = new KitLabel(tr("Navigateurs"), 13.5, QFont::DemiBold);
     column->addWidget(browsersTitle);
@@ -147,6 +160,9 @@ QWidget* permissions() {
     for (const BrowserInspector::Browser& browser : browsers) {
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
+        auto* icon = new AppIcon(browser.bundleID, 22);
+        icon->setObjectName(QStringLiteral("browserIcon"));
+        row->addWidget(icon);
         row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
         row->addStretch(1);
         row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
@@ -251,7 +267,7 @@ QWidget* work() {
     row->addSpacing(16);
 
     // The card's own copy of the days, read once; every tap writes the whole set.
-    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs().value(QStringLiteral("workDays"))));
+    auto days = std::make_shared<QSet<int>>(Preferences::workDays(prefs()));
     auto* none = new KitLabel(tr("Aucun jour sélectionné : rien ne sera enregistré."), 12, QFont::Normal);
     none->setColor(Palette::vospel.strong);
     none->setObjectName(QStringLiteral("noWorkDay"));
@@ -266,7 +282,7 @@ QWidget* work() {
                 days->insert(weekday);
             else
                 days->remove(weekday);
-            prefs().setValue(QStringLiteral("workDays"), Preferences::workDaysValue(*days));
+            Preferences::setWorkDays(prefs(), *days);
             none->setVisible(days->isEmpty());
         });
         row->addWidget(button);
@@ -478,10 +494,7 @@ QWidget* recordedData() {
     return card;
 }
 
-bool syncOn() {
-    CloudSync* sync = CloudSync::shared();
-    return sync && sync->store().meta(QStringLiteral("enabled")) == QStringLiteral("1");
-}
+bool syncOn() { return CloudSync::isOn(); }
 
 QWidget* general() {
     auto* card = new SettingsSection(QStringLiteral("gearshape"), Palette::yellow, tr("Général"),
@@ -561,10 +574,13 @@ QWidget* updates() {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new Pill(tr("Version %1").arg(Updater::shared().version()), Palette::green));
+    // At the trailing edge, with its symbol.
+    top->addStretch(1);
     auto* check = new SoftButton(tr("Rechercher maintenant"));
+    check->setObjectName(QStringLiteral("checkNow"));
+    check->setSymbol(QStringLiteral("arrow.clockwise"));
     check->setEnabled(Updater::shared().canCheck());
     top->addWidget(check);
-    top->addStretch(1);
     controls->addLayout(top);
     for (const QString& title :
          {tr("Rechercher automatiquement les mises à jour"), tr("Télécharger et installer automatiquement")}) {

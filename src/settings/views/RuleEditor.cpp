@@ -4,6 +4,7 @@
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SheetField.h"
 #include "app/ui/SheetFrame.h"
 #include "app/ui/SoftButton.h"
@@ -28,14 +29,33 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace {
 
+// A menu at least `width` wide, and wide enough for the longest of its entries,
+// so the chosen one always shows whole.
 QComboBox* menu(int width) {
     auto* box = new QComboBox;
-    box->setFixedWidth(width);
+    box->setMinimumWidth(width);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
+}
+
+// A menu as wide as its chosen entry (and at least `width`): the condition row
+// has no room for every operator's longest name, only for the one chosen.
+void fitToChoice(QComboBox* box, int width) {
+    const auto fit = [box, width] {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        const QSize text(box->fontMetrics().horizontalAdvance(box->currentText()), box->fontMetrics().height());
+        box->setFixedWidth(std::max(width, box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width()));
+    };
+    fit();
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, fit);
 }
 
 QWidget* row(QLayout* layout) {
@@ -143,7 +163,7 @@ void RuleEditor::build() {
                                12, QFont::Normal, KitLabel::Tone::secondary);
     unreadNote_->setObjectName(QStringLiteral("unreadNote"));
     unreadNote_->setWordWrap(true);
-    unreadNote_->setFixedWidth(400);
+    unreadNote_->setMaximumWidth(400);
     patternColumn->addWidget(appMenu_);
     patternColumn->addWidget(pattern_);
     patternColumn->addWidget(unreadNote_);
@@ -272,7 +292,7 @@ void RuleEditor::build() {
     preview_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     preview_->setObjectName(QStringLiteral("rulePreview"));
     preview_->setWordWrap(true);
-    preview_->setFixedWidth(380);
+    preview_->setMaximumWidth(380);
     previewRow->addWidget(previewIcon_, 0, Qt::AlignTop);
     previewRow->addWidget(preview_, 1);
     form->addWidget(new SheetField(tr("Aperçu"), row(previewRow)));
@@ -287,6 +307,7 @@ void RuleEditor::build() {
     rebuildConditions();
     refreshPatternRow();
     refreshWindow();
+    Sheet::prepare(this);
 }
 
 void RuleEditor::refreshPatternRow() {
@@ -332,6 +353,7 @@ void RuleEditor::rebuildConditions() {
         for (Rule::Operator o : Rule::allOperators())
             op->addItem(Rule::label(o), int(o));
         op->setCurrentIndex(op->findData(int(c.op)));
+        fitToChoice(op, 140);
         connect(op, &QComboBox::activated, this, [this, op, i](int index) {
             rule_.conditions[size_t(i)].op = Rule::Operator(op->itemData(index).toInt());
             refresh();
@@ -339,7 +361,9 @@ void RuleEditor::rebuildConditions() {
         auto* pattern = new QLineEdit(c.pattern);
         pattern->setObjectName(QStringLiteral("conditionPattern"));
         pattern->setPlaceholderText(tr("motif"));
-        pattern->setFixedWidth(130);
+        // 140 wide, narrower only while the chosen operator needs the room.
+        pattern->setMinimumWidth(90);
+        pattern->setMaximumWidth(140);
         connect(pattern, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             rule_.conditions[size_t(i)].pattern = text;
             refresh();

@@ -27,20 +27,7 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     case Card::recordedData: return PreferenceCards::recordedData();
     case Card::general: return PreferenceCards::general();
     case Card::updates: return PreferenceCards::updates();
-    case Card::backups: {
-        // The import button stands under the backups card, in the same place.
-        QWidget* backups = SettingsCards::build(SettingsCards::Slot::backups, services);
-        QWidget* import = SettingsCards::build(SettingsCards::Slot::importButton, services);
-        if (!backups || !import)
-            return backups ? backups : import;
-        auto* both = new QWidget;
-        auto* column = new QVBoxLayout(both);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(12);
-        column->addWidget(backups);
-        column->addWidget(import, 0, Qt::AlignLeft);
-        return both;
-    }
+    case Card::backups: return SettingsCards::build(SettingsCards::Slot::backups, services);
     case Card::sync: return SettingsCards::build(SettingsCards::Slot::sync, services);
     case Card::agent: return SettingsCards::build(SettingsCards::Slot::agent, services);
     case Card::categories: return services.catalog ? new CategoriesSection(*services.catalog) : nullptr;

@@ -16,6 +16,8 @@ WeekdayChip::WeekdayChip(int weekday, const QString& letter, Look look, int size
 void WeekdayChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(Theme::disabledOpacity);
     p.setPen(Qt::NoPen);
     const QRectF box(rect());
     QColor text = Theme::secondaryText();

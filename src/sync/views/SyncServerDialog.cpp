@@ -2,6 +2,7 @@
 
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 
 #include <QFormLayout>
@@ -41,12 +42,15 @@ SyncServerDialog::SyncServerDialog(const std::optional<CouchAccount>& current, Q
     buttons->addStretch(1);
     auto* cancel = new SoftButton(tr("Annuler"));
     auto* save = new SoftButton(tr("Enregistrer"), true);
+    Sheet::setRole(cancel, Sheet::Role::cancel);
+    Sheet::setRole(save, Sheet::Role::main);
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     layout->addLayout(buttons);
     connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(save, &QAbstractButton::clicked, this, &SyncServerDialog::submit);
     setMinimumWidth(440);
+    Sheet::prepare(this);
 }
 
 std::optional<CouchAccount> SyncServerDialog::typed(QString* problem) const {

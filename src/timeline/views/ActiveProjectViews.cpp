@@ -3,6 +3,7 @@
 #include "app/AppController.h"
 #include "app/AppModel.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -15,6 +16,7 @@
 #include "storage/ProjectStore.h"
 #include "timeline/ActiveProjectMenuModel.h"
 #include "timeline/views/ColourDot.h"
+#include "app/ui/MenuText.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -71,14 +73,14 @@ QMenu* ActiveProjectMenu::buildMenu() {
     for (const auto& entry : ActiveProjectMenuModel::entries(projects_)) {
         switch (entry.kind) {
             case Kind::section:
-                menu->addSection(entry.title);
+                menu->addSection(MenuText::literal(entry.title));
                 break;
             case Kind::separator:
                 menu->addSeparator();
                 break;
             case Kind::project: {
                 const std::int64_t id = *entry.projectID;
-                menu->addAction(entry.title, this, [this, id] {
+                menu->addAction(MenuText::literal(entry.title), this, [this, id] {
                     for (const Project& p : projects_.projects())
                         if (p.id == id)
                             projects_.setActive(p);
@@ -86,10 +88,10 @@ QMenu* ActiveProjectMenu::buildMenu() {
                 break;
             }
             case Kind::stop:
-                menu->addAction(entry.title, this, [this] { projects_.setActive(std::nullopt); });
+                menu->addAction(MenuText::literal(entry.title), this, [this] { projects_.setActive(std::nullopt); });
                 break;
             case Kind::create:
-                menu->addAction(entry.title, this, [this] {
+                menu->addAction(MenuText::literal(entry.title), this, [this] {
                     if (openProjects_)
                         openProjects_();
                 });
@@ -134,13 +136,16 @@ void ActiveProjectMenu::paintEvent(QPaintEvent*) {
 
 ActiveProjectBanner::ActiveProjectBanner(ProjectStore& projects, std::function<void()> openProjects, QWidget* parent)
     : Card(16, false, parent), projects_(projects) {
+    // As tall as its wrapped lines need at its width, not only at its natural one.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
     badge_ = new IconBadge(QStringLiteral("wand.and.stars"), Palette::lavender, 38);
     row->addWidget(badge_);
     auto* column = new QVBoxLayout;
     column->setSpacing(3);
-    title_ = new KitLabel(QString(), 15, QFont::DemiBold);
+    // A client's and project's names can be long: the title wraps, then ends in "…".
+    title_ = new ClampedLabel(15, QFont::DemiBold, 2);
     explanation_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
     explanation_->setWordWrap(true);
     column->addWidget(title_);
@@ -153,6 +158,11 @@ ActiveProjectBanner::ActiveProjectBanner(ProjectStore& projects, std::function<v
     row->addWidget(menu_);
     contentLayout()->addLayout(row);
     connect(&projects_, &ProjectStore::changed, this, &ActiveProjectBanner::refresh);
+    refresh();
+}
+
+void ActiveProjectBanner::showEvent(QShowEvent* event) {
+    Card::showEvent(event);
     refresh();
 }
 
@@ -299,6 +309,8 @@ ActiveProjectMenuSection::ActiveProjectMenuSection(ProjectStore& projects, std::
 
 void ActiveProjectMenuSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Yesterday's choice has lapsed when the window opens the next morning.
+    refresh();
     refill();
 }
 

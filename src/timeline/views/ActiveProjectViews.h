@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ClampedLabel;
 class IconBadge;
 class KitLabel;
 class ProjectStore;
@@ -48,31 +49,38 @@ private:
 };
 
 // The dashboard's card under the header: the project being worked on, or the
-// invitation to choose one.
+// invitation to choose one. It reads the store again when shown, on each of the
+// store's publications and whenever the dashboard redraws, so a page left open
+// overnight shows the automatic state.
 class ActiveProjectBanner final : public Card {
     Q_OBJECT
 public:
     ActiveProjectBanner(ProjectStore& projects, std::function<void()> openProjects, QWidget* parent = nullptr);
     QString title() const;
+    // The title as drawn: at most two lines, cut with "…".
+    ClampedLabel* titleLabel() const { return title_; }
     QString explanation() const;
     QString symbol() const { return symbol_; }
     SoftButton* stopButton() const { return stop_; }
     ActiveProjectMenu* menuButton() const { return menu_; }
-
-private:
     void refresh();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     ProjectStore& projects_;
     IconBadge* badge_;
     QString symbol_;
-    KitLabel* title_;
+    ClampedLabel* title_;
     KitLabel* explanation_;
     SoftButton* stop_;
     ActiveProjectMenu* menu_;
 };
 
 // The menu-bar window's block: automatic or the active project, the menu, the
-// stop button and the note attached to the time recorded next.
+// stop button and the note attached to the time recorded next. The window is
+// made once and shown again and again: the block reads the store each time.
 class ActiveProjectMenuSection final : public QWidget {
     Q_OBJECT
 public:

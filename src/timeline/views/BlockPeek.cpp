@@ -1,6 +1,7 @@
 #include "timeline/views/BlockPeek.h"
 
 #include "app/ui/AppIcon.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Pill.h"
@@ -16,7 +17,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 
@@ -52,31 +52,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::border.color()); }
 };
-
-// At most `lines` lines of `text` in `width`, the last one cut with an ellipsis.
-QString clampLines(const QString& text, const QFont& font, double width, int lines) {
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QStringList out;
-    int consumed = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (int(out.size()) == lines - 1) {
-            const QString rest = text.mid(line.textStart()).simplified();
-            out << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
-            consumed = int(text.size());
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
-        consumed = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    Q_UNUSED(consumed);
-    return out.join(QLatin1Char('\n'));
-}
 
 KitLabel* oneLine(const QString& text, double size, QFont::Weight weight, KitLabel::Tone tone, QWidget* parent,
                   Qt::TextElideMode elide, int width) {
@@ -157,7 +132,8 @@ void BlockPeek::rebuild() {
         auto* text = new KitLabel(QString(), 12, QFont::Medium, KitLabel::Tone::secondary, content_);
         if (accent)
             text->setColor(accent->strong);
-        text->setText(clampLines(*note, text->font(), inner - 18, 2));
+        // At most two lines, the note's own line breaks counted.
+        text->setText(ClampedLabel::lines(*note, text->font(), inner - 18, 2).join(QLatin1Char('\n')));
         text->setObjectName(QStringLiteral("peekNote"));
         row->addWidget(text, 1);
         column->addLayout(row);

@@ -3,6 +3,7 @@
 #include "timeline/views/BlockDragSource.h"
 
 #include "app/ShellServices.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
@@ -14,6 +15,7 @@
 #include "timeline/BlockRowModel.h"
 #include "timeline/views/DayWidgets.h"
 #include "timeline/views/NoteSheet.h"
+#include "app/ui/MenuText.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -48,8 +50,9 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
 
     grip_ = new PaintBox(QSize(10, 16), [this](QPainter& p, const QRectF& r) {
         if (hovering_)
-            Symbols::paint(p, r, QStringLiteral("line.3.horizontal"), Theme::secondaryText(), 11);
+            Symbols::paint(p, r, QStringLiteral("line.3.horizontal"), Theme::tertiaryText(), 11);
     });
+    grip_->setObjectName(QStringLiteral("grip"));
     row->addWidget(grip_, 0, Qt::AlignTop);
     time_ = new KitLabel({}, 12, QFont::Medium, KitLabel::Tone::secondary);
     time_->setFixedWidth(92);
@@ -69,9 +72,16 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
     titleLine->addLayout(marks_);
     titleLine->addStretch(1);
     column->addLayout(titleLine);
-    note_ = new KitLabel({}, 12.5, QFont::Medium);
-    note_->setWordWrap(true);
-    column->addWidget(note_);
+    // The note: its bubble, then at most three lines, its own breaks included.
+    // A layout rather than a widget of its own, so a new text measures at once.
+    auto* noteRow = new QHBoxLayout;
+    noteRow->setSpacing(5);
+    noteSymbol_ = new PaintBox(QSize(14, 16), {});
+    noteSymbol_->setObjectName(QStringLiteral("noteSymbol"));
+    noteRow->addWidget(noteSymbol_, 0, Qt::AlignTop);
+    note_ = new ClampedLabel(12.5, QFont::Medium, 3);
+    noteRow->addWidget(note_, 1);
+    column->addLayout(noteRow);
     labels_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
     column->addWidget(labels_);
     row->addLayout(column, 1);
@@ -93,6 +103,8 @@ void BlockRow::setBlock(const Block& block) {
 }
 
 void BlockRow::setDivider(bool divider) { divider_->setVisible(divider); }
+
+QStringList BlockRow::noteLines() const { return note_->isHidden() ? QStringList() : note_->shownLines(); }
 
 bool BlockRow::hasDivider() const { return !divider_->isHidden(); }
 
@@ -121,6 +133,7 @@ void BlockRow::refill() {
         hand->setObjectName(QStringLiteral("manualMark"));
         marks_->addWidget(hand);
     }
+    noteSymbol_->setVisible(bool(m.note));
     note_->setVisible(bool(m.note));
     if (m.note) {
         const std::optional<QString> accent = BlockStyle::colourName(block_);
@@ -128,10 +141,11 @@ void BlockRow::refill() {
             note_->setColor(Palette::named(*accent).strong);
         else
             note_->setTone(KitLabel::Tone::secondary);
-        // At most three lines.
-        const QStringList lines = m.note->split(QLatin1Char('\n'));
-        note_->setText(lines.mid(0, 3).join(QLatin1Char('\n')));
-        note_->setMaximumHeight(note_->fontMetrics().lineSpacing() * 3 + 2);
+        note_->setText(*m.note);
+        static_cast<PaintBox*>(noteSymbol_)->setPainter([accent](QPainter& p, const QRectF& r) {
+            const QColor colour = accent ? Palette::named(*accent).strong.color() : Theme::secondaryText();
+            Symbols::paint(p, r, QStringLiteral("text.bubble"), colour, 11);
+        });
     }
     labels_->setVisible(bool(m.labelsLine));
     labels_->setText(m.labelsLine.value_or(QString()));
@@ -152,12 +166,12 @@ void BlockRow::fillMenu(QMenu* menu) {
     bool first = true;
     for (const BlockActions::Section& section : m->sections) {
         if (!section.header.isEmpty())
-            menu->addSection(section.header);
+            menu->addSection(MenuText::literal(section.header));
         else if (!first)
             menu->addSeparator();
         first = false;
         for (const BlockActions::Entry& entry : section.entries) {
-            QAction* action = menu->addAction(entry.text);
+            QAction* action = menu->addAction(MenuText::literal(entry.text));
             if (entry.destructive) {
                 action->setIcon(Symbols::icon(QStringLiteral("trash"), Palette::vospel.strong.color()));
                 action->setProperty("destructive", true);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ClampedLabel;
 class KitLabel;
 class MenuFace;
 class QHBoxLayout;
@@ -37,6 +38,8 @@ public:
     // Its menu or note sheet is open, or it is being dragged: the row must stay.
     bool busy() const;
     bool dragging() const { return dragging_; }
+    // The note's lines as drawn, none without a note.
+    QStringList noteLines() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -61,7 +64,8 @@ private:
     QWidget* bar_;
     KitLabel* title_;
     QHBoxLayout* marks_;
-    KitLabel* note_;
+    QWidget* noteSymbol_;
+    ClampedLabel* note_;
     KitLabel* labels_;
     KitLabel* duration_;
     MenuFace* actions_ = nullptr;

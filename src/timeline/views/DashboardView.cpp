@@ -166,6 +166,8 @@ void DashboardView::refresh() {
     ++refreshes_;
     const ProgramCalendar cal = Format::calendar();
     const double now = Clock::shared().now();
+    if (banner_)
+        banner_->refresh();
     const Dashboard::Span span = Dashboard::span(scope_, now, cal);
     header_->setSubtitle(Dashboard::subtitle(scope_, span, now));
 

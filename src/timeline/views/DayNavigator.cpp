@@ -15,7 +15,6 @@ DayNavigator::DayNavigator(QWidget* parent) : QWidget(parent) {
     today_ = new SoftButton(tr("Aujourd'hui"));
     forward_ = new SoftButton({});
     forward_->setSymbol(QStringLiteral("chevron.right"));
-    forward_->setDisabledOpacity(0.4);
     for (SoftButton* b : {back_, today_, forward_})
         row->addWidget(b, 0, Qt::AlignVCenter);
     connect(back_, &QAbstractButton::clicked, this, [this] { Q_EMIT dayChosen(DayPage::shiftDay(day_, -1)); });

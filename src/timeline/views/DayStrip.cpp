@@ -280,7 +280,6 @@ DayStrip::DayStrip(const ShellServices& services, QWidget* parent)
     zoomIn_->setToolTip(QCoreApplication::translate("Timeline", "Zoomer (Ctrl++)"));
     zoomIn_->setObjectName(QStringLiteral("stripZoomIn"));
     for (SoftButton* b : {wholeDay_, zoomOut_, zoomIn_}) {
-        b->setDisabledOpacity(0.4);
         header->addWidget(b);
     }
     column->addLayout(header);

@@ -119,7 +119,6 @@ DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidge
     footer->addWidget(copy_);
     applyAll_ = new SoftButton(tr("Tout appliquer"), true);
     applyAll_->setSymbol(QStringLiteral("checkmark.circle"));
-    applyAll_->setDisabledOpacity(0.45);
     connect(applyAll_, &QAbstractButton::clicked, &model_, &SummaryCardModel::applyAll);
     footer->addWidget(applyAll_);
     body->addLayout(footer);
@@ -194,7 +193,6 @@ void DaySummaryCard::rebuild() {
             line->addWidget(stars);
         }
         auto* apply = new SoftButton({});
-        apply->setDisabledOpacity(0.45);
         connect(apply, &QAbstractButton::clicked, this, [this, id] { model_.apply(id); });
         line->addWidget(apply);
         column->addLayout(line);

@@ -85,7 +85,6 @@ DayView::DayView(const ShellServices& services, QWidget* parent)
     classify_ = new SoftButton(tr("Classer avec l'IA locale"));
     classify_->setSymbol(QStringLiteral("sparkles"));
     classify_->setToolTip(tr("Le modèle tourne sur cet ordinateur : rien n'est envoyé en ligne."));
-    classify_->setDisabledOpacity(0.45);
     classify_->hide();
     connect(classify_, &QAbstractButton::clicked, this, [this] {
         if (services_.catalog)

@@ -59,7 +59,7 @@ QSize MenuFace::sizeHint() const {
 void MenuFace::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(isEnabled() ? 1.0 : 0.4);
+    p.setOpacity(isEnabled() ? 1.0 : Theme::disabledOpacity);
     p.setFont(Fonts::ui(13, QFont::Medium));
     p.setPen(Theme::primaryText());
     const QRectF textBox = QRectF(rect()).adjusted(0, 0, -14, 0);

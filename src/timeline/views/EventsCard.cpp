@@ -11,6 +11,7 @@
 #include "storage/ProjectStore.h"
 #include "timeline/DaySections.h"
 #include "timeline/views/DayWidgets.h"
+#include "app/ui/MenuText.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -83,7 +84,7 @@ void EventsCard::setEvents(const QList<CalendarSource::Event>& events) {
             for (const EventRows::Choice& choice :
                  EventRows::choices(services_.projects->projects(), services_.projects->clients())) {
                 const std::int64_t project = choice.project;
-                connect(m->addAction(choice.text), &QAction::triggered, this, [this, copy, project] {
+                connect(m->addAction(MenuText::literal(choice.text)), &QAction::triggered, this, [this, copy, project] {
                     if (services_.workspace)
                         EventRows::count(*services_.workspace, copy, project);
                 });

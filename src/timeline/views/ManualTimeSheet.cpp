@@ -2,6 +2,7 @@
 
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SheetField.h"
 #include "app/ui/SoftButton.h"
 #include "platform/Clock.h"
@@ -14,10 +15,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, double day, QWidget* parent)
-    : DaySheet(parent), workspace_(workspace), form_(ManualTimeForm::initial(day, Clock::shared().now())) {
+    : DaySheet(parent), workspace_(workspace), projects_(projects),
+      form_(ManualTimeForm::initial(day, Clock::shared().now())) {
     setFixedWidth(520);
     const ProgramCalendar calendar = Format::calendar();
     auto* column = new QVBoxLayout(this);
@@ -46,8 +49,9 @@ ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, d
     column->addWidget(new SheetField(tr("Début"), start_));
     column->addWidget(new SheetField(tr("Fin"), end_));
     project_ = new QComboBox;
-    for (const auto& [id, name] : ManualTimeForm::projectEntries(projects.projects()))
-        project_->addItem(name, id ? QVariant(qlonglong(*id)) : QVariant());
+    fillProjects();
+    // Projects added or archived while the sheet is open are listed or dropped at once.
+    connect(&projects_, &ProjectStore::projectsChanged, this, &ManualTimeSheet::fillProjects);
     column->addWidget(new SheetField(tr("Projet"), project_));
 
     error_ = new KitLabel({}, 12, QFont::Medium);
@@ -61,10 +65,11 @@ ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, d
     bottom->addWidget(status_);
     bottom->addStretch(1);
     cancel_ = new SoftButton(tr("Annuler"));
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
     connect(cancel_, &QAbstractButton::clicked, this, &DaySheet::close);
     bottom->addWidget(cancel_);
     add_ = new SoftButton(tr("Ajouter"), true);
-    add_->setDisabledOpacity(0.45);
+    Sheet::setRole(add_, Sheet::Role::main);
     connect(add_, &QAbstractButton::clicked, this, &ManualTimeSheet::add);
     bottom->addWidget(add_);
     column->addLayout(bottom);
@@ -83,6 +88,22 @@ ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, d
         form_.project = id.isValid() ? std::optional<std::int64_t>(id.toLongLong()) : std::nullopt;
     });
     update();
+}
+
+void ManualTimeSheet::fillProjects() {
+    // The chosen project stays chosen while it is offered; once archived or
+    // deleted the choice goes back to "Aucun".
+    const QSignalBlocker quiet(project_);
+    project_->clear();
+    int chosen = 0;
+    for (const auto& [id, name] : ManualTimeForm::projectEntries(projects_.projects())) {
+        if (id && id == form_.project)
+            chosen = project_->count();
+        project_->addItem(name, id ? QVariant(qlonglong(*id)) : QVariant());
+    }
+    project_->setCurrentIndex(chosen);
+    if (chosen == 0)
+        form_.project.reset();
 }
 
 void ManualTimeSheet::update() {

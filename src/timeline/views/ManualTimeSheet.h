@@ -25,6 +25,7 @@ public:
     KitLabel* errorLabel() const { return error_; }
     SoftButton* addButton() const { return add_; }
     SoftButton* cancelButton() const { return cancel_; }
+    QComboBox* projectField() const { return project_; }
 
     void add();
 
@@ -33,8 +34,10 @@ protected:
 
 private:
     void update();
+    void fillProjects();
 
     Workspace& workspace_;
+    ProjectStore& projects_;
     ManualTimeForm form_;
     QLineEdit* label_;
     QDateTimeEdit* start_;

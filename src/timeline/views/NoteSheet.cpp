@@ -2,6 +2,7 @@
 
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
+#include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "timeline/DaySections.h"
 
@@ -20,7 +21,8 @@ NoteSheet::NoteSheet(Catalog& catalog, const Block& block, QWidget* parent)
     column->addWidget(new KitLabel(NoteForm::description(block), 12.5, QFont::Normal, KitLabel::Tone::secondary));
     field_ = new QLineEdit(NoteForm::initialText(block));
     field_->setPlaceholderText(tr("ex. Intégration de la page d'accueil"));
-    connect(field_, &QLineEdit::returnPressed, this, &NoteSheet::save);
+    // Return in the field reaches keyPressEvent below (a line edit passes it on):
+    // one path, one save.
     column->addWidget(field_);
     column->addWidget(new KitLabel(tr("Elle apparaît comme description dans les rapports CSV et le relevé PDF."), 12,
                                    QFont::Normal, KitLabel::Tone::secondary));
@@ -32,14 +34,17 @@ NoteSheet::NoteSheet(Catalog& catalog, const Block& block, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     if (NoteForm::hasNote(block)) {
         remove_ = new SoftButton(tr("Supprimer la note"));
+        Sheet::setRole(remove_, Sheet::Role::destructive);
         connect(remove_, &QAbstractButton::clicked, this, &NoteSheet::removeNote);
         buttons->addWidget(remove_);
     }
     buttons->addStretch(1);
     cancel_ = new SoftButton(tr("Annuler"));
+    Sheet::setRole(cancel_, Sheet::Role::cancel);
     connect(cancel_, &QAbstractButton::clicked, this, &DaySheet::close);
     buttons->addWidget(cancel_);
     save_ = new SoftButton(tr("Enregistrer"), true);
+    Sheet::setRole(save_, Sheet::Role::main);
     connect(save_, &QAbstractButton::clicked, this, &NoteSheet::save);
     buttons->addWidget(save_);
     column->addLayout(buttons);

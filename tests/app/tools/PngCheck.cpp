@@ -1,5 +1,6 @@
 // png_check <file> <width> <height> [<left> <top>]: the file is a PNG of that
-// pixel size (a size of 0 is not checked) that holds a drawing, not a blank or
+// pixel size (a size of 0 is not checked, a height ending in "+" is the least
+// one: a page taller than its frame is drawn whole) that holds a drawing, not a blank or
 // single-colour square; with <left> <top>, the part right of and below that
 // point holds one too (a page drawn below its header, not the header alone).
 // Prints the reason and ends with 1 otherwise.
@@ -20,8 +21,11 @@ int main(int argc, char** argv) {
     }
     const int width = std::atoi(argv[2]);
     const int height = std::atoi(argv[3]);
-    if ((width && image.width() != width) || (height && image.height() != height)) {
-        std::fprintf(stderr, "%s: %d x %d, expected %d x %d\n", argv[1], image.width(), image.height(), width, height);
+    const bool atLeast = QByteArray(argv[3]).endsWith('+');
+    if ((width && image.width() != width) ||
+        (height && (atLeast ? image.height() < height : image.height() != height))) {
+        std::fprintf(stderr, "%s: %d x %d, expected %d x %d%s\n", argv[1], image.width(), image.height(), width, height,
+                     atLeast ? " or taller" : "");
         return 1;
     }
     // A page has text, lines and fills: many colours. A blank one has one or two.

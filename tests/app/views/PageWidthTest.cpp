@@ -5,13 +5,19 @@
 #include "focus/FocusStats.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
+#include "app/ui/FittedLabel.h"
 #include "reports/views/ReportsPage.h"
+#include "reports/views/TableText.h"
+#include "storage/Format.h"
 #include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
+#include "app/ui/ClampedLabel.h"
+#include "timeline/views/ActiveProjectViews.h"
 #include "timeline/views/DashboardCards.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -135,6 +141,58 @@ TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
     }
 }
 
+// A client's name of 49 characters, chosen as the project being worked on, wraps
+// or ends in "…": no page grows sideways. (The report tables are tables: one too
+// wide for its column scrolls sideways, as any page that cannot shrink.)
+TEST_F(PageWidth, aLongClientNameNeverWidensAPage) {
+    const QString longName = QStringLiteral("Coopérative des Artisans Réunis de la Vallée Bleu");
+    ASSERT_EQ(longName.size(), 49);
+    for (const Screen& screen : screens) {
+        for (Page page : {Page::dashboard, Page::timeline, Page::search, Page::projects}) {
+            SCOPED_TRACE(Pages::rawValue(page).toStdString() + " at " + screen.name);
+            TemporarySettings settings;
+            FakePlatform platform;
+            PreviewRenderer::DemoStores stores;
+            std::vector<Client> clients = stores.projects.clients();
+            ASSERT_FALSE(clients.empty());
+            clients.front().name = longName;
+            stores.projects.setClients(clients);
+            for (const Project& p : stores.projects.projects())
+                if (p.clientID == clients.front().id && !p.archived) {
+                    stores.projects.setActive(p);
+                    break;
+                }
+            ASSERT_TRUE(stores.projects.activeProject());
+            stores.model.setPage(page);
+            MainWindow window(stores.services());
+            window.resize(screen.window);
+            window.show();
+            settle();
+            auto* root = qobject_cast<RootView*>(window.centralWidget());
+            ASSERT_NE(root, nullptr);
+            auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(scroll, nullptr);
+            const int viewport = scroll->viewport()->width();
+            EXPECT_LE(scroll->widget()->minimumSizeHint().width(), viewport)
+                << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            if (auto* banner = root->currentPage()->findChild<ActiveProjectBanner*>()) {
+                ClampedLabel* title = banner->titleLabel();
+                const QStringList lines = title->shownLines();
+                EXPECT_TRUE(lines.join(QLatin1Char(' ')).contains(QStringLiteral("Coopérative")));
+                EXPECT_LE(lines.size(), 2);
+                // The card is as tall as its lines: none is cut or drawn over another.
+                EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+                for (QLabel* label : banner->findChildren<QLabel*>()) {
+                    if (label->isVisibleTo(banner) && label->wordWrap()) {
+                        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The captions and figures of `root` drawn narrower than their text.
 QStringList cutTexts(QWidget* root) {
     QStringList cut;
@@ -186,6 +244,67 @@ TEST_F(PageWidth, figureCardsShowTheirWholeText) {
             auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// The reports page on each template: every figure shows its whole text (it
+// shrinks to 60 % before it could be cut, and the cards wrap before that), every
+// table figure too, and the column headers of an empty table stand apart.
+TEST_F(PageWidth, reportsFiguresAndHeadersShowWhole) {
+    for (const Screen& screen : screens) {
+        for (ReportTemplate templ : ReportTemplates::all()) {
+            for (bool empty : {false, true}) {
+                SCOPED_TRACE(ReportTemplates::rawValue(templ).toStdString() + (empty ? " empty" : "") + " at " +
+                             screen.name);
+                ShownPage shown(Page::reports, SettingsGroup::tracking, screen.window);
+                auto* reports = qobject_cast<ReportsPage*>(shown.root()->currentPage());
+                ASSERT_NE(reports, nullptr);
+                ReportsFilters f = reports->model().filters();
+                f.templ = templ;
+                if (empty) {
+                    // Years before the demonstration history: nothing recorded.
+                    f.period = ReportPeriod::custom;
+                    f.customStart = Format::calendar().date(2001, 1, 1);
+                    f.customEnd = Format::calendar().date(2001, 1, 31);
+                }
+                reports->model().setFilters(f);
+                const QDeadlineTimer deadline(10000);
+                while (!reports->model().ready() && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                settle();
+                const QList<FittedLabel*> figures = reports->findChildren<FittedLabel*>(QStringLiteral("figureValue"));
+                ASSERT_EQ(figures.size(), 5);
+                for (FittedLabel* figure : figures)
+                    EXPECT_EQ(figure->shownText(), figure->text()) << figure->width() << " px";
+                const QList<QWidget*> tables = reports->findChildren<QWidget*>(QStringLiteral("reportTable"));
+                ASSERT_FALSE(tables.isEmpty());
+                for (QWidget* table : tables) {
+                    QList<TableText*> cells = table->findChildren<TableText*>();
+                    for (TableText* cell : cells) {
+                        if (cell->columnWidth() > 0) {
+                            EXPECT_EQ(cell->shownText(), cell->text()) << cell->width() << " px";
+                        }
+                    }
+                    if (!empty)
+                        continue;
+                    // The header row: the cells on the first line, left to right, each text apart from the next.
+                    const int top = std::min_element(cells.begin(), cells.end(), [](auto* a, auto* b) {
+                                        return a->y() < b->y();
+                                    })[0]->y();
+                    cells.erase(std::remove_if(cells.begin(), cells.end(), [&](auto* c) { return c->y() != top; }),
+                                cells.end());
+                    std::sort(cells.begin(), cells.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+                    ASSERT_GE(cells.size(), 4);
+                    double right = -1e9;
+                    for (TableText* cell : cells) {
+                        const double advance = TableText::advance(cell->font(), cell->text());
+                        const double left = cell->columnWidth() > 0 ? cell->x() + cell->width() - advance : cell->x();
+                        EXPECT_GE(left - right, 8) << cell->text().toStdString();
+                        right = left + advance;
+                    }
+                }
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "automation/MCPService.h"
 #include "automation/MCPTools.h"
 #include "automation/views/AutomationViews.h"
+#include "app/ui/Disclosure.h"
+#include "app/ui/Theme.h"
 #include "automation/views/MCPSettingsSection.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Switch.h"
@@ -18,6 +20,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTcpServer>
+#include <QEasingCurve>
+#include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 class MCPCardTest : public EndpointFixture {};
@@ -30,6 +35,37 @@ TEST_F(MCPCardTest, DefaultsWithoutPreferences) {
     EXPECT_FALSE(card.tokenShown());
     EXPECT_FALSE(card.configShown());
     EXPECT_EQ(secrets.reads, 0);
+}
+
+// "Configurer un agent": the label in the secondary colour; a click turns the
+// chevron and unfolds the configurations over 0.15 s easing out, a second
+// click folds them back.
+TEST_F(MCPCardTest, TheConfigurationsUnfoldOverAShortEaseOut) {
+    MCPSettingsSection card(service);
+    card.resize(640, 900);
+    card.show();
+    Disclosure* disclosure = card.configButton();
+    EXPECT_EQ(disclosure->textColor(), Theme::secondaryText());
+    EXPECT_TRUE(card.configs()->isHidden());
+    EXPECT_EQ(disclosure->animation()->duration(), 150);
+    const QEasingCurve curve = disclosure->animation()->easingCurve();
+    EXPECT_GT(curve.valueForProgress(0.25), 0.25 + 0.1) << "fast first, slow at the end";
+
+    QTest::mouseClick(disclosure, Qt::LeftButton);
+    EXPECT_TRUE(card.configShown());
+    EXPECT_EQ(disclosure->animation()->state(), QAbstractAnimation::Running);
+    disclosure->animation()->setCurrentTime(60);
+    EXPECT_GT(disclosure->progress(), 0.4) << "eases out: more than 60 / 150 of the way";
+    EXPECT_LT(disclosure->progress(), 1.0);
+    EXPECT_FALSE(card.configs()->isHidden());
+    EXPECT_LT(card.configs()->maximumHeight(), card.configs()->sizeHint().height()) << "unfolding";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return disclosure->progress() == 1.0; }, 1000));
+    EXPECT_EQ(card.configs()->maximumHeight(), QWIDGETSIZE_MAX);
+
+    QTest::keyClick(disclosure, Qt::Key_Space);
+    EXPECT_FALSE(card.configShown());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card.configs()->isHidden(); }, 1000));
+    EXPECT_EQ(disclosure->progress(), 0.0);
 }
 
 TEST_F(MCPCardTest, APortOutOfRangeNamesTheDefaultEverywhere) {

@@ -1,3 +1,4 @@
+#include "automation/HoverSpring.h"
 #include "automation/views/QuickSwitcher.h"
 #include "automation/views/VospelPicker.h"
 #include "automation/SwitcherGeometry.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
+#include <QVariantAnimation>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -77,6 +81,26 @@ TEST_F(QuickSwitcherTest, TheHotKeyTogglesAFramelessPanelAtThePointer) {
     EXPECT_TRUE(switcher->isOpen());
 }
 
+// Another Orvalie window taking the focus leaves the panel open; the program
+// losing the focus to another application closes it.
+TEST_F(QuickSwitcherTest, OnlyAClickInAnotherApplicationCloses) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(switcher->panel()));
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QTest::mouseClick(&other, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(switcher->isOpen()) << "a click in another window of the program";
+    switcher->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(switcher->isOpen());
+    switcher->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(switcher->isOpen()) << "a click in another application";
+}
+
 TEST_F(QuickSwitcherTest, DigitsChooseEscapeCancels) {
     open();
     type(Qt::Key_7, QStringLiteral("7"));  // five choices: nothing there
@@ -136,11 +160,57 @@ TEST_F(QuickSwitcherTest, HoverFollowsSlicesAndQuarters) {
     const QPointF pie = QuickSwitcherGeometry::pieCenter - RadialPicker::center;
     moveTo(pie + QPointF(380, 230));
     EXPECT_EQ(picker()->hoveredProject(), 2);
+    // The slice moves out on its spring: under way at first, then all the way.
+    const HoverSpring& slices = picker()->pieHover();
+    EXPECT_TRUE(slices.animating());
+    slices.animation()->setCurrentTime(40);
+    EXPECT_NEAR(slices.amount(2), HoverSpring::step(0.04, 0.18) / HoverSpring::step(slices.duration(), 0.18), 0.01);
+    moveTo(pie + QPointF(380, 230));  // within the same slice: nothing starts again
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_EQ(slices.amount(2), 1.0);
     moveTo(pie + RadialPicker::center);
     EXPECT_EQ(picker()->hoveredProject(), std::nullopt);
+    EXPECT_EQ(slices.amount(2), 1.0) << "it goes back from where it stands";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_EQ(slices.amount(2), 0.0);
     const QPointF leaf = QuickSwitcherGeometry::leafCenter - LeafPicker::center;
     moveTo(leaf + LeafPicker::labelCenter(3));
     EXPECT_EQ(picker()->hoveredQuarter(), 3);
+    EXPECT_TRUE(picker()->leafHover().animating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return picker()->leafHover().amount(3) == 1.0; }, 2000));
+}
+
+// A critically damped spring of period 0.18 s: no overshoot, most of the way
+// within the period, at rest in about a quarter of a second; a change of target
+// under way starts from where each item stands.
+TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
+    EXPECT_EQ(HoverSpring::step(0, 0.18), 0.0);
+    EXPECT_NEAR(HoverSpring::step(0.18, 0.18), 1 - (1 + 2 * M_PI) * std::exp(-2 * M_PI), 1e-12);
+    double last = 0;
+    for (double t = 0.01; t < 1; t += 0.01) {
+        const double v = HoverSpring::step(t, 0.18);
+        EXPECT_GT(v, last);
+        EXPECT_LT(v, 1.0);
+        last = v;
+    }
+    HoverSpring spring(0.18);
+    EXPECT_GT(spring.duration(), 0.18);
+    EXPECT_LT(spring.duration(), 0.3);
+    spring.setTarget(4);
+    EXPECT_EQ(spring.amount(4), 0.0);
+    spring.animation()->setCurrentTime(50);
+    const double part = spring.amount(4);
+    EXPECT_GT(part, 0.3);
+    EXPECT_LT(part, 0.9);
+    spring.setTarget(5);
+    EXPECT_EQ(spring.amount(4), part) << "from where it stands";
+    EXPECT_EQ(spring.amount(5), 0.0);
+    spring.animation()->setCurrentTime(50);
+    EXPECT_NEAR(spring.amount(4), part * (1 - spring.amount(5)), 1e-9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !spring.animating(); }, 2000));
+    EXPECT_EQ(spring.amount(4), 0.0);
+    EXPECT_EQ(spring.amount(5), 1.0);
+    EXPECT_EQ(spring.strongest(), 1.0);
 }
 
 TEST_F(QuickSwitcherTest, AnUnavailableKeyIsReportedNotFatal) {

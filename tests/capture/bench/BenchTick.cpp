@@ -1,8 +1,9 @@
 // CPU cost of one recording tick on the real backend: the display-sleep
 // holders, the idle time, the front window's title, one end update and the
 // three reads of the published totals, over a database holding a year of rows.
-// Needs an X display with an active window: run it under
-// tests/platform/x11_backend.sh, which starts a private Xvfb.
+// Needs a session with an active window: tests/capture/bench_tick.sh runs it
+// on a private Xvfb (it shows the window itself) and under each headless
+// Wayland compositor (the session shows one before it starts).
 #include "capture/ActivityTracker.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -38,17 +39,22 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     TemporarySettings settings;
     Platform& platform = Platform::shared();
+    const QString title = QStringLiteral("Mesure du pas d'enregistrement");
+    QProcess window;
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        window.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), title, QStringLiteral("Orvalie")});
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                                                     title, QStringLiteral("windowactivate"), QStringLiteral("--sync")});
+    }
+    // Under Wayland the compositor, its script or the extension answer through the event loop.
+    for (int i = 0; i < 100 && !(platform.availability().available && platform.frontWindow().frontmost()); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
     if (!platform.availability().available) {
         std::fprintf(stderr, "%s\n", qPrintable(platform.availability().reason));
         return 1;
     }
-    const QString title = QStringLiteral("Mesure du pas d'enregistrement");
-    QProcess window;
-    window.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), title, QStringLiteral("Orvalie")});
-    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
-                                                 title, QStringLiteral("windowactivate"), QStringLiteral("--sync")});
-    for (int i = 0; i < 100 && !platform.frontWindow().frontmost(); ++i)
-        QThread::msleep(20);
 
     QTemporaryDir dir;
     Database db(dir.filePath(QStringLiteral("bench.sqlite")));

@@ -1,6 +1,7 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
-// of the resulting history. Prints each step's time and the peak memory.
+// of the resulting history. Prints each step's time, its rows per second and
+// the peak memory. Goals: the preview under 1 s, the import under 5 s.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "import/Backups.h"
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace {
@@ -24,10 +26,22 @@ long peakMiB() {
     return usage.ru_maxrss / 1024;
 }
 
-void report(const char* step, QElapsedTimer& timer) {
-    std::printf("%-28s %8.2f s   peak %ld MiB\n", step, timer.nsecsElapsed() / 1e9, peakMiB());
+// Processor time of this process: on a machine shared with other work, the
+// wall time also counts the waits for a processor.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double used = cpuSeconds() - cpu;
+    std::printf("%-28s %8.2f s %12.0f rows/s   (processor %.2f s)   peak %ld MiB\n", step, seconds, rows / seconds,
+                used, peakMiB());
     std::fflush(stdout);
     timer.restart();
+    cpu = cpuSeconds();
 }
 
 }
@@ -49,23 +63,28 @@ int main(int argc, char** argv) {
     Catalog catalog(&db);
     ProjectStore projects(&db);
     Workspace workspace(&store, catalog, projects);
+    // As the program leaves them after its launch: indexes made, search index on.
+    store.refresh();
+    while (!store.fillSearchIndex(5000)) {
+    }
 
     QElapsedTimer timer;
     timer.start();
+    double cpu = cpuSeconds();
     const auto preview = ImportReader::preview(text);
-    report("preview", timer);
+    report("preview", timer, cpu, rows);
     if (!preview || int(preview->entries.size()) != rows) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
     const auto result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace);
-    report("import (skipping overlaps)", timer);
+    report("import (skipping overlaps)", timer, cpu, rows);
     if (!result || result->imported != rows)
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
-    report("daily copy", timer);
+    report("daily copy", timer, cpu, rows);
     Importer::undo(result->batch, workspace);
-    report("undo", timer);
+    report("undo", timer, cpu, rows);
     return copy ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+#include "LanguageScope.h"
 #include "TempDatabase.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -19,6 +20,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +235,170 @@ TEST(ImportSheetView, overlapSwitchKeepsItsStateAcrossFiles) {
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("skipOverlaps"))->isChecked());
 }
 
+// ---- what the sheet says of a file ----------------------------------------------
+
+QString fixture(const char* name) { return QStringLiteral(ORVALIE_IMPORT_FIXTURES "/") + QString::fromLatin1(name); }
+
+// The cells of the preview's data rows, row by row.
+std::vector<QStringList> previewCells(const ImportView& view) {
+    std::vector<QStringList> rows;
+    for (const QWidget* row : view.findChildren<QWidget*>(QStringLiteral("previewRow"))) {
+        QStringList cells;
+        for (const KitLabel* cell : row->findChildren<KitLabel*>())
+            cells << cell->text();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// A tag column that nothing reads is named, not dropped without a word.
+TEST(ImportSheetView, tagColumnLeftOutIsNamed) {
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("tags.csv"); });
+    view.choose();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Étiquettes non importées (colonne «\u00a0Tags\u00a0»)")));
+}
+
+// A known tracker's month-first file: the order offered with what was found,
+// and the dates shown as read, in the interface's own format.
+TEST(ImportSheetView, dateOrderOfferedEvenForAKnownTracker) {
+    LanguageScope french;
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("us-dates.csv"); });
+    view.choose();
+    QApplication::processEvents();
+    ASSERT_TRUE(view.model().preview());
+    EXPECT_EQ(view.model().preview()->source, ImportSource::rize);
+    auto* editor = view.findChild<MappingEditor*>();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->menu(ImportMapping::Role::startDate));  // no column menus for a known tracker
+    ASSERT_TRUE(editor->dateOrderMenu());
+    EXPECT_EQ(editor->dateOrderMenu()->currentText(), QStringLiteral("Mois/jour/année"));
+    const auto rows = previewCells(view);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].value(0), QStringLiteral("03/12/2026"));
+    EXPECT_EQ(rows[3].value(0), QStringLiteral("25/12/2026"));
+
+    // Asked the other way, the file reads otherwise, and what no longer reads is said.
+    editor->dateOrderMenu()->setCurrentIndex(0);
+    Q_EMIT editor->dateOrderMenu()->activated(0);
+    QApplication::processEvents();
+    EXPECT_EQ(view.model().preview()->mapping.dateOrder, DateOrder::dayFirst);
+    EXPECT_EQ(previewCells(view).size(), 2u);
+    EXPECT_EQ(view.model().preview()->warnings.size(), 2);
+}
+
+// Dates that cannot tell: the question, no import until it is answered.
+TEST(ImportSheetView, ambiguousDatesAskBeforeImporting) {
+    LanguageScope french;
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("ambiguous-dates.csv"); });
+    view.choose();
+    QApplication::processEvents();
+    auto* editor = view.findChild<MappingEditor*>();
+    ASSERT_TRUE(editor);
+    QComboBox* order = editor->dateOrderMenu();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->currentIndex(), -1);
+    EXPECT_EQ(order->placeholderText(), QStringLiteral("À choisir"));
+    EXPECT_TRUE(editor->findChild<KitLabel*>(QStringLiteral("dateOrderQuestion")));
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
+    press(view, Qt::Key_Return);
+    EXPECT_TRUE(view.model().batches().empty());
+
+    order->setCurrentIndex(1);
+    Q_EMIT order->activated(1);
+    QApplication::processEvents();
+    EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
+    EXPECT_FALSE(view.findChild<KitLabel*>(QStringLiteral("dateOrderQuestion")));
+    const auto rows = previewCells(view);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].value(0), QStringLiteral("04/03/2026"));  // 4 March, read month first, shown day first
+}
+
+// A file of hours per day is refused once, with the reason, and offers nothing to import.
+TEST(ImportSheetView, hoursPerDayRefusedOnce) {
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("hours-per-day.csv"); });
+    view.choose();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts(view).contains(view.model().refusalText()));
+    EXPECT_FALSE(view.model().refusalText().isEmpty());
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
+    EXPECT_EQ(view.model().warningsTitle(), QStringLiteral("0 ligne(s) ignorée(s)"));
+}
+
+// Times on the 12-hour clock take the room they need; client, project and note
+// are cut with their whole text kept in a tooltip.
+TEST(ImportSheetView, cellsAreWholeOrCutWithTheirText) {
+    LanguageScope english(QStringLiteral("en"));
+    Stores s;
+    ImportView view(s.workspace);
+    view.model().useText(QStringLiteral("Start,End,Client,Project,Description\n"
+                                        "2026-10-05 10:30,2026-10-05 11:45,Un client au nom bien trop long pour sa "
+                                        "colonne,Projet,Une description qui ne tient jamais sur la ligne du tableau "
+                                        "de l'aperçu, même très large\n"),
+                         QStringLiteral("t.csv"));
+    view.show();
+    QApplication::processEvents();
+    const auto rows = view.findChildren<QWidget*>(QStringLiteral("previewRow"));
+    ASSERT_EQ(rows.size(), 1);
+    const auto cells = rows[0]->findChildren<KitLabel*>();
+    ASSERT_EQ(cells.size(), 7);
+    EXPECT_TRUE(cells[1]->text().endsWith(QStringLiteral("AM")) || cells[1]->text().endsWith(QStringLiteral("PM")));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(cells[i]->width(), cells[i]->fontMetrics().horizontalAdvance(cells[i]->text())) << i;
+    EXPECT_TRUE(cells[4]->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(cells[4]->toolTip(), QStringLiteral("Un client au nom bien trop long pour sa colonne"));
+    EXPECT_TRUE(cells[6]->text().endsWith(QChar(0x2026)));
+    EXPECT_GE(cells[6]->width(), cells[6]->fontMetrics().horizontalAdvance(cells[6]->text()));
+    EXPECT_LE(cells[6]->geometry().right(), rows[0]->width());
+}
+
+// In a window, the sheet follows its content: taller with a file, never past
+// its screen (the preview scrolls inside it), shorter again when it holds less.
+TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
+    Stores s;
+    QWidget window;
+    window.resize(780, 500);
+    window.show();
+    auto* button = new ImportButton(s.workspace, &window);
+    button->button()->click();
+    auto* sheet = window.findChild<QDialog*>();
+    ASSERT_TRUE(sheet);
+    auto* view = sheet->findChild<ImportView*>();
+    ASSERT_TRUE(view);
+    QApplication::processEvents();
+    const int empty = sheet->height();
+    EXPECT_EQ(empty, view->sizeHint().height());
+
+    view->model().chooseFile(fixture("unclosed-quote.csv"));
+    QApplication::processEvents();
+    const QRect free = sheet->screen()->availableGeometry();
+    EXPECT_GT(sheet->height(), empty);
+    EXPECT_LE(sheet->height(), free.height());
+    EXPECT_GE(sheet->frameGeometry().top(), free.top());
+    EXPECT_LE(sheet->frameGeometry().bottom(), free.bottom());
+    QScrollArea* scroll = view->scrollArea();
+    // Whatever does not fit scrolls, down to the last line.
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    auto* last = view->findChild<QAbstractButton*>(QStringLiteral("skipOverlaps"));
+    ASSERT_TRUE(last);
+    const QRect shown = scroll->viewport()->rect();
+    EXPECT_TRUE(shown.contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+
+    view->model().runImport();
+    view->model().requestUndo(view->model().batches().front());
+    view->model().confirmUndo();
+    view->model().chooseFile(fixture("tags.csv"));
+    QApplication::processEvents();
+    EXPECT_EQ(sheet->height(), std::min(view->sizeHint().height(), free.height()));
+    EXPECT_EQ(view->height(), sheet->height());
+    sheet->reject();
+}
+
 TEST(ImportButton, opensAFreshSheet) {
     Stores s;
     QWidget window;
@@ -242,6 +414,114 @@ TEST(ImportButton, opensAFreshSheet) {
     EXPECT_FALSE(view->model().preview());
     EXPECT_TRUE(view->model().skipOverlaps());
     sheet->reject();
+}
+
+// ---- on a real screen ---------------------------------------------------------------
+//
+// The import sheet on an X screen of 1366 × 768 with a window manager and a
+// panel (CTest runs it so; it is skipped on any other platform): chosen from the
+// settings' button, fed a generic CSV, it keeps "Importer" and "Fermer" on the
+// screen and every preview row whole, and takes its content's height again
+// after an undo.
+
+// A spreadsheet's export: French headers, semicolons, 40 rows and two that cannot be read.
+QString genericExport(const QTemporaryDir& dir) {
+    QByteArray text = "Date;Heure de début;Heure de fin;Client;Projet;Description\n";
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("%1/10/2026;%2:00;%2:45;Atelier Karvel;Refonte du site;Intégration de la page %3\n")
+                    .arg(13 + i % 15)
+                    .arg(8 + i % 9, 2, 10, QLatin1Char('0'))
+                    .arg(i)
+                    .toUtf8();
+    text += "pas une date;09:00;10:00;X;Y;Z\n30/10/2026;09:00;;X;Y;Z\n";
+    const QString path = dir.filePath(QStringLiteral("export.csv"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    return path;
+}
+
+QAbstractButton* button(const QWidget& root, const QString& text, bool prefix = false) {
+    for (QAbstractButton* b : root.findChildren<QAbstractButton*>())
+        if (b->isVisible() && (prefix ? b->text().startsWith(text) : b->text() == text))
+            return b;
+    return nullptr;
+}
+
+QRect onScreen(const QWidget* widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+
+// The rows of the preview table: the widgets holding a date cell.
+QList<QWidget*> previewRows(const QWidget& root) {
+    static const QRegularExpression day(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    QList<QWidget*> rows;
+    for (KitLabel* cell : root.findChildren<KitLabel*>())
+        if (cell->isVisibleTo(&root) && day.match(cell->text()).hasMatch())
+            rows << cell->parentWidget();
+    return rows;
+}
+
+void settle() {
+    for (int i = 0; i < 10; ++i)
+        QTest::qWait(50);
+}
+
+TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X screen (tests/import/selfchecks.cmake runs it under Xvfb)";
+    Stores s;
+    QTemporaryDir dir;
+    QWidget window;
+    window.resize(1180, 738);
+    auto* open = new ImportButton(s.workspace, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QScreen* screen = window.screen();
+    ASSERT_EQ(screen->geometry().size(), QSize(1366, 768));
+    const QRect free = screen->availableGeometry();
+
+    QTest::mouseClick(open->button(), Qt::LeftButton);
+    auto* sheet = window.findChild<QDialog*>();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    auto* view = sheet->findChild<ImportView*>();
+    ASSERT_TRUE(view);
+    // What the open panel hands over.
+    view->model().chooseFile(genericExport(dir));
+    settle();
+
+    QAbstractButton* run = button(*sheet, QStringLiteral("Importer "), true);
+    QAbstractButton* close = button(*sheet, QStringLiteral("Fermer"));
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(free.contains(onScreen(run))) << onScreen(run).bottom() << " > " << free.bottom();
+    EXPECT_TRUE(free.contains(onScreen(close)));
+    EXPECT_TRUE(free.contains(sheet->frameGeometry()));
+    const QList<QWidget*> rows = previewRows(*sheet);
+    EXPECT_EQ(rows.size(), 10);
+    for (QWidget* row : rows) {
+        EXPECT_GE(row->height(), row->sizeHint().height());
+        for (KitLabel* cell : row->findChildren<KitLabel*>())
+            EXPECT_GE(cell->width(), cell->fontMetrics().horizontalAdvance(cell->text())) << cell->text().toStdString();
+    }
+
+    // Imported, then undone: the sheet holds less and is as tall as what it holds.
+    const int full = sheet->height();
+    QTest::mouseClick(run, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(view->model().batches().size(), 1u);
+    view->model().requestUndo(view->model().batches().front());
+    view->model().confirmUndo();
+    view->model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("court.csv"));
+    settle();
+    EXPECT_LT(sheet->height(), full);
+    EXPECT_EQ(sheet->height(), view->sizeHint().height());
+    EXPECT_EQ(view->height(), sheet->height());
+    EXPECT_TRUE(free.contains(sheet->frameGeometry()));
+    ASSERT_TRUE(button(*sheet, QStringLiteral("Fermer")));
+    const QPointer<QDialog> closing = sheet;
+    QTest::mouseClick(button(*sheet, QStringLiteral("Fermer")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(!closing || !closing->isVisible());
 }
 
 }

@@ -198,7 +198,7 @@ void measure(const QString& path, const Options& o) {
             for (int r = 0; r < o.runs; ++r)
                 runs.push_back(once([&] {
                     const auto items = workspace.search(typed, from, now);
-                    const auto figures = SearchModel::figures(items, cal);
+                    const auto figures = SearchModel::figures(items, cal, false);
                     const auto groups = SearchModel::groups(items);
                     found = figures.count;
                     (void)groups;
@@ -225,7 +225,7 @@ void measure(const QString& path, const Options& o) {
                 items = read->items(reader);
             }));
             here.back() += once([&] {
-                const auto figures = SearchModel::figures(items, cal);
+                const auto figures = SearchModel::figures(items, cal, false);
                 const auto groups = SearchModel::groups(items);
                 found = figures.count;
                 (void)groups;

@@ -479,7 +479,7 @@ TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointe
             gauge = nullptr;
     }
     ASSERT_NE(gauge, nullptr) << "no answer from the totals task";
-    EXPECT_EQ(gauge->toolTip(), QStringLiteral("Budget consommé\u202f: 50 %"));
+    EXPECT_EQ(gauge->toolTip(), QStringLiteral("Budget consommé : 50 %"));
 
     QWidget* row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
     ASSERT_NE(row, nullptr);

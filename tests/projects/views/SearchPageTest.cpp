@@ -75,7 +75,7 @@ TEST_F(SearchPageTest, typingSwapsTheEmptyStateAndTheResults) {
     EXPECT_EQ(page->shownGroups().size(), 2u);
     // The rule menu's title keeps the text as typed, spaces included.
     ASSERT_TRUE(page->ruleButton());
-    EXPECT_EQ(page->ruleButton()->text(), QStringLiteral("Créer une règle «\u00a0  karvel\u00a0» →"));
+    EXPECT_EQ(page->ruleButton()->text(), QStringLiteral("Créer une règle «   karvel » →"));
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(page->queryField(), Qt::Key_Backspace);
     settle();
@@ -165,7 +165,7 @@ TEST_F(SearchPageTest, onlyTheLatestQuestionIsShown) {
         const double now = clock.now();
         const auto expected = SearchModel::figures(
             ws.search(QString::fromUtf8(c.typed), SearchModel::periodStart(c.period, now, Format::calendar()), now),
-            Format::calendar());
+            Format::calendar(), false);
         EXPECT_EQ(page->figures().count, expected.count);
         EXPECT_EQ(page->figures().active, expected.active);
     }

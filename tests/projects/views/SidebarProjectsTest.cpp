@@ -100,6 +100,34 @@ TEST_F(SidebarProjectsTest, showsTheGroupsInOrder) {
     EXPECT_NE(list->unassignRow(), nullptr);
 }
 
+// A renamed client shows its new name at once, without new rows; a name that
+// moves it in the name order moves its group.
+TEST_F(SidebarProjectsTest, aRenamedClientShowsItsNewNameAtOnce) {
+    Client other;
+    other.name = QStringLiteral("Bureau Sélène");
+    ASSERT_TRUE(projects.save(other));
+    Project p;
+    p.name = QStringLiteral("Audit");
+    p.clientID = projects.clients().back().id;
+    projects.save(p);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->clientCaptions(), (QStringList{QStringLiteral("Atelier Karvel"), QStringLiteral("Bureau Sélène")}));
+    const int rebuilds = list->rebuilds();
+
+    Client renamed = *projects.client(karvel);
+    renamed.name = QStringLiteral("Atelier Karvel & fils");
+    ASSERT_TRUE(projects.save(renamed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->clientCaptions(),
+              (QStringList{QStringLiteral("Atelier Karvel & fils"), QStringLiteral("Bureau Sélène")}));
+    EXPECT_EQ(list->rebuilds(), rebuilds) << "same rows, new caption";
+
+    renamed.name = QStringLiteral("Studio Karvel");
+    ASSERT_TRUE(projects.save(renamed));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->clientCaptions(), (QStringList{QStringLiteral("Bureau Sélène"), QStringLiteral("Studio Karvel")}));
+}
+
 TEST_F(SidebarProjectsTest, aClickTogglesTheActiveProject) {
     SidebarProjectRow* refonteRow = row(QStringLiteral("Refonte"));
     ASSERT_TRUE(refonteRow);

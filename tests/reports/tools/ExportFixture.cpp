@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     summary.append(QJsonArray{QStringLiteral("Date"), QStringLiteral("Client"), QStringLiteral("Projet")});
     for (const ReportLine& line : report.lines)
         summary.append(QJsonArray{ReportFormat::date(line.day), ab.name, line.project.name,
-                                  line.notes.join(QStringLiteral("\u202F; "))});
+                                  line.notesText()});
     expected.insert(QStringLiteral("summary"), summary);
 
     const bool ok = save(dir.filePath(QStringLiteral("expected.json")), QJsonDocument(expected).toJson()) &&

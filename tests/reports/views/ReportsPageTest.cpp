@@ -8,6 +8,8 @@
 #include "platform/Settings.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/ReportsPage.h"
+#include "reports/views/TableText.h"
+#include "app/ui/Theme.h"
 #include "selfcheck/DemoData.h"
 #include "platform/Clock.h"
 #include "storage/ActivityStore.h"
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -128,6 +131,8 @@ TEST(ReportsTables, ProjectAndDayRows) {
     QStringList texts;
     for (QLabel* l : projects->findChildren<QLabel*>())
         texts << l->text();
+    for (TableText* t : projects->findChildren<TableText*>())
+        texts << t->text();
     EXPECT_EQ(texts.count(QStringLiteral("\u2014")), 3);  // days, rate and amount of the non-billable project
     EXPECT_FALSE(texts.contains(QStringLiteral("\u203A")));  // no client, no "›"
     EXPECT_TRUE(texts.contains(QStringLiteral("1,5 h")));   // total hours count the non-billable project
@@ -149,6 +154,53 @@ TEST(ReportsTables, ProjectAndDayRows) {
     std::unique_ptr<QWidget> holiday(ReportsTables::dayTable(saturday));
     const QList<Pill*> pills = holiday->findChildren<Pill*>();
     ASSERT_EQ(pills.size(), 2);
+
+    // The last day has no divider under it: one under the title, one between two days.
+    Report two;
+    two.daily = {DayTotal{Format::calendar().date(2026, 11, 16), 3600, 0, 0},
+                 DayTotal{Format::calendar().date(2026, 11, 17), 3600, 0, 0}};
+    std::unique_ptr<QWidget> twoDays(ReportsTables::dayTable(two));
+    EXPECT_EQ(twoDays->findChildren<QWidget*>(QStringLiteral("divider")).size(), 2);
+
+    // A billable project whose time is all "Non facturable" shows it in the secondary colour on the quiet fill.
+    ReportLine billableLine;
+    billableLine.project = billable;
+    billableLine.activityIDs = {8};
+    r.lines = {billableLine};
+    std::unique_ptr<QWidget> grey(ReportsTables::projectTable(r, {{8, BillingStatus::nonBillable}}));
+    const QList<Pill*> status = grey->findChildren<Pill*>(QStringLiteral("statusPill"));
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.front()->accent().soft, Theme::subtle);
+    EXPECT_NE(status.front()->accent(), Palette::forName(QStringLiteral("Non facturable")));
+}
+
+// A column keeps its width whatever the rows: an empty table's headers are as
+// wide apart as a full one's, and every figure of a column is right-aligned in it.
+TEST(ReportsTables, ColumnsHaveTheirWidthsWhateverTheRows) {
+    LanguageScope scope;
+    const auto widthsOf = [](QWidget* table) {
+        std::map<QString, int> widths;
+        for (TableText* t : table->findChildren<TableText*>())
+            if (t->columnWidth() > 0)
+                widths[t->text()] = t->sizeHint().width();
+        return widths;
+    };
+    std::unique_ptr<QWidget> projects(ReportsTables::projectTable(Report{}, {}));
+    const auto p = widthsOf(projects.get());
+    EXPECT_EQ(p.at(QStringLiteral("Statut")), 110);
+    EXPECT_EQ(p.at(QStringLiteral("Heures")), 80);
+    EXPECT_EQ(p.at(QStringLiteral("Jours")), 70);
+    EXPECT_EQ(p.at(QStringLiteral("Tarif")), 110);
+    EXPECT_EQ(p.at(QStringLiteral("Montant HT")), 110);
+    std::unique_ptr<QWidget> days(ReportsTables::dayTable(Report{}));
+    const auto d = widthsOf(days.get());
+    EXPECT_EQ(d.at(QStringLiteral("Actif")), 90);
+    EXPECT_EQ(d.at(QStringLiteral("Facturable")), 100);
+    ReportTable notes = table({});
+    std::unique_ptr<QWidget> generic(ReportsTables::genericTable(notes, DurationStyle::decimal));
+    const auto g = widthsOf(generic.get());
+    for (const char* header : {"B", "C", "D"})
+        EXPECT_EQ(g.at(QString::fromLatin1(header)), 90) << header;
 }
 
 TEST(ReportsPage, BillAndPayThroughTheSheetAndConfirmation) {
@@ -409,4 +461,22 @@ TEST(ReportsPage, TheClientPickerFollowsTheStoreWithoutBeingMadeAgainAtEachDrawi
     EXPECT_EQ(picker->options().size(), 2);
     EXPECT_FALSE(picker->value().isValid());
     EXPECT_EQ(picker->accessibleName(), QStringLiteral("Tous les clients"));
+}
+
+// A client named with "&" shows whole in the client menu: menus read "&" as a
+// keyboard mark, and the entry is made from the user's text as typed.
+TEST(ReportsPage, TheClientMenuShowsAnAmpersandAsTyped) {
+    DemoPage demo;
+    std::vector<Client> clients = demo.projects.clients();
+    clients.front().name = QStringLiteral("Brasserie Quillebœuf & Fils");
+    clients.back().name = QStringLiteral("A&&B\tC");
+    demo.projects.setClients(clients);
+    QCoreApplication::processEvents();
+    auto* picker = demo.page->findChild<MenuCapsule*>(QStringLiteral("client"));
+    ASSERT_NE(picker, nullptr);
+    QStringList shown;
+    for (QAction* entry : picker->menu()->actions())
+        shown << entry->iconText();  // the text a menu draws: its "&" marks taken out
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Tous les clients"), QStringLiteral("Brasserie Quillebœuf & Fils"),
+                                  QStringLiteral("A&&B C")}));
 }

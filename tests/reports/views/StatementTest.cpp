@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -63,7 +64,7 @@ TEST(Statement, PagesOfPlainAndNotedReports) {
     for (std::size_t k = 0; k < pages.size(); ++k) {
         double used = 0;
         for (const ReportLine& l : pages[k])
-            used += RelevePage::lineHeight(l);
+            used += RelevePage::lineHeight(l, RelevePage::rowRoom(r, true));
         EXPECT_LE(used, RelevePage::rowRoom(r, k + 1 == pages.size())) << k;
         EXPECT_FALSE(pages[k].empty());
     }
@@ -160,4 +161,100 @@ TEST(Statement, PageDrawsBandsAndTotalsWhereTheyBelong) {
         }
         EXPECT_EQ(bands, int(pages[k].size()) / 2) << k;
     }
+}
+
+namespace {
+
+// The text pdftotext reads inside a box of a page, line by line as laid out:
+// "lines" as they stand, "words" as one line of single spaces (a line broken
+// after a hyphen joins the next without one).
+struct PdfText {
+    QStringList lines;
+    QString words;
+};
+
+PdfText pdfText(const QString& path, const QRectF& box, int page = 1) {
+    QProcess run;
+    run.start(QStringLiteral("/usr/bin/pdftotext"),
+              {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+               QStringLiteral("-x"), QString::number(int(box.x())), QStringLiteral("-y"), QString::number(int(box.y())),
+               QStringLiteral("-W"), QString::number(int(box.width())), QStringLiteral("-H"),
+               QString::number(int(box.height())), path, QStringLiteral("-")});
+    run.waitForFinished(30000);
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    PdfText out;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            out.lines << line.trimmed();
+    for (const QString& line : out.lines)
+        out.words += (out.words.isEmpty() || out.words.endsWith(QLatin1Char('-')) ? QString() : QStringLiteral(" ")) +
+                     line.simplified();
+    return out;
+}
+
+}
+
+// Long names and notes wrap within their column: the statement never loses the
+// end of a client's or a project's name, and a note keeps its line breaks.
+TEST(Statement, LongNamesWrapWholeIntoThePdf) {
+    if (!QFile::exists(QStringLiteral("/usr/bin/pdftotext")))
+        GTEST_SKIP() << "pdftotext is not installed (poppler-utils)";
+    LanguageScope scope;
+    const QString clientName = QStringLiteral("Coopérative des Artisans Ébénistes du Haut-Vallon & Associés");
+    const QString projectName = QStringLiteral("Inventaire numérique des collections de mobilier ancien 1850");
+    ASSERT_EQ(clientName.size(), 60);
+    ASSERT_EQ(projectName.size(), 60);
+    const Client c = client(1, clientName);
+    const Project p = project(1, projectName, 1);
+    const Report r = Report::build({item(1, at(2026, 1, 5, 9), 3 * 3600, p, QStringLiteral("première ligne\ndeuxième ligne")),
+                                    item(2, at(2026, 1, 6, 9), 3 * 3600, p)},
+                                   day(2026, 1, 5), day(2026, 1, 12), c, {c});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(PDFExport::write(r, path));
+
+    // The description column of the table, below the title block.
+    const PdfText column = pdfText(path, QRectF(44 + 78, 150, 229, 842 - 150 - 46));
+    EXPECT_EQ(column.words.count(clientName + QStringLiteral(" — ") + projectName), 2) << column.words.toStdString();
+    EXPECT_TRUE(column.lines.contains(QStringLiteral("première ligne"))) << column.lines.join('|').toStdString();
+    EXPECT_TRUE(column.lines.contains(QStringLiteral("deuxième ligne"))) << column.lines.join('|').toStdString();
+    EXPECT_FALSE(column.words.contains(QChar(0x2026)));
+
+    // The client line of the title block wraps whole, and no text of the file
+    // carries a no-break space.
+    const PdfText title = pdfText(path, QRectF(44, 40, 380, 110));
+    EXPECT_TRUE(title.words.contains(clientName)) << title.words.toStdString();
+    const PdfText page = pdfText(path, QRectF(0, 0, 595, 842));
+    EXPECT_TRUE(page.words.contains(QStringLiteral("Période : du 5 janvier au 11 janvier 2026"))) << page.words.toStdString();
+    EXPECT_FALSE(page.words.contains(QChar(0x00A0)));
+    EXPECT_FALSE(page.words.contains(QChar(0x202F)));
+}
+
+// A title block so long that it would leave no room for a row is cut, and
+// then only: a page still holds one row beside the totals, and a row taller
+// than that room keeps its first lines.
+TEST(Statement, OnlyABlockLeavingNoRoomIsCut) {
+    LanguageScope scope;
+    const Project p = project(1, QStringLiteral("Refonte"));
+    const auto report = [&](const QString& name, const std::optional<QString>& note) {
+        const Client c = client(1, name);
+        Project owned = p;
+        owned.clientID = 1;
+        return Report::build({item(1, at(2026, 1, 5, 9), 3600, owned, note)}, day(2026, 1, 5), day(2026, 1, 6), c, {c});
+    };
+    const Report plain = report(QStringLiteral("Atelier Karvel"), QStringLiteral("relecture"));
+    const Report huge = report(QString(QStringLiteral("Karvel ")).repeated(400), QString(QStringLiteral("note ")).repeated(4000));
+    const double notedRow = RelevePage::lineHeight(report(QStringLiteral("A"), QStringLiteral("n")).lines.front(), 1e9);
+    EXPECT_GT(RelevePage::rowRoom(plain, true), 15 * notedRow);
+    EXPECT_GE(RelevePage::rowRoom(huge, true), notedRow);
+    EXPECT_LT(RelevePage::rowRoom(huge, true), 2 * notedRow);
+    const double room = RelevePage::rowRoom(huge, true);
+    const RelevePage::Row row = RelevePage::row(huge.lines.front(), room);
+    EXPECT_LE(row.height, room);
+    EXPECT_GE(row.description.size(), 1);
+    EXPECT_TRUE(row.description.last().endsWith(QChar(0x2026)) || row.notes.last().endsWith(QChar(0x2026)));
+    // Written, it stays inside the page.
+    QTemporaryDir dir;
+    ASSERT_TRUE(PDFExport::write(huge, dir.filePath(QStringLiteral("huge.pdf"))));
+    EXPECT_EQ(PDFExport::pages(huge).size(), 1u);
 }

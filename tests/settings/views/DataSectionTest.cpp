@@ -1,3 +1,4 @@
+#include "app/AreaViews.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
 #include "classification/Catalog.h"
@@ -154,4 +155,26 @@ TEST_F(DataCard, WithoutDatabaseBothActionsSaySo) {
     card.messageLabel()->clear();
     sheet(card)->eraseButton()->click();
     EXPECT_EQ(card.messageLabel()->text(), QStringLiteral("Base de données indisponible."));
+}
+
+// The import area's button closes the card's row of buttons, with its symbol.
+TEST_F(DataCard, TheImportButtonFollowsEraseInTheRowOfButtons) {
+    AreaViews::registerAll();
+    DataSection card(services);
+    card.resize(900, card.sizeHint().height());
+    card.show();
+    QCoreApplication::processEvents();
+    QList<SoftButton*> row;
+    for (SoftButton* b : card.findChildren<SoftButton*>())
+        if (b->isVisibleTo(&card))
+            row << b;
+    std::sort(row.begin(), row.end(), [&card](SoftButton* a, SoftButton* b) {
+        return a->mapTo(&card, QPoint()).x() < b->mapTo(&card, QPoint()).x();
+    });
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0]->text(), QStringLiteral("Exporter toutes mes données"));
+    EXPECT_EQ(row[1]->text(), QStringLiteral("Effacer…"));
+    EXPECT_EQ(row[2]->text(), QStringLiteral("Importer un historique…"));
+    EXPECT_EQ(row[2]->symbol(), QStringLiteral("square.and.arrow.down"));
+    EXPECT_EQ(row[2]->mapTo(&card, QPoint()).y(), row[1]->mapTo(&card, QPoint()).y());
 }

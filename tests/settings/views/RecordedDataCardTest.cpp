@@ -1,6 +1,12 @@
-// The recorded-data card says where the data stays: this computer alone, or
-// also the user's own sync server while sync is switched on.
+// The recorded-data card, the data card and the sidebar's footer say where the
+// data stay: this computer alone, or also the user's own sync server while sync
+// is switched on.
+#include "app/AppModel.h"
+#include "app/ShellServices.h"
+#include "app/Sidebar.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/SettingsSection.h"
+#include "settings/views/DataSection.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/fake/FakeSecretStore.h"
@@ -65,5 +71,28 @@ TEST_F(RecordedDataCard, TheLineFollowsTheSyncSwitch) {
         EXPECT_EQ(location(*card), step.line) << step.on;
         std::unique_ptr<QWidget> fresh(PreferenceCards::recordedData());
         EXPECT_EQ(location(*fresh), step.line) << step.on;
+    }
+}
+
+TEST_F(RecordedDataCard, TheDataCardAndTheSidebarFollowTheSyncSwitch) {
+    SyncSetup setup(database.db());
+    CloudSync::setShared(&setup.sync());
+    SyncSettingsSection syncCard(&setup);
+    AppModel model;
+    Sidebar sidebar(model);
+    DataSection data{ShellServices{}};
+    const auto footer = [&] {
+        auto* box = sidebar.findChild<QWidget*>(QStringLiteral("sidebarFooter"));
+        return box ? box->findChild<KitLabel*>()->text() : QString();
+    };
+    const auto subtitle = [&] { return data.findChild<SettingsSection*>()->subtitleLabel()->text(); };
+    for (const bool on : {false, true, false}) {
+        SCOPED_TRACE(on);
+        syncCard.setEnabledByUser(on);
+        ASSERT_EQ(syncCard.error(), QString());
+        EXPECT_EQ(footer(), on ? QStringLiteral("Ici et sur votre serveur") : QStringLiteral("Vos données restent ici"));
+        EXPECT_EQ(sidebar.findChild<QWidget*>(QStringLiteral("sidebarFooter"))->toolTip().isEmpty(), !on);
+        EXPECT_EQ(subtitle().contains(QStringLiteral("serveur de synchronisation")), on) << subtitle().toStdString();
+        EXPECT_TRUE(subtitle().contains(QStringLiteral("sur cet ordinateur")));
     }
 }

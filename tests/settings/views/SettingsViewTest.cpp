@@ -1,7 +1,13 @@
 #include "app/AppModel.h"
 #include "app/ui/Appearance.h"
+#include "app/Updater.h"
+#include "app/ui/AppIcon.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Pill.h"
+#include "app/ui/SoftButton.h"
 #include "app/ui/SegmentedControl.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/StatusDot.h"
 #include "app/ui/Switch.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
@@ -108,10 +114,10 @@ TEST_F(SettingsCardsTest, WorkDaysTapsAndTheEmptyWarning) {
     EXPECT_FALSE(warning->isVisibleTo(card.get()));
     find<QAbstractButton>(*card, "weekday-1")->click();  // Sunday in
     find<QAbstractButton>(*card, "weekday-2")->click();  // Monday out
-    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), (QVariantList{1, 3, 4, 5, 6}));
+    EXPECT_EQ(prefs().intList(QStringLiteral("workDays")), (QList<int>{1, 3, 4, 5, 6}));
     for (int day : {1, 3, 4, 5, 6})
         find<QAbstractButton>(*card, qPrintable(QStringLiteral("weekday-%1").arg(day)))->click();
-    EXPECT_EQ(prefs().value(QStringLiteral("workDays")).toList(), QVariantList());
+    EXPECT_EQ(prefs().intList(QStringLiteral("workDays")), QList<int>{});
     EXPECT_TRUE(warning->isVisibleTo(card.get()));
 }
 
@@ -228,4 +234,75 @@ TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
     for (KitLabel* label : card->findChildren<KitLabel*>())
         reasonShown = reasonShown || label->text() == platform.front.state.reason;
     EXPECT_TRUE(reasonShown);
+}
+
+// Each browser row starts with the browser's icon.
+TEST_F(SettingsCardsTest, BrowserRowsStartWithTheirIcon) {
+    FakePlatform platform;
+    platform.apps.apps.insert(QStringLiteral("org.mozilla.firefox"), {QStringLiteral("Firefox"), std::nullopt});
+    platform.apps.apps.insert(QStringLiteral("org.chromium.Chromium"), {QStringLiteral("Chromium"), std::nullopt});
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    card->resize(900, 600);
+    find<QWidget>(*card, "permissionsDetails")->show();
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (AppIcon* icon : card->findChildren<AppIcon*>(QStringLiteral("browserIcon"))) {
+        shown << icon->bundleID().value_or(QString());
+        EXPECT_EQ(icon->sizeHint(), QSize(22, 22));
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("org.chromium.Chromium"), QStringLiteral("org.mozilla.firefox")}));
+    for (KitLabel* name : card->findChildren<KitLabel*>()) {
+        if (name->text() != QLatin1String("Firefox"))
+            continue;
+        for (AppIcon* icon : card->findChildren<AppIcon*>(QStringLiteral("browserIcon")))
+            if (icon->bundleID() == QStringLiteral("org.mozilla.firefox")) {
+                EXPECT_LT(icon->mapTo(card.get(), QPoint()).x(), name->mapTo(card.get(), QPoint()).x());
+            }
+    }
+}
+
+// The updates card: this build's version and build number, and the check button
+// at the trailing edge with its symbol, disabled (nothing checks here).
+TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndTheButtonAtTheEnd) {
+    std::unique_ptr<QWidget> card(PreferenceCards::updates());
+    card->resize(900, card->sizeHint().height());
+    card->show();
+    QCoreApplication::processEvents();
+    auto* pill = card->findChild<Pill*>();
+    ASSERT_NE(pill, nullptr);
+    EXPECT_EQ(pill->text(), QStringLiteral("Version %1 (%2)").arg(Updater::shortVersion(), Updater::buildNumber()));
+    EXPECT_FALSE(Updater::shortVersion().isEmpty());
+    EXPECT_FALSE(Updater::buildNumber().isEmpty());
+    auto* check = find<SoftButton>(*card, "checkNow");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->symbol(), QStringLiteral("arrow.clockwise"));
+    EXPECT_FALSE(check->isEnabled());
+    const int right = check->mapTo(card.get(), QPoint(check->width(), 0)).x();
+    EXPECT_GE(right, card->width() - 60) << "at the trailing edge";
+}
+
+// GNOME under Wayland: the card shows the extension's state and installs it.
+TEST_F(SettingsCardsTest, PermissionsInstallTheGnomeExtensionAndSayWhenItLoads) {
+    FakePlatform platform;
+    platform.extension.current = DesktopExtension::State::installed;
+    platform.front.state = Availability::no(DesktopExtension::missingText(platform.extension.current));
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    auto* dot = find<StatusDot>(*card, "titlesStatus");
+    EXPECT_EQ(dot->label(), DesktopExtension::stateText(DesktopExtension::State::installed));
+    auto* install = find<SoftButton>(*card, "installExtension");
+    EXPECT_TRUE(install->isVisibleTo(card.get()));
+    install->click();
+    EXPECT_EQ(platform.extension.installs, 1);
+    EXPECT_FALSE(install->isVisibleTo(card.get()));
+    EXPECT_EQ(dot->label(), DesktopExtension::stateText(DesktopExtension::State::enabled));
+    bool sentenceShown = false;
+    for (KitLabel* label : card->findChildren<KitLabel*>())
+        sentenceShown = sentenceShown || label->text().contains(DesktopExtension::loginSentence());
+    EXPECT_TRUE(sentenceShown);
+
+    // Elsewhere nothing is offered.
+    platform.extension.current = DesktopExtension::State::notNeeded;
+    std::unique_ptr<QWidget> other(PreferenceCards::permissions());
+    EXPECT_FALSE(find<SoftButton>(*other, "installExtension")->isVisibleTo(other.get()));
 }

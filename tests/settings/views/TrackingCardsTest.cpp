@@ -20,7 +20,7 @@ namespace {
 class TrackingCards : public ::testing::Test {
 protected:
     Settings& prefs() { return temp.settings(); }
-    QStringList stored(const char* key) { return prefs().value(QString::fromLatin1(key)).toStringList(); }
+    QStringList stored(const char* key) { return prefs().stringList(QString::fromLatin1(key)); }
     static void enter(QLineEdit* field, const QString& text) {
         field->setText(text);
         Q_EMIT field->returnPressed();
@@ -33,10 +33,11 @@ protected:
 }
 
 TEST_F(TrackingCards, NeverTrackWritesWholeListsAndEmptiesItsFields) {
-    prefs().setValue(QStringLiteral("excludedKeywords"), 7);  // not a list: read as empty
+    // A one-entry list, as the preferences file gives it back: the entry alone.
+    prefs().setValue(QStringLiteral("excludedKeywords"), QStringLiteral("banque"));
     prefs().setValue(QStringLiteral("excludedDomains"), QStringList{QStringLiteral("exemple.fr")});
     NeverTrackSection card;
-    EXPECT_TRUE(card.keywords().isEmpty());
+    EXPECT_EQ(card.keywords(), QStringList{QStringLiteral("banque")});
     EXPECT_EQ(card.domains(), QStringList{QStringLiteral("exemple.fr")});
 
     enter(card.siteField(), QStringLiteral("https://WWW.Banque.example.fr/compte?x=1"));
@@ -48,12 +49,13 @@ TEST_F(TrackingCards, NeverTrackWritesWholeListsAndEmptiesItsFields) {
     EXPECT_FALSE(card.wordButton()->isEnabled());
     Q_EMIT card.wordField()->returnPressed();
     EXPECT_TRUE(card.wordField()->text().isEmpty());
-    EXPECT_FALSE(prefs().value(QStringLiteral("excludedKeywords")).typeId() == QMetaType::QStringList);
+    EXPECT_EQ(stored("excludedKeywords"), QStringList{QStringLiteral("banque")});
     card.wordField()->setText(QStringLiteral(" Médical "));
     EXPECT_TRUE(card.wordButton()->isEnabled());
     card.wordButton()->click();
     enter(card.wordField(), QStringLiteral("médical"));
-    EXPECT_EQ(stored("excludedKeywords"), (QStringList{QStringLiteral("Médical"), QStringLiteral("médical")}));
+    EXPECT_EQ(stored("excludedKeywords"),
+              (QStringList{QStringLiteral("banque"), QStringLiteral("Médical"), QStringLiteral("médical")}));
 
     auto* chip = card.findChild<Chip*>(QStringLiteral("chip-exemple.fr"));
     ASSERT_NE(chip, nullptr);

@@ -102,9 +102,14 @@ TEST(BlockPeek, LabelsTitlesNoteAndPill) {
     const QStringList titles = texts(peek, "peekTitle");
     ASSERT_EQ(titles.size(), 3);
     EXPECT_EQ(titles.front(), Format::isolated(QStringLiteral("Titre 5")));
-    const QStringList note = texts(peek, "peekNote");
-    ASSERT_EQ(note.size(), 1);
-    EXPECT_LE(note.front().count(QLatin1Char('\n')), 1);  // two lines at most
+    // Two lines at most, the note's own line breaks counted.
+    for (const QString& text : {b.items[1].note.value_or(QString()), QStringLiteral("Un\nDeux\nTrois\nQuatre")}) {
+        b.items[1].note = text;
+        peek.setBlock(b, std::nullopt);
+        const QStringList note = texts(peek, "peekNote");
+        ASSERT_EQ(note.size(), 1);
+        EXPECT_EQ(note.front().count(QLatin1Char('\n')), 1) << note.front().toStdString();
+    }
     EXPECT_TRUE(peek.findChildren<Pill*>().isEmpty());    // no project: no category pill
 
     b.items[0].project = project(1, QStringLiteral("Projet"), QStringLiteral("teal"));

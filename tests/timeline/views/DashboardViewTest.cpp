@@ -25,6 +25,9 @@
 #include "timeline/views/ActiveProjectViews.h"
 #include "timeline/views/DashboardViews.h"
 #include "app/MenuContent.h"
+#include "app/MenuWindow.h"
+#include "app/ui/SymbolButton.h"
+#include <QLineEdit>
 #include "app/RootView.h"
 
 #include <QEventLoop>
@@ -286,6 +289,70 @@ TEST(DashboardViews, theMenuBarWindowHoldsTheActiveProjectBlock) {
     MenuContent menu(d.services(), {});
     EXPECT_NE(menu.findChild<ActiveProjectMenuSection*>(), nullptr);
     EXPECT_TRUE(PageFactory::isRegistered(Page::dashboard));
+}
+
+// Left open overnight, the menu-bar window and the dashboard both come to the
+// automatic state at midnight, though nothing was stopped; the menu-bar window,
+// hidden and shown again the next morning, still says so, and its stop button
+// leaves no choice behind.
+TEST(DashboardView, pastMidnightTheMenuBarWindowAndTheDashboardAreAutomatic) {
+    Demo d;
+    DashboardViews::registerViews();
+    d.projects.setActive(d.projects.projects().front());
+    d.projects.setActiveNote(QStringLiteral("Maquettes v2"));
+    auto page = shownPage(d);
+    MenuWindow window(new MenuContent(d.services(), {}));
+    window.showAt(QRect(600, 0, 1, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* section = window.findChild<ActiveProjectMenuSection*>();
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->stateTexts().size(), 3);
+    EXPECT_FALSE(page->banner()->stopButton()->isHidden());
+    EXPECT_EQ(page->banner()->menuButton()->text(), QStringLiteral("Changer"));
+
+    d.clock.advance(d.cal.date(2026, 12, 17, 0, 0, 1) - d.clock.now());
+    QCoreApplication::processEvents();
+    const auto automatic = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(section->stateTexts(), QStringList{QStringLiteral("Automatique")});
+        EXPECT_TRUE(section->noteField()->isHidden());
+        EXPECT_TRUE(section->stopButton()->isHidden());
+        EXPECT_EQ(section->menuButton()->text(), QStringLiteral("Choisir un client"));
+        EXPECT_EQ(page->banner()->symbol(), QStringLiteral("wand.and.stars"));
+        EXPECT_TRUE(page->banner()->stopButton()->isHidden());
+        EXPECT_TRUE(page->banner()->title().startsWith(QStringLiteral("Sur quoi travaillez-vous")));
+        EXPECT_EQ(page->banner()->menuButton()->text(), QStringLiteral("Choisir un client"));
+    };
+    automatic("at midnight");
+    window.hide();
+    d.clock.advance(8 * 3600);
+    window.showAt(QRect(600, 0, 1, 1));
+    automatic("the next morning");
+    EXPECT_FALSE(d.projects.activeProjectID());
+}
+
+// A choice kept from another day reaches a view that was never told of the
+// change of day (a clock set by hand): shown again, or redrawn with the
+// dashboard, the views read the store afresh; "Arrêter" clears what is held.
+TEST(DashboardView, theViewsReadTheChoiceAgainWhenShownAndWhenTheDashboardRedraws) {
+    Demo d;
+    DashboardViews::registerViews();
+    d.projects.setActive(d.projects.projects().front());
+    auto page = shownPage(d);
+    MenuWindow window(new MenuContent(d.services(), {}));
+    window.showAt(QRect(600, 0, 1, 1));
+    auto* section = window.findChild<ActiveProjectMenuSection*>();
+    ASSERT_NE(section, nullptr);
+    window.hide();
+    d.clock.set(d.cal.date(2026, 12, 17, 9));
+    window.showAt(QRect(600, 0, 1, 1));
+    EXPECT_EQ(section->stateTexts(), QStringList{QStringLiteral("Automatique")});
+    EXPECT_TRUE(section->noteField()->isHidden());
+    page->refresh();
+    EXPECT_TRUE(page->banner()->stopButton()->isHidden());
+    EXPECT_EQ(page->banner()->symbol(), QStringLiteral("wand.and.stars"));
+    d.projects.setActive(std::nullopt);
+    EXPECT_FALSE(d.projects.activeProjectID());
 }
 
 TEST(DashboardView, theChartShowsThePointingHand) {

@@ -3,6 +3,7 @@
 #include "app/ui/KitLabel.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/Theme.h"
 #include "capture/ActivityTracker.h"
 #include "focus/CalendarSource.h"
 #include "platform/fake/FakeCalendarStore.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDrag>
 #include <QElapsedTimer>
@@ -192,6 +194,47 @@ TEST_F(DayViewTest, hoverShowsTheGripAndTheRowHasTheOpenHand) {
     EXPECT_FALSE(row->hovering());
 }
 
+// Hovered, the grip shows in the tertiary tone; a note shows its bubble and at
+// most three lines, its own line breaks counted.
+TEST_F(DayViewTest, theGripRecedesAndTheNoteLineHasItsBubble) {
+    const std::int64_t id = xcode(tuesday(9), tuesday(10));
+    catalog.setNote({id}, QStringLiteral("un\ndeux\ntrois\nquatre\ncinq"));
+    show();
+    BlockRow* row = view->rows().front();
+    const QStringList lines = row->noteLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines.mid(0, 2), (QStringList{QStringLiteral("un"), QStringLiteral("deux")}));
+    EXPECT_TRUE(lines.back().startsWith(QStringLiteral("trois"))) << lines.back().toStdString();
+    auto* bubble = row->findChild<QWidget*>(QStringLiteral("noteSymbol"));
+    ASSERT_TRUE(bubble);
+    EXPECT_TRUE(bubble->isVisibleTo(row));
+    const QImage drawn = bubble->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            inked += qAlpha(drawn.pixel(x, y)) > 0;
+    EXPECT_GT(inked, 10) << "the bubble is drawn";
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), row->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(row, &enter);
+    auto* grip = row->findChild<QWidget*>(QStringLiteral("grip"));
+    ASSERT_TRUE(grip);
+    QImage image(grip->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    grip->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            strongest = std::max(strongest, qAlpha(image.pixel(x, y)));
+    EXPECT_GT(strongest, 20) << "shown while hovered";
+    EXPECT_LE(strongest, Theme::tertiaryText().alpha() + 4) << "in the tertiary tone, not the secondary";
+
+    // Without a note, no note line.
+    catalog.setNote({id}, std::nullopt);
+    settle();
+    EXPECT_TRUE(view->rows().front()->noteLines().isEmpty());
+}
+
 TEST_F(DayViewTest, pressAndMoveOnARowDragsItsBlock) {
     const std::int64_t a = xcode(tuesday(9), tuesday(9, 30));
     const std::int64_t b = xcode(tuesday(9, 30), tuesday(10));
@@ -226,6 +269,46 @@ TEST_F(DayViewTest, theManualTimeSheetByKeyboard) {
     EXPECT_FALSE(view->timeSheet()) << "closed once stored";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE app_name = 'Visite'")), 1);
     ASSERT_EQ(view->rows().size(), 1);
+}
+
+// The sheet's project list follows the store while it is open: a new project is
+// listed at once, an archived one dropped (its choice going back to "Aucun").
+TEST_F(DayViewTest, theManualTimeSheetFollowsTheProjects) {
+    show();
+    view->openTimeSheet();
+    auto* sheet = qobject_cast<ManualTimeSheet*>(view->timeSheet());
+    ASSERT_TRUE(sheet);
+    QComboBox* field = sheet->projectField();
+    const auto entries = [&] {
+        QStringList out;
+        for (int i = 0; i < field->count(); ++i)
+            out << field->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Acme")}));
+    field->setCurrentIndex(1);
+    EXPECT_EQ(sheet->form().project, acme);
+
+    const std::int64_t beta = project(QStringLiteral("Beta"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Acme"), QStringLiteral("Beta")}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Acme")) << "the choice stays";
+    EXPECT_EQ(sheet->form().project, acme);
+
+    Project archived = projects.projects().front();
+    ASSERT_EQ(archived.id, acme);
+    archived.archived = true;
+    projects.save(archived);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Aucun"), QStringLiteral("Beta")}));
+    EXPECT_EQ(field->currentText(), QStringLiteral("Aucun"));
+    EXPECT_EQ(sheet->form().project, std::nullopt);
+
+    field->setCurrentIndex(1);
+    sheet->labelField()->setText(QStringLiteral("Visite"));
+    sheet->add();
+    settle();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment s JOIN activity a ON a.id = s.activity_id "
+                                   "WHERE a.app_name = 'Visite' AND s.project_id = %1").arg(beta)),
+              1);
 }
 
 TEST_F(DayViewTest, aRefusedManualTimeKeepsTheSheetOpenWithItsInput) {
@@ -267,8 +350,18 @@ TEST_F(DayViewTest, theNoteSheetFromTheMenu) {
     ws.publishChange();
     settle();
     EXPECT_EQ(sheet->field()->text(), QStringLiteral("Maquettes"));
+    // One Return, one write of the note.
+    t.db().execute(QStringLiteral("CREATE TEMP TABLE writes (n INTEGER)"));
+    for (const char* event : {"INSERT", "UPDATE OF note"})
+        t.db().execute(QStringLiteral("CREATE TEMP TRIGGER \"count %1\" AFTER %1 ON assignment "
+                                      "BEGIN INSERT INTO writes VALUES (1); END")
+                           .arg(QLatin1String(event)));
+    int published = 0;
+    QObject::connect(&catalog, &Catalog::changed, [&] { ++published; });
     QTest::keyClick(sheet->field(), Qt::Key_Return);
     settle();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM writes")), 1);
+    EXPECT_EQ(published, 1);
     EXPECT_FALSE(row->noteSheet());
     EXPECT_EQ(ws.day(tuesday(12)).front().note, QStringLiteral("Maquettes"));
     EXPECT_EQ(ws.day(tuesday(12)).front().id(), id);

@@ -1,0 +1,85 @@
+#pragma once
+#include "platform/Availability.h"
+#include "platform/DesktopExtension.h"
+#include "platform/linux/ReportedFrontWindow.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+// The front window under GNOME Shell on Wayland, published on the session bus
+// by the extension Orvalie ships (data/gnome-shell-extension): only the Shell's
+// own connection can send its signals, since they are matched to the owner of
+// org.gnome.Shell. Idle time comes from Mutter's idle monitor.
+class GnomeShellBridge final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* uuid = "orvalie-front-window@orvalie.app";
+
+    GnomeShellBridge(QDBusConnection bus, ReportedFrontWindow& front, QObject* parent = nullptr);
+
+    // Whether the extension answered; asks again now and then while it did not.
+    bool active() const;
+    std::vector<WindowReport> windows();
+    // Milliseconds since the last input, from org.gnome.Mutter.IdleMonitor.
+    std::optional<double> idleSeconds();
+    bool hasIdleMonitor();
+
+private Q_SLOTS:
+    void frontChanged(const QString& key, const QString& appId, const QString& title, uint pid);
+    void windowClosed(const QString& key);
+
+private:
+    void probe() const;
+    void probed(const QDBusMessage& reply) const;
+
+    QDBusConnection bus_;
+    ReportedFrontWindow& front_;
+    QDBusServiceWatcher* watcher_;
+    mutable bool active_ = false;
+    mutable bool probing_ = false;
+    mutable QElapsedTimer lastProbe_;
+};
+
+// The extension's state and installation for this user.
+class GnomeShellExtension final : public DesktopExtension {
+public:
+    // `dataHome`: $XDG_DATA_HOME; `systemDirs`: the data folders where a
+    // package may have put it; `run` runs a program and gives its output (none
+    // when it failed), so tests need no gsettings.
+    using Runner = std::function<std::optional<QString>(const QString& program, const QStringList& args)>;
+    GnomeShellExtension(const GnomeShellBridge* bridge, QDBusConnection bus, QString dataHome, QStringList systemDirs,
+                        Runner run = {});
+
+    State state() override;
+    bool install(QString* error) override;
+
+    // A GSettings string list as gsettings prints it ("@as []", "['a', 'b']").
+    static QStringList parseStringList(const QString& text);
+    static QString formatStringList(const QStringList& list);
+    // Where the extension's files go for this user.
+    QString userFolder() const;
+    // The files Orvalie ships (relative names).
+    static QStringList shippedFiles();
+
+private:
+    bool filesPresent() const;
+    std::optional<QStringList> enabledList();
+    bool enableThroughShell();
+
+    const GnomeShellBridge* bridge_;
+    QDBusConnection bus_;
+    // gsettings's answer, asked again after a minute or an install: the
+    // state is read at every tick while the extension is not active.
+    std::optional<QStringList> enabled_;
+    QElapsedTimer enabledAge_;
+    QString dataHome_;
+    QStringList systemDirs_;
+    Runner run_;
+};

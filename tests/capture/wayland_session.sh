@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# End to end under Wayland: Orvalie records the Wayland clients brought to the
+# front in turn under a headless compositor (sway, KWin in its virtual mode, or
+# GNOME Shell with Orvalie's extension), with their app ids and titles, ends a row when its client closes and
+# records idle time when no input comes.
+# Usage: wayland_session.sh <sway|kwin|gnome> <orvalie executable> <test window program>
+# Compositors refuse to run as root (and CI runs as root): there the session
+# runs as an ordinary user made for the test. Exits 77 when the compositor
+# cannot start here. With BENCH naming the tick benchmark, the session runs it
+# with one window in front instead (tests/capture/bench_tick.sh).
+set -euo pipefail
+compositor="$1"
+orvalie="$2"
+window="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+case "$compositor" in
+sway) needed=(sway swaymsg) ;;
+kwin) needed=(kwin_wayland) ;;
+gnome) needed=(gnome-shell gsettings) ;;
+*) echo "compositeur inconnu : $compositor"; exit 2 ;;
+esac
+for tool in "${needed[@]}" dbus-run-session dbus-send sqlite3; do
+  command -v "$tool" >/dev/null || { echo "IGNORÉ  outil manquant : $tool (voir tools/deps.sh)"; exit 77; }
+done
+
+work="$(mktemp -d /tmp/orvalie-wayland.XXXXXX)"
+cleanup() { rm -rf "$work"; }
+trap cleanup EXIT
+chmod 0755 "$work"
+mkdir -p "$work/home" "$work/runtime" "$work/config/Orvalie" "$work/data"
+# No input device: idle after a minute.
+printf '[General]\nidleSeconds=60\n' >"$work/config/Orvalie/orvalie-dev.ini"
+cp "$here/wayland_record.sh" "$work/record.sh"
+kwin=""
+if [ "$compositor" = kwin ]; then
+  # Debian gives kwin_wayland a file capability, which a process may not gain
+  # in a container: a plain copy runs the same.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  kwin="$work/kwin_wayland"
+fi
+
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  user=orvalie-wayland
+  if ! id "$user" >/dev/null 2>&1; then
+    # Tests run in parallel: one useradd at a time.
+    flock /tmp/orvalie-useradd.lock sh -c "id $user >/dev/null 2>&1 || useradd --system --shell /bin/bash --home-dir /nonexistent $user"
+  fi
+  chown -R "$user:" "$work/home" "$work/runtime" "$work/config" "$work/data"
+  chown "$user:" "$work"
+  run_as=(runuser -u "$user" --)
+fi
+chmod 0700 "$work/runtime"
+
+set +e
+"${run_as[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
+  XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  XDG_SESSION_TYPE=wayland BENCH="${BENCH:-}" EXTENSION="$here/../../data/gnome-shell-extension/orvalie-front-window@orvalie.app" \
+  ORVALIE_DB="$work/data/orvalie.sqlite" WORK="$work" \
+  dbus-run-session -- bash "$work/record.sh" "$compositor" "$orvalie" "$window" "$kwin"
+status=$?
+set -e
+[ "$status" -eq 0 ] || { [ "$status" -eq 77 ] || tail -n 30 "$work/compositor.log" 2>/dev/null; exit "$status"; }
+[ -z "${BENCH:-}" ] || exit 0
+
+/usr/bin/python3 - "$compositor" "$work/data/orvalie.sqlite" "$work/times" <<'PY'
+import sqlite3, sys
+compositor, db, times = sys.argv[1], sys.argv[2], dict((l.split()[0], float(l.split()[1])) for l in open(sys.argv[3]))
+rows = sqlite3.connect(db).execute(
+    "SELECT bundle_id, title, kind, start, end FROM activity ORDER BY start").fetchall()
+for r in rows:
+    print("       %-16s %-10s %-5s %.2f → %.2f" % (r[0], r[1], r[2], r[3] - times["started"], r[4] - times["started"]))
+tick, slack = 5.0, 0.5
+failures = []
+def check(ok, text):
+    print(("OK     " if ok else "ÉCHEC  ") + text)
+    if not ok:
+        failures.append(text)
+def rows_of(app, title):
+    return [r for r in rows if r[0] == app and r[1] == title and r[2] == "app"]
+a, b = rows_of("orvalie-essai-a", "Fenêtre A"), rows_of("orvalie-essai-b", "Fenêtre B")
+if compositor == "gnome":
+    # A, then B in its place when A closes; away, back, and B closed with nothing after.
+    check(len(a) == 1 and len(b) == 2, "A une fois, B avant et après l'absence, avec leur app id et leur titre (A %d, B %d)" % (len(a), len(b)))
+    if not failures:
+        check(times["a_closed"] - slack <= a[0][4] <= times["a_closed"] + tick + slack,
+              "A finit à sa fermeture (%.2f s après)" % (a[0][4] - times["a_closed"]))
+        check(times["a_closed"] - slack <= b[0][3] <= times["a_closed"] + tick + slack,
+              "B prend sa place (%.2f s après)" % (b[0][3] - times["a_closed"]))
+        check(times["back"] - slack <= b[1][3] <= times["back"] + tick + slack,
+              "B reprend au retour (%.2f s après)" % (b[1][3] - times["back"]))
+        check(times["b_closed"] - slack <= b[1][4] <= times["b_closed"] + tick + slack,
+              "B finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (b[1][4] - times["b_closed"]))
+else:
+    check(len(a) == 2 and len(b) == 2, "deux lignes par client, avec son app id et son titre (A %d, B %d)" % (len(a), len(b)))
+if not failures and compositor != "gnome":
+    check(times["a_front"] - slack <= a[1][3] <= times["a_front"] + tick + slack,
+          "A revient devant (%.2f s après)" % (a[1][3] - times["a_front"]))
+    check(times["a_closed"] - slack <= a[1][4] <= times["a_closed"] + tick + slack,
+          "A finit à sa fermeture (%.2f s après)" % (a[1][4] - times["a_closed"]))
+    check(times["b_closed"] - slack <= b[1][4] <= times["b_closed"] + tick + slack,
+          "B finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (b[1][4] - times["b_closed"]))
+check(all(r[4] <= s[3] + 0.01 or s[4] <= r[3] + 0.01 for r in rows for s in rows if r is not s),
+      "aucune ligne n'en chevauche une autre")
+idle = [r for r in rows if r[2] == "idle"]
+check(len(idle) == 1, "une ligne d'inactivité sans saisie")
+if idle and compositor == "gnome":
+    check(abs(idle[0][3] - times["input"]) <= 1.5 and times["idle_seen"] - times["input"] >= 60 - slack,
+          "l'inactivité commence à la dernière saisie, une fois le seuil passé (%.2f s après)" % (idle[0][3] - times["input"]))
+    check(times["back"] - slack <= idle[0][4] <= times["back"] + tick + slack, "l'inactivité finit au retour")
+elif idle:
+    check(idle[0][3] >= times["b_closed"] and times["idle_seen"] - times["started"] >= 60 - tick,
+          "l'inactivité commence après le seuil, au plus tôt au début de la ligne ouverte")
+sys.exit(1 if failures else 0)
+PY
