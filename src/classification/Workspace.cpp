@@ -69,10 +69,12 @@ Workspace::~Workspace() {
     for (const QPointer<QThread>& worker : workers_)
         if (worker)
             worker->wait();
-    if (touchedTable_.isEmpty())
+    // The triggers are the connection's own: gone with it when it closed first
+    // (an owner that destroys its database before this workspace).
+    if (touchedTable_.isEmpty() || watched_.expired())
         return;
     try {
-        dropWatch(store_->db(), touchedTable_);
+        dropWatch(*watchedDb_, touchedTable_);
     } catch (const DatabaseError&) {
     }
 }
@@ -122,6 +124,8 @@ void Workspace::watchWrites() {
     try {
         store_->db().execute(sql);
         touchedTable_ = table;
+        watchedDb_ = &store_->db();
+        watched_ = watchedDb_->lifetime();
     } catch (const DatabaseError& e) {
         qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
         try {

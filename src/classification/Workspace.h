@@ -222,6 +222,8 @@ private:
     std::uint64_t uses_ = 0;
     QHash<double, CachedDigest> digestCache_;
     QString touchedTable_;  // empty when writes are not watched
+    Database* watchedDb_ = nullptr;  // the connection holding the triggers, while watched_ lives
+    std::weak_ptr<const void> watched_;
     std::optional<std::int64_t> dataVersion_;
     std::uint64_t generation_ = 0;  // moves whenever every digest is dropped
     std::uint64_t requests_ = 0;

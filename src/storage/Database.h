@@ -72,6 +72,10 @@ public:
 
     const QString& path() const { return path_; }
 
+    // Expires when this connection is destroyed: an object that may outlive it
+    // (a workspace's clean-up of its temporary triggers) checks it first.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     // Called the first time a statement meets each lasting fault (read-only,
     // full, damaged), from inside the failing call; the owner tells the user
     // once instead of once per write. Other failures never call it.
@@ -145,4 +149,5 @@ private:
     bool insertedSinceFault_ = false;  // a row inserted since the last refused write
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
