@@ -232,7 +232,7 @@ void BlockList::place() {
         order.append(row);
     }
     // Tab goes from row to row in the order they are seen. (Not QList's ==: Qt 6.4
-    // compares two empty lists with memcmp on null pointers.)
+    // compares an emptied list with a never-filled one by memcmp on a null pointer.)
     if (!std::ranges::equal(order, order_)) {
         QWidget* previous = this;
         for (BlockRow* row : std::as_const(order)) {
