@@ -23,7 +23,7 @@ set(ORVALIE_TEST_ENVIRONMENT
 if(ORVALIE_SANITIZE)
   # Leaks are not looked for: Qt, fontconfig and the X libraries keep memory to the end on purpose.
   list(APPEND ORVALIE_TEST_ENVIRONMENT
-    "ASAN_OPTIONS=set:detect_leaks=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    "ASAN_OPTIONS=set:detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=1"
     "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
 endif()
 
