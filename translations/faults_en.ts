@@ -22,6 +22,26 @@
             <source>lecture seule, le fichier ou son dossier refuse l'écriture</source>
             <translation>read-only, the file or its folder refuses writes</translation>
         </message>
+        <message>
+            <source>Le disque est plein</source>
+            <translation>The disk is full</translation>
+        </message>
+        <message>
+            <source>La base refuse l&apos;écriture</source>
+            <translation>The database refuses writes</translation>
+        </message>
+        <message>
+            <source>La base est endommagée</source>
+            <translation>The database is damaged</translation>
+        </message>
+        <message>
+            <source>La base est occupée par un autre programme</source>
+            <translation>The database is busy with another program</translation>
+        </message>
+        <message>
+            <source>Le disque a refusé une lecture ou une écriture</source>
+            <translation>The disk refused a read or a write</translation>
+        </message>
     </context>
     <context>
         <name>StorageAlert</name>
@@ -50,8 +70,8 @@
             <translation>Part of your data can no longer be read or written.</translation>
         </message>
         <message>
-            <source>Vos sauvegardes quotidiennes sont dans «&#xa0;%1&#xa0;»&#x202f;; Réglages › Sauvegardes en restaure une.</source>
-            <translation>Your daily backups are in “%1”; Settings › Backups restores one.</translation>
+            <source>Vos sauvegardes quotidiennes sont dans «&#xa0;%1&#xa0;»&#x202f;; Réglages › Données › Sauvegardes en restaure une.</source>
+            <translation>Your daily backups are in “%1”; Settings › Data › Backups restores one.</translation>
         </message>
         <message>
             <source>Détail&#x202f;: %1</source>

@@ -8,8 +8,8 @@
         <translation>The backup could not be restored</translation>
     </message>
     <message>
-        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Sauvegardes. Détail : </source>
-        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Backups. Detail: </translation>
+        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Données › Sauvegardes. Détail : </source>
+        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Data › Backups. Detail: </translation>
     </message>
 </context>
 <context>

@@ -118,6 +118,8 @@ private:
     QHash<double, InMemory> memory_;
     bool loaded_ = false;
     QString touchedTable_;  // empty when writes are not watched
+    Database* watchedDb_ = nullptr;  // the connection holding the triggers, while watched_ lives
+    std::weak_ptr<const void> watched_;
     std::optional<std::int64_t> dataVersion_;
     // Moves whenever digests read before can no longer be trusted: a new
     // basis, another connection's commit.
