@@ -122,12 +122,13 @@ double Gauge::fraction() const { return budget > 0 ? used / budget : 0; }
 
 long long Gauge::percent() const { return std::llround(used / std::max(1.0, budget) * 100); }
 
-QString Gauge::figure() const { return tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
+// Qualified so that lupdate reads the page's context rather than the gauge's.
+QString Gauge::figure() const { return ProjectsPage::tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
 
 QString Gauge::tooltip() const {
     if (withinBudget())
-        return tr("Budget consommé : %1 %").arg(percent());
-    return tr("Budget dépassé de %1").arg(Format::hours(used - budget));
+        return ProjectsPage::tr("Budget consommé : %1 %").arg(percent());
+    return ProjectsPage::tr("Budget dépassé de %1").arg(Format::hours(used - budget));
 }
 
 }
