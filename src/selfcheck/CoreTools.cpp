@@ -1,21 +1,21 @@
 #include "selfcheck/CoreTools.h"
 
-#include "capture/CaptureChecks.h"
 #include "classification/CategoryListing.h"
-#include "import/DataChecks.h"
-#include "import/ImportChecks.h"
-#include "selfcheck/FocusCheck.h"
 #include "selfcheck/BenchCheck.h"
+#include "selfcheck/CaptureChecks.h"
+#include "selfcheck/DataChecks.h"
+#include "selfcheck/FocusCheck.h"
 #include "selfcheck/HolidaysCheck.h"
+#include "selfcheck/ImportChecks.h"
 #include "selfcheck/InvoicingCheck.h"
 #include "selfcheck/McpCheck.h"
 #include "selfcheck/PricingCheck.h"
 #include "selfcheck/RulesCheck.h"
 #include "selfcheck/StoreCheck.h"
 #include "selfcheck/SummaryCheck.h"
+#include "selfcheck/SyncCheck.h"
 #include "selfcheck/TimelineCheck.h"
 #include "storage/CommandLineTools.h"
-#include "sync/SyncCheck.h"
 
 namespace CoreTools {
 
