@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>CommandLineTools</name>
-    <message>
-        <source>Sortie standard non écrite&#x202f;: %1</source>
-        <translation>Standard output not written: %1</translation>
-    </message>
-    <message>
-        <source>fichier endommagé&#x202f;: %1</source>
-        <translation>damaged file: %1</translation>
-    </message>
-</context>
-<context>
     <name>Database</name>
     <message>
         <source>Impossible d&apos;ouvrir la base&#x202f;: %1 (%2)</source>

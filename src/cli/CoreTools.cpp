@@ -1,6 +1,7 @@
-#include "selfcheck/CoreTools.h"
+#include "cli/CoreTools.h"
 
-#include "classification/CategoryListing.h"
+#include "cli/CategoryListing.h"
+#include "cli/CommandLineTools.h"
 #include "selfcheck/BenchCheck.h"
 #include "selfcheck/CaptureChecks.h"
 #include "selfcheck/DataChecks.h"
@@ -15,7 +16,6 @@
 #include "selfcheck/SummaryCheck.h"
 #include "selfcheck/SyncCheck.h"
 #include "selfcheck/TimelineCheck.h"
-#include "storage/CommandLineTools.h"
 
 namespace CoreTools {
 
