@@ -74,6 +74,10 @@
         <translation>Line %1 skipped: a quote opened here is never closed</translation>
     </message>
     <message>
+        <source>Ligne %1 ignorée&#x202f;: guillemet refermé seulement ligne %2</source>
+        <translation>Line %1 skipped: a quote opened here closes only on line %2</translation>
+    </message>
+    <message>
         <source>Ligne %1 ignorée&#x202f;: ordre des dates à choisir («&#xa0;%2&#xa0;»)</source>
         <translation>Line %1 skipped: choose the date order (“%2”)</translation>
     </message>

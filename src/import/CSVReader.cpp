@@ -47,9 +47,42 @@ Table read(const QString& input) {
     int recordLine = 1;
     int quoteLine = 0;
     qsizetype quoteAt = 0;
+    // The quote opened after other text of its field.
+    bool quoteInField = false;
+    QString fieldBeforeQuote;
+    // The first quoted field of the record that ran past a line break.
+    int spanLine = 0;
+    qsizetype spanAt = 0;
+    // That field's closing quote was followed by more text, as no writer of
+    // quoted fields does.
+    bool textAfterSpan = false;
+    // Starts reading again on the line after the one at `at`.
+    qsizetype i = 0;
+    const auto restartAfter = [&](qsizetype at, int atLine) {
+        record.clear();
+        field.clear();
+        quoted = false;
+        spanLine = 0;
+        textAfterSpan = false;
+        i = nextLine(text, at);
+        recordLine = line = atLine + 1;
+    };
+    // Ends the record; false when it was refused and reading starts again.
     const auto endRecord = [&] {
         record.append(field);
         field.clear();
+        // A quote closed only lines later, followed by more text or leaving a
+        // record that no longer fits the header: the quote was stray, and the
+        // lines it joined are read again on their own.
+        const bool fitsHeader = table.records.empty() || table.records.front().size() <= 1
+                                || record.size() == table.records.front().size();
+        if (spanLine > 0 && (textAfterSpan || !fitsHeader)) {
+            table.strayQuotes.push_back({spanLine, line});
+            restartAfter(spanAt, spanLine);
+            return false;
+        }
+        spanLine = 0;
+        textAfterSpan = false;
         if (!(record.size() == 1 && trimSpaces(record.front()).isEmpty())) {
             for (QString& f : record)
                 f = trimSpaces(f);
@@ -57,10 +90,10 @@ Table read(const QString& input) {
             table.lines.push_back(recordLine);
         }
         record.clear();
+        return true;
     };
-    qsizetype i = 0;
     while (true) {
-        for (; i < text.size(); ++i) {
+        while (i < text.size()) {
             const QChar c = text[i];
             if (quoted) {
                 if (c == QLatin1Char('"')) {
@@ -69,13 +102,29 @@ Table read(const QString& input) {
                         ++i;
                     } else {
                         quoted = false;
+                        if (spanLine > 0 && spanAt == quoteAt) {
+                            qsizetype next = i + 1;
+                            while (next < text.size() && isSpace(text[next]))
+                                ++next;
+                            textAfterSpan |= next < text.size() && text[next] != separator && !isBreak(text[next]);
+                        }
                     }
+                } else if (isBreak(c) && quoteInField) {
+                    // A quote inside a field that its own line does not close
+                    // is text, not quoting.
+                    field = fieldBeforeQuote + QLatin1Char('"');
+                    quoted = false;
+                    i = quoteAt;
                 } else {
                     field.append(c);
                     if (isBreak(c)) {
                         // A line break kept in the field; "\r\n" is one line.
                         if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                             field.append(text[++i]);
+                        if (spanLine == 0) {
+                            spanLine = quoteLine;
+                            spanAt = quoteAt;
+                        }
                         ++line;
                     }
                 }
@@ -83,17 +132,21 @@ Table read(const QString& input) {
                 quoted = true;
                 quoteLine = line;
                 quoteAt = i;
+                quoteInField = !trimSpaces(field).isEmpty();
+                fieldBeforeQuote = field;
             } else if (c == separator) {
                 record.append(field);
                 field.clear();
             } else if (isBreak(c)) {
                 if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
                     ++i;
-                endRecord();
+                if (!endRecord())
+                    continue;
                 recordLine = ++line;
             } else {
                 field.append(c);
             }
+            ++i;
         }
         if (!quoted)
             break;
@@ -102,11 +155,7 @@ Table read(const QString& input) {
         // quote was read as quoted, so it holds only doubled quotes: the second
         // reading cannot end inside quotes again.
         table.unclosedQuotes.push_back(quoteLine);
-        record.clear();
-        field.clear();
-        quoted = false;
-        i = nextLine(text, quoteAt);
-        recordLine = line = quoteLine + 1;
+        restartAfter(quoteAt, quoteLine);
     }
     return table;
 }

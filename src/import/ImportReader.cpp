@@ -137,6 +137,9 @@ public:
         }
         for (int line : p_.unclosedQuotes)
             warnings_.emplace_back(line, text("Ligne %1 ignorée : guillemet ouvert jamais refermé").arg(line));
+        for (const auto& [line, closed] : p_.strayQuotes)
+            warnings_.emplace_back(
+                line, text("Ligne %1 ignorée : guillemet refermé seulement ligne %2").arg(line).arg(closed));
         std::stable_sort(warnings_.begin(), warnings_.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [line, warning] : warnings_)
@@ -295,6 +298,7 @@ std::optional<ImportPreview> preview(const QString& text) {
     p.rows.assign(std::make_move_iterator(table.records.begin() + 1), std::make_move_iterator(table.records.end()));
     p.lines.assign(table.lines.begin() + 1, table.lines.end());
     p.unclosedQuotes = std::move(table.unclosedQuotes);
+    p.strayQuotes = std::move(table.strayQuotes);
     interpret(p);
     return p;
 }

@@ -32,6 +32,7 @@ struct ImportPreview {
     std::vector<QStringList> rows;
     std::vector<int> lines;            // the file line of each row; none means one line per record
     std::vector<int> unclosedQuotes;   // lines lost to a quote that never closed
+    std::vector<std::pair<int, int>> strayQuotes;   // lines lost to a quote closed lines later, and that line
     ImportMapping mapping;
     std::vector<ImportEntry> entries;
     QStringList warnings;  // one per unreadable row or line, in file order

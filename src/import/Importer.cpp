@@ -263,7 +263,7 @@ std::vector<ImportBatch> batches(Database* db) {
     if (!db)
         return {};
     try {
-        return db->query(QStringLiteral("SELECT id, source, file, at, count FROM import_batch ORDER BY at DESC"), {},
+        return db->query(QStringLiteral("SELECT id, source, file, at, count FROM import_batch ORDER BY at DESC, rowid DESC"), {},
                          [](const Row& r) {
                              return ImportBatch{r.text(0, {}), r.text(1, {}), r.text(2, {}), r.real(3), r.int64(4)};
                          });

@@ -45,6 +45,22 @@ TEST(ImportFixtures, unclosedQuoteLosesOnlyItsLine) {
     EXPECT_EQ(p.entries.back().note, QStringLiteral("Ligne 10"));
 }
 
+// Stray quotes never join lines in silence: one inside a field that its line
+// does not close is text; one that closes only lines later, leaving a record
+// that does not fit the header, costs its own line with a warning naming both.
+TEST(ImportFixtures, strayQuotesNeverJoinLines) {
+    const ImportPreview p = fixture("stray-quotes.csv");
+    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 5 ignorée : guillemet refermé seulement ligne 7")});
+    QStringList notes;
+    for (const ImportEntry& e : p.entries)
+        notes << e.note.value_or(QString());
+    EXPECT_EQ(notes, (QStringList{QStringLiteral("Ligne 1"), QStringLiteral("Réunion \"client"),
+                                  QStringLiteral("Ligne 3"), QStringLiteral("Ligne 5"),
+                                  QStringLiteral("fin\" du point"), QStringLiteral("Ligne 7")}));
+    for (const ImportEntry& e : p.entries)
+        EXPECT_EQ(e.end - e.start, 3600.0) << e.note.value_or(QString()).toStdString();
+}
+
 // An end before its start on a stated end date is refused, not rolled into the
 // next day; a stated next day is kept.
 TEST(ImportFixtures, endBeforeStartOnItsStatedDateIsRefused) {
