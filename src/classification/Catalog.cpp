@@ -1,6 +1,6 @@
 #include "classification/Catalog.h"
 
-#include "capture/BrowserInspector.h"
+#include "classification/KnownBrowsers.h"
 #include "platform/Log.h"
 #include "storage/Database.h"
 #include "storage/SyncSchema.h"

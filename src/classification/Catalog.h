@@ -1,8 +1,8 @@
 #pragma once
-#include "classification/Category.h"
-#include "classification/Classified.h"
 #include "classification/Rule.h"
 #include "storage/Activity.h"
+#include "storage/Category.h"
+#include "storage/Classified.h"
 #include "storage/Project.h"
 #include "storage/SQLValue.h"
 

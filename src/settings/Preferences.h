@@ -1,4 +1,6 @@
 #pragma once
+#include "capture/RecorderPreferences.h"
+
 #include <QList>
 #include <QLocale>
 #include <QSet>
@@ -27,11 +29,6 @@ enum class Card {
 // By the group's raw name; an unknown name gives no card.
 std::vector<Card> cardsFor(const QString& group);
 
-// Idle delay: a stored value that is not greater than zero (absent, zero,
-// negative or not a number) stands for five minutes.
-inline constexpr double defaultIdleSeconds = 300;
-double idleSeconds(double stored);
-double idleSeconds(const Settings& settings);
 const QList<double>& idleChoices();
 
 // Break proposal: never (0), the usual lengths, and the stored one while it is set.
@@ -50,10 +47,6 @@ int toQtDayOfWeek(int weekday);
 int fromQtDayOfWeek(int qtDay);
 // The day's one-letter name in the locale ("L" for Monday in French, "M" in English).
 QString weekdayLetter(int weekday, const QLocale& locale);
-// The stored days (an empty list stays empty); Monday to Friday while the key
-// is absent or holds anything but whole numbers. Read by the card and the recorder.
-QSet<int> workDays(const Settings& settings);
-void setWorkDays(Settings& settings, const QSet<int>& days);
 
 // "EUR (euro)": the code and the locale's name for it, or the code twice.
 QString currencyLabel(const QString& code, const QLocale& locale);
