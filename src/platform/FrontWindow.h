@@ -45,4 +45,7 @@ Q_SIGNALS:
     void activated(const FrontApp& app);
     // The front window was closed and no other window took its place.
     void frontClosed();
+    // availability() changed: a desktop's extension answered after the start,
+    // or stopped answering.
+    void availabilityChanged();
 };

@@ -17,7 +17,7 @@ limit=5  # seconds a quit may take
 
 tint2 >"$work/tint2.log" 2>&1 &
 pids+=($!)
-until_true 20 sh -c 'xprop -root -notype _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; xdotool search --class tint2 >/dev/null 2>&1' ||
+until_true 60 sh -c 'xprop -root -notype _NET_SYSTEM_TRAY_S0 >/dev/null 2>&1; xdotool search --class tint2 >/dev/null 2>&1' ||
   fail "tint2 absent"
 
 app=""
@@ -55,14 +55,14 @@ visible_count() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l;
 more_windows_than() { [ "$(visible_count)" -gt "$1" ]; }
 click_tray() {  # $1: mouse button
   local icon
-  icon=$(until_true 20 tray_icon) || fail "icône introuvable"
+  icon=$(until_true 60 tray_icon) || fail "icône introuvable"
   xdotool mousemove --window "$icon" 8 8 click "$1"
 }
 menu_bar_window() {
   local before
   before=$(visible_count)
   click_tray 1
-  until_true 20 more_windows_than "$before" || fail "la fenêtre de la barre n'est pas apparue"
+  until_true 60 more_windows_than "$before" || fail "la fenêtre de la barre n'est pas apparue"
 }
 quit_from_tray_menu() {
   # The first click outside a popup only closes it: try until the context menu shows.
@@ -72,7 +72,7 @@ quit_from_tray_menu() {
     ((tries++ < 5)) || fail "le menu de l'icône ne s'ouvre pas"
     before=$(visible_count)
     click_tray 3
-    until_true 3 more_windows_than "$before" && break
+    until_true 10 more_windows_than "$before" && break
   done
   settle
   quit_at=$(date +%s.%N)

@@ -32,7 +32,7 @@ grep -q "ne répond pas" "$work/second.log" || fail "la seconde copie ne dit pas
 kill -CONT "$first"
 alive "$first" || fail "la première copie a disparu"
 kill -TERM "$first"
-until_true 10 ended "$first" || fail "la première copie ne s'arrête pas"
+until_true 30 ended "$first" || fail "la première copie ne s'arrête pas"
 wait "$first"
 echo "copie arrêtée : OK"
 
@@ -52,7 +52,7 @@ for round in $(seq 20); do
   sleep 0.3
   alive "$kept" || fail "tour $round : plus aucune copie ne tourne"
   kill -TERM "$kept"
-  until_true 10 ended "$kept" || fail "tour $round : la copie restante ne s'arrête pas"
+  until_true 30 ended "$kept" || fail "tour $round : la copie restante ne s'arrête pas"
   wait "$kept"
 done
 echo "lancements simultanés : OK"

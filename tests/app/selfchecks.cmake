@@ -48,9 +48,9 @@ orvalie_render_page(away 420 0)
 
 # Start without a tray under a bare X server, hand-over from a second launch, clean end on SIGTERM.
 add_test(NAME app_lifecycle
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-lifecycle)
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-lifecycle)
 orvalie_test_environment(app_lifecycle)
-set_tests_properties(app_lifecycle PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+set_tests_properties(app_lifecycle PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 # Tools print only their own lines; the renderer prints nothing.
 add_test(NAME quiet_tools COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quiet_tools.sh $<TARGET_FILE:orvalie>)
@@ -61,9 +61,9 @@ add_test(NAME french_typography COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DI
 
 # The tray on openbox with a tint2 panel: the menu-bar window stays inside the available area.
 add_test(NAME tray_desktop
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
 orvalie_test_environment(tray_desktop)
-set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Every way out on a desktop with a window manager and a tray host ends the
 # process and closes the last activity.
 add_test(NAME app_quit

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The tray on a real X11 desktop: openbox with a tint2 panel at the bottom under
 # Xvfb. Clicking the tray icon opens the menu-bar window wholly inside the
 # screen's available area and clear of the panel; a focus session started from
@@ -9,34 +9,18 @@
 set -u
 program=$1
 work=$2
-if [ -z "${ORVALIE_UNDER_XVFB:-}" ]; then
-    for tool in xvfb-run openbox tint2 xdotool xwininfo xprop sqlite3; do
-        command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
-    done
-    ORVALIE_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x800x24" sh "$0" "$@"
-fi
-
-pids=""
-cleanup() { for p in $pids; do kill "$p" 2>/dev/null; done; }
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; cat "$work"/*.log 2>/dev/null; exit 1; }
+tools="tint2 xdotool xwininfo"
+. "$(dirname "$0")/desktop_session.sh"
+export LC_ALL=C.UTF-8
+unset QT_LOGGING_RULES
 shoot() { command -v import >/dev/null 2>&1 && import -window root "$work/$1"; }
 
-rm -rf "$work"
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" ORVALIE_DB="$work/db.sqlite"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
-unset QT_LOGGING_RULES
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 & pids="$pids $!"
-sleep 1
-tint2 >"$work/tint2.log" 2>&1 & pids="$pids $!"
+tint2 >"$work/tint2.log" 2>&1 &
+pids+=($!)
 # The tray must exist before the program looks for it.
-for _ in $(seq 1 50); do grep -q "systray started" "$work/tint2.log" && break; sleep 0.2; done
-grep -q "systray started" "$work/tint2.log" || fail "tint2 started no tray"
-"$program" --no-window >"$work/orvalie.log" 2>&1 & pids="$pids $!"
+until_true 60 grep -q "systray started" "$work/tint2.log" || fail "tint2 started no tray"
+"$program" --no-window >"$work/orvalie.log" 2>&1 &
+pids+=($!)
 
 geometry_of() { # window-tree pattern -> "w h x y" (absolute position)
     g=$(xwininfo -root -tree | grep "$1" | grep -o '[0-9]*x[0-9]*+[0-9-]*+[0-9-]*  +[0-9-]*+[0-9-]*' | head -1)
@@ -45,20 +29,20 @@ geometry_of() { # window-tree pattern -> "w h x y" (absolute position)
     echo "$w $h ${a%%+*} ${a#*+}"
 }
 
+panel_shown() { [ -n "$(geometry_of '("tint2" "Tint2")')" ]; }
+until_true 60 panel_shown || fail "no tint2 panel"
 set -- $(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
 ax=$1 ay=$2 aw=$3 ah=$4
 set -- $(geometry_of '("tint2" "Tint2")')
-[ $# -eq 4 ] || fail "no tint2 panel"
 pw=$1 ph=$2 px=$3 py=$4
 
 # The tray icon, once tint2 has embedded it and laid it out inside the panel.
-found=0
-for _ in $(seq 1 50); do
+docked() {
     set -- $(geometry_of '("orvalie" "Orvalie")')
-    if [ $# -eq 4 ] && [ "$4" -ge "$py" ] && [ "$3" -gt 0 ]; then found=1; break; fi
-    sleep 0.2
-done
-[ "$found" -eq 1 ] || fail "no tray icon appeared in the panel"
+    [ $# -eq 4 ] && [ "$4" -ge "$py" ] && [ "$3" -gt 0 ]
+}
+until_true 60 docked || fail "no tray icon appeared in the panel"
+set -- $(geometry_of '("orvalie" "Orvalie")')
 iw=$1 ih=$2 ix=$3 iy=$4
 echo "icon ${iw}x${ih} at $ix,$iy; available ${aw}x${ah} at $ax,$ay; panel ${pw}x${ph} at $px,$py"
 
@@ -87,7 +71,8 @@ check_inside() { # label
 }
 
 xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)) click 1
-for _ in $(seq 1 25); do [ -n "$(menu_geometry)" ] && break; sleep 0.2; done
+menu_shown() { [ -n "$(menu_geometry)" ]; }
+until_true 60 menu_shown || true
 label="opened"; check_inside
 shoot menu-open.png
 
@@ -100,13 +85,8 @@ sleep 0.3
 xdotool key Tab
 sleep 0.3
 xdotool key space
-started=0
-for _ in $(seq 1 25); do
-    n=$(sqlite3 "$ORVALIE_DB" "SELECT count(*) FROM focus_session" 2>/dev/null || echo 0)
-    [ "${n:-0}" -ge 1 ] && { started=1; break; }
-    sleep 0.2
-done
-[ "$started" -eq 1 ] || fail "no focus session was started from the window"
+focus_started() { [ "$(sqlite3 "$ORVALIE_DB" "SELECT count(*) FROM focus_session" 2>/dev/null || echo 0)" -ge 1 ] 2>/dev/null; }
+until_true 60 focus_started || fail "no focus session was started from the window"
 sleep 0.5
 label="focus session"; check_inside
 shoot menu-focus.png

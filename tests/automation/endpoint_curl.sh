@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # The agent endpoint of the running program, spoken to with curl: refused without
 # the token, the nine tools with it, a silent connection closed after the time-out
 # while another request is answered, and a flood of connections that does not keep
@@ -10,6 +10,7 @@ program=$1
 work=$2
 python=/usr/bin/python3
 command -v curl >/dev/null 2>&1 || { echo "curl missing"; exit 77; }
+. "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
 
 rm -rf "$work"
 mkdir -p "$work/runtime" "$work/config/Orvalie"
@@ -29,7 +30,7 @@ url="http://127.0.0.1:$port/mcp"
 pid=$!
 fail() {
     echo "FAILED: $*"
-    kill -TERM "$pid" 2>/dev/null
+    stop_processes "$pid"
     cat "$work/program.log"
     exit 1
 }
@@ -37,13 +38,10 @@ fail() {
 ping='{"jsonrpc":"2.0","id":1,"method":"ping"}'
 status() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@" "$url"; }
 
-tries=0
-until [ "$(status -d "$ping")" = 401 ]; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || fail "the endpoint did not answer"
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    sleep 0.2
-done
+listening() { [ "$(status -d "$ping")" = 401 ] || ended "$pid"; }
+until_true 60 listening || true
+ended "$pid" && fail "the program ended"
+[ "$(status -d "$ping")" = 401 ] || fail "the endpoint did not answer in 60 s"
 curl -s -D - -o /dev/null -d "$ping" "$url" | grep -qi '^WWW-Authenticate: Bearer' || fail "401 without its challenge"
 ls "$work/config/Orvalie/secrets/" >/dev/null 2>&1 || fail "no token file"
 token_file=$(ls "$work"/config/Orvalie/secrets/*.token)
@@ -98,5 +96,6 @@ PY
 
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 kill -TERM "$pid"
+until_true 30 ended "$pid" || fail "SIGTERM did not end the program"
 wait "$pid"
 echo "endpoint OK"

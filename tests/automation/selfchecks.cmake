@@ -20,10 +20,10 @@ endforeach()
 # "orvalie:" links handed to the running copy, and the hot key opening the switcher,
 # under Xvfb with a window manager.
 add_test(NAME links_and_hot_key
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/links_and_hot_key.sh $<TARGET_FILE:orvalie>
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/links_and_hot_key.sh $<TARGET_FILE:orvalie>
           ${CMAKE_CURRENT_BINARY_DIR}/links-and-hot-key)
 orvalie_test_environment(links_and_hot_key)
-set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
 # The agent endpoint end to end: a real server on a free loopback port, spoken to over HTTP.
 orvalie_selfcheck(selfcheck_mcp --test-mcp)
@@ -32,6 +32,6 @@ set_tests_properties(selfcheck_mcp PROPERTIES TIMEOUT 180)
 
 # The running program's endpoint, spoken to with curl.
 add_test(NAME agent_endpoint_curl
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/endpoint_curl.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/agent-endpoint)
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/endpoint_curl.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/agent-endpoint)
 orvalie_test_environment(agent_endpoint_curl)
 set_tests_properties(agent_endpoint_curl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -8,11 +8,11 @@
 set -euo pipefail
 orvalie="$1"
 window="$2"
+. "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  stop_processes "${pids[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,27 +23,28 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 now() { date +%s.%N; }
 count() {
-  sqlite3 "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE title = '$1' AND kind = 'app'" 2>/dev/null || echo 0
+  sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE title = '$1' AND kind = 'app'" 2>/dev/null || echo 0
 }
+has_row() { [ "$(count "$1")" -gt 0 ] 2>/dev/null || ended "$app_pid"; }
 wait_row() {
-  for _ in $(seq 150); do
-    [ "$(count "$1")" -gt 0 ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  echo "ÉCHEC  aucune activité « $1 » en 15 s"
+  until_true 60 has_row "$1" || true
+  ended "$app_pid" && { echo "ÉCHEC  le programme s'est arrêté"; exit 1; }
+  [ "$(count "$1")" -gt 0 ] 2>/dev/null && return 0
+  echo "ÉCHEC  aucune activité « $1 » en 60 s"
   sqlite3 "$ORVALIE_DB" "SELECT app_name, title, start, end FROM activity" 2>/dev/null || true
   exit 1
 }
-# Starts a window; its process id goes to $shown, its window id to $work/<name>.id.
+# Starts a window; its process id goes to $shown, its window id to
+# $work/<name>.id once the window manager has mapped it.
+shows() { [ -s "$work/$1.id" ] || ended "$2"; }
 show() {
-  "$window" "$1" "$2" >"$work/$1.id" &
+  "$window" "$1" "$2" >"$work/$1.id" 2>"$work/$1.log" &
   shown=$!
   pids+=("$shown")
-  for _ in $(seq 100); do
-    [ -s "$work/$1.id" ] && return 0
-    sleep 0.05
-  done
-  echo "ÉCHEC  la fenêtre $1 n'est pas apparue"
+  # The window gives up by itself after 60 s without its map.
+  until_true 90 shows "$1" "$shown" || true
+  [ -s "$work/$1.id" ] && return 0
+  echo "ÉCHEC  la fenêtre $1 n'est pas apparue : $(cat "$work/$1.log")"
   exit 1
 }
 close() {

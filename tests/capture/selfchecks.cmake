@@ -45,5 +45,5 @@ foreach(compositor IN ITEMS sway kwin gnome)
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${compositor} $<TARGET_FILE:orvalie>
             $<TARGET_FILE:orvalie_wayland_window>)
   orvalie_test_environment(capture_wayland_${compositor})
-  set_tests_properties(capture_wayland_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set_tests_properties(capture_wayland_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()

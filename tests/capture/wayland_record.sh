@@ -5,17 +5,18 @@
 # the idle row (no input device: no input ever comes). Writes the moments it
 # acted to $WORK/times for wayland_session.sh to check against the rows.
 # Usage: wayland_record.sh <sway|kwin|gnome> <orvalie> <test window program> [kwin_wayland copy]
-# Exits 77 when the compositor does not start here.
+# Exits 77 when the compositor does not start here. Every wait is for a
+# condition, with a bound generous enough for a loaded machine.
 set -euo pipefail
 compositor="$1"
 orvalie="$2"
 window="$3"
 kwin="${4:-}"
+. "$WORK/waits.sh"
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -s "$WORK/sysbus.pid" ] && kill "$(cat "$WORK/sysbus.pid")" 2>/dev/null || true
-  wait 2>/dev/null || true
+  [ -s "$WORK/sysbus.pid" ] && pids+=("$(cat "$WORK/sysbus.pid")")
+  stop_processes "${pids[@]}"
 }
 trap cleanup EXIT
 now() { date +%s.%N; }
@@ -50,37 +51,46 @@ esac
 pids+=("$!")
 compositor_pid=$!
 socket=""
-for _ in $(seq 600); do
+listening() {
   socket="$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -n1)"
-  [ -n "$socket" ] && break
-  kill -0 "$compositor_pid" 2>/dev/null || break
-  sleep 0.05
-done
+  [ -n "$socket" ] || ended "$compositor_pid"
+}
+until_true 120 listening || true
 export WAYLAND_DISPLAY="$socket"
 if [ -z "$socket" ]; then
   echo "IGNORÉ  $compositor ne démarre pas ici :"
   tail -n 20 "$WORK/compositor.log"
   exit 77
 fi
-# Waits until that call is answered.
-answers() {
-  for _ in $(seq 600); do
-    dbus-send --session --print-reply "$@" >/dev/null 2>&1 && return 0
-    sleep 0.05
-  done
-  return 1
+answered() { dbus-send --session --print-reply --reply-timeout=10000 "$@" >/dev/null 2>&1; }
+# The Shell's overview: "true" or "false".
+overview() {
+  dbus-send --session --print-reply --reply-timeout=10000 --dest=org.gnome.Shell /org/gnome/Shell \
+    org.freedesktop.DBus.Properties.Get string:org.gnome.Shell string:OverviewActive 2>/dev/null | awk '/boolean/ { print $3 }'
+}
+hide_overview() {
+  answered --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
+    string:org.gnome.Shell string:OverviewActive variant:boolean:false
+  [ "$(overview)" = false ]
 }
 case "$compositor" in
-kwin) answers --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping ;;
+kwin)
+  until_true 120 answered --dest=org.kde.KWin /Scripting org.freedesktop.DBus.Peer.Ping ||
+    { echo "ÉCHEC  KWin ne répond pas sur le bus en 120 s"; exit 1; }
+  ;;
 gnome)
-  if ! answers --dest=org.gnome.Shell /app/orvalie/FrontWindow app.orvalie.FrontWindow.Front; then
-    echo "ÉCHEC  l'extension d'Orvalie ne répond pas dans GNOME Shell"
+  if ! until_true 120 answered --dest=org.gnome.Shell /app/orvalie/FrontWindow app.orvalie.FrontWindow.Front; then
+    echo "ÉCHEC  l'extension d'Orvalie ne répond pas dans GNOME Shell en 120 s"
     grep -i "orvalie\|extension" "$WORK/compositor.log" | tail -n 20
     exit 1
   fi
-  # The Shell opens on its overview, where no window has the focus.
-  dbus-send --session --print-reply --dest=org.gnome.Shell /org/gnome/Shell org.freedesktop.DBus.Properties.Set \
-    string:org.gnome.Shell string:OverviewActive variant:boolean:false >/dev/null
+  # The Shell loads its extensions first, and opens its overview (where no
+  # window has the focus) only once the machine is idle enough for its startup
+  # animation, which ends with this line: closing the overview before it would
+  # not last.
+  until_true 120 grep -q "GNOME Shell started at" "$WORK/compositor.log" ||
+    { echo "ÉCHEC  GNOME Shell n'a pas fini de démarrer en 120 s"; tail -n 20 "$WORK/compositor.log"; exit 1; }
+  until_true 60 hide_overview || { echo "ÉCHEC  la vue d'ensemble de GNOME Shell reste ouverte"; exit 1; }
   ;;
 esac
 
@@ -110,14 +120,14 @@ count() {
   sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" \
     "SELECT COUNT(*) FROM activity WHERE bundle_id = '$1' AND title = '$2' AND kind = 'app'" 2>/dev/null || echo 0
 }
+has_rows() { [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null || ended "$app_pid"; }
+running() { ended "$app_pid" && { echo "ÉCHEC  Orvalie s'est arrêté"; tail -n 30 "$WORK/orvalie.log"; exit 1; }; return 0; }
 # Waits until that application has at least $3 rows with that title.
 wait_rows() {
-  for _ in $(seq 200); do
-    [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null && return 0
-    kill -0 "$app_pid" 2>/dev/null || { echo "ÉCHEC  Orvalie s'est arrêté"; tail -n 30 "$WORK/orvalie.log"; exit 1; }
-    sleep 0.1
-  done
-  echo "ÉCHEC  pas de ligne n°$3 « $2 » ($1) en 20 s"
+  until_true 90 has_rows "$@" || true
+  running
+  [ "$(count "$1" "$2")" -ge "$3" ] 2>/dev/null && return 0
+  echo "ÉCHEC  pas de ligne n°$3 « $2 » ($1) en 90 s"
   sqlite3 "$ORVALIE_DB" "SELECT bundle_id, title, kind, start, end FROM activity" 2>/dev/null || true
   [ "$compositor" = gnome ] && dbus-send --session --print-reply --dest=org.gnome.Shell /app/orvalie/FrontWindow \
     app.orvalie.FrontWindow.Front 2>&1 | tail -n 5
@@ -129,25 +139,59 @@ terminal() {
   pids+=("$!")
 }
 
-# Waits for the idle row.
+idle_rows() { sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE kind = 'idle'" 2>/dev/null || echo 0; }
+has_idle() { [ "$(idle_rows)" -gt 0 ] 2>/dev/null || ended "$app_pid"; }
+# Waits for the idle row: the threshold is a minute without input.
 wait_idle() {
-  for _ in $(seq 900); do
-    n="$(sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "SELECT COUNT(*) FROM activity WHERE kind = 'idle'" 2>/dev/null || echo 0)"
-    [ "${n:-0}" -gt 0 ] && break
-    sleep 0.1
-  done
+  until_true 180 has_idle || true
+  running
+  [ "$(idle_rows)" -gt 0 ] 2>/dev/null || { echo "ÉCHEC  pas de ligne d'inactivité en 180 s sans saisie"; tail -n 30 "$WORK/orvalie.log"; exit 1; }
   mark idle_seen
 }
-# GNOME Shell gives a new window the focus only when nothing else has it, and
-# nothing outside the Shell may raise a window: A closes while in front and B
-# takes its place. Mutter's idle monitor can be told of input (in its test
-# mode): the user is there, then away past the threshold, then back; then B
-# closes with nothing after it.
+# True once the last row of that application and title has ended: the
+# recorder moves an open row's end forward at every tick (5 s, give or take
+# one), so an end left behind for longer is final.
+row_ended() {
+  sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" \
+    "SELECT MAX(end) < $(now) - 10 FROM activity WHERE bundle_id = '$1' AND title = '$2' AND kind = 'app'" 2>/dev/null | grep -qx 1
+}
+# What GNOME Shell's extension says: the app id of the focused window, and
+# whether a window of that app id is on screen.
+shell_call() {
+  dbus-send --session --print-reply --reply-timeout=10000 --dest=org.gnome.Shell /app/orvalie/FrontWindow \
+    "app.orvalie.FrontWindow.$1" 2>/dev/null
+}
+shell_front() { shell_call Front | awk -F'"' '/string/ { n++; if (n == 2) print $2 }'; }
+shell_lists() { shell_call Windows | grep -q "\"$1\""; }
+# Whether a new window takes the focus as it maps is Mutter's choice (it
+# weighs launch and user times, which differ with the machine's load), and
+# nothing outside the Shell may raise a window: the test reads which one is
+# in front once B is on screen, and follows it. The front one closes and the
+# other takes its place; Mutter's idle monitor can be told of input (in its
+# test mode): the user is there, then away past the threshold, then back; then
+# the other closes with nothing after it. The checks are the same either way.
 gnome_sequence() {
-  sleep 1
-  mark a_closed
-  kill "$a_pid"
-  wait_rows orvalie-essai-b "Fenêtre B" 1
+  # Mutter decides as it shows the window, before painting it; the window
+  # hears of its first frame after the painting.
+  until_true 90 grep -q "orvalie-essai-b affichée" "$WORK/windows.log" ||
+    { echo "ÉCHEC  B n'est pas affichée par GNOME Shell en 90 s"; cat "$WORK/windows.log"; exit 1; }
+  mark b_shown
+  until_true 30 shell_lists orvalie-essai-b || { echo "ÉCHEC  GNOME Shell ne liste pas B"; exit 1; }
+  local front other front_pid other_pid front_title other_title
+  case "$(shell_front)" in
+  orvalie-essai-b) front=orvalie-essai-b front_title="Fenêtre B" front_pid=$b_pid other=orvalie-essai-a other_title="Fenêtre A" other_pid=$a_pid
+    echo "b_front 1" >>"$WORK/times" ;;
+  orvalie-essai-a) front=orvalie-essai-a front_title="Fenêtre A" front_pid=$a_pid other=orvalie-essai-b other_title="Fenêtre B" other_pid=$b_pid
+    echo "b_front 0" >>"$WORK/times" ;;
+  *) echo "ÉCHEC  ni A ni B devant dans GNOME Shell : « $(shell_front) »"; exit 1 ;;
+  esac
+  # Past this moment, a change of front window would be a fault of its own.
+  echo "GNOME Shell met devant : $front"
+  wait_rows "$front" "$front_title" 1
+  sleep 2
+  mark front_closed
+  kill "$front_pid"
+  wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 2 || echo 1)"
   sleep 2
   mark input
   user_input
@@ -155,11 +199,11 @@ gnome_sequence() {
   sleep 2
   mark back
   user_input
-  wait_rows orvalie-essai-b "Fenêtre B" 2
+  wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 3 || echo 2)"
   sleep 2
-  mark b_closed
-  kill "$b_pid"
-  sleep 3
+  mark other_closed
+  kill "$other_pid"
+  until_true 60 row_ended "$other" "$other_title" || { echo "ÉCHEC  la ligne de $other ne finit pas après sa fermeture"; exit 1; }
 }
 user_input() {
   dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
@@ -184,6 +228,7 @@ wait_rows orvalie-essai-a "Fenêtre A" 1
 mark a_shown
 # A row shorter than a second is dropped when it ends.
 sleep 2
+mark b_started
 terminal orvalie-essai-b "Fenêtre B"
 b_pid=$!
 if [ "$compositor" = gnome ]; then
@@ -209,7 +254,6 @@ else
   terminal orvalie-essai-c "Fenêtre C"
   wait_idle
 fi
-kill -0 "$app_pid" 2>/dev/null || { echo "ÉCHEC  Orvalie s'est arrêté"; exit 1; }
-kill "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-grep -E "Wayland|KWin|Capture" "$WORK/orvalie.log" || true
+running
+stop_processes "$app_pid"
+grep -E "Wayland|KWin|GNOME|Capture" "$WORK/orvalie.log" || true

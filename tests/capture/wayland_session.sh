@@ -31,6 +31,7 @@ mkdir -p "$work/home" "$work/runtime" "$work/config/Orvalie" "$work/data"
 # No input device: idle after a minute.
 printf '[General]\nidleSeconds=60\n' >"$work/config/Orvalie/orvalie-dev.ini"
 cp "$here/wayland_record.sh" "$work/record.sh"
+cp "$here/../support/waits.sh" "$work/waits.sh"
 kwin=""
 if [ "$compositor" = kwin ]; then
   # Debian gives kwin_wayland a file capability, which a process may not gain
@@ -80,17 +81,29 @@ def rows_of(app, title):
     return [r for r in rows if r[0] == app and r[1] == title and r[2] == "app"]
 a, b = rows_of("orvalie-essai-a", "Fenêtre A"), rows_of("orvalie-essai-b", "Fenêtre B")
 if compositor == "gnome":
-    # A, then B in its place when A closes; away, back, and B closed with nothing after.
-    check(len(a) == 1 and len(b) == 2, "A une fois, B avant et après l'absence, avec leur app id et leur titre (A %d, B %d)" % (len(a), len(b)))
+    # B over A or behind it, as the Shell chose; the front one closes and the
+    # other takes its place; away, back, and the other closed with nothing after.
+    if times["b_front"]:
+        check(len(a) == 3 and len(b) == 1, "B devant A dès son apparition, A à sa place et après l'absence, avec leur app id et leur titre (A %d, B %d)" % (len(a), len(b)))
+        front, other = b, a
+    else:
+        check(len(a) == 1 and len(b) == 2, "B derrière A, à sa place et après l'absence, avec leur app id et leur titre (A %d, B %d)" % (len(a), len(b)))
+        front, other = a, b
+    if not failures and times["b_front"]:
+        # The switch happened between B's launch and the moment the Shell listed it.
+        check(times["b_started"] - slack <= a[0][4] <= times["b_shown"] + tick + slack,
+              "A finit quand B passe devant (%.2f s après le lancement de B)" % (a[0][4] - times["b_started"]))
+        check(times["b_started"] - slack <= b[0][3] <= times["b_shown"] + tick + slack,
+              "B commence en passant devant (%.2f s après son lancement)" % (b[0][3] - times["b_started"]))
     if not failures:
-        check(times["a_closed"] - slack <= a[0][4] <= times["a_closed"] + tick + slack,
-              "A finit à sa fermeture (%.2f s après)" % (a[0][4] - times["a_closed"]))
-        check(times["a_closed"] - slack <= b[0][3] <= times["a_closed"] + tick + slack,
-              "B prend sa place (%.2f s après)" % (b[0][3] - times["a_closed"]))
-        check(times["back"] - slack <= b[1][3] <= times["back"] + tick + slack,
-              "B reprend au retour (%.2f s après)" % (b[1][3] - times["back"]))
-        check(times["b_closed"] - slack <= b[1][4] <= times["b_closed"] + tick + slack,
-              "B finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (b[1][4] - times["b_closed"]))
+        check(times["front_closed"] - slack <= front[-1][4] <= times["front_closed"] + tick + slack,
+              "la fenêtre devant finit à sa fermeture (%.2f s après)" % (front[-1][4] - times["front_closed"]))
+        check(times["front_closed"] - slack <= other[-2][3] <= times["front_closed"] + tick + slack,
+              "l'autre prend sa place (%.2f s après)" % (other[-2][3] - times["front_closed"]))
+        check(times["back"] - slack <= other[-1][3] <= times["back"] + tick + slack,
+              "l'autre reprend au retour (%.2f s après)" % (other[-1][3] - times["back"]))
+        check(times["other_closed"] - slack <= other[-1][4] <= times["other_closed"] + tick + slack,
+              "l'autre finit à sa fermeture, sans fenêtre après elle (%.2f s après)" % (other[-1][4] - times["other_closed"]))
 else:
     check(len(a) == 2 and len(b) == 2, "deux lignes par client, avec son app id et son titre (A %d, B %d)" % (len(a), len(b)))
 if not failures and compositor != "gnome":

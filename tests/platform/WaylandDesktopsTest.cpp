@@ -239,8 +239,11 @@ class FakeShellFront : public QObject {
     Q_CLASSINFO("D-Bus Interface", "app.orvalie.FrontWindow")
 public:
     QString key = QStringLiteral("11"), appId = QStringLiteral("org.gnome.TextEditor"), title = QStringLiteral("Devis");
+    // A Shell busy at a login or on a loaded machine answers late.
+    int delayMs = 0;
 public Q_SLOTS:
     QString Front(QString& appIdOut, QString& titleOut, uint& pid) {
+        QThread::msleep(delayMs);
         appIdOut = appId;
         titleOut = title;
         pid = 321;
@@ -410,6 +413,43 @@ TEST_F(PrivateSessionBus, TheGnomeExtensionIsHeardOnlyFromTheShell) {
     ASSERT_TRUE(desktop->send(closed));
     ASSERT_TRUE(waitFor([&] { return seen.events.size() == 3; }));
     EXPECT_EQ(seen.events.last(), QStringLiteral("x"));
+}
+
+// The first answer comes after the start: until it does the extension is not
+// called missing (no "log in again" for a running extension), and once it
+// comes the window in front is read at once, however late.
+TEST_F(PrivateSessionBus, TheGnomeExtensionIsMissingOnlyWhenTheShellSaysSo) {
+    QTemporaryDir home;
+    auto run = [](const QString&, const QStringList&) { return std::optional<QString>(QStringLiteral("['orvalie-front-window@orvalie.app']")); };
+    {
+        auto* shell = publish(new FakeShellFront, QStringLiteral("/app/orvalie/FrontWindow"));
+        shell->delayMs = 1500;
+        ASSERT_TRUE(desktop->registerService(QStringLiteral("org.gnome.Shell")));
+        ReportedFrontWindow front(r.resolver, [] { return Availability::yes(); });
+        Recorder seen(front);
+        GnomeShellBridge bridge(*client, front);
+        GnomeShellExtension extension(&bridge, *client, home.path(), {}, run);
+        QSignalSpy answered(&bridge, &GnomeShellBridge::answerChanged);
+        EXPECT_EQ(bridge.answer(), GnomeShellBridge::Answer::none);
+        EXPECT_TRUE(bridge.availability(extension).available);
+        ASSERT_TRUE(waitFor([&] { return bridge.answer() != GnomeShellBridge::Answer::none; }));
+        EXPECT_EQ(bridge.answer(), GnomeShellBridge::Answer::loaded);
+        EXPECT_EQ(answered.count(), 1);
+        EXPECT_TRUE(bridge.availability(extension).available);
+        EXPECT_EQ(seen.events, QStringList{QStringLiteral("+org.gnome.TextEditor:Devis")});
+        EXPECT_EQ(extension.state(), DesktopExtension::State::active);
+    }
+    // A Shell without the extension: missing, with the reason of its state.
+    desktop->unregisterObject(QStringLiteral("/app/orvalie/FrontWindow"));
+    ReportedFrontWindow front(r.resolver, [] { return Availability::yes(); });
+    GnomeShellBridge bridge(*client, front);
+    GnomeShellExtension extension(&bridge, *client, home.path(), {}, run);
+    QSignalSpy answered(&bridge, &GnomeShellBridge::answerChanged);
+    ASSERT_TRUE(waitFor([&] { return bridge.answer() == GnomeShellBridge::Answer::missing; }));
+    EXPECT_EQ(answered.count(), 1);
+    const Availability missing = bridge.availability(extension);
+    EXPECT_FALSE(missing.available);
+    EXPECT_EQ(missing.reason, DesktopExtension::missingText(DesktopExtension::State::notInstalled));
 }
 
 TEST_F(PrivateSessionBus, MutterGivesTheIdleTime) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -20,8 +21,12 @@ namespace {
 const QString shellService = QStringLiteral("org.gnome.Shell");
 const QString objectPath = QStringLiteral("/app/orvalie/FrontWindow");
 const QString interfaceName = QStringLiteral("app.orvalie.FrontWindow");
+// Calls made at each tick, which the recorder waits for.
 constexpr int callTimeoutMs = 500;
-// While the extension does not answer it is asked again at most this often.
+// The question whether the extension is there waits for nobody: the Shell may
+// take its time (a login, a loaded machine) without being called missing.
+constexpr int probeTimeoutMs = 10 * 1000;
+// While the extension is missing it is asked for again at most this often.
 constexpr qint64 probeEveryMs = 10 * 1000;
 constexpr qsizetype maxText = 4096;
 
@@ -36,6 +41,21 @@ std::optional<QString> runProgram(const QString& program, const QStringList& arg
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// An error that says nothing of the extension: the Shell (or the bus) did not
+// answer in time.
+bool unanswered(const QDBusMessage& reply) {
+    switch (QDBusError(reply).type()) {
+    case QDBusError::NoReply:
+    case QDBusError::Timeout:
+    case QDBusError::TimedOut:
+    case QDBusError::Disconnected:
+    case QDBusError::NoServer:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 GnomeShellBridge::GnomeShellBridge(QDBusConnection bus, ReportedFrontWindow& front, QObject* parent)
@@ -48,49 +68,64 @@ GnomeShellBridge::GnomeShellBridge(QDBusConnection bus, ReportedFrontWindow& fro
                  SLOT(windowClosed(QString)));
     watcher_ = new QDBusServiceWatcher(shellService, bus_, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
-        active_ = false;
         front_.show(std::nullopt);
-        lastProbe_.invalidate();
+        setAnswer(Answer::none);
         probe();
     });
     probe();
 }
 
-void GnomeShellBridge::probe() const {
+void GnomeShellBridge::probe() {
     if (probing_)
         return;
     probing_ = true;
     lastProbe_.start();
     const QDBusMessage call = QDBusMessage::createMethodCall(shellService, objectPath, interfaceName, QStringLiteral("Front"));
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, callTimeoutMs), const_cast<GnomeShellBridge*>(this));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, probeTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         probed(w->reply());
         w->deleteLater();
     });
 }
 
-void GnomeShellBridge::probed(const QDBusMessage& reply) const {
+void GnomeShellBridge::probed(const QDBusMessage& reply) {
     probing_ = false;
     const QVariantList args = reply.arguments();
-    if (reply.type() != QDBusMessage::ReplyMessage || args.size() != 4) {
-        active_ = false;
+    if (reply.type() == QDBusMessage::ReplyMessage && args.size() == 4) {
+        frontChanged(args[0].toString(), args[1].toString(), args[2].toString(), args[3].toUInt());
         return;
     }
-    auto* self = const_cast<GnomeShellBridge*>(this);
-    if (!active_)
-        qCInfo(logGnome, "Extension GNOME Shell active");
-    active_ = true;
-    self->frontChanged(args[0].toString(), args[1].toString(), args[2].toString(), args[3].toUInt());
+    // Unanswered, the question is asked again at the next look; an answer
+    // without the extension (no such object, or another form) is final.
+    if (!unanswered(reply))
+        setAnswer(Answer::missing);
 }
 
-bool GnomeShellBridge::active() const {
-    if (!active_ && !probing_ && (!lastProbe_.isValid() || lastProbe_.elapsed() >= probeEveryMs))
+void GnomeShellBridge::setAnswer(Answer answer) {
+    if (answer == answer_)
+        return;
+    answer_ = answer;
+    if (answer == Answer::loaded)
+        qCInfo(logGnome, "Extension GNOME Shell active");
+    else if (answer == Answer::missing)
+        qCInfo(logGnome, "Extension GNOME Shell absente : la fenêtre au premier plan n'est pas lue");
+    Q_EMIT answerChanged();
+}
+
+GnomeShellBridge::Answer GnomeShellBridge::answer() {
+    if (!probing_ && (answer_ == Answer::none || (answer_ == Answer::missing && lastProbe_.elapsed() >= probeEveryMs)))
         probe();
-    return active_;
+    return answer_;
+}
+
+Availability GnomeShellBridge::availability(DesktopExtension& extension) {
+    if (answer() != Answer::missing)
+        return Availability::yes();
+    return Availability::no(DesktopExtension::missingText(extension.state()));
 }
 
 void GnomeShellBridge::frontChanged(const QString& key, const QString& appId, const QString& title, uint pid) {
-    active_ = true;
+    setAnswer(Answer::loaded);
     if (key.isEmpty()) {
         front_.show(std::nullopt);
         return;
@@ -102,7 +137,7 @@ void GnomeShellBridge::windowClosed(const QString& key) { front_.closed(key); }
 
 std::vector<WindowReport> GnomeShellBridge::windows() {
     std::vector<WindowReport> out;
-    if (!active_)
+    if (answer_ != Answer::loaded)
         return out;
     const QDBusMessage call = QDBusMessage::createMethodCall(shellService, objectPath, interfaceName, QStringLiteral("Windows"));
     const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
@@ -144,7 +179,7 @@ bool GnomeShellBridge::hasIdleMonitor() {
 
 // ---- the extension ----------------------------------------------------------
 
-GnomeShellExtension::GnomeShellExtension(const GnomeShellBridge* bridge, QDBusConnection bus, QString dataHome,
+GnomeShellExtension::GnomeShellExtension(GnomeShellBridge* bridge, QDBusConnection bus, QString dataHome,
                                          QStringList systemDirs, Runner run)
     : bridge_(bridge), bus_(std::move(bus)), dataHome_(std::move(dataHome)), systemDirs_(std::move(systemDirs)),
       run_(run ? std::move(run) : Runner(runProgram)) {}

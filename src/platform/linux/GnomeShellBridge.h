@@ -22,29 +22,44 @@ class GnomeShellBridge final : public QObject {
 public:
     static constexpr const char* uuid = "orvalie-front-window@orvalie.app";
 
+    // What the Shell said of the extension. Its first answer comes after the
+    // program started (and later still on a loaded machine): until then
+    // nothing is known, which is no reason to call the extension missing.
+    enum class Answer { none, loaded, missing };
+
     GnomeShellBridge(QDBusConnection bus, ReportedFrontWindow& front, QObject* parent = nullptr);
 
-    // Whether the extension answered; asks again now and then while it did not.
-    bool active() const;
+    // The last answer; asks again while there is none, and now and then while
+    // the extension is missing.
+    Answer answer();
+    bool active() { return answer() == Answer::loaded; }
+    // The front window can be read unless the Shell said the extension is
+    // missing; then why, from the extension's state.
+    Availability availability(DesktopExtension& extension);
     std::vector<WindowReport> windows();
     // Milliseconds since the last input, from org.gnome.Mutter.IdleMonitor.
     std::optional<double> idleSeconds();
     bool hasIdleMonitor();
+
+Q_SIGNALS:
+    // The answer changed: the front window's availability with it.
+    void answerChanged();
 
 private Q_SLOTS:
     void frontChanged(const QString& key, const QString& appId, const QString& title, uint pid);
     void windowClosed(const QString& key);
 
 private:
-    void probe() const;
-    void probed(const QDBusMessage& reply) const;
+    void probe();
+    void probed(const QDBusMessage& reply);
+    void setAnswer(Answer answer);
 
     QDBusConnection bus_;
     ReportedFrontWindow& front_;
     QDBusServiceWatcher* watcher_;
-    mutable bool active_ = false;
-    mutable bool probing_ = false;
-    mutable QElapsedTimer lastProbe_;
+    Answer answer_ = Answer::none;
+    bool probing_ = false;
+    QElapsedTimer lastProbe_;
 };
 
 // The extension's state and installation for this user.
@@ -54,7 +69,7 @@ public:
     // package may have put it; `run` runs a program and gives its output (none
     // when it failed), so tests need no gsettings.
     using Runner = std::function<std::optional<QString>(const QString& program, const QStringList& args)>;
-    GnomeShellExtension(const GnomeShellBridge* bridge, QDBusConnection bus, QString dataHome, QStringList systemDirs,
+    GnomeShellExtension(GnomeShellBridge* bridge, QDBusConnection bus, QString dataHome, QStringList systemDirs,
                         Runner run = {});
 
     State state() override;
@@ -73,7 +88,7 @@ private:
     std::optional<QStringList> enabledList();
     bool enableThroughShell();
 
-    const GnomeShellBridge* bridge_;
+    GnomeShellBridge* bridge_;
     QDBusConnection bus_;
     // gsettings's answer, asked again after a minute or an install: the
     // state is read at every tick while the extension is not active.

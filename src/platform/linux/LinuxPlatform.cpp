@@ -87,18 +87,17 @@ bool LinuxPlatform::openWayland(const DisplaySession& session) {
         running_ = std::make_unique<ReportedRunningApps>(parts.resolver, [kwin] { return kwin->windows(); },
                                                          [kwin] { return kwin->availability(); });
     } else if (onBus(bus, QStringLiteral("org.gnome.Shell"))) {
-        auto* front = new ReportedFrontWindow(parts.resolver, [this] {
-            return parts_->gnome->active() ? Availability::yes() : Availability::no(DesktopExtension::missingText(parts_->extension->state()));
-        });
+        auto available = [this] { return parts_->gnome->availability(*parts_->extension); };
+        auto* front = new ReportedFrontWindow(parts.resolver, available);
         front_.reset(front);
         parts.gnome = std::make_unique<GnomeShellBridge>(bus, *front);
         GnomeShellBridge* gnome = parts.gnome.get();
+        QObject::connect(gnome, &GnomeShellBridge::answerChanged, front, &FrontWindow::availabilityChanged);
         const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         QStringList systemDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
         systemDirs.removeAll(dataHome);
         parts.extension = std::make_unique<GnomeShellExtension>(gnome, bus, dataHome, systemDirs);
-        running_ = std::make_unique<ReportedRunningApps>(parts.resolver, [gnome] { return gnome->windows(); },
-                                                         [gnome] { return gnome->active() ? Availability::yes() : Availability::no({}); });
+        running_ = std::make_unique<ReportedRunningApps>(parts.resolver, [gnome] { return gnome->windows(); }, available);
         const bool monitor = gnome->hasIdleMonitor();
         idle_ = std::make_unique<ReportedIdleTime>([gnome] { return gnome->idleSeconds().value_or(0); },
                                                    [monitor] { return monitor ? Availability::yes() : noIdle(QStringLiteral("GNOME")); });

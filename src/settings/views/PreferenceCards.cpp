@@ -22,6 +22,7 @@
 #include "focus/SystemHolidayCalendar.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
+#include "platform/FrontWindow.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -38,6 +39,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -107,7 +109,7 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 
 namespace PreferenceCards {
 
-QWidget* permissions() {
+static QWidget* permissionsCard() {
     DesktopExtension& extension = Platform::shared().desktopExtension();
     const bool needsExtension = extension.state() != DesktopExtension::State::notNeeded;
     auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
@@ -190,6 +192,24 @@ QWidget* permissions() {
     card->controls()->addWidget(compact);
     card->controls()->addWidget(full);
     return card;
+}
+
+QWidget* permissions() {
+    // Built again when the session's answer changes: a desktop's extension may
+    // answer only after the card is on screen.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(permissionsCard());
+    QObject::connect(&Platform::shared().frontWindow(), &FrontWindow::availabilityChanged, holder, [layout] {
+        if (QLayoutItem* old = layout->takeAt(0)) {
+            old->widget()->hide();
+            old->widget()->deleteLater();
+            delete old;
+        }
+        layout->addWidget(permissionsCard());
+    });
+    return holder;
 }
 
 QWidget* tracking() {

@@ -1,18 +1,39 @@
 // A plain X11 window with a chosen class and title, for the recorder's tests:
-// prints its window id, asks to be made active, and stays until it is killed.
+// prints its window id once mapped, asks to be made active, and stays until it
+// is killed. Ends with status 1 when the window manager never maps it.
 // Usage: orvalie_test_window <class> <title>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 volatile std::sig_atomic_t stop = 0;
 void onSignal(int) { stop = 1; }
+
+// Generous: a loaded machine may be slow to map it, but a window manager that
+// never does must not leave the test waiting until its own time-out.
+constexpr auto mapBound = std::chrono::seconds(60);
+
+// Handles the pending events, then waits up to 100 ms for more, so a signal is
+// seen in time; true when one of them was the window's map.
+bool pumpEvents(Display* display) {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify)
+            return true;
+    }
+    pollfd ready{ConnectionNumber(display), POLLIN, 0};
+    poll(&ready, 1, 100);
+    return false;
+}
 }
 
 int main(int argc, char** argv) {
@@ -43,11 +64,17 @@ int main(int argc, char** argv) {
                     reinterpret_cast<const unsigned char*>(&pid), 1);
     XSelectInput(display, window, StructureNotifyMask);
     XMapWindow(display, window);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify)
-            break;
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + mapBound;
+    bool mapped = false;
+    while (!stop && !mapped && std::chrono::steady_clock::now() < deadline)
+        mapped = pumpEvents(display);
+    if (!mapped) {
+        if (!stop)
+            std::fprintf(stderr, "fenêtre %s jamais affichée par le gestionnaire de fenêtres en %lld s\n", argv[1],
+                         static_cast<long long>(mapBound.count()));
+        XCloseDisplay(display);
+        return stop ? 0 : 1;
     }
 
     // Asked as a pager would, so any EWMH window manager gives it the focus.
@@ -63,13 +90,8 @@ int main(int argc, char** argv) {
 
     std::printf("0x%lx\n", window);
     std::fflush(stdout);
-    while (!stop) {
-        while (XPending(display) > 0) {
-            XEvent event;
-            XNextEvent(display, &event);
-        }
-        usleep(50 * 1000);
-    }
+    while (!stop)
+        pumpEvents(display);
     XCloseDisplay(display);
     return 0;
 }

@@ -1,6 +1,7 @@
 // A plain Wayland window with the app id and title it is given, drawn in one
 // colour, open until it is killed or the compositor closes it. The Wayland
-// capture tests bring such windows to the front in turn.
+// capture tests bring such windows to the front in turn. Prints "<app id>
+// affichée" once the compositor has shown it (its first frame is done).
 // Usage: orvalie_wayland_window <app id> <title>
 #include "xdg-shell-client-protocol.h"
 
@@ -20,6 +21,8 @@ struct Window {
     wl_buffer* buffer = nullptr;
     int width = 320, height = 200;
     bool closed = false;
+    const char* appId = "";
+    bool frameAsked = false;
 };
 
 void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
@@ -60,6 +63,15 @@ wl_buffer* makeBuffer(Window& w) {
     return buffer;
 }
 
+// The compositor shows a window before it paints it, and tells of a frame only
+// after painting.
+void frameDone(void* data, wl_callback* callback, uint32_t) {
+    wl_callback_destroy(callback);
+    std::printf("%s affichée\n", static_cast<Window*>(data)->appId);
+    std::fflush(stdout);
+}
+const wl_callback_listener frameListener{frameDone};
+
 void surfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
     auto* w = static_cast<Window*>(data);
     xdg_surface_ack_configure(surface, serial);
@@ -68,6 +80,10 @@ void surfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
     w->buffer = makeBuffer(*w);
     wl_surface_attach(w->surface, w->buffer, 0, 0);
     wl_surface_damage(w->surface, 0, 0, w->width, w->height);
+    if (!w->frameAsked) {
+        w->frameAsked = true;
+        wl_callback_add_listener(wl_surface_frame(w->surface), &frameListener, w);
+    }
     wl_surface_commit(w->surface);
 }
 const xdg_surface_listener surfaceListener{surfaceConfigure};
@@ -98,6 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Window w;
+    w.appId = argv[1];
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &w);
     wl_display_roundtrip(display);

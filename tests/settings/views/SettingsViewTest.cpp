@@ -236,6 +236,20 @@ TEST_F(SettingsCardsTest, PermissionsFollowTheRecordersOwnProbe) {
     EXPECT_TRUE(reasonShown);
 }
 
+// A desktop's extension answers after the card was built: the card follows.
+TEST_F(SettingsCardsTest, PermissionsFollowAnAnswerThatComesLater) {
+    FakePlatform platform;
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    EXPECT_NE(card->findChild<QWidget*>(QStringLiteral("permissionsCompact")), nullptr);
+    platform.extension.current = DesktopExtension::State::notInstalled;
+    platform.front.state = Availability::no(DesktopExtension::missingText(platform.extension.current));
+    Q_EMIT platform.front.availabilityChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(card->findChild<QWidget*>(QStringLiteral("permissionsCompact")), nullptr);
+    EXPECT_EQ(find<StatusDot>(*card, "titlesStatus")->label(), DesktopExtension::stateText(platform.extension.current));
+    EXPECT_TRUE(find<SoftButton>(*card, "installExtension")->isVisibleTo(card.get()));
+}
+
 // Each browser row starts with the browser's icon.
 TEST_F(SettingsCardsTest, BrowserRowsStartWithTheirIcon) {
     FakePlatform platform;
