@@ -13,9 +13,9 @@ inline constexpr double defaultIdleSeconds = 300;
 double idleSeconds(double stored);
 double idleSeconds(const Settings& settings);
 
-// Weekdays are stored 1 = Sunday … 7 = Saturday.
-// The stored days (an empty list stays empty); Monday to Friday while the key
-// is absent or holds anything but whole numbers. Read by the card and the recorder.
+// The stored work days, 1 = Sunday … 7 = Saturday (an empty list stays empty);
+// Monday to Friday while the key is absent or holds anything but whole numbers.
+// Read by the card and the recorder.
 QSet<int> workDays(const Settings& settings);
 void setWorkDays(Settings& settings, const QSet<int>& days);
 

@@ -1,6 +1,5 @@
 #include "settings/Preferences.h"
 
-#include "platform/Settings.h"
 #include "storage/Format.h"
 
 #include <algorithm>

@@ -3,18 +3,16 @@
 
 #include <QList>
 #include <QLocale>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
 
-class Settings;
-
 // The preference keys the settings cards bind, with the defaults their readers
 // give an absent key, and the choices the cards offer. Kept in one place so that
-// a card and the component reading its key cannot disagree.
+// a card and the component reading its key cannot disagree; the readers the
+// recorder needs (idle delay, work days) come from capture/RecorderPreferences.h.
 namespace Preferences {
 
 // The cards of one settings group, top to bottom.
