@@ -247,6 +247,10 @@
         <translation>Budget exceeded by %1</translation>
     </message>
     <message>
+        <source>mise à jour en cours…</source>
+        <translation>updating…</translation>
+    </message>
+    <message>
         <source>%1 projet</source>
         <translation>%1 project</translation>
     </message>

@@ -82,6 +82,10 @@
 <context>
     <name>Dashboard</name>
     <message>
+        <source>mise à jour en cours…</source>
+        <translation>updating…</translation>
+    </message>
+    <message>
         <source>Aujourd&apos;hui</source>
         <translation>Today</translation>
     </message>

@@ -1,6 +1,5 @@
 #include "classification/Catalog.h"
 
-#include "classification/KnownBrowsers.h"
 #include "platform/Log.h"
 #include "storage/Database.h"
 #include "storage/SyncSchema.h"
@@ -62,62 +61,6 @@ Rule decodeRule(const Row& r) {
         if (const auto v = decimal(piece))
             rule.weekdays.insert(*v);
     return rule;
-}
-
-// The highest-scoring category rule and project rule of an activity; among
-// equal scores the first in list order (the oldest) wins. Each rule is scored
-// once, whatever it targets.
-struct BestRules {
-    const Rule* category = nullptr;
-    const Rule* project = nullptr;
-};
-
-BestRules bestRules(const std::vector<Rule>& rules, const Activity& activity) {
-    BestRules best;
-    std::int64_t categoryScore = 0, projectScore = 0;
-    for (const Rule& rule : rules) {
-        if (!rule.categoryID && !rule.projectID)
-            continue;
-        const auto score = rule.specificity(activity);
-        if (!score)
-            continue;
-        if (rule.categoryID && (!best.category || *score > categoryScore)) {
-            best.category = &rule;
-            categoryScore = *score;
-        }
-        if (rule.projectID && (!best.project || *score > projectScore)) {
-            best.project = &rule;
-            projectScore = *score;
-        }
-    }
-    return best;
-}
-
-// Whether a rule's verdict depends on the activity's time and not only on its texts.
-bool timed(const Rule& rule) { return (rule.startMinute && rule.endMinute) || !rule.weekdays.empty(); }
-
-// The texts a rule can look at, as one key: activities with equal keys get the
-// same rules when no rule depends on the time.
-QString textKey(const Activity& a) {
-    QString key;
-    const auto add = [&](const std::optional<QString>& v) {
-        if (v) {
-            key += QLatin1Char('+');
-            key += *v;
-        }
-        key += QChar(0x1f);
-    };
-    key.reserve(a.appName.size() + (a.title ? a.title->size() : 0) + 64);
-    key += Activity::rawValue(a.kind);
-    key += QChar(0x1f);
-    key += a.appName;
-    key += QChar(0x1f);
-    add(a.bundleID);
-    add(a.title);
-    add(a.domain);
-    add(a.path);
-    add(a.url);
-    return key;
 }
 
 }  // namespace
@@ -322,24 +265,17 @@ QHash<std::int64_t, Catalog::Override> Catalog::loadOverrides(const std::vector<
 }
 
 std::optional<Category> Catalog::ruleCategory(const Activity& activity) const {
-    if (activity.kind == Activity::Kind::privateTime)
-        return std::nullopt;
-    return categoryOf(bestRules(rules_, activity).category, activity);
+    RuleScorer scorer(categories_, rules_);
+    const Category* found = scorer.verdict(activity).category;
+    return found ? std::optional<Category>(*found) : std::nullopt;
 }
 
-std::optional<Category> Catalog::categoryOf(const Rule* best, const Activity& activity) const {
-    if (activity.kind == Activity::Kind::privateTime)
-        return std::nullopt;
-    if (best)
-        return category(best->categoryID);
-    if (BrowserInspector::browser(activity.bundleID))
-        return navigation();
-    return std::nullopt;
-}
+RuleScorer Catalog::scorer() const { return RuleScorer(categories_, rules_); }
 
 std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activities,
                                               const std::vector<Project>& projects,
-                                              const QHash<std::int64_t, Override>& overrides) const {
+                                              const QHash<std::int64_t, Override>& overrides,
+                                              RuleScorer* shared) const {
     QHash<std::int64_t, const Project*> byID;
     byID.reserve(qsizetype(projects.size()));
     for (const Project& p : projects)
@@ -350,11 +286,12 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
         const Project* p = byID.value(*id, nullptr);
         return p ? std::optional<Project>(*p) : std::nullopt;
     };
+    const auto value = [](const Category* c) { return c ? std::optional<Category>(*c) : std::nullopt; };
 
-    // Without rules that look at the time, the rules' verdict is a function of the
-    // texts alone: each distinct set of texts is scored once.
-    const bool memo = std::none_of(rules_.begin(), rules_.end(), timed);
-    QHash<QString, BestRules> verdicts;
+    std::optional<RuleScorer> local;
+    if (!shared)
+        local.emplace(categories_, rules_);
+    RuleScorer& scorer = shared ? *shared : *local;
 
     std::vector<Classified> out;
     out.reserve(activities.size());
@@ -365,24 +302,13 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
             out.push_back(std::move(item));
             continue;
         }
-        BestRules best;
-        if (memo) {
-            QString key = textKey(a);
-            const auto found = verdicts.constFind(key);
-            if (found != verdicts.constEnd()) {
-                best = *found;
-            } else {
-                best = bestRules(rules_, a);
-                verdicts.insert(std::move(key), best);
-            }
-        } else {
-            best = bestRules(rules_, a);
-        }
-        const std::optional<Project> ruleProject = best.project ? project(best.project->projectID) : std::nullopt;
+        const RuleScorer::Verdict verdict = scorer.verdict(a);
+        const std::optional<Project> ruleProject =
+            verdict.projectRule ? project(verdict.projectRule->projectID) : std::nullopt;
 
         const auto row = overrides.constFind(a.id);
         if (row == overrides.constEnd()) {
-            item.category = categoryOf(best.category, a);
+            item.category = value(verdict.category);
             item.project = ruleProject;
         } else {
             if (row->source == QLatin1String("manual") || row->source == QLatin1String("active")) {
@@ -392,7 +318,7 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
                 item.project = ruleProject;
             }
             const auto named = category(row->category);
-            item.category = named ? named : categoryOf(best.category, a);
+            item.category = named ? named : value(verdict.category);
             item.note = row->note;
         }
         out.push_back(std::move(item));
@@ -401,14 +327,14 @@ std::vector<Classified> Catalog::classifyWith(const std::vector<Activity>& activ
 }
 
 std::vector<Classified> Catalog::classifyOrThrow(const std::vector<Activity>& activities,
-                                                 const std::vector<Project>& projects) const {
+                                                 const std::vector<Project>& projects, RuleScorer* scorer) const {
     if (activities.empty())
         return {};
     std::vector<std::int64_t> ids;
     ids.reserve(activities.size());
     for (const Activity& a : activities)
         ids.push_back(a.id);
-    return classifyWith(activities, projects, loadOverrides(ids));
+    return classifyWith(activities, projects, loadOverrides(ids), scorer);
 }
 
 std::vector<Classified> Catalog::classify(const std::vector<Activity>& activities,
@@ -417,7 +343,7 @@ std::vector<Classified> Catalog::classify(const std::vector<Activity>& activitie
         return classifyOrThrow(activities, projects);
     } catch (const DatabaseError& e) {
         qCCritical(logCatalog, "Lecture des affectations impossible : %s", qUtf8Printable(e.description()));
-        return classifyWith(activities, projects, {});
+        return classifyWith(activities, projects, {}, nullptr);
     }
 }
 

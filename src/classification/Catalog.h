@@ -1,5 +1,6 @@
 #pragma once
 #include "classification/Rule.h"
+#include "classification/RuleScorer.h"
 #include "storage/Activity.h"
 #include "storage/Category.h"
 #include "storage/Classified.h"
@@ -84,9 +85,14 @@ public:
     // that must not show such items use classifyOrThrow().
     std::vector<Classified> classify(const std::vector<Activity>& activities,
                                      const std::vector<Project>& projects) const;
-    // The same; a failed read of the assignments throws DatabaseError.
+    // The same; a failed read of the assignments throws DatabaseError. A scorer
+    // made by scorer() and given to every call of a long read scores each set
+    // of texts once for all of them.
     std::vector<Classified> classifyOrThrow(const std::vector<Activity>& activities,
-                                            const std::vector<Project>& projects) const;
+                                            const std::vector<Project>& projects,
+                                            RuleScorer* scorer = nullptr) const;
+    // A scorer over this catalog's lists, valid while they are unchanged.
+    RuleScorer scorer() const;
     std::optional<Category> ruleCategory(const Activity& activity) const;
     // Assignment rows of the ids' range; throws DatabaseError.
     QHash<std::int64_t, Override> loadOverrides(const std::vector<std::int64_t>& ids) const;
@@ -131,11 +137,9 @@ Q_SIGNALS:
 
 private:
     std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
-    // The category of an activity given its best category rule (or none).
-    std::optional<Category> categoryOf(const Rule* best, const Activity& activity) const;
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,
-                                         const QHash<std::int64_t, Override>& overrides) const;
+                                         const QHash<std::int64_t, Override>& overrides, RuleScorer* scorer) const;
 
     Database* db_ = nullptr;
     std::vector<Category> categories_;

@@ -1,5 +1,7 @@
 #include "classification/DayDigest.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QHash>
 #include <algorithm>
 #include <limits>
@@ -27,39 +29,144 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
+DayDigest::Builder::Builder(double day) { d_.day = day; }
+
+void DayDigest::Builder::add(Activity::Kind kind, double s, const Project* project, const Category* category,
+                             BillingStatus status) {
+    if (kind == Activity::Kind::idle)
+        return;
+    DayDigest& d = d_;
+    d.active += s;
+    const std::int64_t projectID = project ? project->id : 0;
+    entry(d.projects, &ProjectSeconds::project, projectID).seconds += s;
+    if (project && !d.project(projectID))
+        d.projectValues.push_back(*project);
+    const std::int64_t categoryID = category ? category->id : 0;
+    entry(d.categories, &CategorySeconds::category, categoryID).seconds += s;
+    if (category && std::none_of(d.categoryValues.begin(), d.categoryValues.end(),
+                                 [&](const Category& c) { return c.id == categoryID; }))
+        d.categoryValues.push_back(*category);
+    if (category && category->isDistraction)
+        d.distraction += s;
+    if (project && project->billable) {
+        d.billable += s;
+        auto found = std::find_if(d.statuses.begin(), d.statuses.end(), [&](const StatusSeconds& e) {
+            return e.status == status && e.project == projectID;
+        });
+        if (found == d.statuses.end())
+            d.statuses.push_back(StatusSeconds{status, projectID, s});
+        else
+            found->seconds += s;
+    }
+}
+
 DayDigest DayDigest::make(double day, const std::vector<Classified>& items, const BillingMarks& marks) {
+    Builder builder(day);
+    for (const Classified& item : items) {
+        BillingStatus status = BillingStatus::toBill;
+        if (item.project && item.project->billable) {
+            const auto mark = marks.find(item.activity.id);
+            if (mark != marks.end())
+                status = mark->second.status;
+        }
+        builder.add(item.activity.kind, Insights::seconds(item), item.project ? &*item.project : nullptr,
+                    item.category ? &*item.category : nullptr, status);
+    }
+    return builder.take();
+}
+
+namespace {
+
+constexpr quint8 encoding = 1;
+
+}  // namespace
+
+QByteArray DayDigest::encode() const {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << encoding << active << billable << distraction;
+    out << quint32(projects.size());
+    for (const ProjectSeconds& e : projects)
+        out << qint64(e.project) << e.seconds;
+    out << quint32(categories.size());
+    for (const CategorySeconds& e : categories)
+        out << qint64(e.category) << e.seconds;
+    out << quint32(statuses.size());
+    for (const StatusSeconds& e : statuses)
+        out << quint8(e.status) << qint64(e.project) << e.seconds;
+    return bytes;
+}
+
+std::optional<DayDigest> DayDigest::decode(double day, const QByteArray& bytes,
+                                           const QHash<std::int64_t, const Project*>& projectsByID,
+                                           const QHash<std::int64_t, const Category*>& categoriesByID) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
     DayDigest d;
     d.day = day;
-    for (const Classified& item : items) {
-        if (item.activity.kind == Activity::Kind::idle)
-            continue;
-        const double s = Insights::seconds(item);
-        d.active += s;
-        const std::int64_t project = item.project ? item.project->id : 0;
-        entry(d.projects, &ProjectSeconds::project, project).seconds += s;
-        if (item.project && !d.project(project))
-            d.projectValues.push_back(*item.project);
-        const std::int64_t category = item.category ? item.category->id : 0;
-        entry(d.categories, &CategorySeconds::category, category).seconds += s;
-        if (item.category && std::none_of(d.categoryValues.begin(), d.categoryValues.end(),
-                                          [&](const Category& c) { return c.id == category; }))
-            d.categoryValues.push_back(*item.category);
-        if (item.category && item.category->isDistraction)
-            d.distraction += s;
-        if (item.project && item.project->billable) {
-            d.billable += s;
-            const auto mark = marks.find(item.activity.id);
-            const BillingStatus status = mark == marks.end() ? BillingStatus::toBill : mark->second.status;
-            auto found = std::find_if(d.statuses.begin(), d.statuses.end(), [&](const StatusSeconds& e) {
-                return e.status == status && e.project == project;
-            });
-            if (found == d.statuses.end())
-                d.statuses.push_back(StatusSeconds{status, project, s});
-            else
-                found->seconds += s;
-        }
-    }
+    quint8 format = 0;
+    in >> format >> d.active >> d.billable >> d.distraction;
+    if (format != encoding)
+        return std::nullopt;
+    // Each list is bounded by what a day can hold; a longer count is damage.
+    constexpr quint32 most = 100000;
+    bool ok = true;
+    // Reads one list: its count, then each entry through `entry`.
+    const auto list = [&](const auto& entry) {
+        quint32 count = 0;
+        in >> count;
+        ok = ok && count <= most;
+        for (quint32 i = 0; i < count && ok; ++i)
+            entry();
+    };
+    list([&] {
+        qint64 id = 0;
+        double s = 0;
+        in >> id >> s;
+        d.projects.push_back(ProjectSeconds{id, s});
+    });
+    list([&] {
+        qint64 id = 0;
+        double s = 0;
+        in >> id >> s;
+        d.categories.push_back(CategorySeconds{id, s});
+    });
+    list([&] {
+        quint8 status = 0;
+        qint64 id = 0;
+        double s = 0;
+        in >> status >> id >> s;
+        ok = ok && status <= quint8(BillingStatus::nonBillable);
+        d.statuses.push_back(StatusSeconds{BillingStatus(status), id, s});
+    });
+    if (!ok || in.status() != QDataStream::Ok || !in.atEnd() || !d.resolve(projectsByID, categoriesByID))
+        return std::nullopt;
     return d;
+}
+
+bool DayDigest::resolve(const QHash<std::int64_t, const Project*>& projectsByID,
+                        const QHash<std::int64_t, const Category*>& categoriesByID) {
+    projectValues.clear();
+    categoryValues.clear();
+    for (const ProjectSeconds& e : projects) {
+        if (e.project == 0)
+            continue;
+        const Project* p = projectsByID.value(e.project, nullptr);
+        if (!p)
+            return false;
+        projectValues.push_back(*p);
+    }
+    for (const CategorySeconds& e : categories) {
+        if (e.category == 0)
+            continue;
+        const Category* c = categoriesByID.value(e.category, nullptr);
+        if (!c)
+            return false;
+        categoryValues.push_back(*c);
+    }
+    return std::all_of(statuses.begin(), statuses.end(),
+                       [&](const StatusSeconds& e) { return projectsByID.contains(e.project); });
 }
 
 const Project* DayDigest::project(std::int64_t id) const {

@@ -4,6 +4,8 @@
 #include "storage/BillingTotals.h"
 #include "storage/Classified.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,9 +47,44 @@ struct DayDigest {
     // Folds a day's items; `marks` holds the stored billing mark of any of them.
     static DayDigest make(double day, const std::vector<Classified>& items, const BillingMarks& marks);
 
+    // What make() does, one item at a time in item order, from what an item's
+    // figures need: its kind, its seconds, its project and category (null for
+    // none) and, for billable project time, its billing status.
+    class Builder;
+
+    // The figures as the database keeps them: ids and seconds only, the seconds
+    // bit for bit. decode() takes the projects and categories back from the
+    // current lists; none when the bytes do not read or name one that is gone.
+    QByteArray encode() const;
+    static std::optional<DayDigest> decode(double day, const QByteArray& bytes,
+                                           const QHash<std::int64_t, const Project*>& projects,
+                                           const QHash<std::int64_t, const Category*>& categories);
+    // Takes the values of its projects and categories from these lists; false
+    // when one of them is gone.
+    bool resolve(const QHash<std::int64_t, const Project*>& projects,
+                 const QHash<std::int64_t, const Category*>& categories);
+
     const Project* project(std::int64_t id) const;
     // The day's amount: each billable project's time priced once.
     std::int64_t amountCents() const;
+};
+
+class DayDigest::Builder {
+public:
+    explicit Builder(double day);
+    void add(Activity::Kind kind, double seconds, const Project* project, const Category* category,
+             BillingStatus status);
+    DayDigest take() { return std::move(d_); }
+
+private:
+    DayDigest d_;
+};
+
+// How a workspace's whole past days got their digests: read from the file, or
+// computed (by a worker or on the spot).
+struct DigestCounts {
+    int read = 0;
+    int computed = 0;
 };
 
 // The totals of a span of days, as Insights::summary() gives them (without the

@@ -262,6 +262,16 @@ std::optional<std::int64_t> Rule::baseScore(const Activity& a) const {
 }
 
 std::optional<std::int64_t> Rule::specificity(const Activity& a) const {
+    const auto text = textSpecificity(a);
+    if (!text)
+        return std::nullopt;
+    const auto time = timeSpecificity(a.start);
+    if (!time)
+        return std::nullopt;
+    return *text + *time;
+}
+
+std::optional<std::int64_t> Rule::textSpecificity(const Activity& a) const {
     auto score = baseScore(a);
     if (!score)
         return std::nullopt;
@@ -270,18 +280,25 @@ std::optional<std::int64_t> Rule::specificity(const Activity& a) const {
             return std::nullopt;
         *score += 20;
     }
+    return score;
+}
+
+std::optional<std::int64_t> Rule::timeSpecificity(double start) const {
+    std::int64_t score = 0;
     if (startMinute && endMinute) {
-        if (!isWithin(a.start, *startMinute, *endMinute))
+        if (!isWithin(start, *startMinute, *endMinute))
             return std::nullopt;
-        *score += 15;
+        score += 15;
     }
     if (!weekdays.empty()) {
-        if (!weekdays.count(weekday(a.start)))
+        if (!weekdays.count(weekday(start)))
             return std::nullopt;
-        *score += 15;
+        score += 15;
     }
     return score;
 }
+
+bool Rule::timed() const { return (startMinute && endMinute) || !weekdays.empty(); }
 
 bool Rule::isWithin(double date, int start, int end) {
     const QTime t = localTime(date).time();

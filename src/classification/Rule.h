@@ -42,6 +42,12 @@ struct Rule {
 
     // The rule's score for the activity; none when it does not match.
     std::optional<std::int64_t> specificity(const Activity& activity) const;
+    // The part of the score that the texts give (pattern and conditions), and
+    // the part the start time gives (window and weekdays); none when it fails.
+    std::optional<std::int64_t> textSpecificity(const Activity& activity) const;
+    std::optional<std::int64_t> timeSpecificity(double start) const;
+    // Whether the verdict depends on the activity's time and not only on its texts.
+    bool timed() const;
     std::optional<std::int64_t> baseScore(const Activity& activity) const;
     std::optional<std::int64_t> legacyScore(const Activity& activity) const;
 

@@ -1,5 +1,7 @@
 #include "classification/Workspace.h"
 
+#include "classification/DigestKeeper.h"
+
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "storage/ActivityStore.h"
@@ -7,6 +9,7 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
@@ -25,18 +28,6 @@ QString trimSpacesAndTabs(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
-// Removes a write watch: its triggers, then its table. Dropping the table
-// alone leaves the triggers, and every later write on the connection fails.
-void dropWatch(Database& db, const QString& table) {
-    QString sql;
-    for (const char* on : {"activity", "assignment", "billing"})
-        for (const char* event : {"insert", "update", "delete"})
-            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2_%3;")
-                       .arg(table, QLatin1String(on), QLatin1String(event));
-    sql += QStringLiteral("DROP TABLE IF EXISTS temp.%1;").arg(table);
-    db.execute(sql);
-}
-
 }  // namespace
 
 Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& projects, QObject* parent)
@@ -50,7 +41,9 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
     connect(&projects_, &ProjectStore::activeChanged, this, clear);
     connect(this, &Workspace::changed, this, clear);
     if (store_) {
-        watchWrites();
+        digests_ = new DigestKeeper(*this);
+        connect(digests_, &DigestKeeper::recomputingChanged, this, &Workspace::recomputingChanged);
+        connect(digests_, &DigestKeeper::totalsChanged, this, &Workspace::totalsChanged);
         // The search index of an older file is filled a slice at a time, each
         // well under a frame's worth of the main thread.
         if (!store_->searchIndexed()) {
@@ -64,235 +57,46 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
 }
 
 Workspace::~Workspace() {
-    if (cancel_)
-        cancel_->store(true);
-    for (const QPointer<QThread>& worker : workers_)
-        if (worker)
-            worker->wait();
-    if (touchedTable_.isEmpty())
-        return;
-    try {
-        dropWatch(store_->db(), touchedTable_);
-    } catch (const DatabaseError&) {
-    }
+    // Its workers stop and are waited for, and its watch leaves the connection.
+    delete digests_;
 }
 
 void Workspace::clearCaches() {
     dayCache_.clear();
     cachedItems_ = 0;
-    digestCache_.clear();
     ++generation_;
-}
-
-void Workspace::watchWrites() {
-    // One table and its triggers per workspace, on this connection only: they
-    // are neither stored in the file nor seen by another connection. Inside a
-    // trigger the table is named without its schema; the temporary one comes first.
-    static std::atomic<int> serial{0};
-    const QString table = QStringLiteral("workspace_touched_%1").arg(++serial);
-    const QString widen = QStringLiteral(
-        "UPDATE %1 SET lo = MIN(COALESCE(lo, %2), %2), hi = MAX(COALESCE(hi, %3), %3);");
-    const auto onActivity = [&](const QString& event, const QStringList& rows) {
-        QString body;
-        for (const QString& row : rows)
-            body += widen.arg(table, row + QStringLiteral(".start"), row + QStringLiteral(".end"));
-        return QStringLiteral("CREATE TEMP TRIGGER %1_activity_%2 AFTER %3 ON main.activity BEGIN %4 END;")
-            .arg(table, event.toLower(), event, body);
-    };
-    const auto onMark = [&](const QString& other, const QString& event, const QStringList& rows) {
-        QString body;
-        for (const QString& row : rows)
-            body += QStringLiteral(
-                        "UPDATE %1 SET lo = MIN(COALESCE(lo, a.start), a.start), hi = MAX(COALESCE(hi, a.end), a.end) "
-                        "FROM (SELECT start, end FROM main.activity WHERE id = %2.activity_id) AS a;")
-                        .arg(table, row);
-        return QStringLiteral("CREATE TEMP TRIGGER %1_%2_%3 AFTER %4 ON main.%2 BEGIN %5 END;")
-            .arg(table, other, event.toLower(), event, body);
-    };
-    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL); INSERT INTO temp.%1 VALUES (NULL, NULL);")
-                      .arg(table);
-    sql += onActivity(QStringLiteral("INSERT"), {QStringLiteral("NEW")});
-    sql += onActivity(QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
-    sql += onActivity(QStringLiteral("DELETE"), {QStringLiteral("OLD")});
-    for (const QString& other : {QStringLiteral("assignment"), QStringLiteral("billing")}) {
-        sql += onMark(other, QStringLiteral("INSERT"), {QStringLiteral("NEW")});
-        sql += onMark(other, QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
-        sql += onMark(other, QStringLiteral("DELETE"), {QStringLiteral("OLD")});
-    }
-    try {
-        store_->db().execute(sql);
-        touchedTable_ = table;
-    } catch (const DatabaseError& e) {
-        qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
-        try {
-            dropWatch(store_->db(), table);
-        } catch (const DatabaseError&) {
-        }
-    }
-}
-
-void Workspace::dropTouchedDigests() {
-    const auto dropAll = [this] {
-        digestCache_.clear();
-        ++generation_;
-    };
-    if (touchedTable_.isEmpty()) {
-        dropAll();
-        return;
-    }
-    try {
-        std::optional<double> lo, hi;
-        store_->db().forEachRow(QStringLiteral("SELECT lo, hi FROM temp.%1").arg(touchedTable_), {},
-                                [&](const Row& r) {
-                                    lo = r.optionalReal(0);
-                                    hi = r.optionalReal(1);
-                                });
-        std::optional<std::int64_t> version;
-        store_->db().forEachRow(QStringLiteral("PRAGMA data_version"), {},
-                                [&](const Row& r) { version = r.int64(0); });
-        if (version != dataVersion_) {
-            // Another connection committed: its writes were not watched.
-            dropAll();
-            dataVersion_ = version;
-        }
-        if (lo && hi) {
-            if (touchedWhileReading_)
-                touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
-                                                      std::max(touchedWhileReading_->second, *hi));
-            else
-                touchedWhileReading_ = std::make_pair(*lo, *hi);
-            for (auto it = digestCache_.begin(); it != digestCache_.end();) {
-                if (it.key() <= *hi && it->next >= *lo)
-                    it = digestCache_.erase(it);
-                else
-                    ++it;
-            }
-            store_->db().run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
-        }
-    } catch (const DatabaseError&) {
-        dropAll();
-    }
-}
-
-std::vector<std::pair<double, double>> Workspace::missingDays(double from, double to) {
-    std::vector<std::pair<double, double>> days;
-    const auto first = store_->firstStart();
-    if (!first)
-        return days;
-    const ProgramCalendar cal = Format::calendar();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
-    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
-        const double next = cal.endOfDay(cursor);
-        if (next <= cursor)
-            break;
-        if (cursor >= from && next <= to && next <= todayStart && !digestCache_.contains(cursor))
-            days.emplace_back(cursor, next);
-        cursor = next;
-    }
-    return days;
-}
-
-Workspace::WorkerResult Workspace::readDigests(const QString& path, const std::vector<Category>& categories,
-                                               const std::vector<Rule>& rules, const std::vector<Project>& projects,
-                                               const std::vector<std::pair<double, double>>& days,
-                                               const std::atomic<bool>& cancel) {
-    WorkerResult out;
-    try {
-        Database db(path, Database::ReadOnly{});
-        ActivityStore store(db);
-        store.refresh();
-        const Catalog catalog(&db, categories, rules);
-        // One read transaction: every day sees the same state of the file.
-        db.execute(QStringLiteral("BEGIN"));
-        for (const auto& [day, next] : days) {
-            if (cancel)
-                break;
-            const auto items = readSpan(store, catalog, projects, day, next);
-            out.digests.push_back(WorkerDigest{day, next, DayDigest::make(day, items, readMarks(db, items))});
-        }
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError& e) {
-        out.digests.clear();
-        out.error = e.description();
-    }
-    return out;
+    if (digests_)
+        digests_->inputsChanged();
 }
 
 void Workspace::requestTotals(double from, double to, std::function<void(const SpanTotals&)> done) {
-    const std::uint64_t serial = ++requests_;
-    if (cancel_)
-        cancel_->store(true);
-    cancel_.reset();
-    const auto answerHere = [&] {
-        QTimer::singleShot(0, this, [this, serial, from, to, done] {
-            if (serial == requests_)
-                done(totals(from, to));
-        });
-    };
-    const QString path = store_ ? store_->db().path() : QString();
-    if (demo_ || !store_ || to <= from || path.isEmpty() || path == QLatin1String(":memory:")) {
-        answerHere();
+    if (demo_ || !store_ || !digests_) {
+        QTimer::singleShot(0, this, [this, from, to, done = std::move(done)] { done(totals(from, to)); });
         return;
     }
-    dropTouchedDigests();
-    std::vector<std::pair<double, double>> days;
-    try {
-        days = missingDays(from, to);
-    } catch (const DatabaseError&) {
-        // The read here will meet the failure again and publish it.
-    }
-    if (days.empty()) {
-        answerHere();
-        return;
-    }
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    cancel_ = cancel;
-    touchedWhileReading_.reset();
-    const std::uint64_t generation = generation_;
-    QThread* worker = QThread::create([this, serial, generation, from, to, done, path, cancel, days,
-                                       categories = catalog_.categories(), rules = catalog_.rules(),
-                                       projects = projects_.projects()] {
-        WorkerResult result = readDigests(path, categories, rules, projects, days, *cancel);
-        // Queued to this object's thread; the destructor waits for the worker,
-        // and an event for a deleted object is never delivered.
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial, generation, from, to, done, result = std::move(result)]() mutable {
-                deliver(serial, generation, from, to, done, std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
-                   workers_.end());
-    workers_.emplace_back(worker);
-    worker->start(QThread::LowPriority);
+    digests_->request(from, to, std::move(done));
 }
 
-void Workspace::deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
-                        const std::function<void(const SpanTotals&)>& done, WorkerResult result) {
-    if (serial != requests_)
-        return;  // replaced by a newer request
-    cancel_.reset();
-    dropTouchedDigests();
-    if (result.error) {
-        // Read here instead: the failure, if it stays, is logged and published there.
-        qCWarning(logWorkspace, "Lecture en arrière-plan impossible\u202f: %s", qUtf8Printable(*result.error));
-    } else if (generation != generation_) {
-        // Rules, projects or another connection's rows changed while the worker read.
-        requestTotals(from, to, done);
+bool Workspace::reading() const { return digests_ && digests_->reading(); }
+
+bool Workspace::recomputing() const { return digests_ && digests_->recomputing(); }
+
+int Workspace::digestDays() const { return digests_ ? digests_->days() : 0; }
+
+DigestCounts Workspace::digestCounts() const { return digests_ ? digests_->counts() : DigestCounts{}; }
+
+namespace {
+
+// Days pushed out of the cache may hold a year of items: freeing them costs
+// tens of milliseconds, so it happens on a worker, not in the main thread's turn.
+void freeElsewhere(std::vector<std::vector<Classified>>&& dropped) {
+    if (dropped.empty())
         return;
-    } else {
-        for (WorkerDigest& d : result.digests) {
-            const auto& touched = touchedWhileReading_;
-            if (touched && d.day <= touched->second && d.next >= touched->first)
-                continue;  // written meanwhile: read again below
-            digestCache_.insert(d.day, CachedDigest{d.next, std::move(d.digest)});
-        }
-    }
-    touchedWhileReading_.reset();
-    done(totals(from, to));
+    auto held = std::make_shared<std::vector<std::vector<Classified>>>(std::move(dropped));
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
 }
+
+}  // namespace
 
 void Workspace::trimCache() {
     if (cachedItems_ <= cacheItemBound)
@@ -303,13 +107,16 @@ void Workspace::trimCache() {
     for (auto it = dayCache_.cbegin(); it != dayCache_.cend(); ++it)
         byUse.emplace_back(it->used, it.key());
     std::sort(byUse.begin(), byUse.end());
+    std::vector<std::vector<Classified>> dropped;
     for (const auto& [used, day] : byUse) {
         if (cachedItems_ <= cacheItemBound / 4 * 3)
             break;
         const auto it = dayCache_.find(day);
         cachedItems_ -= it->items.size();
+        dropped.push_back(std::move(it->items));
         dayCache_.erase(it);
     }
+    freeElsewhere(std::move(dropped));
 }
 
 void Workspace::setWriteError(const std::optional<QString>& text) {
@@ -337,41 +144,43 @@ std::vector<Classified> Workspace::day(double date) {
 namespace {
 
 std::vector<Classified> clipAndClassify(std::vector<Activity> list, double from, double to, const Catalog& catalog,
-                                        const std::vector<Project>& projects) {
+                                        const std::vector<Project>& projects, RuleScorer* scorer) {
     for (Activity& a : list) {
         a.start = std::max(a.start, from);
         a.end = std::min(a.end, to);
     }
-    return catalog.classifyOrThrow(list, projects);
+    return catalog.classifyOrThrow(list, projects, scorer);
 }
 
 }  // namespace
 
 std::vector<Classified> Workspace::readSpan(ActivityStore& store, const Catalog& catalog,
-                                            const std::vector<Project>& projects, double from, double to) {
-    std::vector<Activity> list = store.activities(from, to);
-    if (store.severalDevices())
-        list = DeviceMerge::resolve(list);
-    return clipAndClassify(std::move(list), from, to, catalog, projects);
+                                            const std::vector<Project>& projects, double from, double to,
+                                            RuleScorer* scorer) {
+    // Merged whenever it changes anything: several machines, or manual time
+    // over the recorded time it covers.
+    return clipAndClassify(DeviceMerge::resolve(store.activities(from, to)), from, to, catalog, projects, scorer);
 }
 
-std::vector<Classified> Workspace::compute(double from, double to) {
+std::vector<Classified> Workspace::compute(double from, double to, RuleScorer* scorer) {
     if (!demo_ && store_)
-        return readSpan(*store_, catalog_, projects_.projects(), from, to);
+        return readSpan(*store_, catalog_, projects_.projects(), from, to, scorer);
     std::vector<Activity> list;
     if (demo_) {
         for (const Activity& a : *demo_)
             if (a.end > from && a.start < to)
                 list.push_back(a);
     }
-    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects());
+    return clipAndClassify(std::move(list), from, to, catalog_, projects_.projects(), scorer);
 }
 
 std::vector<Classified> Workspace::items(double from, double to) {
     std::optional<QString> failure;
+    // One scorer for every day of the span: each set of texts is scored once.
+    RuleScorer scorer = catalog_.scorer();
     const auto computeLogged = [&](double a, double b, std::vector<Classified>& out) {
         try {
-            auto items = compute(a, b);
+            auto items = compute(a, b, &scorer);
             out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             return true;
         } catch (const DatabaseError& e) {
@@ -488,6 +297,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
     ActivityStore store(reader);
     store.refresh();
     const Catalog catalog(&reader, categories_, rules_);
+    RuleScorer scorer = catalog.scorer();
     std::vector<Classified> out;
     fresh_.clear();
     const std::optional<double> first = store.firstStart();
@@ -500,7 +310,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
         if (cut.end <= *first)
             continue;
         if (!cut.whole) {
-            auto items = readSpan(store, catalog, projects_, cut.start, cut.end);
+            auto items = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
             out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
             continue;
         }
@@ -510,7 +320,7 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
             out.insert(out.end(), cached->items.begin(), cached->items.end());
             continue;
         }
-        std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end);
+        std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
         // As items() keeps them: never more than the cache's bound from one read.
         if (kept + dayItems.size() <= cacheItemBound) {
             kept += dayItems.size();
@@ -523,64 +333,46 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
 
 void Workspace::keep(SpanRead&& read) {
     read.cache_.clear();
-    if (read.generation_ != generation_)
-        return;  // rules, projects or rows changed while the worker read
-    for (auto& [day, cached] : read.fresh_) {
-        const auto old = dayCache_.find(day);
-        if (old != dayCache_.end()) {
-            cachedItems_ -= old->items.size();
-            dayCache_.erase(old);
+    std::vector<std::vector<Classified>> dropped;
+    if (read.generation_ == generation_) {  // else rules, projects or rows changed while the worker read
+        // As a read made here: days beyond the cache's bound are not kept, so a
+        // year's report does not push out the days the pages use.
+        std::size_t kept = 0;
+        for (auto& [day, cached] : read.fresh_) {
+            if (kept + cached.items.size() > cacheItemBound) {
+                dropped.push_back(std::move(cached.items));
+                continue;
+            }
+            kept += cached.items.size();
+            const auto old = dayCache_.find(day);
+            if (old != dayCache_.end()) {
+                cachedItems_ -= old->items.size();
+                dropped.push_back(std::move(old->items));
+                dayCache_.erase(old);
+            }
+            cached.used = ++uses_;
+            cachedItems_ += cached.items.size();
+            dayCache_.insert(day, std::move(cached));
         }
-        cached.used = ++uses_;
-        cachedItems_ += cached.items.size();
-        dayCache_.insert(day, std::move(cached));
+    } else {
+        for (auto& [day, cached] : read.fresh_)
+            dropped.push_back(std::move(cached.items));
     }
     read.fresh_.clear();
+    freeElsewhere(std::move(dropped));
     trimCache();
-}
-
-BillingMarks Workspace::marks(const std::vector<Classified>& items) {
-    if (demo_ || !store_)
-        return {};
-    return readMarks(store_->db(), items);
-}
-
-BillingMarks Workspace::readMarks(Database& db, const std::vector<Classified>& items) {
-    BillingMarks found;
-    std::set<std::int64_t> wanted;
-    for (const Classified& item : items)
-        if (item.project && item.project->billable)
-            wanted.insert(item.activity.id);
-    if (wanted.empty())
-        return found;
-    // One query over the id range, which the primary key serves. Only billed and
-    // paid are stored; anything else reads as billed, as the billing store reads it.
-    db.forEachRow(
-        QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
-        {SQLValue(*wanted.begin()), SQLValue(*wanted.rbegin())}, [&](const Row& r) {
-            const std::int64_t id = r.int64(0);
-            if (wanted.count(id))
-                found[id] = BillingMark{Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed),
-                                        std::nullopt};
-        });
-    return found;
 }
 
 std::vector<DayDigest> Workspace::digests(double from, double to) {
     std::optional<QString> failure;
     const ProgramCalendar cal = Format::calendar();
-    // Throws DatabaseError.
-    const auto digestOf = [&](double day, double a, double b) {
-        const auto items = compute(a, b);
-        return DayDigest::make(day, items, marks(items));
-    };
     const auto logged = [&](const DatabaseError& e) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
         failure = e.description();
     };
 
     std::vector<DayDigest> out;
-    if (demo_ || !store_ || to <= from) {
+    if (demo_ || !digests_ || to <= from) {
         // Folded day by day, as the items of those days would be.
         std::vector<Classified> all;
         try {
@@ -605,43 +397,7 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
         return out;
     }
 
-    dropTouchedDigests();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
-    std::optional<double> first;
-    try {
-        first = store_->firstStart();
-    } catch (const DatabaseError& e) {
-        logged(e);
-        setReadError(failure);
-        return out;
-    }
-    if (!first) {
-        setReadError(std::nullopt);
-        return out;
-    }
-    double cursor = cal.startOfDay(std::max(*first, from));
-    while (cursor < to) {
-        const double next = cal.endOfDay(cursor);
-        if (next <= cursor)
-            break;
-        try {
-            if (cursor >= from && next <= to && next <= todayStart) {
-                const auto cached = digestCache_.constFind(cursor);
-                if (cached != digestCache_.constEnd()) {
-                    out.push_back(cached->digest);
-                } else {
-                    DayDigest d = digestOf(cursor, cursor, next);
-                    digestCache_.insert(cursor, CachedDigest{next, d});
-                    out.push_back(std::move(d));
-                }
-            } else {
-                out.push_back(digestOf(cursor, std::max(cursor, from), std::min(next, to)));
-            }
-        } catch (const DatabaseError& e) {
-            logged(e);
-        }
-        cursor = next;
-    }
+    out = digests_->digests(from, to, failure);
     setReadError(failure);
     return out;
 }

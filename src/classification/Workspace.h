@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActivityStore;
+class DigestKeeper;
 class Database;
 class Timer;
 class ProgramCalendar;
@@ -51,11 +52,15 @@ public:
     // The same totals without holding this thread: the whole past days the
     // digests lack are read on a worker thread with its own read-only connection
     // (WAL lets it read while the recorder writes), then `done` runs here, always
-    // after this call returns. A newer request replaces an older one, whose
-    // `done` never runs. Days written while the worker read are read again here.
+    // after this call returns, once for every request. Days written while the
+    // worker read are read again.
     void requestTotals(double from, double to, std::function<void(const SpanTotals&)> done);
     // Whether a request's worker is still reading.
-    bool reading() const { return bool(cancel_); }
+    bool reading() const;
+    // Whether a worker recomputes more than a month of digests (rules changed,
+    // digests missing): holders of totals keep showing theirs, marked as being
+    // updated, until the answer comes.
+    bool recomputing() const;
 
     // The items of a span read on another thread as items() gives them: made
     // here, read there through a read-only connection to the same file (WAL
@@ -152,8 +157,10 @@ public:
     // used longest ago go first).
     std::size_t cachedItems() const { return cachedItems_; }
     static constexpr std::size_t cacheItemBound = 50000;
-    // Number of whole past days whose digest is kept.
-    int digestDays() const { return int(digestCache_.size()); }
+    // Number of whole past days whose digest is in memory.
+    int digestDays() const;
+    // How the whole past days got their digests in this workspace's life.
+    DigestCounts digestCounts() const;
 
     Catalog& catalog() { return catalog_; }
     ActivityStore* store() { return store_; }
@@ -165,17 +172,16 @@ public:
 Q_SIGNALS:
     void changed();
     void readErrorChanged();
+    void recomputingChanged();
+    // The span totals may differ from those last answered: holders ask again.
+    void totalsChanged();
 
 private:
-    struct CachedDigest {
-        double next = 0;  // the start of the following day
-        DayDigest digest;
-    };
     // The file a worker's read-only connection can read; none for demonstration
     // data, without a store, or for a database in memory.
     std::optional<QString> readerPath() const;
     // Throws DatabaseError when the activities or their assignments cannot be read.
-    std::vector<Classified> compute(double from, double to);
+    std::vector<Classified> compute(double from, double to, RuleScorer* scorer = nullptr);
     bool write(const QString& label, const std::function<void()>& body);
     void qualify(const std::vector<std::int64_t>& ids, const QString& label);
     std::int64_t insertManual(double start, double end, const QString& label);
@@ -183,35 +189,11 @@ private:
     void setReadError(const std::optional<QString>& text);
     void trimCache();
     void clearCaches();
-    // Watches this connection's writes to the activities, assignments and billing
-    // marks: temporary triggers note the span they touched.
-    void watchWrites();
-    // Drops the digests of the days written since the last call; all of them when
-    // another connection wrote or the writes cannot be told.
-    void dropTouchedDigests();
-    BillingMarks marks(const std::vector<Classified>& items);
-    // The whole past days of [from, to) without a kept digest. Throws DatabaseError.
-    std::vector<std::pair<double, double>> missingDays(double from, double to);
-    struct WorkerDigest {
-        double day = 0;
-        double next = 0;
-        DayDigest digest;
-    };
-    struct WorkerResult {
-        std::vector<WorkerDigest> digests;
-        std::optional<QString> error;
-    };
-    static WorkerResult readDigests(const QString& path, const std::vector<Category>& categories,
-                                    const std::vector<Rule>& rules, const std::vector<Project>& projects,
-                                    const std::vector<std::pair<double, double>>& days, const std::atomic<bool>& cancel);
-    void deliver(std::uint64_t serial, std::uint64_t generation, double from, double to,
-                 const std::function<void(const SpanTotals&)>& done, WorkerResult result);
     // One span read from a store and classified: merged across machines, clipped.
     // Throws DatabaseError. Runs on any thread with its own store and catalog.
     static std::vector<Classified> readSpan(ActivityStore& store, const Catalog& catalog,
-                                            const std::vector<Project>& projects, double from, double to);
-    // The billing marks of the billable project time among the items. Throws DatabaseError.
-    static BillingMarks readMarks(Database& db, const std::vector<Classified>& items);
+                                            const std::vector<Project>& projects, double from, double to,
+                                            RuleScorer* scorer = nullptr);
 
     ActivityStore* store_;
     Catalog& catalog_;
@@ -220,14 +202,8 @@ private:
     QHash<double, CachedDay> dayCache_;
     std::size_t cachedItems_ = 0;
     std::uint64_t uses_ = 0;
-    QHash<double, CachedDigest> digestCache_;
-    QString touchedTable_;  // empty when writes are not watched
-    std::optional<std::int64_t> dataVersion_;
-    std::uint64_t generation_ = 0;  // moves whenever every digest is dropped
-    std::uint64_t requests_ = 0;
-    std::shared_ptr<std::atomic<bool>> cancel_;  // the reading request's
-    std::optional<std::pair<double, double>> touchedWhileReading_;
-    std::vector<QPointer<QThread>> workers_;
+    std::uint64_t generation_ = 0;  // moves whenever the caches are emptied
+    DigestKeeper* digests_ = nullptr;  // with a store
     std::unique_ptr<Timer> searchFill_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;

@@ -13,8 +13,9 @@ class Workspace;
 // then one every minute on the shared clock, while the page is on screen. It
 // reads nothing while no project (archived ones included) has a budget, and
 // starts again with a pass at once when the number of rules plus projects
-// changes. The history is added up from the workspace's day digests, off the
-// main thread.
+// changes, or when the workspace says its totals may have changed. The history
+// is added up from the workspace's day digests, off the main thread; while
+// they are recomputed the last totals stay, marked as being updated.
 class ProjectTotalsTask final : public QObject {
     Q_OBJECT
 public:
@@ -28,11 +29,14 @@ public:
     bool isRunning() const;
 
     const ProjectsPage::Seconds& totals() const { return totals_; }
+    // The totals shown are being recomputed.
+    bool updating() const;
     // Passes that read the history, for tests and benchmarks.
     int passes() const { return passes_; }
 
 Q_SIGNALS:
     void totalsChanged();
+    void updatingChanged();
 
 private:
     void restart();

@@ -114,8 +114,8 @@ std::vector<PillText> pills(const Project& project) {
     return out;
 }
 
-Gauge Gauge::of(const Project& project, std::optional<double> used) {
-    return {used.value_or(0), double(project.budgetMinutes.value_or(0)) * 60};
+Gauge Gauge::of(const Project& project, std::optional<double> used, bool updating) {
+    return {used.value_or(0), double(project.budgetMinutes.value_or(0)) * 60, updating};
 }
 
 double Gauge::fraction() const { return budget > 0 ? used / budget : 0; }
@@ -126,9 +126,9 @@ long long Gauge::percent() const { return std::llround(used / std::max(1.0, budg
 QString Gauge::figure() const { return ProjectsPage::tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
 
 QString Gauge::tooltip() const {
-    if (withinBudget())
-        return ProjectsPage::tr("Budget consommé : %1 %").arg(percent());
-    return ProjectsPage::tr("Budget dépassé de %1").arg(Format::hours(used - budget));
+    const QString text = withinBudget() ? ProjectsPage::tr("Budget consommé : %1 %").arg(percent())
+                                        : ProjectsPage::tr("Budget dépassé de %1").arg(Format::hours(used - budget));
+    return updating ? text + QStringLiteral(" · ") + ProjectsPage::tr("mise à jour en cours…") : text;
 }
 
 }

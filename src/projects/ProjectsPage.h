@@ -47,6 +47,7 @@ Seconds weekSeconds(Workspace& workspace, double now);
 struct Usage {
     Seconds week;
     Seconds total;
+    bool updating = false;  // the totals are being recomputed
     double weekOf(std::int64_t project) const;
     std::optional<double> totalOf(std::int64_t project) const;
 };
@@ -66,7 +67,8 @@ std::vector<PillText> pills(const Project& project);
 struct Gauge {
     double used = 0;
     double budget = 0;
-    static Gauge of(const Project& project, std::optional<double> used);
+    bool updating = false;  // `used` is the last figure while a new one is computed
+    static Gauge of(const Project& project, std::optional<double> used, bool updating = false);
     bool withinBudget() const { return used <= budget; }
     double fraction() const;
     // used / max(1, budget) in percent, halves away from zero.

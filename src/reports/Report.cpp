@@ -67,6 +67,20 @@ QString englishLabel(const QDate& first, const QDate& last) {
 
 Report Report::build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
                      const std::vector<Client>& clients) {
+    Report report = tally(std::move(items), from, to, client, clients);
+    report.addHolidays();
+    return report;
+}
+
+void Report::addHolidays() {
+    // The days counted start where the daily totals start.
+    const double start = from >= kOpenEndedBefore || daily.empty() ? from : daily.front().day;
+    workingDays = Holidays::workingDays(start, to);
+    holidays = Holidays::weekdayHolidays(start, to);
+}
+
+Report Report::tally(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                     const std::vector<Client>& clients) {
     const ProgramCalendar calendar = Format::calendar();
     Report report;
     report.from = from;
@@ -198,8 +212,6 @@ Report Report::build(std::vector<Classified> items, double from, double to, cons
     std::stable_sort(report.projects.begin(), report.projects.end(),
                      [](const ReportProjectRow& a, const ReportProjectRow& b) { return a.seconds > b.seconds; });
 
-    report.workingDays = Holidays::workingDays(start, to);
-    report.holidays = Holidays::weekdayHolidays(start, to);
     return report;
 }
 

@@ -64,6 +64,12 @@ struct Report {
     // The items are taken by value: a caller done with them moves them in.
     static Report build(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
                         const std::vector<Client>& clients);
+    // build() in two steps: everything but the working days and holidays,
+    // which reads no preference and may run on any thread, then those, which
+    // read the holiday preferences and run on the main thread.
+    static Report tally(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
+                        const std::vector<Client>& clients);
+    void addHolidays();
 
     // "du 1er octobre au 31 octobre 2026", "le 5 mars 2025"; in English
     // "October 1 – 31, 2026", "March 5, 2025" as the English locale orders them.

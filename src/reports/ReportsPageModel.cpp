@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -89,29 +90,33 @@ ReportsPageModel::ReportsPageModel(const Stores& stores, ReportTemplate templ, Q
     });
 }
 
-// What a worker reads for one drawing, in one read transaction.
+// What a worker reads and makes for one drawing, in one read transaction:
+// everything but the working days and holidays, which read preferences and are
+// added on the main thread.
 struct ReportsPageModel::Reading {
     double from = 0;
     double to = 0;
+    ReportsFilters filters;
+    std::vector<Client> clients;
     Workspace::SpanRead span;
     std::atomic<bool> cancel{false};
-    std::vector<Classified> items;
-    BillingStatuses statuses;
+    ReportsDrawing drawing;
     std::optional<QString> error;
 
     void run() {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            items = span.items(db, &cancel);
+            std::vector<Classified> items = span.items(db, &cancel);
             if (!cancel) {
                 BillingStore billing(&db);
-                statuses = billing.statuses(items);
+                BillingStatuses statuses = billing.statuses(items);
+                if (!cancel)
+                    drawing = tally(filters, from, to, std::move(items), std::move(statuses), clients, &billing);
             }
             db.execute(QStringLiteral("COMMIT"));
         } catch (const DatabaseError& e) {
-            items.clear();
-            statuses.clear();
+            drawing = {};
             error = e.description();
         }
     }
@@ -184,6 +189,8 @@ void ReportsPageModel::recompute() {
     auto reading = std::make_shared<Reading>();
     reading->from = from;
     reading->to = to;
+    reading->filters = filters_;
+    reading->clients = clients();
     reading->span = std::move(*span);
     reading_ = reading;
     QThread* worker = QThread::create([this, reading, serial, filters = filters_] {
@@ -204,15 +211,16 @@ void ReportsPageModel::deliver(std::uint64_t serial, const ReportsFilters& filte
     if (serial != serial_)
         return;  // replaced by a newer computation
     reading_.reset();
+    Q_UNUSED(filters);
     if (stores_.workspace)
         stores_.workspace->keep(std::move(reading->span));
-    const std::vector<Client> clients = this->clients();
     if (reading->error) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(*reading->error));
-        show(failed(reading->from, reading->to, *reading->error, clients));
+        show(failed(reading->from, reading->to, *reading->error, clients()));
     } else {
-        show(build(filters, reading->from, reading->to, std::move(reading->items), std::move(reading->statuses), clients,
-                   stores_.billing));
+        ReportsDrawing drawing = std::move(reading->drawing);
+        drawing.report.addHolidays();
+        show(std::move(drawing));
     }
     // Publications that arrived during the read: one more computation.
     if (rerun_)
@@ -220,7 +228,10 @@ void ReportsPageModel::deliver(std::uint64_t serial, const ReportsFilters& filte
 }
 
 void ReportsPageModel::show(ReportsDrawing drawing) {
-    drawing_ = std::move(drawing);
+    // A year's drawing holds a hundred thousand items: the one replaced goes
+    // on a worker, which frees it there.
+    auto replaced = std::make_shared<ReportsDrawing>(std::exchange(drawing_, std::move(drawing)));
+    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
     ready_ = true;
     // A client that disappeared: the report already covers all clients.
     if (filters_.clientID && !drawing_.client && !drawing_.error)
@@ -320,6 +331,14 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
 ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double from, double to,
                                        std::vector<Classified> items, BillingStatuses statuses,
                                        const std::vector<Client>& clients, BillingStore* billing) {
+    ReportsDrawing d = tally(filters, from, to, std::move(items), std::move(statuses), clients, billing);
+    d.report.addHolidays();
+    return d;
+}
+
+ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double from, double to,
+                                       std::vector<Classified> items, BillingStatuses statuses,
+                                       const std::vector<Client>& clients, BillingStore* billing) {
     ReportsDrawing d;
     d.from = from;
     d.to = to;
@@ -353,7 +372,7 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
             if (passes(filters.statusFilter, item, d.statuses))
                 kept.push_back(std::move(item));
     }
-    d.report = Report::build(std::move(kept), d.from, d.to, d.client, clients);
+    d.report = Report::tally(std::move(kept), d.from, d.to, d.client, clients);
 
     try {
         d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);

@@ -104,8 +104,9 @@ public:
     const ReportsDrawing& drawing();
     bool ready() const { return ready_; }
     // Computes the drawing again. Items read from a file are read, with their
-    // billing statuses, on a worker thread: the current drawing stays until the
-    // new one arrives (`drawn`). Without a file (demonstration data, a database
+    // billing statuses, and made into the drawing on a worker thread: the
+    // current drawing stays until the new one arrives (`drawn`), and the main
+    // thread only adds the holidays. Without a file (demonstration data, a database
     // in memory) the drawing is made at once.
     void recompute();
     // Whether a worker is reading for the next drawing.
@@ -139,6 +140,10 @@ public:
     // The same with the statuses already read (a worker's); `billing` gives the
     // statement's invoice numbers.
     static ReportsDrawing build(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
+                                BillingStatuses statuses, const std::vector<Client>& clients, BillingStore* billing);
+    // The same without the working days and holidays (Report::tally): what a
+    // worker thread makes, with a billing store on its own connection.
+    static ReportsDrawing tally(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
                                 BillingStatuses statuses, const std::vector<Client>& clients, BillingStore* billing);
     static std::optional<BillingStatus> projectStatus(std::int64_t projectID, const Report& report,
                                                       const BillingStatuses& statuses);

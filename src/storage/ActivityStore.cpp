@@ -48,10 +48,12 @@ void ActivityStore::widen(double seconds) {
 void ActivityStore::ensureIndexes() {
     // Outside the numbered schema steps: made again whenever missing, never
     // part of a dump or an export. They let the start-up figures below read
-    // two ends of an index instead of the whole table.
+    // two ends of an index instead of the whole table, and today's totals find
+    // the few manual rows that may cover recorded time.
     try {
         db_.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS activity_length ON activity(end - start);\n"
-                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);"));
+                                   "CREATE INDEX IF NOT EXISTS activity_device ON activity(device);\n"
+                                   "CREATE INDEX IF NOT EXISTS activity_manual ON activity(start) WHERE kind = 'manual';"));
     } catch (const DatabaseError&) {
         // A read-only file: the figures are still right, only slower.
     }
@@ -365,9 +367,35 @@ std::optional<Activity> ActivityStore::activitiesByID(std::int64_t id) {
 }
 
 std::vector<Activity> ActivityStore::activities(double from, double to) {
-    return db_.query(QStringLiteral("SELECT ") + columns +
-                         QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
-                     span(from, to), decode);
+    std::vector<Activity> out;
+    activityRows(from, to, [&](const Row& r) { out.push_back(decode(r)); });
+    return out;
+}
+
+void ActivityStore::activityRows(double from, double to, const std::function<void(const Row&)>& visit) {
+    db_.forEachRow(QStringLiteral("SELECT ") + columns +
+                       QStringLiteral("\nFROM activity WHERE end > ? AND start < ? AND start >= ? ORDER BY start"),
+                   span(from, to), visit);
+}
+
+Activity ActivityStore::decodeRow(const Row& row) { return decode(row); }
+
+bool ActivityStore::needsMerge(double from, double to) {
+    if (severalDevices_)
+        return true;
+    // One machine: time counts once where manual time covers other time (idle
+    // time under it changes no total). The partial index finds the span's
+    // manual rows, most days none, without reading the others.
+    bool overlap = false;
+    db_.forEachRow(QStringLiteral("SELECT 1 FROM activity AS m\n"
+                                  "WHERE m.kind = 'manual' AND m.end > ? AND m.start < ? AND m.start >= ? AND m.end > m.start\n"
+                                  "  AND EXISTS (SELECT 1 FROM activity AS o WHERE o.id != m.id AND o.kind != 'idle'\n"
+                                  "              AND o.end > m.start AND o.start < m.end AND o.start >= m.start - ? - 1\n"
+                                  "              AND o.end > o.start)\n"
+                                  "LIMIT 1"),
+                   {SQLValue(from), SQLValue(to), SQLValue(from - longest_ - 1), SQLValue(longest_)},
+                   [&](const Row&) { overlap = true; });
+    return overlap;
 }
 
 bool ActivityStore::occupied(double from, double to) {
@@ -379,7 +407,7 @@ bool ActivityStore::occupied(double from, double to) {
 }
 
 double ActivityStore::activeSeconds(double from, double to) {
-    if (severalDevices_) {
+    if (needsMerge(from, to)) {
         double total = 0;
         for (const Activity& a : DeviceMerge::resolve(activities(from, to))) {
             if (a.kind != Activity::Kind::idle)
@@ -396,7 +424,7 @@ double ActivityStore::activeSeconds(double from, double to) {
 }
 
 std::vector<AppTotal> ActivityStore::appTotals(double from, double to) {
-    if (!severalDevices_) {
+    if (!needsMerge(from, to)) {
         return db_.query(
             QStringLiteral("SELECT app_name, MAX(bundle_id), SUM(MIN(end, ?) - MAX(start, ?)) AS seconds\n"
                            "FROM activity WHERE kind = 'app' AND end > ? AND start < ? AND start >= ?\n"

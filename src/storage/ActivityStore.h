@@ -3,6 +3,7 @@
 #include "storage/Database.h"
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -52,9 +53,15 @@ public:
     std::optional<Activity> activitiesByID(std::int64_t id);
     // Every overlapping row, unclipped, by ascending start; not merged.
     std::vector<Activity> activities(double from, double to);
+    // The same rows, in the same order, handed over undecoded: columns id,
+    // start, end, bundle_id, app_name, title, domain, kind, path, url, device.
+    void activityRows(double from, double to, const std::function<void(const Row&)>& visit);
+    // One such row as activities() decodes it.
+    static Activity decodeRow(const Row& row);
     // Whether a row other than idle time overlaps the span (strictly: touching ends do not).
     bool occupied(double from, double to);
-    // Seconds of non-idle time inside the span.
+    // Seconds of non-idle time inside the span, each moment once (merged as the
+    // day model merges when several machines wrote or rows overlap).
     double activeSeconds(double from, double to);
     // Time of each application (kind app only), largest first.
     std::vector<AppTotal> appTotals(double from, double to);
@@ -75,6 +82,8 @@ public:
 
 private:
     std::vector<SQLValue> span(double from, double to) const;
+    // Whether the span's totals need the merged timeline rather than plain sums.
+    bool needsMerge(double from, double to);
     void widen(double seconds);
     void ensureIndexes();
     std::int64_t searchFrontier();

@@ -25,6 +25,8 @@ BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const
     // (status, project id, start of day) → seconds; the first project seen for an id prices it.
     std::map<std::tuple<BillingStatus, std::int64_t, double>, double> days;
     std::map<std::int64_t, Project> projects;
+    // Consecutive items mostly share a day: its bounds are computed once per day.
+    double dayStart = 0, dayEnd = -1;
     for (const Classified& item : items) {
         if (item.activity.kind == Activity::Kind::idle || !item.project || !item.project->billable)
             continue;
@@ -32,8 +34,12 @@ BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const
         if (status == statuses.end())
             continue;
         projects.try_emplace(item.project->id, *item.project);
-        const double day = calendar.startOfDay(item.activity.start);
-        days[{status->second, item.project->id, day}] += item.activity.seconds();
+        const double start = item.activity.start;
+        if (!(start >= dayStart && start < dayEnd)) {
+            dayStart = calendar.startOfDay(start);
+            dayEnd = calendar.endOfDay(start);
+        }
+        days[{status->second, item.project->id, dayStart}] += item.activity.seconds();
     }
 
     BillingTotals totals;

@@ -34,6 +34,13 @@ std::optional<QString> Row::text(int c) const {
     return QString::fromUtf8(reinterpret_cast<const char*>(bytes), sqlite3_column_bytes(stmt_, c));
 }
 
+std::optional<std::string_view> Row::utf8(int c) const {
+    const auto* bytes = sqlite3_column_text(stmt_, c);
+    if (!bytes)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char*>(bytes), std::size_t(sqlite3_column_bytes(stmt_, c)));
+}
+
 QString Row::text(int c, const QString& fallback) const { return text(c).value_or(fallback); }
 
 std::optional<std::int64_t> Row::optionalInt64(int c) const {
@@ -267,7 +274,8 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
 
 Database::Database(const QString& path, ReadOnly) : path_(path), readOnly_(true) {
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // One thread uses it from start to end: SQLite need not lock around each call.
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (db_) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -398,6 +406,8 @@ std::optional<QString> Database::damage() {
         return std::nullopt;
     return problems.mid(0, 3).join(QStringLiteral(" ; "));
 }
+
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 

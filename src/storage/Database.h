@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     std::int64_t int64(int column) const;
     double real(int column) const;
     std::optional<QString> text(int column) const;
+    // The column's UTF-8 bytes as SQLite holds them, valid until the next step;
+    // none for NULL.
+    std::optional<std::string_view> utf8(int column) const;
     QString text(int column, const QString& fallback) const;
     std::optional<std::int64_t> optionalInt64(int column) const;
     std::optional<double> optionalReal(int column) const;
@@ -58,7 +62,8 @@ public:
     // session would fail.
     explicit Database(const QString& path, std::int64_t migrateTo = schemaVersion);
     // A second connection that only reads a file the program already opened
-    // (long reads on a worker thread): no migration, no pending restore, no write.
+    // (long reads on a worker thread): no migration, no pending restore, no
+    // write. It must stay on one thread at a time.
     struct ReadOnly {};
     Database(const QString& path, ReadOnly);
     ~Database();
@@ -98,6 +103,9 @@ public:
 
     // One statement that must run to completion; returns the last inserted row id.
     std::int64_t run(const QString& sql, const std::vector<SQLValue>& params = {});
+
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const;
 
     // Number of rows the last statement changed.
     int changes() const;

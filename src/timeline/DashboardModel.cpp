@@ -61,13 +61,17 @@ QString toBillTitle(const BillingTotals& totals) {
     return QCoreApplication::translate("Dashboard", "À facturer\u202f: %1 HT").arg(Format::euros(totals.toBillCents));
 }
 
-QString toBillDetail(const BillingTotals& totals) {
-    if (totals.billedCents < 1)
-        return QCoreApplication::translate("Dashboard", "%1 facturables pas encore facturées")
-            .arg(Format::hours(totals.toBillSeconds));
-    return QCoreApplication::translate("Dashboard",
-                                       "%1 facturables pas encore facturées · %2 facturés en attente de paiement")
-        .arg(Format::hours(totals.toBillSeconds), Format::euros(totals.billedCents));
+QString toBillDetail(const BillingTotals& totals, bool updating) {
+    QString detail =
+        totals.billedCents < 1
+            ? QCoreApplication::translate("Dashboard", "%1 facturables pas encore facturées")
+                  .arg(Format::hours(totals.toBillSeconds))
+            : QCoreApplication::translate("Dashboard",
+                                          "%1 facturables pas encore facturées · %2 facturés en attente de paiement")
+                  .arg(Format::hours(totals.toBillSeconds), Format::euros(totals.billedCents));
+    if (updating)
+        detail += QStringLiteral(" · ") + QCoreApplication::translate("Dashboard", "mise à jour en cours…");
+    return detail;
 }
 
 bool showsFocusStarter(const FocusStats& stats) { return stats == FocusStats{}; }

@@ -44,7 +44,8 @@ QString share(double part, double total);
 // The to-bill card stands only when something is to bill or billed.
 bool showsToBill(const std::optional<BillingTotals>& totals);
 QString toBillTitle(const BillingTotals& totals);
-QString toBillDetail(const BillingTotals& totals);
+// The detail line; while the totals are being recomputed it says so after them.
+QString toBillDetail(const BillingTotals& totals, bool updating = false);
 
 // The focus starter stands when the span has no statistic at all.
 bool showsFocusStarter(const FocusStats& stats);

@@ -10,7 +10,15 @@
 ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
     // The minute counts the time asleep: after a wake the totals are read at
     // once when a minute has passed, not a minute after the wake.
-    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeSleepCountingTimer()) {}
+    : QObject(parent), workspace_(workspace), timer_(Clock::shared().makeSleepCountingTimer()) {
+    connect(&workspace_, &Workspace::totalsChanged, this, [this] {
+        if (isRunning())
+            pass();
+    });
+    connect(&workspace_, &Workspace::recomputingChanged, this, &ToBillRefresh::changed);
+}
+
+bool ToBillRefresh::updating() const { return totals_ && workspace_.recomputing(); }
 
 ToBillRefresh::~ToBillRefresh() { stop(); }
 

@@ -13,7 +13,10 @@ class Workspace;
 // time the computer sleeps, until it stops or is destroyed. Each pass reads through the workspace's day digests, the
 // missing past days on a worker thread, so the window never waits on ten years.
 // A pass whose read fails keeps the totals of the last good one (and logs why):
-// a half-read history must never show as a smaller amount to bill.
+// a half-read history must never show as a smaller amount to bill. When the
+// workspace says its totals may have changed (an edit, a rule), a pass runs at
+// once; while the workspace recomputes its digests the last totals stay,
+// marked as being updated.
 class ToBillRefresh final : public QObject {
     Q_OBJECT
 public:
@@ -27,12 +30,14 @@ public:
     bool isRunning() const;
     // None until the first pass has answered without failure.
     const std::optional<BillingTotals>& totals() const { return totals_; }
+    // The totals shown are being recomputed.
+    bool updating() const;
     // Passes asked for and passes answered, failed ones included.
     int passes() const { return passes_; }
     int answers() const { return answers_; }
 
 Q_SIGNALS:
-    // New totals.
+    // New totals, or a change of updating().
     void changed();
 
 private:

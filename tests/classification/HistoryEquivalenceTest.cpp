@@ -3,6 +3,7 @@
 // activity of every day read, merged, clipped and classified on its own, then
 // added up by Insights and the billing totals. Randomized histories, span by span.
 #include "Fixtures.h"
+#include "SampleHistory.h"
 #include "TempDatabase.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
@@ -39,20 +40,7 @@ protected:
     void SetUp() override {
         Clock::setShared(&clock);
         store.refresh();
-        const auto project = [&](const char* name, Project::RateKind kind, std::int64_t rate, Project::Rounding r,
-                                 bool billable) {
-            Project p;
-            p.name = QString::fromUtf8(name);
-            p.rateKind = kind;
-            p.rateCents = rate;
-            p.rounding = r;
-            p.billable = billable;
-            return projects.save(p);
-        };
-        projectIDs = {project("Karvel", Project::RateKind::day, 55000, Project::Rounding::halfDay, true),
-                      project("Lumen", Project::RateKind::hour, 6500, Project::Rounding::quarterHour, true),
-                      project("Ostra", Project::RateKind::hour, 8333, Project::Rounding::none, true),
-                      project("Interne", Project::RateKind::hour, 0, Project::Rounding::none, false)};
+        projectIDs = SampleHistory::projects(projects, {"Karvel", "Lumen", "Ostra", "Interne"});
         addRule(Rule::Field::title, QStringLiteral("karvel"), projectIDs[0]);
         addRule(Rule::Field::title, QStringLiteral("lumen"), projectIDs[1]);
         addRule(Rule::Field::domain, QStringLiteral("figma.com"), projectIDs[2]);
@@ -74,74 +62,7 @@ protected:
     // Three weeks of overlapping, idle, private, manual and cross-midnight rows
     // from two machines, with assignments, notes and billing marks.
     void generate() {
-        struct Source {
-            const char* bundle;
-            const char* app;
-            const char* domain;
-        };
-        const Source sources[] = {{"com.microsoft.vscode", "Code", nullptr},
-                                  {"org.mozilla.firefox", "Firefox", "figma.com"},
-                                  {"org.mozilla.firefox", "Firefox", "youtube.com"},
-                                  {"com.tinyspeck.slackmacgap", "Slack", nullptr},
-                                  {"com.apple.mail", "Mail", nullptr},
-                                  {"org.gnome.Nautilus", "Fichiers", nullptr}};
-        const char* words[] = {"Karvel", "Lumen", "Ostra", "divers"};
-        std::vector<std::int64_t> ids;
-        t.db().transaction([&] {
-            const double first = cal.startOfDay(cal.addDays(clock.now(), -21));
-            for (int d = 0; d <= 21; ++d) {
-                const double day = cal.startOfDay(cal.addDays(first, d));
-                double t0 = day + 7 * 3600 + random.bounded(3 * 3600);
-                // Some days run past midnight.
-                const double stop = d == 21 ? clock.now() : day + (random.bounded(4) == 0 ? 25 : 17) * 3600;
-                while (t0 < stop) {
-                    const Source& s = sources[random.bounded(6)];
-                    Activity a;
-                    a.start = t0 + random.bounded(1000) / 1000.0;
-                    a.end = a.start + 1 + random.bounded(900) + random.bounded(1000) / 1000.0;
-                    a.bundleID = QString::fromUtf8(s.bundle);
-                    a.appName = QString::fromUtf8(s.app);
-                    if (s.domain)
-                        a.domain = QString::fromUtf8(s.domain);
-                    a.title = QStringLiteral("%1 %2").arg(QString::fromUtf8(words[random.bounded(4)])).arg(random.bounded(5));
-                    switch (random.bounded(12)) {
-                    case 0:
-                        a = idle(a.start, a.end);
-                        break;
-                    case 1:
-                        a.kind = Activity::Kind::privateTime;
-                        a.title.reset();
-                        break;
-                    case 2:
-                        a.kind = Activity::Kind::manual;
-                        a.bundleID.reset();
-                        a.appName = QStringLiteral("Rendez-vous");
-                        break;
-                    default:
-                        break;
-                    }
-                    ids.push_back(store.insert(a));
-                    // Overlaps: the next row sometimes starts before this one ends.
-                    t0 = random.bounded(5) == 0 ? a.start + (a.end - a.start) / 2 : a.end + random.bounded(60);
-                }
-            }
-            for (std::int64_t id : ids) {
-                const int pick = int(random.bounded(40));
-                if (pick == 0)
-                    t.db().run(QStringLiteral("UPDATE activity SET device = 'second' WHERE id = ?"), {id});
-                if (pick < 3)
-                    catalog.writeAssignments({id}, projectIDs[random.bounded(4)], std::nullopt, QStringLiteral("manual"));
-                else if (pick == 3)
-                    catalog.writeAssignments({id}, projectIDs[random.bounded(4)], std::nullopt, QStringLiteral("active"));
-                else if (pick == 4)
-                    t.db().run(QStringLiteral("INSERT INTO assignment (activity_id, source, note) VALUES (?, 'note', 'appel')"),
-                               {id});
-                if (random.bounded(6) == 0)
-                    t.db().run(QStringLiteral("INSERT INTO billing (activity_id, status) VALUES (?, ?)"),
-                               {id, random.bounded(2) ? QStringLiteral("billed") : QStringLiteral("paid")});
-            }
-        });
-        store.refresh();
+        SampleHistory::rows(t.db(), store, catalog, projectIDs, cal, clock.now(), 21, random);
         ASSERT_TRUE(store.severalDevices());
     }
 
@@ -153,9 +74,7 @@ protected:
             return out;
         for (double day = cal.startOfDay(std::max(*first, from)); day < to; day = cal.endOfDay(day)) {
             const double a = std::max(day, from), b = std::min(cal.endOfDay(day), to);
-            std::vector<Activity> list = store.activities(a, b);
-            if (store.severalDevices())
-                list = DeviceMerge::resolve(list);
+            std::vector<Activity> list = DeviceMerge::resolve(store.activities(a, b));
             for (Activity& x : list) {
                 x.start = std::max(x.start, a);
                 x.end = std::min(x.end, b);

@@ -180,6 +180,30 @@ TEST_F(WorkspaceTest, addManualRefusesAnEmptySpan) {
     EXPECT_EQ(items.front().activity.appName, QStringLiteral("Visite"));
 }
 
+// "Temps hors ordinateur" proposes the last hour, which nearly always lies over
+// recorded time: the hour counts once, and the recorded minutes outside it stay.
+TEST_F(WorkspaceTest, manualTimeOverRecordedTimeCountsEachMinuteOnce) {
+    insert(xcode(tuesday(10, 21), tuesday(10, 30)));
+    insert(xcode(tuesday(10, 30), tuesday(10, 40), QStringLiteral("Suite")));
+    ASSERT_TRUE(ws.addManual(tuesday(9, 30), tuesday(10, 30), QStringLiteral("Appel client"), lostec));
+    const auto items = ws.day(tuesday(12));
+    const Summary summary = Insights::summary(items, cal);
+    EXPECT_DOUBLE_EQ(summary.active, 3600 + 600);
+    EXPECT_DOUBLE_EQ(projectSeconds(items, lostec), 3600);
+    double inBlocks = 0;
+    for (const Block& b : Insights::blocks(items))
+        inBlocks += b.seconds();
+    EXPECT_DOUBLE_EQ(inBlocks, 3600 + 600);
+    const SpanTotals totals = ws.totals(tuesday(0), tuesday(0) + 86400);
+    EXPECT_DOUBLE_EQ(totals.active, 3600 + 600);
+    ASSERT_FALSE(totals.byProject.empty());
+    EXPECT_EQ(totals.byProject.front().project->id, lostec);
+    EXPECT_DOUBLE_EQ(totals.byProject.front().seconds, 3600);
+    EXPECT_DOUBLE_EQ(store.activeSeconds(tuesday(0), tuesday(23)), 3600 + 600);
+    // The manual row keeps the range as it was given.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE kind = 'manual' AND end - start = 3600")), 1);
+}
+
 TEST_F(WorkspaceTest, qualifyIdleRenamesAndAssigns) {
     const std::int64_t id = insert(idle(tuesday(12), tuesday(13)));
     EXPECT_TRUE(ws.qualifyIdle({id}, QStringLiteral("Déjeuner client"), lostec));

@@ -1,12 +1,14 @@
 // The long totals read on a worker thread: the event loop keeps turning while a
-// large history is read, the answer equals the reading done here, a newer
-// request replaces an older one, and writes made meanwhile are not lost.
+// large history is read, the answer equals the straightforward reading, every
+// request is answered once, and writes made meanwhile are not lost.
 #include "Fixtures.h"
 #include "TempDatabase.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
 #include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
+#include "storage/BillingTotals.h"
 #include "storage/ProjectStore.h"
 
 #include <QEventLoop>
@@ -58,6 +60,22 @@ protected:
         store.refresh();
     }
 
+    // The figures read the long way: every item of the span, added up.
+    struct Straight {
+        double active = 0;
+        double billable = 0;
+        std::int64_t amountCents = 0;
+        std::int64_t toBillCents = 0;
+    };
+    Straight straight(double from, double to) {
+        Workspace here{&store, catalog, projects};
+        const auto items = here.items(from, to);
+        const Summary summary = Insights::summary(items, cal);
+        BillingStore billing{&t.db()};
+        const BillingTotals bill = BillingTotals::compute(items, billing.statuses(items), from, to);
+        return Straight{summary.active, summary.billable, summary.amountCents, bill.toBillCents};
+    }
+
     static double threadMilliseconds() {
         timespec t{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -101,32 +119,40 @@ TEST_F(WorkspaceWorker, theEventLoopKeepsTurningWhileALongHistoryIsRead) {
     EXPECT_FALSE(ws.reading());
     EXPECT_GE(ws.digestDays(), 200);
 
-    // The same figures as a reading done here, by a workspace that kept nothing.
-    Workspace here{&store, catalog, projects};
-    const SpanTotals expected = here.totals(Insights::distantPast, to);
+    // The same figures as the straightforward reading.
+    const Straight expected = straight(Insights::distantPast, to);
     EXPECT_EQ(answer->amountCents, expected.amountCents);
     EXPECT_GT(answer->amountCents, 0);
     EXPECT_NEAR(answer->active, expected.active, 1e-6);
     EXPECT_NEAR(answer->billable, expected.billable, 1e-6);
-    EXPECT_EQ(answer->billing.toBillCents, expected.billing.toBillCents);
-    EXPECT_EQ(answer->daily.size(), expected.daily.size());
+    EXPECT_EQ(answer->billing.toBillCents, expected.toBillCents);
+    EXPECT_EQ(answer->daily.size(), 221u);
 }
 
-TEST_F(WorkspaceWorker, aNewerRequestReplacesAnOlderOne) {
+TEST_F(WorkspaceWorker, everyRequestIsAnsweredOnceWithItsOwnSpan) {
     generate(20);
     const double to = cal.endOfDay(clock.now());
-    int older = 0;
-    std::optional<SpanTotals> newer;
-    ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals&) { ++older; });
-    ws.requestTotals(cal.addDays(to, -7), to, [&](const SpanTotals& totals) { newer = totals; });
-    await(newer);
-    ASSERT_TRUE(newer);
-    // Let any late answer of the first request arrive: it is dropped.
+    int older = 0, newer = 0;
+    std::optional<SpanTotals> whole, week;
+    ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals& totals) {
+        ++older;
+        whole = totals;
+    });
+    ws.requestTotals(cal.addDays(to, -7), to, [&](const SpanTotals& totals) {
+        ++newer;
+        week = totals;
+    });
+    await(whole);
+    await(week);
+    // Let any second answer arrive: there is none.
     QEventLoop settle;
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
     settle.exec();
-    EXPECT_EQ(older, 0);
-    EXPECT_EQ(newer->daily.size(), 7u);
+    EXPECT_EQ(older, 1);
+    EXPECT_EQ(newer, 1);
+    ASSERT_TRUE(week && whole);
+    EXPECT_EQ(week->daily.size(), 7u);
+    EXPECT_EQ(whole->daily.size(), 21u);
 }
 
 TEST_F(WorkspaceWorker, aDayWrittenWhileTheWorkerReadsIsReadAgain) {
@@ -140,8 +166,7 @@ TEST_F(WorkspaceWorker, aDayWrittenWhileTheWorkerReadsIsReadAgain) {
                      past + 21 * 3600, QStringLiteral("Karvel")));
     await(answer);
     ASSERT_TRUE(answer);
-    Workspace here{&store, catalog, projects};
-    const SpanTotals expected = here.totals(Insights::distantPast, to);
+    const Straight expected = straight(Insights::distantPast, to);
     EXPECT_NEAR(answer->active, expected.active, 1e-6);
     EXPECT_EQ(answer->amountCents, expected.amountCents);
     // And the digests kept are right for the next reading too.
@@ -168,6 +193,26 @@ TEST_F(WorkspaceWorker, theDayCacheStaysWithinItsBound) {
         ASSERT_LE(ws.cachedItems(), Workspace::cacheItemBound);
     }
     EXPECT_GT(ws.cachedItems(), Workspace::cacheItemBound / 2);
+    Workspace here{&store, catalog, projects};
+    EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
+}
+
+// A year's report reads its items on a worker and hands the days back: what the
+// cache cannot hold is not kept, and the pages' days stay.
+TEST_F(WorkspaceWorker, aLongReadHandedBackKeepsTheCacheWithinItsBound) {
+    generate(120);
+    const double to = cal.endOfDay(clock.now());
+    const double fortnight = cal.startOfDay(cal.addDays(clock.now(), -14));
+    const auto recent = ws.items(fortnight, to);
+    const int recentDays = ws.cachedDays();
+    auto read = ws.spanRead(Insights::distantPast, to);
+    ASSERT_TRUE(read);
+    Database reader(read->path, Database::ReadOnly{});
+    EXPECT_EQ(read->items(reader).size(), std::size_t(120 * 540));
+    ws.keep(std::move(*read));
+    EXPECT_LE(ws.cachedItems(), Workspace::cacheItemBound);
+    EXPECT_GE(ws.cachedDays(), recentDays);
+    EXPECT_EQ(ws.items(fortnight, to), recent);
     Workspace here{&store, catalog, projects};
     EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));
 }

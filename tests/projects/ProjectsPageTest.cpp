@@ -154,6 +154,10 @@ TEST(ProjectsPage, gaugeAtAndAroundItsBudget) {
     Project p;
     p.budgetMinutes = 60;
     EXPECT_EQ(ProjectsPage::Gauge::of(p, std::nullopt).used, 0);
+    // The last figure while a new one is computed says so.
+    const auto updating = ProjectsPage::Gauge::of(p, 1800, true);
+    EXPECT_EQ(updating.figure(), ProjectsPage::Gauge::of(p, 1800).figure());
+    EXPECT_EQ(updating.tooltip(), QStringLiteral("Budget consommé : 50 % · mise à jour en cours…"));
 }
 
 TEST(ProjectsPage, usageMissingEntriesMeanNoTimeOrNoPass) {

@@ -225,6 +225,23 @@ TEST_F(ActivityStoreTest, SeveralMachinesAreMergedForTotals) {
     EXPECT_DOUBLE_EQ(store.activeSeconds(day + 30 * 60, day + h), 30 * 60);
 }
 
+TEST_F(ActivityStoreTest, ManualTimeCoversTheRecordedTimeUnderItOnOneMachine) {
+    // An hour entered by hand over nine minutes recorded is one hour, not 1 h 09;
+    // the application keeps only what lies outside it.
+    add(make(day + 3000, day + 3540, QStringLiteral("Xcode")));
+    add(make(day + 3540, day + 3600 + 300, QStringLiteral("Mail")));
+    add(make(day, day + h, QStringLiteral("Appel client"), Activity::Kind::manual));
+    ASSERT_FALSE(store.severalDevices());
+    EXPECT_DOUBLE_EQ(store.activeSeconds(day, day + 2 * h), h + 300);
+    const auto totals = store.appTotals(day, day + 2 * h);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0], (AppTotal{QStringLiteral("Mail"), std::nullopt, 300}));
+    // Idle time under recorded work changes nothing: the plain sums still hold.
+    add(make(day + 5 * h, day + 6 * h, QStringLiteral("Xcode")));
+    add(make(day + 5 * h, day + 7 * h, QStringLiteral("Inactif"), Activity::Kind::idle));
+    EXPECT_DOUBLE_EQ(store.activeSeconds(day + 4 * h, day + 8 * h), h);
+}
+
 TEST_F(ActivityStoreTest, UpdateDetailsKeepsTimesAndBundle) {
     Activity a = make(day, day + 60, QStringLiteral("Firefox"));
     a.bundleID = QStringLiteral("org.mozilla.firefox");

@@ -37,6 +37,7 @@ std::vector<Piece> pieces(const std::vector<Activity>& merged) {
 const QString A = QStringLiteral("A");
 const QString B = QStringLiteral("B");
 constexpr auto idle = Activity::Kind::idle;
+constexpr auto manual = Activity::Kind::manual;
 constexpr double h = 3600;
 
 struct MergeCase {
@@ -73,6 +74,18 @@ const MergeCase mergeCases[] = {
     {"an absent device counts as the empty text, the smallest",
      {act(5, 9 * h, 10 * h, std::nullopt), act(4, 9 * h, 10 * h, A)},
      {{4, 9 * h, 10 * h}}},
+    {"manual time covers the recorded time under it on one machine, whatever started later",
+     {act(1, 9 * h, 12 * h, A), act(2, 8 * h, 10 * h, A, manual), act(3, 9.5 * h, 9.75 * h, A)},
+     {{2, 8 * h, 10 * h}, {1, 10 * h, 12 * h}}},
+    {"manual time inside recorded time: the recorded time resumes after it",
+     {act(1, 9 * h, 12 * h, A), act(2, 10 * h, 11 * h, A, manual)},
+     {{1, 9 * h, 10 * h}, {2, 10 * h, 11 * h}, {1, 11 * h, 12 * h}}},
+    {"manual time of one machine over later recorded time of another",
+     {act(1, 9 * h, 11 * h, A, manual), act(2, 10 * h, 10.5 * h, B)},
+     {{1, 9 * h, 11 * h}}},
+    {"idle time still gives way to manual time",
+     {act(1, 9 * h, 11 * h, A, idle), act(2, 8 * h, 10 * h, A, manual)},
+     {{2, 8 * h, 10 * h}, {1, 10 * h, 11 * h}}},
     {"same device and start: the larger id wins",
      {act(8, 9 * h, 10 * h, A), act(9, 9 * h, 10 * h, A), act(1, 11 * h, 12 * h, B)},
      {{9, 9 * h, 10 * h}, {1, 11 * h, 12 * h}}},
@@ -87,13 +100,23 @@ TEST_P(Merge, GivesTheExpectedPieces) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Merge, ::testing::ValuesIn(mergeCases));
 
-TEST(MergeOneMachine, ReturnsTheInputUntouched) {
-    // Overlaps, zero-length rows and order stay as they were.
-    const std::vector<Activity> one = {act(2, 10 * h, 12 * h, A), act(1, 9 * h, 11 * h, A), act(3, 5 * h, 5 * h, A)};
+TEST(MergeOneMachine, WithoutManualOverlapReturnsTheInputUntouched) {
+    // Order, touching rows, zero-length rows (even inside another, even manual)
+    // and recorded rows that overlap stay as they were.
+    const std::vector<Activity> one = {act(2, 11 * h, 12 * h, A), act(1, 9 * h, 11 * h, A), act(3, 5 * h, 5 * h, A),
+                                       act(4, 10 * h, 10 * h, A, manual), act(5, 10.5 * h, 11.5 * h, A),
+                                       act(6, 12 * h, 13 * h, A, manual)};
     EXPECT_EQ(DeviceMerge::resolve(one), one);
     const std::vector<Activity> none = {act(1, 9 * h, 11 * h, std::nullopt), act(2, 10 * h, 10 * h, std::nullopt)};
     EXPECT_EQ(DeviceMerge::resolve(none), none);
     EXPECT_TRUE(DeviceMerge::resolve({}).empty());
+}
+
+TEST(MergeOneMachine, OverlapsAreFoundInAnyOrder) {
+    // Given newest first, the overlap is still seen and the result is in time order.
+    const std::vector<Activity> one = {act(2, 10 * h, 11 * h, A, manual), act(1, 9 * h, 12 * h, A)};
+    const std::vector<Piece> expected = {{1, 9 * h, 10 * h}, {2, 10 * h, 11 * h}, {1, 11 * h, 12 * h}};
+    EXPECT_EQ(pieces(DeviceMerge::resolve(one)), expected);
 }
 
 TEST(MergePieces, KeepEveryFieldButTheBounds) {

@@ -143,7 +143,13 @@ TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
     ASSERT_TRUE(refresh.totals());
     const BillingTotals good = *refresh.totals();
 
-    // The marks can no longer be read: the pass fails as a whole.
+    // A past day written again must be read again, and the marks can no
+    // longer be read: the pass fails as a whole.
+    Activity more;
+    more.appName = QStringLiteral("Code");
+    more.start = cal.atTime(cal.addDays(clock.now(), -2), 15, 0);
+    more.end = more.start + 3600;
+    catalog.assign({store.insert(more)}, hourly, std::nullopt, QStringLiteral("manual"));
     t.db().run(QStringLiteral("DROP TABLE billing"));
     ws.publishChange();
     clock.advance(60);
@@ -151,6 +157,44 @@ TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
     EXPECT_TRUE(ws.readError());
     ASSERT_TRUE(refresh.totals());
     EXPECT_EQ(*refresh.totals(), good);
+}
+
+// A rule changed over a long history: the pass runs at once, the last totals
+// stay on the card marked as being updated, and the new ones replace them.
+TEST_F(ToBill, aRuleChangeKeepsTheLastTotalsMarkedUntilTheNewOnes) {
+    t.db().transaction([&] {
+        for (int d = 6; d <= 80; ++d) {
+            Activity a;
+            a.bundleID = QStringLiteral("org.gnome.Calculator");
+            a.appName = QStringLiteral("Calculatrice");
+            a.title = QStringLiteral("Devis Karvel");
+            a.start = cal.atTime(cal.addDays(clock.now(), -d), 9, 0);
+            a.end = a.start + 1800;
+            store.insert(a);
+        }
+    });
+    store.refresh();
+    ToBillRefresh refresh(ws);
+    refresh.start();
+    await(refresh, 1);
+    const BillingTotals before = *refresh.totals();
+    EXPECT_EQ(before.toBillCents, 5 * 6000);
+
+    std::vector<std::pair<bool, std::int64_t>> seen;  // updating, cents to bill
+    QObject::connect(&refresh, &ToBillRefresh::changed,
+                     [&] { seen.emplace_back(refresh.updating(), refresh.totals()->toBillCents); });
+    Rule r;
+    r.field = Rule::Field::title;
+    r.pattern = QStringLiteral("karvel");
+    r.projectID = hourly;
+    ASSERT_FALSE(catalog.save(r));
+    const int answered = refresh.answers();
+    await(refresh, answered + 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(true, before.toBillCents)) << "marked, with the last totals";
+    EXPECT_FALSE(refresh.updating());
+    EXPECT_EQ(refresh.totals()->toBillCents, 5 * 6000 + 75 * 3000);
+    EXPECT_EQ(seen.back(), std::make_pair(false, std::int64_t(5 * 6000 + 75 * 3000)));
 }
 
 TEST_F(ToBill, aPageLeftDuringItsReadIsNeverCalledBack) {

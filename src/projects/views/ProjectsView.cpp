@@ -84,8 +84,11 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* figure = new KitLabel(gauge.figure(), 11, QFont::DemiBold);
-        figure->setColor(accent.strong);
+        auto* figure = new KitLabel(gauge.figure(), 11, QFont::DemiBold,
+                                    gauge.updating ? KitLabel::Tone::secondary : KitLabel::Tone::primary);
+        // While a new figure is computed, the last one shows in the secondary tone.
+        if (!gauge.updating)
+            figure->setColor(accent.strong);
         column->addWidget(figure);
         column->addWidget(new ProgressBar(gauge.fraction(), accent));
         setToolTip(gauge.tooltip());
@@ -94,7 +97,7 @@ public:
 
 class ProjectRow final : public QWidget {
 public:
-    ProjectRow(const Project& project, double week, std::optional<double> used, std::function<void()> onClick,
+    ProjectRow(const Project& project, double week, std::optional<double> used, bool updating, std::function<void()> onClick,
                QWidget* parent = nullptr)
         : QWidget(parent), onClick_(std::move(onClick)) {
         setObjectName(QStringLiteral("projectRow"));
@@ -114,7 +117,7 @@ public:
             pillLines->addWidget(new Pill(pill.text, Palette::named(pill.color)));
         row->addWidget(pills, 0, Qt::AlignVCenter);
         if (project.budgetMinutes)
-            row->addWidget(new BudgetGauge(ProjectsPage::Gauge::of(project, used)));
+            row->addWidget(new BudgetGauge(ProjectsPage::Gauge::of(project, used, updating)));
         auto* weekBox = new QWidget;
         weekBox->setFixedWidth(80);
         auto* column = new QVBoxLayout(weekBox);
@@ -197,7 +200,7 @@ public:
             column->addWidget(new Divider(0));
         for (std::size_t i = 0; i < card.projects.size(); ++i) {
             const Project& p = card.projects[i];
-            column->addWidget(new ProjectRow(p, usage.weekOf(p.id), usage.totalOf(p.id),
+            column->addWidget(new ProjectRow(p, usage.weekOf(p.id), usage.totalOf(p.id), usage.updating,
                                              [onEditProject, p] { onEditProject(p); }));
             if (i + 1 < card.projects.size())
                 column->addWidget(new Divider(44));
@@ -240,6 +243,7 @@ ProjectsView::ProjectsView(const ShellServices& services, QWidget* parent) : QWi
     if (services_.workspace && services_.projects && services_.catalog) {
         task_ = new ProjectTotalsTask(*services_.workspace, *services_.projects, *services_.catalog, this);
         connect(task_, &ProjectTotalsTask::totalsChanged, this, &ProjectsView::scheduleRebuild);
+        connect(task_, &ProjectTotalsTask::updatingChanged, this, &ProjectsView::scheduleRebuild);
     }
     if (services_.projects)
         connect(services_.projects, &ProjectStore::changed, this, &ProjectsView::scheduleRebuild);
@@ -258,8 +262,10 @@ ProjectsPage::Usage ProjectsView::usage() const {
     ProjectsPage::Usage usage;
     if (services_.workspace)
         usage.week = ProjectsPage::weekSeconds(*services_.workspace, Clock::shared().now());
-    if (task_)
+    if (task_) {
         usage.total = task_->totals();
+        usage.updating = task_->updating();
+    }
     return usage;
 }
 

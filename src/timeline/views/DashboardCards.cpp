@@ -76,9 +76,9 @@ ToBillCard::ToBillCard(std::function<void()> onOpen, QWidget* parent) : Card(16,
     contentLayout()->addLayout(row);
 }
 
-void ToBillCard::setTotals(const BillingTotals& totals) {
+void ToBillCard::setTotals(const BillingTotals& totals, bool updating) {
     title_->setText(Dashboard::toBillTitle(totals));
-    detail_->setText(Dashboard::toBillDetail(totals));
+    detail_->setText(Dashboard::toBillDetail(totals, updating));
     // The answer comes between two layouts: lay the new texts out now.
     layout()->activate();
 }

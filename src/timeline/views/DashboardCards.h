@@ -32,7 +32,8 @@ class ToBillCard final : public Card {
     Q_OBJECT
 public:
     ToBillCard(std::function<void()> onOpen, QWidget* parent = nullptr);
-    void setTotals(const BillingTotals& totals);
+    // `updating`: the totals shown are being recomputed, and the card says so.
+    void setTotals(const BillingTotals& totals, bool updating = false);
     QString title() const;
     QString detail() const;
     SoftButton* button() const { return button_; }

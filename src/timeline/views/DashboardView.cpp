@@ -218,7 +218,7 @@ void DashboardView::showToBill() {
     const auto& totals = toBill_->totals();
     toBillCard_->setVisible(Dashboard::showsToBill(totals));
     if (totals)
-        toBillCard_->setTotals(*totals);
+        toBillCard_->setTotals(*totals, toBill_->updating());
 }
 
 QString DashboardView::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }

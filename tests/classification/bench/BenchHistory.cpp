@@ -1,22 +1,31 @@
 // The long-history benchmark: generates synthetic histories of several years
-// into migrated databases (kept beside the program between runs), then times the
-// reads the pages make over them, each the median of several runs, with its
-// ratio to the floor (every row read with the SQLite C API).
+// into migrated databases (kept beside the program between runs), then times
+// over them a launch with the day digests kept, a whole recompute of them, the
+// reads the pages make, the recording tick and the reports page, each the
+// median of several runs. Times are working time (of the main thread, or of the
+// process when workers help), with their ratio to the floor's (every row read
+// with the SQLite C API), and wall time beside.
 //
-//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items]
+//   bench_history [--years 1,3,10] [--days N] [--runs 5] [--dir FOLDER] [--items] [--only launch|recompute|reports|tick]
 //
+// --only times one figure alone (for profiling): a launch that recomputes
+// every digest, the whole recompute on one thread, the reports page, or the
+// recording tick.
 // --items adds the to-bill pass over every item of the history (the way the
 // pages read it before the day digests), which holds them all in memory.
 // Figures only: nothing here is an assertion. The default folder is
 // "bench-history" beside the program, never the user's data.
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
+#include "classification/DigestStore.h"
+#include "../SampleHistory.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "projects/ProjectsPage.h"
+#include "reports/ReportsPageModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/BillingTotals.h"
@@ -28,6 +37,8 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -41,7 +52,7 @@
 namespace {
 
 // Changing the generator changes this, so older files are made again.
-constexpr int generatorVersion = 1;
+constexpr int generatorVersion = 2;
 
 struct Source {
     const char* bundleID;  // nullptr: manual time
@@ -93,6 +104,7 @@ struct Options {
     std::vector<Size> sizes;
     int runs = 5;
     bool items = false;
+    QString only;
     QString folder;
 };
 
@@ -101,18 +113,39 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Milliseconds of one run of `work`.
-double once(const std::function<void()>& work) {
+double cpuMilliseconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+// This thread's working time, and the whole process's (workers included): on
+// a machine shared with others the wall clock also counts waiting for a core,
+// which says nothing about the program.
+double threadMs() { return cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID); }
+double processMs() { return cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+// One measure: working time (of this thread, or of the process when workers
+// help) and wall time, in milliseconds.
+struct Cost {
+    double cpu = 0;
+    double wall = 0;
+};
+
+Cost once(const std::function<void()>& work, bool process = false) {
     QElapsedTimer timer;
+    const double before = process ? processMs() : threadMs();
     timer.start();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return Cost{(process ? processMs() : threadMs()) - before, double(timer.nsecsElapsed()) / 1e6};
 }
 
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+Cost medianCost(const std::vector<Cost>& costs) {
+    std::vector<double> cpu, wall;
+    for (const Cost& c : costs) {
+        cpu.push_back(c.cpu);
+        wall.push_back(c.wall);
+    }
+    return Cost{median(cpu), median(wall)};
 }
 
 double peakMegabytes() {
@@ -121,11 +154,19 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-void line(const QString& label, double ms, double floor) {
-    QString text = label.leftJustified(44) + QString::number(ms, 'f', 1).rightJustified(10) + QStringLiteral(" ms");
-    if (floor > 0)
-        text += QStringLiteral("   × ") + QString::number(ms / floor, 'f', 2);
+// The label, the working time with its ratio to the floor's, and the wall time.
+void line(const QString& label, const Cost& cost, double floor) {
+    QString text = label.leftJustified(52) + QString::number(cost.cpu, 'f', 1).rightJustified(10) + QStringLiteral(" ms UC");
+    text += floor > 0 ? (QStringLiteral("  × ") + QString::number(cost.cpu / floor, 'f', 2)).leftJustified(10)
+                      : QString(10, QLatin1Char(' '));
+    text += QStringLiteral("  (") + QString::number(cost.wall, 'f', 1) + QStringLiteral(" ms horloge)");
     std::printf("%s\n", qUtf8Printable(text));
+    std::fflush(stdout);
+}
+
+void figure(const QString& label, double ms) {
+    std::printf("%s\n", qUtf8Printable(label.leftJustified(52) + QString::number(ms, 'f', 2).rightJustified(10) +
+                                       QStringLiteral(" ms")));
     std::fflush(stdout);
 }
 
@@ -146,20 +187,7 @@ bool generate(const QString& path, int days) {
         Database db(path);
         Catalog catalog(&db);  // the default catalog
         ProjectStore projects(&db);
-        const auto project = [&](const char* name, Project::RateKind kind, std::int64_t rate, Project::Rounding r,
-                                 bool billable) {
-            Project p;
-            p.name = QString::fromUtf8(name);
-            p.rateKind = kind;
-            p.rateCents = rate;
-            p.rounding = r;
-            p.billable = billable;
-            return projects.save(p);
-        };
-        projectIDs = {project("Refonte Karvel", Project::RateKind::day, 55000, Project::Rounding::halfDay, true),
-                      project("Maquettes Lumen", Project::RateKind::hour, 6500, Project::Rounding::quarterHour, true),
-                      project("Site Ostra", Project::RateKind::hour, 8000, Project::Rounding::none, true),
-                      project("Interne", Project::RateKind::hour, 0, Project::Rounding::none, false)};
+        projectIDs = SampleHistory::projects(projects, {"Refonte Karvel", "Maquettes Lumen", "Site Ostra", "Interne"});
         const auto add = [&](Rule::Field field, const char* pattern, std::int64_t projectID) {
             Rule r;
             r.field = field;
@@ -323,9 +351,123 @@ struct Stores {
 };
 
 void megabytes(const QString& label) {
-    std::printf("%s\n", qUtf8Printable(label.leftJustified(44) + QString::number(peakMegabytes(), 'f', 0).rightJustified(10) +
+    std::printf("%s\n", qUtf8Printable(label.leftJustified(52) + QString::number(peakMegabytes(), 'f', 0).rightJustified(10) +
                                        QStringLiteral(" Mo")));
     std::fflush(stdout);
+}
+
+// Runs the event loop until `answered` holds; the longest time this thread
+// worked between two turns of a 10 ms timer meanwhile.
+double turnUntil(const std::function<bool()>& answered) {
+    QEventLoop loop;
+    double since = threadMs();
+    double worst = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = threadMs();
+        worst = std::max(worst, now - since);
+        since = now;
+        if (answered())
+            loop.quit();
+    });
+    tick.start();
+    if (!answered())
+        loop.exec();
+    return std::max(worst, threadMs() - since);
+}
+
+// A launch as the application makes it: the stores, then the dashboard's
+// whole-history totals asked of the workspace, until they are answered.
+struct Launch {
+    Cost cost;          // of the process, workers included
+    double longest = 0;  // the main thread's longest work in one go
+};
+Launch launch(const QString& path, std::unique_ptr<Stores>& stores) {
+    Launch out;
+    std::optional<SpanTotals> answer;
+    QElapsedTimer timer;
+    const double before = processMs();
+    timer.start();
+    stores = std::make_unique<Stores>(path);
+    stores->workspace.requestTotals(Insights::distantPast, Clock::shared().now(),
+                                    [&](const SpanTotals& totals) { answer = totals; });
+    out.longest = turnUntil([&] { return answer.has_value(); });
+    out.cost = Cost{processMs() - before, double(timer.nsecsElapsed()) / 1e6};
+    return out;
+}
+
+// The reports page over the last year: its items read on a worker, the
+// drawing made from them; what counts is the main thread's longest work in
+// one go. The second drawing is measured, the first warms the file's pages.
+void reportsPage(const QString& path, std::unique_ptr<Stores>& stores) {
+    const ProgramCalendar cal = Format::calendar();
+    const double today = cal.startOfDay(Clock::shared().now());
+    for (int pass = 0; pass < 2; ++pass) {
+        stores = std::make_unique<Stores>(path);
+        ReportsPageModel page({&stores->workspace, &stores->projects, &stores->billing, nullptr, &stores->catalog},
+                              ReportTemplate::statement);
+        ReportsFilters f = page.filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = cal.startOfDay(cal.addDays(today, -365));
+        f.customEnd = cal.addDays(today, -1);
+        QElapsedTimer wall;
+        wall.start();
+        const double since = threadMs();
+        page.setFilters(f);
+        const double longest = std::max(threadMs() - since, turnUntil([&] { return !page.computing(); }));
+        if (pass == 1) {
+            line(QStringLiteral("Page Rapports, année personnalisée (horloge)"), Cost{0, double(wall.nsecsElapsed()) / 1e6},
+                 0);
+            figure(QStringLiteral("  fil principal occupé au plus, d'un seul tenant"), longest);
+        }
+    }
+}
+
+// As if no digest had been kept (as after a rule change or a catalog import).
+void forgetDigests(const QString& path) {
+    Database db(path);
+    DigestStore::ensure(db);
+    db.execute(QStringLiteral("DELETE FROM day_digest"));
+}
+
+// One recording tick on the fake platform, working time, averaged over many ticks.
+void tick(ActivityStore& store) {
+    FakePlatform platform;
+    FrontApp front;
+    front.appId = QStringLiteral("com.microsoft.vscode");
+    front.displayName = QStringLiteral("Code");
+    front.pid = 4242;
+    front.windowTitle = QStringLiteral("Karvel — src/view1.cpp");
+    platform.front.activate(front);
+    ActivityTracker recorder(&store, platform);
+    recorder.start();
+    recorder.stopTimer();
+    const int ticks = 500;
+    const Cost all = once([&] {
+        for (int i = 0; i < ticks; ++i)
+            recorder.tick();
+    });
+    figure(QStringLiteral("Un pas d'enregistrement (faux système, UC)"), all.cpu / ticks);
+}
+
+// Every digest made again on this thread, day after day.
+Cost recomputeHere(const QString& path, int runs) {
+    std::vector<Cost> here;
+    for (int i = 0; i < runs; ++i) {
+        {
+            forgetDigests(path);
+        }
+        Stores stores(path);
+        here.push_back(once([&] { stores.workspace.totals(Insights::distantPast, Clock::shared().now()); }));
+    }
+    const Cost cost = medianCost(here);
+    std::vector<Cost> floors;
+    for (int i = 0; i < runs; ++i)
+        floors.push_back(once([&] { floorRead(path); }));
+    const double floor = medianCost(floors).cpu;
+    line(QStringLiteral("Recalcul complet sur un seul fil"), cost, floor);
+    return cost;
 }
 
 void measure(const QString& path, int runs, bool withItems) {
@@ -337,62 +479,77 @@ void measure(const QString& path, int runs, bool withItems) {
     const double yearAgo = cal.startOfDay(cal.addDays(today, -365));
 
     const auto median_of = [&](const std::function<void()>& work) {
-        std::vector<double> times;
+        std::vector<Cost> costs;
         for (int i = 0; i < runs; ++i)
-            times.push_back(once(work));
-        return median(times);
+            costs.push_back(once(work));
+        return medianCost(costs);
     };
 
-    std::vector<double> floors;
+    std::vector<Cost> floors;
     for (int i = 0; i < runs; ++i)
         floors.push_back(once([&] { floorRead(path); }));
-    const double floor = median(floors);
-    line(QStringLiteral("Plancher (API C de SQLite, toutes les lignes)"), floor, 0);
+    const Cost floorCost = medianCost(floors);
+    const double floor = floorCost.cpu;
+    line(QStringLiteral("Plancher (API C de SQLite, toutes les lignes)"), floorCost, 0);
 
     line(QStringLiteral("Ouverture des magasins"), median_of([&] { Stores s(path); }), floor);
 
-    auto stores = std::make_unique<Stores>(path);
-    const auto fresh = [&] { stores = std::make_unique<Stores>(path); };
-    // The pages' long passes: totals of every day, and the to-bill card's totals.
-    const auto totals = [&] { stores->workspace.totals(past, tomorrow); };
-    const auto toBill = [&] { stores->workspace.totals(past, now).billing; };
-    std::vector<double> cold, warm, billCold, billWarm, yearCold;
+    std::unique_ptr<Stores> stores;
+    const auto forget = [&] {
+        stores.reset();
+        forgetDigests(path);
+    };
+    // A whole recompute: every digest missing (as after a rule change or a
+    // catalog import), read on the worker while the window keeps turning.
+    std::vector<Cost> recompute;
+    std::vector<double> recomputeLongest;
     for (int i = 0; i < runs; ++i) {
-        fresh();
-        cold.push_back(once(totals));
-        warm.push_back(once(totals));
-        fresh();
-        billCold.push_back(once(toBill));
-        billWarm.push_back(once(toBill));
+        forget();
+        const Launch l = launch(path, stores);
+        recompute.push_back(l.cost);
+        recomputeLongest.push_back(l.longest);
     }
-    line(QStringLiteral("Tout l'historique, totaux à froid"), median(cold), floor);
-    line(QStringLiteral("Tout l'historique, totaux à chaud"), median(warm), floor);
-    line(QStringLiteral("Carte À facturer à froid"), median(billCold), floor);
-    line(QStringLiteral("Carte À facturer à chaud"), median(billWarm), floor);
+    const Cost recomputeCost = medianCost(recompute);
+    line(QStringLiteral("Recalcul complet (condensés à refaire, UC du processus)"), recomputeCost, floor);
+    figure(QStringLiteral("  fil principal occupé au plus, d'un seul tenant"), median(recomputeLongest));
+    // Then a launch with the digests kept by the one before.
+    std::vector<Cost> kept;
+    std::vector<double> keptLongest;
+    for (int i = 0; i < runs; ++i) {
+        stores.reset();
+        const Launch l = launch(path, stores);
+        kept.push_back(l.cost);
+        keptLongest.push_back(l.longest);
+    }
+    line(QStringLiteral("Lancement jusqu'aux chiffres (condensés gardés)"), medianCost(kept), floor);
+    figure(QStringLiteral("  fil principal occupé au plus, d'un seul tenant"), median(keptLongest));
+    std::printf("%s\n", qUtf8Printable(QStringLiteral("  %1 jours condensés en mémoire").arg(stores->workspace.digestDays())));
+
+    line(QStringLiteral("Tout l'historique, totaux à chaud"),
+         median_of([&] { stores->workspace.totals(past, tomorrow); }), floor);
+    line(QStringLiteral("Carte À facturer à chaud"), median_of([&] { stores->workspace.totals(past, now).billing; }),
+         floor);
+    // The same recompute on this thread alone.
+    stores.reset();
+    recomputeHere(path, runs);
+    stores = std::make_unique<Stores>(path);
     megabytes(QStringLiteral("Mémoire résidente maximale (totaux)"));
 
+    std::vector<Cost> yearCold;
     for (int i = 0; i < runs; ++i) {
-        fresh();
-        yearCold.push_back(once([&] { Insights::summary(stores->workspace.items(yearAgo, tomorrow), cal); }));
+        stores = std::make_unique<Stores>(path);
+        yearCold.push_back(once([&] { stores->workspace.items(yearAgo, tomorrow); }));
     }
-    line(QStringLiteral("Un an de rapport (éléments et résumé) à froid"), median(yearCold), floor);
+    line(QStringLiteral("Éléments d'une année à froid (rapport)"), medianCost(yearCold), floor);
+    std::printf("%s\n", qUtf8Printable(QStringLiteral("  %1 éléments").arg(stores->workspace.items(yearAgo, tomorrow).size())));
 
+    reportsPage(path, stores);
     line(QStringLiteral("Aujourd'hui"), median_of([&] { Insights::summary(stores->workspace.day(now), cal); }), floor);
     const double week = cal.startOfWeek(today);
     line(QStringLiteral("Cette semaine"),
          median_of([&] { Insights::summary(stores->workspace.items(week, tomorrow), cal); }), floor);
-    line(QStringLiteral("Page Projets : chiffres de la semaine"),
+    line(QStringLiteral("Page Projets : chiffres de la semaine"),
          median_of([&] { ProjectsPage::weekSeconds(stores->workspace, now); }), floor);
-    // One pass of the page's totals task (the worker's reading, here on this thread).
-    std::vector<double> passCold, passWarm;
-    for (int i = 0; i < runs; ++i) {
-        fresh();
-        const auto pass = [&] { ProjectsPage::byProject(stores->workspace.totals(past, now).byProject); };
-        passCold.push_back(once(pass));
-        passWarm.push_back(once(pass));
-    }
-    line(QStringLiteral("Page Projets : un passage des totaux à froid"), median(passCold), floor);
-    line(QStringLiteral("Page Projets : un passage des totaux à chaud"), median(passWarm), floor);
     const double month = cal.startOfMonth(today);
     line(QStringLiteral("Ce mois"), median_of([&] { Insights::summary(stores->workspace.items(month, tomorrow), cal); }),
          floor);
@@ -409,39 +566,19 @@ void measure(const QString& path, int runs, bool withItems) {
     line(QStringLiteral("Recherche d'un mot courant"),
          median_of([&] { stores->workspace.search(QString::fromUtf8(commonWord), past, tomorrow); }), floor);
 
-    // One recording tick on the fake platform, CPU time, averaged over many ticks.
-    {
-        FakePlatform platform;
-        FrontApp front;
-        front.appId = QStringLiteral("com.microsoft.vscode");
-        front.displayName = QStringLiteral("Code");
-        front.pid = 4242;
-        front.windowTitle = QStringLiteral("Karvel — src/view1.cpp");
-        platform.front.activate(front);
-        ActivityTracker recorder(&stores->store, platform);
-        recorder.start();
-        recorder.stopTimer();
-        const int ticks = 200;
-        const double before = cpuSeconds();
-        for (int i = 0; i < ticks; ++i)
-            recorder.tick();
-        line(QStringLiteral("Un pas d'enregistrement (faux système, UC)"), (cpuSeconds() - before) * 1000 / ticks, floor);
-    }
-    // Every item of the whole history, as the pages read it before the digests:
-    // for comparison only, it holds every item at once.
+    tick(stores->store);
+    // Every item of the whole history, as the pages read it before the day
+    // digests: for comparison only, it holds every item at once.
     if (withItems) {
-        std::vector<double> itemsCold, itemsWarm;
+        std::vector<Cost> itemsCold;
         for (int i = 0; i < runs; ++i) {
-            fresh();
-            const auto pass = [&] {
+            stores = std::make_unique<Stores>(path);
+            itemsCold.push_back(once([&] {
                 const auto items = stores->workspace.items(past, now);
                 BillingTotals::compute(items, stores->billing.statuses(items), past, now);
-            };
-            itemsCold.push_back(once(pass));
-            itemsWarm.push_back(once(pass));
+            }));
         }
-        line(QStringLiteral("À facturer par les éléments, à froid"), median(itemsCold), floor);
-        line(QStringLiteral("À facturer par les éléments, à chaud"), median(itemsWarm), floor);
+        line(QStringLiteral("À facturer par les éléments, à froid"), medianCost(itemsCold), floor);
     }
     stores.reset();
     megabytes(QStringLiteral("Mémoire résidente maximale"));
@@ -470,6 +607,8 @@ Options parse(const QStringList& args) {
             o.runs = std::max(1, value.toInt());
         else if (key == QLatin1String("--dir"))
             o.folder = value;
+        else if (key == QLatin1String("--only"))
+            o.only = value;
     }
     if (days)
         o.sizes.push_back({QStringLiteral("%1 jours").arg(*days), *days});
@@ -495,13 +634,27 @@ int main(int argc, char** argv) {
         std::printf("== %s (%s)\n", qUtf8Printable(size.name), qUtf8Printable(path));
         if (!QFile::exists(path)) {
             const QString partial = path + QStringLiteral(".partial");
-            const double ms = once([&] { generate(partial, size.days); });
+            const Cost cost = once([&] { generate(partial, size.days); });
             QFile::rename(partial, path);
             QFile::remove(partial + QStringLiteral("-wal"));
             QFile::remove(partial + QStringLiteral("-shm"));
-            line(QStringLiteral("Génération"), ms, 0);
+            line(QStringLiteral("Génération"), cost, 0);
         }
-        measure(path, options.runs, options.items);
+        if (options.only == QLatin1String("launch")) {
+            std::unique_ptr<Stores> stores;
+            forgetDigests(path);
+            line(QStringLiteral("Recalcul complet (condensés à refaire, UC du processus)"), launch(path, stores).cost, 0);
+        } else if (options.only == QLatin1String("recompute")) {
+            recomputeHere(path, options.runs);
+        } else if (options.only == QLatin1String("reports")) {
+            std::unique_ptr<Stores> stores;
+            reportsPage(path, stores);
+        } else if (options.only == QLatin1String("tick")) {
+            Stores stores(path);
+            tick(stores.store);
+        } else {
+            measure(path, options.runs, options.items);
+        }
     }
     return 0;
 }

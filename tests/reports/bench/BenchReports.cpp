@@ -12,7 +12,9 @@
 #include "reports/ReportsPageModel.h"
 #include "platform/fake/FakeClock.h"
 #include "reports/TableExport.h"
+#include "app/ShellServices.h"
 #include "reports/views/PDFExport.h"
+#include "reports/views/ReportsPage.h"
 #include "selfcheck/SelfCheck.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
@@ -174,6 +176,13 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             longest = std::max(longest, threadMs() - since);
         }
+        // The layout and painting of what was drawn come in the next turns.
+        for (int i = 0; i < 5; ++i) {
+            QThread::msleep(1);
+            since = threadMs();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, threadMs() - since);
+        }
         std::printf("%-34s %10.1f ms, main thread busy at most %.1f ms in one go\n", label, double(wall.nsecsElapsed()) / 1e6,
                     longest);
         std::fflush(stdout);
@@ -197,6 +206,26 @@ int main(int argc, char** argv) {
         drawn("page, after 200 publications", page, [] { QCoreApplication::processEvents(); });
         recomputations = page.recomputations() - before;
         std::printf("%d recomputation(s) after 200 publications\n", recomputations);
+    }
+    {
+        // The page as the window shows it: the model's drawing and the widgets
+        // made from it, on screen (offscreen), a custom year then this month.
+        ShellServices services;
+        services.workspace = &ws;
+        services.projects = &projects;
+        services.billing = &billing;
+        services.catalog = &catalog;
+        ReportsPage view(services, ReportTemplate::statement);
+        view.resize(1240, 900);
+        view.show();
+        ReportsPageModel& page = view.model();
+        drawn("page view, this month", page, [&] { QCoreApplication::processEvents(); });
+        ReportsFilters f = page.filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = from;
+        f.customEnd = cal.addDays(end, -1);
+        drawn("page view, custom span", page, [&] { page.setFilters(f); });
+        drawn("page view, custom span, again", page, [&] { page.recompute(); });
     }
     Clock::setShared(nullptr);
     return recomputations == 1 && written && bytes > 0 ? 0 : 1;

@@ -1,0 +1,529 @@
+#include "classification/DigestKeeper.h"
+
+#include "classification/DigestReader.h"
+#include "classification/DigestStore.h"
+#include "classification/Insights.h"
+#include "classification/Workspace.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "storage/ActivityStore.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Removes a write watch: its triggers, then its table. Dropping the table
+// alone leaves the triggers, and every later write on the connection fails.
+void dropWatch(Database& db, const QString& table) {
+    QString sql;
+    for (const char* on : {"activity", "assignment", "billing"})
+        for (const char* event : {"insert", "update", "delete"})
+            sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.%1_%2_%3;")
+                       .arg(table, QLatin1String(on), QLatin1String(event));
+    sql += QStringLiteral("DROP TABLE IF EXISTS temp.%1;").arg(table);
+    db.execute(sql);
+}
+
+// A worker hands its digests over in batches, so that a long recompute is
+// kept as it goes and never holds the main thread long.
+constexpr std::size_t batchDays = 120;
+constexpr qint64 batchMilliseconds = 250;
+
+}  // namespace
+
+DigestKeeper::DigestKeeper(Workspace& workspace) : QObject(&workspace), ws_(workspace) {
+    Database& db = ws_.store()->db();
+    basis_ = DigestStore::basis(ws_.catalog().categories(), ws_.catalog().rules(), ws_.projects().projects());
+    try {
+        DigestStore::ensure(db);
+        if (!db.path().isEmpty() && db.path() != QLatin1String(":memory:"))
+            path_ = db.path();
+    } catch (const DatabaseError& e) {
+        // Digests are then computed for this session only.
+        qCWarning(logWorkspace, "Condensés des jours non conservés : %s", qUtf8Printable(e.description()));
+    }
+    watchWrites();
+}
+
+DigestKeeper::~DigestKeeper() {
+    if (refresh_)
+        refresh_->cancel->store(true);
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker)
+            worker->wait();
+    if (touchedTable_.isEmpty())
+        return;
+    try {
+        dropWatch(ws_.store()->db(), touchedTable_);
+    } catch (const DatabaseError&) {
+    }
+}
+
+void DigestKeeper::watchWrites() {
+    // One table and its triggers per keeper, on this connection only: they are
+    // neither stored in the file nor seen by another connection. Inside a
+    // trigger the table is named without its schema; the temporary one comes
+    // first. (The file's own triggers keep the kept digests right for every
+    // connection; these tell which days in memory this connection touched.)
+    static std::atomic<int> serial{0};
+    const QString table = QStringLiteral("workspace_touched_%1").arg(++serial);
+    const QString widen = QStringLiteral(
+        "UPDATE %1 SET lo = MIN(COALESCE(lo, %2), %2), hi = MAX(COALESCE(hi, %3), %3);");
+    const auto onActivity = [&](const QString& event, const QStringList& rows) {
+        QString body;
+        for (const QString& row : rows)
+            body += widen.arg(table, row + QStringLiteral(".start"), row + QStringLiteral(".end"));
+        return QStringLiteral("CREATE TEMP TRIGGER %1_activity_%2 AFTER %3 ON main.activity BEGIN %4 END;")
+            .arg(table, event.toLower(), event, body);
+    };
+    const auto onMark = [&](const QString& other, const QString& event, const QStringList& rows) {
+        QString body;
+        for (const QString& row : rows)
+            body += QStringLiteral(
+                        "UPDATE %1 SET lo = MIN(COALESCE(lo, a.start), a.start), hi = MAX(COALESCE(hi, a.end), a.end) "
+                        "FROM (SELECT start, end FROM main.activity WHERE id = %2.activity_id) AS a;")
+                        .arg(table, row);
+        return QStringLiteral("CREATE TEMP TRIGGER %1_%2_%3 AFTER %4 ON main.%2 BEGIN %5 END;")
+            .arg(table, other, event.toLower(), event, body);
+    };
+    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL); INSERT INTO temp.%1 VALUES (NULL, NULL);")
+                      .arg(table);
+    sql += onActivity(QStringLiteral("INSERT"), {QStringLiteral("NEW")});
+    sql += onActivity(QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
+    sql += onActivity(QStringLiteral("DELETE"), {QStringLiteral("OLD")});
+    for (const QString& other : {QStringLiteral("assignment"), QStringLiteral("billing")}) {
+        sql += onMark(other, QStringLiteral("INSERT"), {QStringLiteral("NEW")});
+        sql += onMark(other, QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
+        sql += onMark(other, QStringLiteral("DELETE"), {QStringLiteral("OLD")});
+    }
+    Database& db = ws_.store()->db();
+    try {
+        db.execute(sql);
+        touchedTable_ = table;
+    } catch (const DatabaseError& e) {
+        qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
+        try {
+            dropWatch(db, table);
+        } catch (const DatabaseError&) {
+        }
+    }
+}
+
+void DigestKeeper::dropAll() {
+    memory_.clear();
+    loaded_ = false;
+    ++generation_;
+    if (refresh_)
+        refresh_->cancel->store(true);  // read before the other connection's commit
+    warmUp();
+}
+
+void DigestKeeper::warmUp() {
+    // Only once totals were asked for: a workspace nobody asks computes nothing.
+    if (!used_ || !keeps())
+        return;
+    warm_ = true;
+    QTimer::singleShot(0, this, [this] { startRefresh(); });
+}
+
+void DigestKeeper::dropTouched() {
+    if (touchedTable_.isEmpty()) {
+        dropAll();
+        return;
+    }
+    Database& db = ws_.store()->db();
+    try {
+        std::optional<double> lo, hi;
+        db.forEachRow(QStringLiteral("SELECT lo, hi FROM temp.%1").arg(touchedTable_), {}, [&](const Row& r) {
+            lo = r.optionalReal(0);
+            hi = r.optionalReal(1);
+        });
+        std::optional<std::int64_t> version;
+        db.forEachRow(QStringLiteral("PRAGMA data_version"), {}, [&](const Row& r) { version = r.int64(0); });
+        if (version != dataVersion_) {
+            // Another connection committed: its writes were not watched here,
+            // but the file's triggers dropped the kept digests they touched.
+            const bool first = !dataVersion_;
+            dataVersion_ = version;
+            if (!first)
+                dropAll();
+        }
+        if (lo && hi) {
+            if (touchedWhileReading_)
+                touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
+                                                      std::max(touchedWhileReading_->second, *hi));
+            else
+                touchedWhileReading_ = std::make_pair(*lo, *hi);
+            for (auto it = memory_.begin(); it != memory_.end();) {
+                if (it.key() <= *hi && it->next >= *lo)
+                    it = memory_.erase(it);
+                else
+                    ++it;
+            }
+            db.run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
+        }
+    } catch (const DatabaseError&) {
+        dropAll();
+    }
+}
+
+DigestKeeper::Values DigestKeeper::values() const {
+    Values v;
+    for (const Project& p : ws_.projects().projects())
+        v.projects.insert(p.id, &p);
+    for (const Category& c : ws_.catalog().categories())
+        v.categories.insert(c.id, &c);
+    return v;
+}
+
+void DigestKeeper::load() {
+    if (loaded_ || !keeps())
+        return;
+    loaded_ = true;
+    std::vector<DigestStore::Kept> kept;
+    try {
+        kept = DigestStore::load(ws_.store()->db(), basis_);
+    } catch (const DatabaseError& e) {
+        qCWarning(logWorkspace, "Condensés des jours illisibles : %s", qUtf8Printable(e.description()));
+        return;
+    }
+    const Values now = values();
+    for (const DigestStore::Kept& k : kept) {
+        if (memory_.contains(k.day))
+            continue;  // read here since: at least as fresh
+        if (auto digest = DayDigest::decode(k.day, k.body, now.projects, now.categories)) {
+            memory_.insert(k.day, InMemory{k.next, std::move(*digest)});
+            ++counts_.read;
+        }
+    }
+}
+
+bool DigestKeeper::keep(std::vector<Fresh> fresh) {
+    if (fresh.empty())
+        return true;
+    if (keeps()) {
+        Database& db = ws_.store()->db();
+        std::vector<DigestStore::Kept> rows;
+        rows.reserve(fresh.size());
+        for (const Fresh& f : fresh)
+            rows.push_back(DigestStore::Kept{f.day, f.next, f.digest.encode()});
+        try {
+            const auto save = [&] {
+                // Checked under the write lock: a commit of another connection
+                // since the digests were read may have dropped some of them.
+                std::optional<std::int64_t> version;
+                db.forEachRow(QStringLiteral("PRAGMA data_version"), {}, [&](const Row& r) { version = r.int64(0); });
+                if (version != dataVersion_)
+                    return false;
+                DigestStore::save(db, basis_, rows);
+                return true;
+            };
+            bool saved = false;
+            if (db.inTransaction()) {
+                saved = save();
+            } else {
+                db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+                try {
+                    saved = save();
+                    db.execute(saved ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+                } catch (const DatabaseError&) {
+                    if (db.inTransaction())
+                        db.execute(QStringLiteral("ROLLBACK"));
+                    throw;
+                }
+            }
+            if (!saved) {
+                dropAll();
+                return false;
+            }
+        } catch (const DatabaseError& e) {
+            // Kept for this session only; the next launch computes them again.
+            qCWarning(logWorkspace, "Condensés des jours non enregistrés : %s", qUtf8Printable(e.description()));
+        }
+    }
+    counts_.computed += int(fresh.size());
+    for (Fresh& f : fresh)
+        memory_.insert(f.day, InMemory{f.next, std::move(f.digest)});
+    return true;
+}
+
+std::vector<DigestKeeper::Day> DigestKeeper::missing(double from, double to) {
+    std::vector<Day> days;
+    const auto first = ws_.store()->firstStart();
+    if (!first)
+        return days;
+    const ProgramCalendar cal = Format::calendar();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        if (cursor >= from && next <= to && next <= todayStart && !memory_.contains(cursor))
+            days.push_back(Day{cursor, next});
+        cursor = next;
+    }
+    return days;
+}
+
+std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::optional<QString>& failure) {
+    used_ = true;
+    std::vector<DayDigest> out;
+    const auto logged = [&](const DatabaseError& e) {
+        qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
+        failure = e.description();
+    };
+    dropTouched();
+    load();
+    ActivityStore& store = *ws_.store();
+    const ProgramCalendar cal = Format::calendar();
+    const double todayStart = cal.startOfDay(Clock::shared().now());
+    std::optional<double> first;
+    try {
+        first = store.firstStart();
+    } catch (const DatabaseError& e) {
+        logged(e);
+        return out;
+    }
+    if (!first)
+        return out;
+    std::optional<DigestReader> reader;
+    bool refreshed = false;
+    std::vector<Fresh> fresh;
+    double cursor = cal.startOfDay(std::max(*first, from));
+    while (cursor < to) {
+        const double next = cal.endOfDay(cursor);
+        if (next <= cursor)
+            break;
+        try {
+            const bool whole = cursor >= from && next <= to && next <= todayStart;
+            const auto found = whole ? memory_.constFind(cursor) : memory_.constEnd();
+            if (found != memory_.constEnd()) {
+                out.push_back(found->digest);
+            } else {
+                if (whole && !refreshed) {
+                    // A day kept for good is read with the longest row known
+                    // exactly, whoever wrote it.
+                    store.refresh();
+                    refreshed = true;
+                }
+                if (!reader)
+                    reader.emplace(store, ws_.catalog().categories(), ws_.catalog().rules(), ws_.projects().projects());
+                DayDigest d = reader->read(cursor, std::max(cursor, from), std::min(next, to));
+                if (whole)
+                    fresh.push_back(Fresh{cursor, next, d});
+                out.push_back(std::move(d));
+            }
+        } catch (const DatabaseError& e) {
+            logged(e);
+        }
+        cursor = next;
+    }
+    keep(std::move(fresh));
+    return out;
+}
+
+void DigestKeeper::request(double from, double to, std::function<void(const SpanTotals&)> done) {
+    used_ = true;
+    Pending pending{from, to, std::move(done)};
+    if (!keeps() || to <= from) {
+        answer(std::move(pending));
+        return;
+    }
+    dropTouched();
+    load();
+    std::vector<Day> days;
+    try {
+        days = missing(from, to);
+    } catch (const DatabaseError&) {
+        // The read here will meet the failure again and publish it.
+    }
+    if (days.empty()) {
+        answer(std::move(pending));
+        return;
+    }
+    pending_.push_back(std::move(pending));
+    startRefresh();
+}
+
+void DigestKeeper::answer(Pending pending) {
+    QTimer::singleShot(0, this, [this, pending = std::move(pending)] { pending.done(ws_.totals(pending.from, pending.to)); });
+}
+
+void DigestKeeper::answerReady() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        bool ready = true;
+        try {
+            ready = missing(it->from, it->to).empty();
+        } catch (const DatabaseError&) {
+        }
+        if (ready) {
+            answer(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void DigestKeeper::startRefresh() {
+    if (refresh_ || (pending_.empty() && !warm_))
+        return;
+    dropTouched();
+    load();
+    std::vector<Day> days;
+    const bool warm = warm_;
+    warm_ = false;
+    try {
+        for (const Pending& p : pending_)
+            for (const Day& d : missing(p.from, p.to))
+                days.push_back(d);
+        if (warm)
+            for (const Day& d : missing(Insights::distantPast, Clock::shared().now()))
+                days.push_back(d);
+    } catch (const DatabaseError&) {
+        days.clear();
+    }
+    std::sort(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.day < b.day; });
+    days.erase(std::unique(days.begin(), days.end(), [](const Day& a, const Day& b) { return a.day == b.day; }),
+               days.end());
+    if (days.empty()) {
+        answerReady();
+        for (Pending& p : pending_)
+            answer(std::move(p));
+        pending_.clear();
+        return;
+    }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    refresh_ = Refresh{cancel, days.size(), warm};
+    touchedWhileReading_.reset();
+    const std::uint64_t generation = generation_;
+    QThread* worker = QThread::create([this, generation, days = std::move(days), cancel, path = path_,
+                                       categories = ws_.catalog().categories(), rules = ws_.catalog().rules(),
+                                       projects = ws_.projects().projects()] {
+        // Queued to this object's thread; the destructor waits for the worker,
+        // and an event for a deleted object is never delivered.
+        const auto hand = [&](std::vector<Fresh> batch) {
+            QMetaObject::invokeMethod(
+                this, [this, generation, batch = std::move(batch)]() mutable { accept(generation, std::move(batch)); },
+                Qt::QueuedConnection);
+        };
+        std::optional<QString> error;
+        std::vector<Fresh> last;
+        try {
+            Database db(path, Database::ReadOnly{});
+            ActivityStore store(db);
+            store.refresh();
+            DigestReader reader(store, categories, rules, projects);
+            // One read transaction: every day sees the same state of the file.
+            db.execute(QStringLiteral("BEGIN"));
+            std::vector<Fresh> batch;
+            QElapsedTimer since;
+            since.start();
+            for (const Day& d : days) {
+                if (*cancel)
+                    break;
+                batch.push_back(Fresh{d.day, d.next, reader.read(d.day, d.day, d.next)});
+                if (batch.size() >= batchDays || since.elapsed() >= batchMilliseconds) {
+                    hand(std::move(batch));
+                    batch.clear();
+                    since.restart();
+                }
+            }
+            db.execute(QStringLiteral("COMMIT"));
+            last = std::move(batch);
+        } catch (const DatabaseError& e) {
+            error = e.description();
+            last.clear();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, last = std::move(last), error]() mutable { finished(generation, std::move(last), error); },
+            Qt::QueuedConnection);
+    });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
+                   workers_.end());
+    workers_.emplace_back(worker);
+    worker->start(QThread::LowPriority);
+    if (recomputing())
+        Q_EMIT recomputingChanged();
+}
+
+void DigestKeeper::accept(std::uint64_t generation, std::vector<Fresh> batch) {
+    if (generation != generation_ || batch.empty())
+        return;
+    dropTouched();
+    if (generation != generation_)
+        return;  // another connection committed meanwhile
+    std::vector<Fresh> kept;
+    kept.reserve(batch.size());
+    const Values now = values();
+    for (Fresh& f : batch) {
+        const auto& touched = touchedWhileReading_;
+        if (touched && f.day <= touched->second && f.next >= touched->first)
+            continue;  // written meanwhile: read again
+        // Priced with the projects as they are now.
+        if (f.digest.resolve(now.projects, now.categories))
+            kept.push_back(std::move(f));
+    }
+    if (keep(std::move(kept)))
+        answerReady();
+}
+
+void DigestKeeper::finished(std::uint64_t generation, std::vector<Fresh> last, const std::optional<QString>& error) {
+    const bool wasRecomputing = recomputing();
+    const bool wasWarm = refresh_ && refresh_->warm;
+    const bool cancelled = refresh_ && *refresh_->cancel;
+    refresh_.reset();
+    accept(generation, std::move(last));
+    touchedWhileReading_.reset();
+    if (wasRecomputing)
+        Q_EMIT recomputingChanged();
+    if (error) {
+        // Read here instead: the failure, if it stays, is logged and published there.
+        qCWarning(logWorkspace, "Lecture en arrière-plan impossible\u202f: %s", qUtf8Printable(*error));
+        for (Pending& p : pending_)
+            answer(std::move(p));
+        pending_.clear();
+        return;
+    }
+    answerReady();
+    if (wasWarm && cancelled)
+        warm_ = true;  // its days are read again with what changed meanwhile
+    else if (wasWarm)
+        announce();
+    // Days written while the worker read, or a new basis: read them now.
+    startRefresh();
+}
+
+void DigestKeeper::inputsChanged() {
+    // Digests in memory carry copies of projects and categories: read them
+    // again from the file, with the values as they are now.
+    memory_.clear();
+    loaded_ = false;
+    QByteArray basis = DigestStore::basis(ws_.catalog().categories(), ws_.catalog().rules(), ws_.projects().projects());
+    if (basis != basis_) {
+        basis_ = std::move(basis);
+        ++generation_;
+        if (refresh_)
+            refresh_->cancel->store(true);  // its requests are read again with the new basis
+        // Every day is recomputed at once; holders of totals keep theirs,
+        // marked, until the new ones are there.
+        warmUp();
+    }
+}
+
+void DigestKeeper::announce() {
+    if (announcing_)
+        return;
+    announcing_ = true;
+    QTimer::singleShot(0, this, [this] {
+        announcing_ = false;
+        Q_EMIT totalsChanged();
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "classification/DayDigest.h"
+#include "classification/RuleScorer.h"
+
+#include <QHash>
+#include <deque>
+#include <string>
+#include <vector>
+
+class ActivityStore;
+
+// Folds stored days into digests without making their items: a row keeps only
+// what the figures need (times, kind, device, id), its texts go to the rules'
+// verdict by their raw bytes (each distinct set of texts scored once per
+// reader, whatever the day), and its project and category are pointers into the
+// lists. The digest is exactly what DayDigest::make gives over the day's items
+// as the workspace reads them: merged, clipped, classified, with their marks.
+// One thread; the lists must outlive the reader.
+class DigestReader {
+public:
+    DigestReader(ActivityStore& store, const std::vector<Category>& categories, const std::vector<Rule>& rules,
+                 const std::vector<Project>& projects);
+
+    // The digest of [from, to), labelled with `day`. Throws DatabaseError.
+    DayDigest read(double day, double from, double to);
+
+private:
+    struct Row {
+        std::int64_t id = 0;
+        double start = 0;
+        double end = 0;
+        Activity::Kind kind = Activity::Kind::app;
+        const QString* device = nullptr;
+        RuleScorer::Verdict verdict;
+    };
+    const QString* device(std::string_view bytes);
+
+    ActivityStore& store_;
+    RuleScorer scorer_;
+    QHash<std::int64_t, const Project*> projects_;
+    std::deque<std::pair<std::string, QString>> devices_;  // each device's bytes and text
+    std::vector<Row> rows_;
+};
