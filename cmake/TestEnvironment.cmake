@@ -20,6 +20,33 @@ set(ORVALIE_TEST_ENVIRONMENT
   "TMPDIR=set:${ORVALIE_TEST_HOME}/tmp"
   "ORVALIE_DB=set:${ORVALIE_TEST_HOME}/data/Orvalie/orvalie-test.sqlite"
   "QT_LOGGING_RULES=set:*.info=false")
+if(ORVALIE_SANITIZE)
+  # Leaks are not looked for: Qt, fontconfig and the X libraries keep memory to the end on purpose.
+  list(APPEND ORVALIE_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=set:detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=1"
+    "UBSAN_OPTIONS=set:print_stacktrace=1:halt_on_error=1")
+endif()
+
+# The tests that gtest_discover_tests adds cannot take a list as a property (it
+# reaches them split into words, and only its first entry would apply: the tests
+# would run in the caller's locale and user folders). Their binary is run through
+# `env` with the same environment instead.
+set(ORVALIE_TEST_LAUNCHER env)
+set(assignments)
+foreach(entry IN LISTS ORVALIE_TEST_ENVIRONMENT)
+  if(entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=unset:$")
+    list(APPEND ORVALIE_TEST_LAUNCHER -u ${CMAKE_MATCH_1})
+  elseif(entry MATCHES "^([A-Za-z_][A-Za-z0-9_]*)=set:(.*)$")
+    list(APPEND assignments "${CMAKE_MATCH_1}=${CMAKE_MATCH_2}")
+  else()
+    message(FATAL_ERROR "test environment entry not understood: ${entry}")
+  endif()
+endforeach()
+list(APPEND ORVALIE_TEST_LAUNCHER ${assignments})
+
+function(orvalie_test_launcher target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR "${ORVALIE_TEST_LAUNCHER}")
+endfunction()
 
 function(orvalie_test_environment)
   foreach(test IN LISTS ARGN)

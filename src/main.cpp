@@ -15,7 +15,10 @@
 namespace {
 // Runs inside the constructor of whichever application object the process makes
 // (a tool's or the application's own), so every text after it is translated.
-void installTranslations() { L10n::installTranslator(); }
+void installTranslations() {
+    L10n::installTranslator();
+    L10n::installQtTranslator();
+}
 }
 Q_COREAPP_STARTUP_FUNCTION(installTranslations)
 

@@ -2,9 +2,9 @@
 """Checks the English tables: every text lupdate finds in the sources is in exactly one
 translations/<area>_en.ts, the table of an area whose code holds it; no text is in two tables,
 and each table is named after an area of src/. Texts looked up by computed keys (lupdate
-cannot see them) are counted, not refused.
+cannot see them) are counted, not refused; Qt's own contexts (QFileDialog …) are left to Qt's tables.
 Usage: tools/check-translations.py [path to lupdate]"""
-import collections, glob, os, subprocess, sys, tempfile
+import collections, glob, os, re, subprocess, sys, tempfile
 import xml.etree.ElementTree as ET
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -46,7 +46,8 @@ with tempfile.TemporaryDirectory() as scratch:
     found_ts = os.path.join(scratch, 'found.ts')
     subprocess.run([lupdate, '-silent', '-locations', 'absolute', os.path.join(root, 'src'), '-ts', found_ts],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    found = messages(found_ts)
+    # Qt's own contexts ("QFileDialog", "QPlatformTheme" …) are translated by Qt's tables.
+    found = {key: areas for key, areas in messages(found_ts).items() if not re.match(r'Q[A-Z]', key[0])}
 for key in sorted(found):
     if key not in where:
         faults.append('%s / %r is in no table' % (key[0], key[1]))

@@ -6,7 +6,9 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
+  locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-translations-l10n
   libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme

@@ -40,8 +40,8 @@
         <translation>The backup could not be restored</translation>
     </message>
     <message>
-        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Sauvegardes. Détail&#x202f;: </source>
-        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Backups. Detail: </translation>
+        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Données › Sauvegardes. Détail&#x202f;: </source>
+        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Data › Backups. Detail: </translation>
     </message>
 </context>
 <context>
@@ -444,8 +444,8 @@ Keep your data.</translation>
         <translation>Part of your data can no longer be read or written.</translation>
     </message>
     <message>
-        <source>Vos sauvegardes quotidiennes sont dans «&#xa0;%1&#xa0;»&#x202f;; Réglages › Sauvegardes en restaure une.</source>
-        <translation>Your daily backups are in “%1”; Settings › Backups restores one.</translation>
+        <source>Vos sauvegardes quotidiennes sont dans «&#xa0;%1&#xa0;»&#x202f;; Réglages › Données › Sauvegardes en restaure une.</source>
+        <translation>Your daily backups are in “%1”; Settings › Data › Backups restores one.</translation>
     </message>
     <message>
         <source>Détail&#x202f;: %1</source>

@@ -15,6 +15,26 @@
         <source>lecture seule, le fichier ou son dossier refuse l&apos;écriture</source>
         <translation>read-only, the file or its folder refuses writes</translation>
     </message>
+    <message>
+        <source>Le disque est plein</source>
+        <translation>The disk is full</translation>
+    </message>
+    <message>
+        <source>La base refuse l&apos;écriture</source>
+        <translation>The database refuses writes</translation>
+    </message>
+    <message>
+        <source>La base est endommagée</source>
+        <translation>The database is damaged</translation>
+    </message>
+    <message>
+        <source>La base est occupée par un autre programme</source>
+        <translation>The database is busy with another program</translation>
+    </message>
+    <message>
+        <source>Le disque a refusé une lecture ou une écriture</source>
+        <translation>The disk refused a read or a write</translation>
+    </message>
 </context>
 <context>
     <name>Format</name>

@@ -14,6 +14,7 @@
 #include "automation/MCPService.h"
 #include "automation/MCPTools.h"
 #include "capture/ActivityTracker.h"
+#include "capture/HeldWrites.h"
 #include "classification/AwayPrompt.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -61,10 +62,11 @@ private:
     AppController& controller_;
 };
 
-// The alerts of the running program: application-modal boxes that work before
-// any window exists.
+// The alerts of the running program: application-modal questions that work before
+// any window exists, and a notice that blocks nothing.
 class MessageBoxAlerts final : public AppAlerts {
 public:
+    ~MessageBoxAlerts() override { closeNotice(); }
     int show(Style style, const QString& message, const QString& informative, const QStringList& buttons) override {
         QMessageBox box(style == Style::critical ? QMessageBox::Critical : QMessageBox::Warning,
                         QStringLiteral("Orvalie"), message);
@@ -79,6 +81,24 @@ public:
         return std::max(0, int(added.indexOf(box.clickedButton())));
     }
     void openUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
+    void showNotice(Style style, const QString& message, const QString& informative) override {
+        closeNotice();
+        notice_ = new QMessageBox(style == Style::critical ? QMessageBox::Critical : QMessageBox::Warning,
+                                  QStringLiteral("Orvalie"), message, QMessageBox::Ok);
+        notice_->setInformativeText(informative);
+        notice_->setAttribute(Qt::WA_DeleteOnClose);
+        // Clicks on the tray and the windows go on while it is up.
+        notice_->setWindowModality(Qt::NonModal);
+        notice_->show();
+        notice_->raise();
+    }
+    void closeNotice() override {
+        if (notice_)
+            notice_->close();
+    }
+
+private:
+    QPointer<QMessageBox> notice_;
 };
 
 }
@@ -116,7 +136,8 @@ void reportFailure(AppAlerts& alerts, const QString& description) {
 
 AppController::AppController(bool showWindow, std::unique_ptr<AppAlerts> alerts, QObject* parent)
     : QObject(parent), showWindow_(showWindow),
-      alerts_(alerts ? std::move(alerts) : std::make_unique<MessageBoxAlerts>()) {
+      alerts_(alerts ? std::move(alerts) : std::make_unique<MessageBoxAlerts>()),
+      storageAlert_(std::make_unique<StorageAlert>(*alerts_, Database::defaultURL())) {
     sharedController = this;
 }
 
@@ -168,12 +189,12 @@ void AppController::launch() {
 std::unique_ptr<Database> AppController::openDatabase() {
     try {
         auto db = std::make_unique<Database>(Database::defaultURL());
-        // Told once per kind of fault, after the failing call has returned.
+        // Told once per kind of fault, after the failing call has returned, and
+        // taken away once a write passes again.
         db->onFault = [this](const DatabaseError& e) {
-            QTimer::singleShot(0, this, [this, e] {
-                StorageAlert::show(*alerts_, e, StorageAlert::backupsFolder(Database::defaultURL()));
-            });
+            QTimer::singleShot(0, this, [this, e] { storageAlert_->fault(e); });
         };
+        db->onRecovered = [this] { QTimer::singleShot(0, this, [this] { storageAlert_->recovered(); }); };
         return db;
     } catch (const NewerDatabaseError& e) {
         qCCritical(logDatabase, "Base plus récente : %s", qUtf8Printable(e.description()));
@@ -212,8 +233,12 @@ ActivityStore* AppController::activityStore() {
 }
 
 ActivityTracker& AppController::tracker() {
-    if (!tracker_)
+    if (!tracker_) {
         tracker_ = std::make_unique<ActivityTracker>(activityStore());
+        // Writes the disk still refuses at quit wait beside the database for the next start.
+        if (activityStore())
+            tracker_->setHeldWritesFile(HeldWritesFile::pathFor(Database::defaultURL()));
+    }
     return *tracker_;
 }
 
@@ -317,7 +342,7 @@ void AppController::reportRestoreFailure() {
         warn(QCoreApplication::translate("AppDelegate", "La sauvegarde n'a pas pu être restaurée"),
              QCoreApplication::translate("AppDelegate",
                                          "Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez "
-                                         "réessayer depuis Réglages › Sauvegardes. Détail : ") +
+                                         "réessayer depuis Réglages › Données › Sauvegardes. Détail : ") +
                  *failure);
     if (const auto legacy = LegacyMigration::takeFailure())
         warn(legacy->title, legacy->text);
@@ -397,6 +422,7 @@ void AppController::closeCurrent() {
         return;
     closed_ = true;
     tracker_->close(Clock::shared().now());
+    tracker_->keepHeldWrites();
     tracker_->stopTimer();
     if (focus_ && focus_->timer())
         focus_->timer()->stop();

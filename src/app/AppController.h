@@ -23,18 +23,26 @@ class OnboardingWindow;
 class ProjectStore;
 class QuickSwitcher;
 class Reminders;
+class StorageAlert;
 class SyncSetup;
 class Timer;
 class Workspace;
 
-// The modal questions the shell asks outside any page; a fake records them.
+// The questions and notices the shell shows outside any page; a fake records them.
 class AppAlerts {
 public:
     enum class Style { warning, critical };
     virtual ~AppAlerts() = default;
-    // The index of the button chosen (the first is the default).
+    // A modal question: the index of the button chosen (the first is the default).
     virtual int show(Style style, const QString& message, const QString& informative, const QStringList& buttons) = 0;
     virtual void openUrl(const QString& url) = 0;
+    // The one notice of the running program: shown without blocking the tray or any
+    // window, it replaces the notice shown before, if any.
+    virtual void showNotice(Style style, const QString& message, const QString& informative) {
+        show(style, message, informative, {});
+    }
+    // Takes the notice away, if one is shown.
+    virtual void closeNotice() {}
 };
 
 // Opening the database at launch: what to do with each outcome.
@@ -137,6 +145,7 @@ private:
     bool trayAvailable_ = true;
     bool trayNoticeShown_ = false;
     std::unique_ptr<AppAlerts> alerts_;
+    std::unique_ptr<StorageAlert> storageAlert_;
     AppModel model_;
 
     std::optional<std::unique_ptr<Database>> database_;

@@ -1,22 +1,19 @@
 #include "app/StorageAlert.h"
 
 #include "app/AppController.h"
+#include "import/Backups.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-
-namespace StorageAlert {
 
 namespace {
 QString tr(const char* text) { return QCoreApplication::translate("StorageAlert", text); }
 }
 
-QString backupsFolder(const QString& databasePath) {
-    return QFileInfo(databasePath).dir().filePath(QStringLiteral("Sauvegardes"));
-}
+StorageAlert::StorageAlert(AppAlerts& alerts, QString databasePath)
+    : alerts_(alerts), databasePath_(std::move(databasePath)) {}
 
-std::pair<QString, QString> texts(const DatabaseError& error, const QString& folder) {
+std::pair<QString, QString> StorageAlert::texts(const DatabaseError& error, const QString& folder) {
     QString message;
     QString informative;
     switch (error.fault()) {
@@ -36,14 +33,22 @@ std::pair<QString, QString> texts(const DatabaseError& error, const QString& fol
     }
     const QDir backups(folder);
     if (backups.exists() && !backups.entryList(QDir::Files).isEmpty())
-        informative += QLatin1Char(' ') + tr("Vos sauvegardes quotidiennes sont dans « %1 » ; Réglages › Sauvegardes en restaure une.").arg(folder);
+        informative += QLatin1Char(' ') +
+                       tr("Vos sauvegardes quotidiennes sont dans « %1 » ; Réglages › Données › Sauvegardes en restaure une.")
+                           .arg(QDir::toNativeSeparators(folder));
     informative += QLatin1Char(' ') + tr("Détail : %1").arg(error.description());
     return {message, informative};
 }
 
-void show(AppAlerts& alerts, const DatabaseError& error, const QString& folder) {
-    const auto [message, informative] = texts(error, folder);
-    alerts.show(AppAlerts::Style::warning, message, informative, {});
+void StorageAlert::fault(const DatabaseError& error) {
+    const auto [message, informative] = texts(error, Backups::folderFor(databasePath_));
+    shown_ = error.fault();
+    alerts_.showNotice(AppAlerts::Style::warning, message, informative);
 }
 
+void StorageAlert::recovered() {
+    if (!shown_ || *shown_ == DatabaseError::Fault::damaged || *shown_ == DatabaseError::Fault::other)
+        return;
+    shown_.reset();
+    alerts_.closeNotice();
 }

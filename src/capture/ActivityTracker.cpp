@@ -112,6 +112,9 @@ void ActivityTracker::start() {
     if (!availability.available)
         qCInfo(logTracker, "Capture indisponible : %s", qUtf8Printable(availability.reason));
 
+    // An end that could not be written at the last quit comes before the look at
+    // the last row.
+    adoptHeldWrites();
     tidyLeftOpen();
 
     // A pause or the hours outside work hold from the first moment, not from the first tick.
@@ -680,7 +683,7 @@ void ActivityTracker::writeEnd(Activity row, double end) {
             store_->remove(row.id);
     } catch (const DatabaseError& e) {
         qCCritical(logTracker, "Clôture impossible : %s", qUtf8Printable(e.description()));
-        pendingEnds_[row.id] = keep ? std::optional<double>(end) : std::nullopt;
+        pendingEnds_[row.id] = {row.start, keep ? std::optional<double>(end) : std::nullopt};
     }
 }
 
@@ -691,8 +694,8 @@ void ActivityTracker::retryWrites() {
     std::vector<Activity> stored;
     try {
         for (auto it = pendingEnds_.begin(); it != pendingEnds_.end(); it = pendingEnds_.erase(it)) {
-            if (it->second)
-                store_->updateEnd(it->first, *it->second);
+            if (it->second.end)
+                store_->updateEnd(it->first, *it->second.end);
             else
                 store_->remove(it->first);
         }
@@ -712,12 +715,70 @@ void ActivityTracker::retryWrites() {
         // Still refused: everything stays in memory for the next tick.
         qCDebug(logTracker, "Écriture toujours impossible : %s", qUtf8Printable(e.description()));
     }
-    if (pendingEnds_.empty() && unsaved_.empty() && !(current_ && current_->id == 0))
+    if (pendingEnds_.empty() && unsaved_.empty() && !(current_ && current_->id == 0)) {
         qCInfo(logTracker, "Écritures en attente enregistrées");
+        if (heldFileFilled_) {
+            HeldWritesFile::clear(heldFile_);
+            heldFileFilled_ = false;
+        }
+    }
     if (onRecorded)
         for (const Activity& row : stored)
             onRecorded(row);
     refresh();
+}
+
+void ActivityTracker::setHeldWritesFile(const QString& path) {
+    heldFile_ = path;
+    if (!heldFile_.isEmpty())
+        HeldWritesFile::reserve(heldFile_);
+}
+
+HeldWrites ActivityTracker::heldWrites() const { return {unsaved_, pendingEnds_}; }
+
+void ActivityTracker::keepHeldWrites() {
+    if (heldFile_.isEmpty())
+        return;
+    const HeldWrites held = heldWrites();
+    if (held.empty()) {
+        if (heldFileFilled_)
+            HeldWritesFile::clear(heldFile_);
+        heldFileFilled_ = false;
+        return;
+    }
+    if (HeldWritesFile::save(heldFile_, held)) {
+        heldFileFilled_ = true;
+        qCWarning(logTracker, "Écritures en attente gardées pour le prochain démarrage : %s", qUtf8Printable(heldFile_));
+    } else {
+        qCCritical(logTracker, "Écritures en attente perdues : %s non écrit", qUtf8Printable(heldFile_));
+    }
+}
+
+void ActivityTracker::adoptHeldWrites() {
+    if (heldFile_.isEmpty() || !store_)
+        return;
+    QStringList problems;
+    const HeldWrites held = HeldWritesFile::load(heldFile_, &problems);
+    for (const QString& problem : std::as_const(problems))
+        qCWarning(logTracker, "Écritures en attente : %s", qUtf8Printable(problem));
+    if (held.empty())
+        return;
+    heldFileFilled_ = true;
+    for (const auto& [id, end] : held.ends) {
+        // Only the row it was meant for: the same id with the same start. A file
+        // that cannot be read now keeps the end for the next try.
+        try {
+            const std::optional<Activity> stored = store_->activitiesByID(id);
+            if (!stored || stored->start != end.start)
+                continue;
+        } catch (const DatabaseError& e) {
+            qCWarning(logTracker, "Lecture impossible : %s", qUtf8Printable(e.description()));
+        }
+        pendingEnds_[id] = end;
+    }
+    unsaved_.insert(unsaved_.begin(), held.rows.begin(), held.rows.end());
+    qCInfo(logTracker, "Écritures en attente du dernier arrêt : %lld", static_cast<long long>(held.rows.size() + held.ends.size()));
+    retryWrites();
 }
 
 void ActivityTracker::tidyLeftOpen() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "capture/BrowserInspector.h"
+#include "capture/HeldWrites.h"
 #include "capture/RichCapture.h"
 #include "platform/FrontWindow.h"
 #include "platform/SystemEvents.h"
@@ -57,6 +58,14 @@ public:
 
     // Ends and stores the open activity (deleted when shorter than 1 s).
     void close(double at);
+
+    // The file that keeps the writes still held when the program ends (set before
+    // start()): start() writes what an earlier run left there first, and
+    // keepHeldWrites() puts there what is held at the end.
+    void setHeldWritesFile(const QString& path);
+    void keepHeldWrites();
+    // The writes the store refused so far, waiting for the next tick.
+    HeldWrites heldWrites() const;
     void splitNow();
     // After recorded time was erased: an open row that went with it starts again
     // from now as a new row (idle time too), and the published lists are read again.
@@ -117,6 +126,8 @@ private:
     // rows then cover the time as if nothing had failed.
     void writeEnd(Activity row, double end);
     void retryWrites();
+    // Takes what an earlier run left in the held-writes file and tries it at once.
+    void adoptHeldWrites();
     // At start: the row a killed run left open ends at its last checkpoint,
     // which is stored already; shorter than a second it goes, as at a close.
     void tidyLeftOpen();
@@ -140,6 +151,8 @@ private:
     std::unique_ptr<Timer> timer_;
     std::optional<std::pair<std::int64_t, QString>> contextKey_;
     std::vector<Activity> unsaved_;                               // closed, never inserted
-    std::map<std::int64_t, std::optional<double>> pendingEnds_;   // stored: the end, or none to remove
+    std::map<std::int64_t, HeldWrites::End> pendingEnds_;         // stored: the end, or none to remove
+    QString heldFile_;
+    bool heldFileFilled_ = false;  // the file holds writes not stored yet
     bool started_ = false;
 };

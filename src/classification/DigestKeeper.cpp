@@ -56,10 +56,12 @@ DigestKeeper::~DigestKeeper() {
     for (const QPointer<QThread>& worker : workers_)
         if (worker)
             worker->wait();
-    if (touchedTable_.isEmpty())
+    // The triggers are the connection's own: gone with it when it closed first
+    // (an owner that destroys its database before this workspace).
+    if (touchedTable_.isEmpty() || watched_.expired())
         return;
     try {
-        dropWatch(ws_.store()->db(), touchedTable_);
+        dropWatch(*watchedDb_, touchedTable_);
     } catch (const DatabaseError&) {
     }
 }
@@ -105,6 +107,8 @@ void DigestKeeper::watchWrites() {
     try {
         db.execute(sql);
         touchedTable_ = table;
+        watchedDb_ = &db;
+        watched_ = db.lifetime();
     } catch (const DatabaseError& e) {
         qCWarning(logWorkspace, "Suivi des écritures impossible : %s", qUtf8Printable(e.description()));
         try {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class Database;
 class Workspace;
 
 // The day digests of one workspace: whole past days folded into their figures,
@@ -118,6 +119,8 @@ private:
     QHash<double, InMemory> memory_;
     bool loaded_ = false;
     QString touchedTable_;  // empty when writes are not watched
+    Database* watchedDb_ = nullptr;  // the connection holding the triggers, while watched_ lives
+    std::weak_ptr<const void> watched_;
     std::optional<std::int64_t> dataVersion_;
     // Moves whenever digests read before can no longer be trusted: a new
     // basis, another connection's commit.

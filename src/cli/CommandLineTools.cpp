@@ -84,7 +84,13 @@ std::optional<int> handle(const QStringList& arguments) {
     case Decision::Action::runTool:
         break;
     }
-    const int status = tools().value(d.option)(d.toolArguments);
+    int status = 1;
+    try {
+        status = tools().value(d.option)(d.toolArguments);
+    } catch (const DatabaseError& e) {
+        // A store a tool needed could not be made: the self-checks' setup failure line.
+        Console::out(QStringLiteral("ÉCHEC : ") + e.description());
+    }
     // Output that never arrived is a failure, whatever the tool concluded.
     if (const std::optional<QString> reason = Console::finish()) {
         Console::err(QCoreApplication::translate("CommandLineTools", "Sortie standard non écrite : %1").arg(*reason));

@@ -49,10 +49,9 @@ QString verdict(bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("É
 
 int bench() {
     TemporarySettings settings;  // the project store reads the active project
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("bench"), QStringLiteral(".sqlite"));
     std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<Database>(path);
+        db = std::make_unique<Database>(SelfCheck::temporaryPath(QStringLiteral("bench"), QStringLiteral(".sqlite")));
     } catch (const DatabaseError&) {
         Console::out(QStringLiteral("base impossible"));
         return 1;

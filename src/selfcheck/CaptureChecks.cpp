@@ -29,12 +29,13 @@ namespace {
 
 // Checks 10 to 13: the daily copy of a temporary database and the pruning.
 void checkBackups(SelfCheck& c) {
-    const QString root = SelfCheck::temporaryPath(QStringLiteral("backups"), QString());
-    const QString folder = root + QStringLiteral("/Sauvegardes");
     const auto date = [](int daysAfter) {
         return double(QDateTime(QDate(2026, 10, 19).addDays(daysAfter), QTime(10, 30)).toSecsSinceEpoch());
     };
+    QString root;
     try {
+        root = SelfCheck::temporaryPath(QStringLiteral("backups"), QString());
+        const QString folder = root + QStringLiteral("/Sauvegardes");
         Database db(root + QStringLiteral("/orvalie.sqlite"));
         try {
             db.run(QStringLiteral("INSERT INTO client (name) VALUES ('Sauvegarde')"));
@@ -62,7 +63,8 @@ void checkBackups(SelfCheck& c) {
     } catch (const DatabaseError&) {
         c.check(QStringLiteral("Base temporaire pour les sauvegardes"), false);
     }
-    QDir(root).removeRecursively();
+    if (!root.isEmpty())
+        QDir(root).removeRecursively();
 }
 
 }
@@ -73,7 +75,12 @@ int testCapture() {
     TemporarySettings standard;
 
     // A throw-away preferences file for the working hours.
-    const QString suitePath = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".conf"));
+    QString suitePath;
+    try {
+        suitePath = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".conf"));
+    } catch (const DatabaseError& e) {
+        return SelfCheck::setupFailure(e.description());
+    }
     {
         Settings suite(suitePath);
         const ProgramCalendar calendar = ProgramCalendar::french();

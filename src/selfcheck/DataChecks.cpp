@@ -128,9 +128,10 @@ void testRestore(const Check& check) {
 int testData() {
     SelfCheck c;
     const auto check = [&c](const QString& label, bool passed) { c.check(label, passed); };
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("data"), QStringLiteral(".sqlite"));
-    const QString newer = SelfCheck::temporaryPath(QStringLiteral("newer"), QStringLiteral(".sqlite"));
+    QString newer;
     try {
+        const QString path = SelfCheck::temporaryPath(QStringLiteral("data"), QStringLiteral(".sqlite"));
+        newer = SelfCheck::temporaryPath(QStringLiteral("newer"), QStringLiteral(".sqlite"));
         Database db(path);
         ActivityStore store(db);
         store.refresh();
@@ -196,7 +197,8 @@ int testData() {
                 refused && after == before && !before.isEmpty() && (!wal.exists() || wal.size() == 0));
         removeDatabase(newer);
     } catch (const std::exception& e) {
-        removeDatabase(newer);
+        if (!newer.isEmpty())
+            removeDatabase(newer);
         return SelfCheck::setupFailure(QString::fromUtf8(e.what()));
     }
     return c.exitStatus();

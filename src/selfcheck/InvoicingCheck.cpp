@@ -91,12 +91,12 @@ int testInvoicing() {
     // The project store keeps the active project in the preferences: never the user's own.
     TemporarySettings settings;
     SelfCheck c;
-    const QString dbPath = SelfCheck::temporaryPath(QStringLiteral("invoicing"), QStringLiteral(".sqlite"));
-    const QString workbookPath = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".xlsx"));
+    QString workbookPath;
     std::unique_ptr<Database> db;
     std::unique_ptr<ActivityStore> store;
     try {
-        db = std::make_unique<Database>(dbPath);
+        db = std::make_unique<Database>(SelfCheck::temporaryPath(QStringLiteral("invoicing"), QStringLiteral(".sqlite")));
+        workbookPath = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".xlsx"));
         store = std::make_unique<ActivityStore>(*db);
         store->refresh();
     } catch (const DatabaseError& e) {

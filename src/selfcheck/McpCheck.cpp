@@ -142,10 +142,20 @@ int testMCP() {
     // The active project of checks 5 and 6 goes to throw-away preferences, never the user's.
     TemporarySettings settings;
     SelfCheck c;
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("mcp"), QStringLiteral(".sqlite"));
+    // The file goes once the run has reached its end, after every store on it:
+    // declared first, so destroyed last.
+    struct RemovedAtEnd {
+        QString path;
+        bool reached = false;
+        ~RemovedAtEnd() {
+            if (reached)
+                QFile::remove(path);
+        }
+    } file;
     std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<Database>(path);
+        file.path = SelfCheck::temporaryPath(QStringLiteral("mcp"), QStringLiteral(".sqlite"));
+        db = std::make_unique<Database>(file.path);
     } catch (const DatabaseError& e) {
         return SelfCheck::setupFailure(e.description());
     }
@@ -302,8 +312,7 @@ int testMCP() {
             errorText.startsWith(QLatin1String("Unknown period")));
 
     server.stop();
-    db.reset();
-    QFile::remove(path);
+    file.reached = true;
     return c.exitStatus();
 }
 

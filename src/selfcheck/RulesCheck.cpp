@@ -100,10 +100,9 @@ int testRules() {
     // The project store keeps the active project in the preferences: never the user's own.
     TemporarySettings settings;
     SelfCheck c;
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("rules"), QStringLiteral(".sqlite"));
     std::unique_ptr<Database> db;
     try {
-        db = std::make_unique<Database>(path);
+        db = std::make_unique<Database>(SelfCheck::temporaryPath(QStringLiteral("rules"), QStringLiteral(".sqlite")));
     } catch (const DatabaseError& e) {
         return SelfCheck::setupFailure(e.description());
     }
@@ -526,9 +525,10 @@ std::int64_t testAdvancedRules() {
     c.check(QStringLiteral("compatibilité : dossier sans opérateur"), matches(R16, A13));
     c.check(QStringLiteral("adresse complète"), matches(R17, A14));
 
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("advrules"), QStringLiteral(".sqlite"));
+    QString path;
     std::unique_ptr<Database> db;
     try {
+        path = SelfCheck::temporaryPath(QStringLiteral("advrules"), QStringLiteral(".sqlite"));
         db = std::make_unique<Database>(path);
     } catch (const DatabaseError&) {
         c.check(QStringLiteral("base temporaire"), false);

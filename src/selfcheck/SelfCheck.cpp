@@ -1,6 +1,7 @@
 #include "selfcheck/SelfCheck.h"
 
 #include "storage/Console.h"
+#include "storage/DatabaseError.h"
 #include "storage/Format.h"
 
 #include <QDir>
@@ -28,6 +29,10 @@ QString SelfCheck::privateFolder() {
         dir->setAutoRemove(false);
         return dir;
     }();
+    // Without it every store would land in the current folder: nothing is written.
+    if (!folder->isValid())
+        throw DatabaseError(QStringLiteral("dossier temporaire inutilisable : %1 (%2)")
+                                .arg(QDir::tempPath(), folder->errorString()));
     return folder->path();
 }
 

@@ -25,6 +25,8 @@ public:
     // "orvalie-" + area + "-" + a fresh upper-case UUID + extension, inside a
     // private folder (0700) of the temporary directory made once per process, so
     // no other file of the shared temporary directory can reach a self-check.
+    // Both throw DatabaseError when that folder cannot be made: a self-check
+    // then ends with its setup failure and writes nowhere else.
     static QString temporaryPath(const QString& area, const QString& extension);
     static QString privateFolder();
 

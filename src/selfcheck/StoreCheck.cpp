@@ -33,14 +33,15 @@ QString verdict(bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("É
 int testStore() {
     // The project store reads and writes the active project: keep the user's own preferences out of reach.
     TemporarySettings settings;
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".sqlite"));
     const ProgramCalendar calendar = Format::calendar();
 
     double active = 0;
     std::size_t count = 0;
     std::unique_ptr<Database> activityDB;
     std::unique_ptr<Database> projectDB;
+    QString path;
     try {
+        path = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".sqlite"));
         activityDB = std::make_unique<Database>(path);
         ActivityStore store(*activityDB);
         store.refresh();

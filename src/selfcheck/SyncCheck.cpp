@@ -122,11 +122,7 @@ struct Computer {
 
 class SyncCheck {
 public:
-    explicit SyncCheck(SelfCheck& c) : c_(c) {
-        folder_ = QDir(SelfCheck::privateFolder())
-                      .filePath(QStringLiteral("orvalie-sync-") +
-                                QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
-    }
+    explicit SyncCheck(SelfCheck& c) : c_(c) {}
 
     void scenarios() {
         a_.db = open(QStringLiteral("a.sqlite"));
@@ -144,7 +140,7 @@ public:
 
 private:
     std::unique_ptr<Database> open(const QString& name) {
-        return std::make_unique<Database>(QDir(folder_).filePath(name));
+        return std::make_unique<Database>(QDir(folder()).filePath(name));
     }
     static void seed(Computer& computer) { computer.catalog = std::make_unique<Catalog>(computer.db.get()); }
 
@@ -153,6 +149,14 @@ private:
     void newComputer();
 
     SelfCheck& c_;
+    // Inside the private temporary folder; throws when that cannot be made.
+    QString folder() {
+        if (folder_.isEmpty())
+            folder_ = QDir(SelfCheck::privateFolder())
+                          .filePath(QStringLiteral("orvalie-sync-") +
+                                    QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+        return folder_;
+    }
     QString folder_;
     RecordCloud cloud_;
     Computer a_, b_, c3_;
@@ -388,7 +392,7 @@ void SyncCheck::mapping() {
     bool kept = false;
     bool guarded = false;
     try {
-        Database dd(QDir(folder_).filePath(QStringLiteral("d.sqlite")));
+        Database dd(QDir(folder()).filePath(QStringLiteral("d.sqlite")));
         SyncStore store(dd);
         FakeCloud server;
         server.createZone(CloudSync::zoneID().name);

@@ -133,6 +133,38 @@ DatabaseError::Fault faultOf(int rc) {
 
 QString unknownError() { return QStringLiteral("erreur inconnue"); }
 
+// SQLite's text for its common failures, after a sentence in the program's
+// language: the user reads what happened, support still finds SQLite's words.
+QString explained(int rc, const QString& original) {
+    const char* sentence = nullptr;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        sentence = QT_TRANSLATE_NOOP("Database", "Le disque est plein");
+        break;
+    case SQLITE_READONLY:
+        sentence = QT_TRANSLATE_NOOP("Database", "La base refuse l'écriture");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        sentence = QT_TRANSLATE_NOOP("Database", "La base est endommagée");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        sentence = QT_TRANSLATE_NOOP("Database", "La base est occupée par un autre programme");
+        break;
+    case SQLITE_IOERR:
+        sentence = QT_TRANSLATE_NOOP("Database", "Le disque a refusé une lecture ou une écriture");
+        break;
+    default:
+        return original;
+    }
+    return QCoreApplication::translate("Database", sentence) + QStringLiteral(" — ") + original;
+}
+
+bool lastingUntilWritten(DatabaseError::Fault fault) {
+    return fault == DatabaseError::Fault::readOnly || fault == DatabaseError::Fault::full;
+}
+
 // "Impossible d'ouvrir la base : <path> (<reason>)".
 DatabaseError openingError(const QString& path, const QString& reason,
                            DatabaseError::Fault fault = DatabaseError::Fault::other) {
@@ -144,12 +176,19 @@ DatabaseError openingError(const QString& path, const QString& reason,
 
 DatabaseError Database::failure(int rc) {
     const char* msg = db_ ? sqlite3_errmsg(db_) : nullptr;
-    DatabaseError error(msg && *msg ? QString::fromUtf8(msg) : unknownError(), faultOf(rc));
+    DatabaseError error(explained(rc, msg && *msg ? QString::fromUtf8(msg) : unknownError()), faultOf(rc));
     report(error);
     return error;
 }
 
 void Database::report(const DatabaseError& error) {
+    // Every refused write moves the mark: only a row inserted and committed after
+    // the last refusal says that writing works again. (On a full disk an update
+    // in place can still pass while every new row is refused.)
+    if (lastingUntilWritten(error.fault())) {
+        faultPending_ = true;
+        insertedSinceFault_ = false;
+    }
     if (error.fault() == DatabaseError::Fault::other || reported_.count(error.fault()))
         return;
     reported_.insert(error.fault());
@@ -247,7 +286,7 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
             sqlite3_close(db_);
             db_ = nullptr;
         }
-        throw openingError(path, reason, faultOf(rc));
+        throw openingError(path, explained(rc, reason), faultOf(rc));
     }
     try {
         open(migrateTo);
@@ -260,7 +299,7 @@ Database::Database(const QString& path, std::int64_t migrateTo) : path_(path) {
         if (e.fault() == DatabaseError::Fault::readOnly)
             throw openingError(path,
                                QCoreApplication::translate("Database", "lecture seule, le fichier ou son dossier refuse l'écriture")
-                                   + QStringLiteral(" — ") + e.description(),
+                                   + QStringLiteral(" — ") + QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                                e.fault());
         if (e.fault() != DatabaseError::Fault::other)
             throw openingError(path, e.description(), e.fault());
@@ -305,7 +344,8 @@ void Database::refuseReadOnly() {
     // SQLite falls back to reading when the file refuses writes; when only the
     // folder does (no -wal can be made), the first write transaction tells.
     if (sqlite3_db_readonly(db_, "main") == 1)
-        throw DatabaseError(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)), DatabaseError::Fault::readOnly);
+        throw DatabaseError(explained(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))),
+                            DatabaseError::Fault::readOnly);
     try {
         execute(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;"));
     } catch (const DatabaseError& e) {
@@ -361,6 +401,17 @@ std::int64_t Database::userVersion() {
 
 void Database::migrate(std::int64_t target) { Schema::migrate(*this, target); }
 
+void Database::noteSuccess() {
+    if (!faultPending_ || !insertedSinceFault_ || !db_ || !sqlite3_get_autocommit(db_))
+        return;
+    faultPending_ = false;
+    reported_.erase(DatabaseError::Fault::readOnly);
+    reported_.erase(DatabaseError::Fault::full);
+    qCInfo(logDatabase, "Écriture de nouveau possible");
+    if (onRecovered)
+        onRecovered();
+}
+
 // ---- Operations ---------------------------------------------------------------
 
 void Database::execute(const QString& sql) {
@@ -373,11 +424,12 @@ void Database::execute(const QString& sql) {
         sqlite3_free(message);
         if (text.isEmpty())
             text = unknownError();
-        const DatabaseError error(text, faultOf(rc));
+        const DatabaseError error(explained(rc, text), faultOf(rc));
         report(error);
         throw error;
     }
     sqlite3_free(message);
+    noteSuccess();
 }
 
 void Database::forEachRow(const QString& sql, const std::vector<SQLValue>& params,
@@ -389,6 +441,7 @@ void Database::forEachRow(const QString& sql, const std::vector<SQLValue>& param
         visit(row);
     if (rc != SQLITE_DONE)
         throw failure(rc);
+    noteSuccess();
 }
 
 std::int64_t Database::run(const QString& sql, const std::vector<SQLValue>& params) {
@@ -396,6 +449,10 @@ std::int64_t Database::run(const QString& sql, const std::vector<SQLValue>& para
     const int rc = sqlite3_step(st.stmt);
     if (rc != SQLITE_DONE)
         throw failure(rc);
+    // A failed insert may leave its row id behind: the statement itself tells.
+    if (faultPending_ && sqlite3_changes(db_) > 0 && sql.trimmed().startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive))
+        insertedSinceFault_ = true;
+    noteSuccess();
     return sqlite3_last_insert_rowid(db_);
 }
 

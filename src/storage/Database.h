@@ -77,10 +77,18 @@ public:
 
     const QString& path() const { return path_; }
 
+    // Expires when this connection is destroyed: an object that may outlive it
+    // (a workspace's clean-up of its temporary triggers) checks it first.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
     // Called the first time a statement meets each lasting fault (read-only,
     // full, damaged), from inside the failing call; the owner tells the user
     // once instead of once per write. Other failures never call it.
     std::function<void(const DatabaseError&)> onFault;
+    // Called once a new row commits again after a read-only or full fault (space
+    // freed, the file writable again), from inside that call; the next such
+    // fault is told again. Damage is never taken back.
+    std::function<void()> onRecovered;
 
     // SQLite's quick check of every page: none when the file is sound, else
     // the first problems it names. A file too damaged to be read throws.
@@ -133,6 +141,9 @@ private:
     // The connection's last error, told to onFault when it is a lasting one.
     DatabaseError failure(int rc);
     void report(const DatabaseError& error);
+    // After a statement that succeeded: a committed insertion since the last
+    // refused write ends the fault.
+    void noteSuccess();
     void open(std::int64_t migrateTo);
     void refuseReadOnly();
     void closeHandle();
@@ -142,6 +153,9 @@ private:
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     std::set<DatabaseError::Fault> reported_;
+    bool faultPending_ = false;        // a read-only or full fault not yet over
+    bool insertedSinceFault_ = false;  // a row inserted since the last refused write
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
+    std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
 #include <QPointer>
@@ -43,6 +44,8 @@ QString languageCode(const QString& tag) {
 // Cleared by Qt when that application object goes away.
 QPointer<QCoreApplication> installedIn;
 std::vector<QTranslator*> installedTables;
+QPointer<QCoreApplication> qtInstalledIn;
+QTranslator* qtInstalled = nullptr;
 }
 
 namespace L10n {
@@ -105,5 +108,35 @@ void removeTranslator() {
             QCoreApplication::removeTranslator(t);
     installedTables.clear();
     installedIn = nullptr;
+}
+
+bool installQtTranslator() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (isEnglish() || !app)
+        return false;
+    // Loaded once for the process, from the folder of the Qt the program runs on.
+    static QTranslator* const table = [] {
+        auto* t = new QTranslator;
+        if (t->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            return t;
+        delete t;
+        return static_cast<QTranslator*>(nullptr);
+    }();
+    if (!table)
+        return false;
+    if (qtInstalledIn != app) {
+        QCoreApplication::installTranslator(table);
+        qtInstalledIn = app;
+        qtInstalled = table;
+    }
+    return true;
+}
+
+void removeQtTranslator() {
+    if (QCoreApplication::instance() && qtInstalled)
+        QCoreApplication::removeTranslator(qtInstalled);
+    qtInstalled = nullptr;
+    qtInstalledIn = nullptr;
 }
 }

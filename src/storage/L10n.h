@@ -25,4 +25,11 @@ QStringList offeredLanguages();
 bool installTranslator();
 // Takes the English table out again (tests that switched the language).
 void removeTranslator();
+
+// Loads Qt's own table for the program language (the buttons of message boxes, the
+// file dialogs): Qt's French translation, from Qt's translations folder, when the
+// program speaks French; Qt speaks English without a table. Returns whether one
+// is installed.
+bool installQtTranslator();
+void removeQtTranslator();
 }

@@ -77,3 +77,9 @@ add_test(NAME app_single_instance
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/app_single.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-single)
 orvalie_test_environment(app_single_instance)
 set_tests_properties(app_single_instance PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+
+# Quitting while writes are refused: the held writes reach the database at the next start.
+add_test(NAME app_quit_writes_refused
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quit_writes_refused.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-quit-refused)
+orvalie_test_environment(app_quit_writes_refused)
+set_tests_properties(app_quit_writes_refused PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)

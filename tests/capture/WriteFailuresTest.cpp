@@ -1,6 +1,9 @@
 #include "TrackerFixture.h"
+#include "capture/HeldWrites.h"
 
+#include <QFileInfo>
 #include <functional>
+#include <tuple>
 
 // The recorder while the store refuses writes: nothing it holds is dropped, and
 // once writing works again the rows cover the time as if nothing had failed.
@@ -102,6 +105,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Failure{"FullDisk", fillDisk, freeDisk, {Fault::full}},
                       Failure{"RefusedWrites", refuseWrites, acceptWrites, {}}),
     [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
+
+// Quitting while the store still refuses: what is held waits in the file beside
+// the database, and the next start writes it before anything else.
+TEST_P(WriteFailures, whatIsHeldAtQuitIsWrittenAtTheNextStart) {
+    const Failure& f = GetParam();
+    const QString file = HeldWritesFile::pathFor(temp.path());
+    platform.front.front = editor();
+    makeTracker();
+    tracker->setHeldWritesFile(file);
+    tracker->start();
+    tickAt(5);
+    at(8);
+    f.fail(temp.db());
+    tickAt(10);
+    at(12);
+    platform.front.activate(firefox());  // a row the store never took
+    for (double t = 15; t <= 60; t += 5)
+        tickAt(t);
+    at(61);
+    tracker->close(base + 61);  // as the program does at quit
+    tracker->keepHeldWrites();
+    tracker.reset();
+    EXPECT_GT(QFileInfo(file).size(), 0);
+
+    f.heal(temp.db());
+    at(70);
+    platform.front.front = terminal();
+    makeTracker();
+    tracker->setHeldWritesFile(file);
+    tracker->start();
+
+    std::vector<std::tuple<double, double, QString>> spans;
+    for (const Activity& a : rows())
+        spans.emplace_back(a.start - base, a.end - base, a.appName);
+    const std::vector<std::tuple<double, double, QString>> expected = {
+        {0, 12, QStringLiteral("Éditeur")}, {12, 61, QStringLiteral("Firefox")}, {70, 70, QStringLiteral("Terminal")}};
+    EXPECT_EQ(spans, expected);
+    EXPECT_EQ(QFileInfo(file).size(), 0) << "written once: the file is emptied";
+
+    // A later start finds nothing to write again.
+    tracker->close(base + 75);
+    tracker.reset();
+    at(80);
+    makeTracker();
+    tracker->setHeldWritesFile(file);
+    tracker->start();
+    const auto all = rows();
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const Activity& a) { return a.appName == QStringLiteral("Firefox"); }), 1);
+    EXPECT_EQ(all.size(), expected.size() + 1);  // and the new start's own row
+}
 
 class LeftOpen : public TrackerFixture, public ::testing::WithParamInterface<std::pair<double, bool>> {};
 

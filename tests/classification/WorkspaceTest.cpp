@@ -88,6 +88,20 @@ TEST_F(WorkspaceTest, aWorkspaceGoneLeavesTheConnectionWritable) {
         << "only the living workspace's triggers";
 }
 
+// An owner that closes its database and store before the workspace on them: the
+// workspace ends without touching either (the sanitizer run sees any read of freed memory).
+TEST_F(WorkspaceTest, aWorkspaceOutlivingItsDatabaseEndsWithoutTouchingIt) {
+    auto db = std::make_unique<Database>(t.folder() + QStringLiteral("/other.sqlite"));
+    auto other = std::make_unique<ActivityStore>(*db);
+    auto workspace = std::make_unique<Workspace>(other.get(), catalog, projects);
+    ASSERT_EQ(workspace->digests(tuesday(0), tuesday(24)).size(), 0u);
+    other.reset();
+    db.reset();
+    workspace.reset();
+    // The fixture's own connection keeps only its workspace's triggers.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger'")), 9);
+}
+
 TEST_F(WorkspaceTest, catalogProjectAndOwnPublicationsEmptyTheCache) {
     const std::int64_t id = insert(xcode(tuesday(9), tuesday(10)));
     ws.day(tuesday(12));

@@ -7,6 +7,18 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail=0
 nnbsp="$(printf '\xe2\x80\xaf')"  # the narrow no-break space before a colon
+# The system's own text for an error number, in the language the program runs in
+# (French on a machine with the French locale, English without it).
+reason() {
+  /usr/bin/python3 -c 'import locale, os, sys
+try:
+    locale.setlocale(locale.LC_ALL, "")
+except locale.Error:
+    pass
+print(os.strerror(int(sys.argv[1])))' "$1"
+}
+full="$(reason 28)"      # ENOSPC
+closed="$(reason 9)"     # EBADF
 expect() { # label, expected, actual
   if [ "$2" != "$3" ]; then echo "FAIL $1: expected [$2], got [$3]"; fail=1; else echo "ok   $1"; fi
 }
@@ -61,14 +73,14 @@ expect "damaged file" "refused / 1" "$out / $status"
 # Output that never arrived is a failure, with the system's reason.
 db="$work/x/y/o.sqlite"
 err="$(ORVALIE_DB="$db" "$exe" --categories 2>&1 >/dev/full)"; status=$?
-expect "--categories on a full output" "Sortie standard non écrite${nnbsp}: No space left on device / 1" "$err / $status"
+expect "--categories on a full output" "Sortie standard non écrite${nnbsp}: $full / 1" "$err / $status"
 err="$(ORVALIE_DB="$db" "$exe" --migrate 2>&1 >&-)"; status=$?
-expect "--migrate on a closed output" "Sortie standard non écrite${nnbsp}: Bad file descriptor / 1" "$err / $status"
+expect "--migrate on a closed output" "Sortie standard non écrite${nnbsp}: $closed / 1" "$err / $status"
 err="$("$exe" --render-icon /dev/full 2>&1)"; status=$?
-expect "--render-icon on a full device" "Icône non écrite : /dev/full : No space left on device / 1" "$err / $status"
+expect "--render-icon on a full device" "Icône non écrite : /dev/full : $full / 1" "$err / $status"
 "$exe" --render-page menu dark /dev/full 2>"$work/err"; status=$?
 err="$(grep -v '^qt\.' "$work/err")"
-expect "--render-page on a full device" "Page non écrite : /dev/full : No space left on device / 1" "$err / $status"
+expect "--render-page on a full device" "Page non écrite : /dev/full : $full / 1" "$err / $status"
 "$exe" --render-icon "$work/icon.png" 2>/dev/null; status=$?
 expect "--render-icon on a file" "0 PNG" "$status $(head -c 4 "$work/icon.png" | tail -c 3)"
 if ls "$work"/icon.png.* >/dev/null 2>&1; then echo "FAIL --render-icon left a temporary file"; fail=1; fi

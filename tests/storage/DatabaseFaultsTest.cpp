@@ -143,6 +143,7 @@ TEST(DatabaseFaults, damagedPageIsFoundAndToldOnce) {
             FAIL() << "read a damaged table";
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.fault(), Fault::damaged) << e.what();
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("La base est endommagée — "))) << e.what();
         }
     }
     ASSERT_EQ(told.size(), 1u);
@@ -151,12 +152,15 @@ TEST(DatabaseFaults, damagedPageIsFoundAndToldOnce) {
     EXPECT_EQ(count(db, QStringLiteral("client")), 0);
 }
 
-// SQLite's own page limit stands in for a full file system.
-TEST(DatabaseFaults, fullDiskIsAFaultToldOnce) {
+// SQLite's own page limit stands in for a full file system: told once, with
+// SQLite's words after a French sentence, until a new row is stored again.
+TEST(DatabaseFaults, fullDiskIsAFaultToldOnceUntilANewRowPasses) {
     TempDatabase t;
     Database& db = t.db();
     std::vector<Fault> told;
+    int recovered = 0;
     db.onFault = [&](const DatabaseError& e) { told.push_back(e.fault()); };
+    db.onRecovered = [&] { ++recovered; };
     const std::int64_t pages = db.query(QStringLiteral("PRAGMA page_count"), {}, [](const Row& r) { return r.int64(0); }).at(0);
     db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(pages));
     int failures = 0;
@@ -165,6 +169,7 @@ TEST(DatabaseFaults, fullDiskIsAFaultToldOnce) {
             db.run(QStringLiteral("INSERT INTO client (name) VALUES (?)"), {QString(200, QLatin1Char('x'))});
         } catch (const DatabaseError& e) {
             EXPECT_EQ(e.fault(), Fault::full) << e.what();
+            EXPECT_EQ(e.description(), QStringLiteral("Le disque est plein — database or disk is full"));
             ++failures;
         }
     }
@@ -175,8 +180,28 @@ TEST(DatabaseFaults, fullDiskIsAFaultToldOnce) {
     EXPECT_THROW(db.run(QStringLiteral("INSERT INTO nowhere VALUES (1)")), DatabaseError);
     EXPECT_EQ(told.size(), 1u);
 
+    // A row changed in place may pass on a full disk: no sign of health.
+    db.run(QStringLiteral("UPDATE client SET name = name WHERE id = (SELECT MIN(id) FROM client)"));
+    EXPECT_EQ(recovered, 0);
+
     db.execute(QStringLiteral("PRAGMA max_page_count = 1073741823"));
+    EXPECT_EQ(recovered, 0);
+    // Often the very row id the last refused insert had reached.
     db.run(QStringLiteral("INSERT INTO client (name) VALUES ('après')"));
+    EXPECT_EQ(recovered, 1);
+    db.run(QStringLiteral("INSERT INTO client (name) VALUES ('encore')"));
+    EXPECT_EQ(recovered, 1);
+
+    // The next full disk is told again.
+    db.execute(QStringLiteral("PRAGMA max_page_count = %1").arg(
+        db.query(QStringLiteral("PRAGMA page_count"), {}, [](const Row& r) { return r.int64(0); }).at(0)));
+    for (int i = 0; i < 2000 && told.size() < 2; ++i) {
+        try {
+            db.run(QStringLiteral("INSERT INTO client (name) VALUES (?)"), {QString(200, QLatin1Char('x'))});
+        } catch (const DatabaseError&) {
+        }
+    }
+    EXPECT_EQ(told, (std::vector<Fault>{Fault::full, Fault::full}));
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ struct MemoryCatalog {
 // Runs a classification and waits for its end.
 void run(AIClassifier& classifier, const std::vector<Block>& blocks, Catalog& catalog) {
     bool ended = false;
-    QObject::connect(&classifier, &AIClassifier::finished, [&] { ended = true; });
+    // Disconnected on return: the classifier runs again in the same test.
+    QObject receiver;
+    QObject::connect(&classifier, &AIClassifier::finished, &receiver, [&] { ended = true; });
     ASSERT_TRUE(classifier.classify(blocks, catalog));
     ASSERT_TRUE(waitFor([&] { return ended; }));
 }

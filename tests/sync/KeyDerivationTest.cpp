@@ -83,8 +83,9 @@ TEST(KeyDerivation, DestroyedWhileWorkingLeavesNoThreadAndNoAnswer) {
         derivation.reset();
     }
     // A joined thread leaves the system's list a moment after it said it finished;
-    // an answer posted before the end would arrive meanwhile.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() == before; }, 500)) << processThreads();
+    // an answer posted before the end would arrive meanwhile. Threads left idle by
+    // earlier tests of the binary (a thread pool's) may end meanwhile too.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() <= before; }, 2000)) << processThreads();
     QTest::qWait(20);
     EXPECT_FALSE(answered);
 }

@@ -6,7 +6,7 @@ add_executable(test_sync_couch ${CMAKE_CURRENT_LIST_DIR}/couch/CouchEndToEnd.cpp
 target_link_libraries(test_sync_couch PRIVATE orvalie_testsupport Qt6::Network)
 add_test(NAME sync_couch_end_to_end
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/couch/couch_server.py ${CMAKE_BINARY_DIR}/pouchdb-server
-          $<TARGET_FILE:test_sync_couch>)
+          $<TARGET_FILE:test_sync_couch> --gtest_shuffle)
 set_tests_properties(sync_couch_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 orvalie_test_environment(sync_couch_end_to_end)
 

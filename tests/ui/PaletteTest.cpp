@@ -136,7 +136,9 @@ protected:
 TEST_F(AppearanceTest, SystemFollowsTheDesktopAndForcedValuesWin) {
     Appearance& a = Appearance::instance();
     int changed = 0;
-    QObject::connect(&a, &Appearance::changed, [&] { ++changed; });
+    // Disconnected with the test's end: the appearance outlives it.
+    QObject receiver;
+    QObject::connect(&a, &Appearance::changed, &receiver, [&] { ++changed; });
     EXPECT_FALSE(a.isDark());
     desktop->setDark(true);
     EXPECT_TRUE(a.isDark());

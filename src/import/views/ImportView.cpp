@@ -1,6 +1,7 @@
 #include "import/views/ImportView.h"
 
 #include "app/ui/Card.h"
+#include "app/ui/FileDialogs.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/LabelledSwitch.h"
 #include "app/ui/Palette.h"
@@ -12,7 +13,6 @@
 #include "import/views/MappingEditor.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -153,13 +153,10 @@ private:
 
 ImportView::FileChooser ImportView::openPanel() {
     return [](QWidget* parent) -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
+        return FileDialogs::openFile(
             parent, QCoreApplication::translate("ImportView",
                                                 "Choisissez l'export CSV de Toggl Track, Timing, Rize ou d'un autre outil."),
-            QString(), QCoreApplication::translate("ImportView", "Fichiers CSV ou texte (*.csv *.txt)"));
-        if (path.isEmpty())
-            return std::nullopt;
-        return path;
+            QCoreApplication::translate("ImportView", "Fichiers CSV ou texte (*.csv *.txt)"));
     };
 }
 

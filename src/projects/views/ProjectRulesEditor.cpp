@@ -1,5 +1,6 @@
 #include "projects/views/ProjectRulesEditor.h"
 
+#include "app/ui/FileDialogs.h"
 #include "app/ui/FlowLayout.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SegmentedControl.h"
@@ -13,7 +14,6 @@
 #include "storage/L10n.h"
 #include "app/ui/MenuText.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -70,17 +70,8 @@ ProjectRulesEditor::FolderPicker& ProjectRulesEditor::folderPicker() {
 }
 
 std::optional<QString> ProjectRulesEditor::chooseFolder(QWidget* parent) {
-    QFileDialog dialog(parent, tr("Les documents ouverts depuis ce dossier seront classés dans ce projet."));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setLabelText(QFileDialog::Accept, tr("Choisir"));
-    dialog.setWindowModality(Qt::WindowModal);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    QString path = dialog.selectedFiles().constFirst();
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return path.isEmpty() ? std::nullopt : std::optional(path);
+    return FileDialogs::folder(parent, tr("Les documents ouverts depuis ce dossier seront classés dans ce projet."),
+                               tr("Choisir"));
 }
 
 ProjectRulesEditor::ProjectRulesEditor(Read read, Write write, QWidget* parent)

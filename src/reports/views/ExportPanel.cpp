@@ -1,10 +1,11 @@
 #include "reports/views/ExportPanel.h"
 
+#include "app/ui/FileDialogs.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -17,15 +18,7 @@ namespace {
 class DesktopExportDesk final : public ExportDesk {
 public:
     std::optional<QString> choose(QWidget* parent, const QString& proposedName, const QString& type) override {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilter(ExportPanel::filter(type));
-        dialog.setDefaultSuffix(type);
-        dialog.selectFile(proposedName);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return FileDialogs::saveFile(parent, {}, proposedName, ExportPanel::filter(type), type);
     }
 
     void reveal(const QString& path) override {

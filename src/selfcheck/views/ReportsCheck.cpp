@@ -8,6 +8,7 @@
 #include "reports/ReportPeriod.h"
 #include "reports/views/PDFExport.h"
 #include "selfcheck/SelfCheck.h"
+#include "storage/DatabaseError.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
 
@@ -141,7 +142,12 @@ int testReports() {
     }
 
     // The PDF statement, read back by Qt's own PDF reader.
-    const QString path = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".pdf"));
+    QString path;
+    try {
+        path = SelfCheck::temporaryPath(QStringLiteral("test"), QStringLiteral(".pdf"));
+    } catch (const DatabaseError& e) {
+        return SelfCheck::setupFailure(e.description());
+    }
     const bool written = PDFExport::write(report, path);
     const qint64 size = QFileInfo(path).exists() ? QFileInfo(path).size() : 0;
     const int pages = pdfPages(path);

@@ -1,7 +1,6 @@
 #include "settings/views/DataSection.h"
 
-#include "sync/CloudSync.h"
-
+#include "app/ui/FileDialogs.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Pill.h"
@@ -23,11 +22,14 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
+
+QString DataSection::chooseExportFile(QWidget* parent, const QString& proposed) {
+    return FileDialogs::saveFile(parent, {}, QDir::home().filePath(proposed), tr("JSON (*.json)")).value_or(QString());
+}
 
 QString DataSection::subtitle(bool syncOn) {
     return syncOn ? tr("Un fichier sur cet ordinateur, protégé par le chiffrement du disque si vous l'avez activé, "
@@ -40,9 +42,7 @@ DataSection::DataSection(const ShellServices& services, QWidget* parent) : QWidg
     const double now = Clock::shared().now();
     from = calendar.day(calendar.addDays(now, -7));
     to = calendar.day(now);
-    chooseFile = [this](const QString& proposed) {
-        return QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(proposed), tr("JSON (*.json)"));
-    };
+    chooseFile = [this](const QString& proposed) { return chooseExportFile(this, proposed); };
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

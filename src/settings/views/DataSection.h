@@ -28,6 +28,8 @@ public:
     // Asks where to write the export (the proposed file name given); an empty
     // answer cancels. A save dialog by default; tests replace it.
     std::function<QString(const QString& proposed)> chooseFile;
+    // The save dialog of the export, in the home folder.
+    static QString chooseExportFile(QWidget* parent, const QString& proposed);
 
     void exportData();
     EraseSheet* openEraseSheet();

@@ -231,8 +231,9 @@ void BlockList::place() {
         row->show();
         order.append(row);
     }
-    // Tab goes from row to row in the order they are seen.
-    if (order != order_) {
+    // Tab goes from row to row in the order they are seen. (Not QList's ==: Qt 6.4
+    // compares an emptied list with a never-filled one by memcmp on a null pointer.)
+    if (!std::ranges::equal(order, order_)) {
         QWidget* previous = this;
         for (BlockRow* row : std::as_const(order)) {
             QWidget::setTabOrder(previous, row->actions());

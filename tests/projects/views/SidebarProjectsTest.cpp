@@ -162,7 +162,9 @@ TEST_F(SidebarProjectsTest, theContextMenuOffersItsTwoEntries) {
     again->actions()[0]->trigger();
     EXPECT_FALSE(projects.activeProject());
 
-    // Without an editor from the projects area, editing shows the projects page.
+    // Without an editor from the projects area, editing shows the projects page
+    // (a test of that area may have registered its editor before this one).
+    SidebarProjects::setEditor({});
     std::unique_ptr<QMenu> edit(row(QStringLiteral("Lostec"))->makeMenu(nullptr));
     edit->actions()[1]->trigger();
     EXPECT_EQ(model.page(), Page::projects);

@@ -163,7 +163,10 @@ TEST_F(DayStripTest, DoubleClickKeepsTheMomentUnderThePointer) {
         zooms.push_back(strip->viewport().zoom());
         EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
     });
+    // QTest's double-click leaves the button down: the release ends it, or the
+    // button stays down for every later test of the binary.
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, p);
     EXPECT_TRUE(strip->viewport().animating());
     ASSERT_TRUE(settled());
     QObject::disconnect(frames);
@@ -171,6 +174,7 @@ TEST_F(DayStripTest, DoubleClickKeepsTheMomentUnderThePointer) {
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);
     EXPECT_TRUE(std::any_of(zooms.begin(), zooms.end(), [](double z) { return z > 1 && z < 2; }));
     QTest::mouseDClick(track, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(track, Qt::LeftButton, {}, p);
     ASSERT_TRUE(settled());
     EXPECT_EQ(strip->viewport().zoom(), 4);
     EXPECT_NEAR(fractionUnder(p.x()), before, 1e-9);

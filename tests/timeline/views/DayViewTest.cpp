@@ -1,6 +1,7 @@
 #include "DayShellFixture.h"
 #include "app/AppModel.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "capture/ActivityTracker.h"
@@ -466,6 +467,7 @@ TEST_F(DayViewTest, theFeedFollowsTheRecorder) {
     tracker.loadDemo({a, b}, b);
     show();
     DebugFeed* feed = view->feed();
+    EXPECT_TRUE(feed->header()->findChildren<Pill*>().isEmpty()) << "no English \"Debug\" pill in the French interface";
     EXPECT_FALSE(feed->expanded());
     EXPECT_EQ(feed->countLabel()->text(), QStringLiteral("2 dernières activités"));
     QTest::mouseClick(feed->header(), Qt::LeftButton);

@@ -1,0 +1,25 @@
+# Fails when a source other than the kit's FileDialogs reaches QFileDialog or a file-type
+# look-up that reads the file: those open the files they look at, and a close of the
+# database's file by anything but SQLite drops SQLite's locks (src/app/ui/FileDialogs.h).
+file(GLOB_RECURSE files ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.h)
+set(offenders)
+foreach(f IN LISTS files)
+  if(f MATCHES "/src/app/ui/FileDialogs\\.(h|cpp)$")
+    continue()
+  endif()
+  file(STRINGS ${f} lines REGEX "QFileDialog|QFileIconProvider|QFileSystemModel")
+  if(lines)
+    list(APPEND offenders "${f}: ${lines}")
+  endif()
+  # A type found by name only is fine; one found by content opens the file.
+  file(STRINGS ${f} lookups REGEX "mimeTypeForFile\\(")
+  list(FILTER lookups EXCLUDE REGEX "MatchExtension")
+  if(lookups)
+    list(APPEND offenders "${f}: ${lookups}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "File dialogs outside src/app/ui/FileDialogs:\n${text}")
+endif()
+message(STATUS "every file dialog goes through FileDialogs")
