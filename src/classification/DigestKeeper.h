@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class Database;
 class Workspace;
 
 // The day digests of one workspace: whole past days folded into their figures,
