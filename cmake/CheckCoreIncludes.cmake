@@ -1,6 +1,6 @@
 # Fails when a source of the core or platform layers includes a QtWidgets header.
 set(areas platform storage capture classification focus timeline projects reports import sync automation settings
-  selfcheck)
+  selfcheck cli)
 set(offenders)
 foreach(area IN LISTS areas)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${area}/*.cpp ${SOURCE_DIR}/src/${area}/*.h)

@@ -1,10 +1,10 @@
 #include "app/AreaViews.h"
 #include "app/OrvalieApp.h"
+#include "cli/CommandLineTools.h"
+#include "cli/CoreTools.h"
+#include "cli/views/InterfaceTools.h"
 #include "platform/ToolLogging.h"
 #include "platform/linux/LinuxRelauncher.h"
-#include "selfcheck/CoreTools.h"
-#include "selfcheck/InterfaceTools.h"
-#include "storage/CommandLineTools.h"
 #include "storage/Console.h"
 #include "storage/L10n.h"
 

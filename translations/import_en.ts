@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>AppDelegate</name>
-    <message>
-        <source>La sauvegarde n&apos;a pas pu être restaurée</source>
-        <translation>The backup could not be restored</translation>
-    </message>
-    <message>
-        <source>Orvalie a gardé vos données actuelles, sans rien changer. Vous pouvez réessayer depuis Réglages › Données › Sauvegardes. Détail : </source>
-        <translation>Orvalie kept your current data, without changing anything. You can try again from Settings › Data › Backups. Detail: </translation>
-    </message>
-</context>
-<context>
     <name>BackupsSection</name>
     <message>
         <source>Sauvegardes</source>
@@ -254,7 +243,6 @@
         <source>Les entrées de cet import disparaissent. Les clients et projets créés sont conservés.</source>
         <translation>The entries of this import disappear. The clients and projects it created are kept.</translation>
     </message>
-
     <message>
         <source>Début (date ou date et heure)</source>
         <translation>Start (date or date and time)</translation>

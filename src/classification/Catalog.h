@@ -1,9 +1,9 @@
 #pragma once
-#include "classification/Category.h"
-#include "classification/Classified.h"
 #include "classification/Rule.h"
 #include "classification/RuleScorer.h"
 #include "storage/Activity.h"
+#include "storage/Category.h"
+#include "storage/Classified.h"
 #include "storage/Project.h"
 #include "storage/SQLValue.h"
 

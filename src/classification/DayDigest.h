@@ -1,8 +1,8 @@
 #pragma once
-#include "classification/Classified.h"
 #include "classification/Insights.h"
 #include "storage/BillingStatus.h"
 #include "storage/BillingTotals.h"
+#include "storage/Classified.h"
 
 #include <QByteArray>
 #include <QHash>

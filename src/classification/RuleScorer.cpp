@@ -1,7 +1,7 @@
 #include "classification/RuleScorer.h"
 
-#include "capture/BrowserInspector.h"
 #include "classification/Catalog.h"
+#include "classification/KnownBrowsers.h"
 
 #include <algorithm>
 #include <cstring>

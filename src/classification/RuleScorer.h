@@ -1,7 +1,7 @@
 #pragma once
-#include "classification/Category.h"
 #include "classification/Rule.h"
 #include "storage/Activity.h"
+#include "storage/Category.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 #include "classification/Catalog.h"
-#include "classification/Classified.h"
 #include "classification/DayDigest.h"
+#include "storage/Classified.h"
 
 #include <QHash>
 #include <QObject>

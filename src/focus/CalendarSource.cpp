@@ -1,6 +1,6 @@
 #include "focus/CalendarSource.h"
 
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/CalendarStore.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -37,7 +37,7 @@ void CalendarSource::requestAccess(std::function<void(bool granted)> done) {
                 Q_EMIT self->authorizedChanged();
             }
         }
-        MacHolidayCalendar::shared().invalidate();
+        SystemHolidayCalendar::shared().invalidate();
         if (done)
             done(granted);
     });

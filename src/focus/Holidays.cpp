@@ -1,6 +1,6 @@
 #include "focus/Holidays.h"
 
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/Settings.h"
 #include "storage/Format.h"
 
@@ -23,7 +23,7 @@ HolidayCountry country() {
     return HolidayCountry::france;
 }
 
-bool prefersMacCalendar() { return Settings::standard().boolValue(QStringLiteral("holidaysFromMacCalendar"), true); }
+bool prefersSystemCalendar() { return Settings::standard().boolValue(QStringLiteral("holidaysFromMacCalendar"), true); }
 
 bool alsaceMoselle() { return Settings::standard().boolValue(QStringLiteral("alsaceMoselle"), false); }
 }
@@ -38,7 +38,7 @@ bool usable(double t) { return std::isfinite(t); }
 
 HolidayList holidaysOfYear(int year) {
     const bool alsace = alsaceMoselle();
-    if (auto fromSystem = MacHolidayCalendar::shared().holidays(year))
+    if (auto fromSystem = SystemHolidayCalendar::shared().holidays(year))
         return *fromSystem;
     return builtIn(year, country(), alsace);
 }

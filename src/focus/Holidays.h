@@ -29,7 +29,7 @@ extern bool builtInOnly;
 HolidayCountry country();
 // Whether the system's holiday calendar is preferred to the built-in rules
 // (preference `holidaysFromMacCalendar`, true when absent).
-bool prefersMacCalendar();
+bool prefersSystemCalendar();
 // The Alsace-Moselle extras of France (preference `alsaceMoselle`, false when absent).
 bool alsaceMoselle();
 

@@ -1,6 +1,6 @@
 #include "platform/SecretStore.h"
 
-#include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/SecretServiceStore.h"
 
 namespace {
 SecretStore* replacement = nullptr;
@@ -9,7 +9,7 @@ SecretStore* replacement = nullptr;
 SecretStore& SecretStore::shared() {
     if (replacement)
         return *replacement;
-    static KeychainSecretStore store;
+    static SecretServiceStore store;
     return store;
 }
 

@@ -122,12 +122,13 @@ double Gauge::fraction() const { return budget > 0 ? used / budget : 0; }
 
 long long Gauge::percent() const { return std::llround(used / std::max(1.0, budget) * 100); }
 
-QString Gauge::figure() const { return tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
+// Qualified so that lupdate reads the page's context rather than the gauge's.
+QString Gauge::figure() const { return ProjectsPage::tr("%1 / %2").arg(Format::hours(used), Format::hours(budget)); }
 
 QString Gauge::tooltip() const {
-    const QString text = withinBudget() ? tr("Budget consommé : %1 %").arg(percent())
-                                        : tr("Budget dépassé de %1").arg(Format::hours(used - budget));
-    return updating ? text + QStringLiteral(" · ") + tr("mise à jour en cours…") : text;
+    const QString text = withinBudget() ? ProjectsPage::tr("Budget consommé : %1 %").arg(percent())
+                                        : ProjectsPage::tr("Budget dépassé de %1").arg(Format::hours(used - budget));
+    return updating ? text + QStringLiteral(" · ") + ProjectsPage::tr("mise à jour en cours…") : text;
 }
 
 }

@@ -1,6 +1,6 @@
 #include "projects/QuickRules.h"
 
-#include "capture/BrowserInspector.h"
+#include "classification/KnownBrowsers.h"
 #include "platform/AppLocator.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "classification/Classified.h"
+#include "storage/Classified.h"
 #include "storage/Project.h"
 
 #include <QString>

@@ -2,12 +2,11 @@
 
 #include "reports/Report.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportTexts.h"
 
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
-
 QString quoted(const QString& field, const QString& separator) {
     if (!field.contains(separator) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
         !field.contains(QLatin1Char('\r')))
@@ -16,7 +15,7 @@ QString quoted(const QString& field, const QString& separator) {
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
-}
+} // namespace
 
 namespace CSVExport {
 
@@ -37,8 +36,9 @@ QString row(const QStringList& fields) {
 QString summary(const Report& report) {
     using ReportFormat::decimal;
     QStringList records;
-    records << row({tr("Date"), tr("Client"), tr("Projet"), tr("Description"), tr("Heures"), tr("Jours"),
-                    tr("Facturable"), tr("Taux"), tr("Montant HT")});
+    records << row({Reports::tr("Date"), Reports::tr("Client"), Reports::tr("Projet"), Reports::tr("Description"),
+                    Reports::tr("Heures"), Reports::tr("Jours"), Reports::tr("Facturable"), Reports::tr("Taux"),
+                    Reports::tr("Montant HT")});
     double seconds = 0;
     for (const ReportLine& line : report.lines) {
         seconds += line.seconds;
@@ -46,14 +46,20 @@ QString summary(const Report& report) {
         QString rate;
         if (p.rateCents >= 1)
             rate = decimal(double(p.rateCents) / 100.0, 2) +
-                   (p.rateKind == Project::RateKind::hour ? tr(" /h") : tr(" /j"));
+                   (p.rateKind == Project::RateKind::hour ? Reports::tr(" /h") : Reports::tr(" /j"));
         records << row({ReportFormat::date(line.day), line.client ? line.client->name : QString(), p.name,
-                        line.notesText(), decimal(line.seconds / 3600.0, 2),
-                        decimal(line.days, 2), p.billable ? tr("Oui") : tr("Non"), rate,
+                        line.notesText(), decimal(line.seconds / 3600.0, 2), decimal(line.days, 2),
+                        p.billable ? Reports::tr("Oui") : Reports::tr("Non"), rate,
                         decimal(double(line.amountCents) / 100.0, 2)});
     }
-    records << row({tr("Total"), report.client ? report.client->name : QString(), {}, {},
-                    decimal(seconds / 3600.0, 2), decimal(report.billedDays, 2), {}, {},
+    records << row({Reports::tr("Total"),
+                    report.client ? report.client->name : QString(),
+                    {},
+                    {},
+                    decimal(seconds / 3600.0, 2),
+                    decimal(report.billedDays, 2),
+                    {},
+                    {},
                     decimal(double(report.amountCents) / 100.0, 2)});
     return QChar(0xFEFF) + records.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

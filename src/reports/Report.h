@@ -1,7 +1,7 @@
 #pragma once
-#include "classification/Classified.h"
 #include "classification/Insights.h"
 #include "focus/Holidays.h"
+#include "storage/Classified.h"
 #include "storage/Project.h"
 
 #include <QString>

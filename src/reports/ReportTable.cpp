@@ -2,6 +2,7 @@
 
 #include "classification/Insights.h"
 #include "reports/Report.h"
+#include "reports/ReportTexts.h"
 #include "storage/BillingStore.h"
 #include "storage/Format.h"
 
@@ -12,19 +13,18 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
-
 QString clientName(const std::optional<Client>& client) { return client ? client->name : QString(); }
 
 QString subtitleOf(const Report& report) {
-    return (report.client ? report.client->name : tr("Tous les clients")) + QStringLiteral(" — ") +
+    return (report.client ? report.client->name : Reports::tr("Tous les clients")) + QStringLiteral(" — ") +
            report.periodLabel();
 }
 
 void statement(ReportTable& t, const Report& report, const BillingStatuses& statuses, BillingStore* billing) {
-    t.title = tr("Relevé d'activité");
-    t.headers = {tr("Date"), tr("Client"), tr("Projet"), tr("Description"), tr("Durée"),
-                 tr("Jours"), tr("Statut"), tr("Facture"), tr("Taux"), tr("Montant HT")};
+    t.title = Reports::tr("Relevé d'activité");
+    t.headers = {Reports::tr("Date"),  Reports::tr("Client"),    Reports::tr("Projet"), Reports::tr("Description"),
+                 Reports::tr("Durée"), Reports::tr("Jours"),     Reports::tr("Statut"), Reports::tr("Facture"),
+                 Reports::tr("Taux"),  Reports::tr("Montant HT")};
     double seconds = 0;
     t.rows.reserve(report.lines.size());
     for (const ReportLine& line : report.lines) {
@@ -46,8 +46,8 @@ void statement(ReportTable& t, const Report& report, const BillingStatuses& stat
         });
     }
     t.totals = std::vector<TableCell>{
-        TableCell::makeText(tr("Total")), {}, {}, {}, TableCell::makeDuration(seconds),
-        TableCell::makeNumber(report.billedDays), {}, {}, {}, TableCell::makeMoney(report.amountCents)};
+        TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(seconds),
+        TableCell::makeNumber(report.billedDays),  {}, {}, {}, TableCell::makeMoney(report.amountCents)};
 }
 
 void timesheet(ReportTable& t, const Report& report) {
@@ -83,11 +83,11 @@ void timesheet(ReportTable& t, const Report& report) {
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.total > b.total; });
 
-    t.title = tr("Feuille de temps");
-    t.headers << tr("Projet");
+    t.title = Reports::tr("Feuille de temps");
+    t.headers << Reports::tr("Projet");
     for (const ReportTable::Column& c : columns)
         t.headers << c.label;
-    t.headers << tr("Total");
+    t.headers << Reports::tr("Total");
     std::vector<double> columnSums(columns.size(), 0);
     for (const Entry& e : entries) {
         std::vector<TableCell> row{TableCell::makeText(e.label)};
@@ -99,7 +99,7 @@ void timesheet(ReportTable& t, const Report& report) {
         row.push_back(TableCell::makeDuration(e.total));
         t.rows.push_back(std::move(row));
     }
-    std::vector<TableCell> totals{TableCell::makeText(tr("Total"))};
+    std::vector<TableCell> totals{TableCell::makeText(Reports::tr("Total"))};
     double all = 0;
     for (double s : columnSums) {
         totals.push_back(s > 0 ? TableCell::makeDuration(s) : TableCell::makeEmpty());
@@ -121,7 +121,8 @@ size_t qHash(const GroupKey& k, size_t seed = 0) { return qHashMulti(seed, k.kin
 
 void detail(ReportTable& t, const Report& report) {
     enum Kind { privateKind, site, document, away, app };
-    const QString words[] = {tr("Privé"), tr("Site"), tr("Document"), tr("Hors ordinateur"), tr("Appli")};
+    const QString words[] = {Reports::tr("Privé"), Reports::tr("Site"), Reports::tr("Document"),
+                             Reports::tr("Hors ordinateur"), Reports::tr("Appli")};
     struct Group {
         int kind;
         QString name, category, project;
@@ -158,8 +159,9 @@ void detail(ReportTable& t, const Report& report) {
         groups[*found].seconds += Insights::seconds(item);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.seconds > b.seconds; });
-    t.title = tr("Détail par appli, site et document");
-    t.headers = {tr("Type"), tr("Appli, site ou document"), tr("Catégorie"), tr("Projet"), tr("Durée")};
+    t.title = Reports::tr("Détail par appli, site et document");
+    t.headers = {Reports::tr("Type"), Reports::tr("Appli, site ou document"), Reports::tr("Catégorie"),
+                 Reports::tr("Projet"), Reports::tr("Durée")};
     double all = 0;
     for (const Group& g : groups) {
         t.rows.push_back({TableCell::makeText(words[g.kind]), TableCell::makeText(g.name),
@@ -167,12 +169,14 @@ void detail(ReportTable& t, const Report& report) {
                           TableCell::makeDuration(g.seconds)});
         all += g.seconds;
     }
-    t.totals = std::vector<TableCell>{TableCell::makeText(tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
+    t.totals =
+        std::vector<TableCell>{TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
 }
 
 void notes(ReportTable& t, const Report& report) {
-    t.title = tr("Notes et descriptions");
-    t.headers = {tr("Date"), tr("Client"), tr("Projet"), tr("Notes"), tr("Durée")};
+    t.title = Reports::tr("Notes et descriptions");
+    t.headers = {Reports::tr("Date"), Reports::tr("Client"), Reports::tr("Projet"), Reports::tr("Notes"),
+                 Reports::tr("Durée")};
     for (const ReportLine& line : report.lines) {
         if (line.notes.isEmpty())
             continue;
@@ -226,7 +230,7 @@ std::vector<ReportTable::Column> ReportTable::timesheetColumns(const Report& rep
         const double end = std::min(cal.addDays(cal.startOfWeek(cursor), 7), report.to);
         if (!(end > cursor))
             break;
-        columns.push_back({cursor, end, tr("Sem. %1").arg(cal.weekOfYear(cursor))});
+        columns.push_back({cursor, end, Reports::tr("Sem. %1").arg(cal.weekOfYear(cursor))});
         cursor = end;
     }
     return columns;

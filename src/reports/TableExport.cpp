@@ -4,6 +4,7 @@
 #include "reports/Report.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportTable.h"
+#include "reports/ReportTexts.h"
 #include "reports/ZipWriter.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
 
 // ---- CSV -------------------------------------------------------------------
 
@@ -365,7 +364,8 @@ QString html(const ReportTable& table, DurationStyle style) {
         QStringLiteral("<table><thead><tr>") + headers + QStringLiteral("</tr></thead><tbody>"),
         rows.isEmpty() ? QString() : rows.join(QLatin1Char('\n')),
         QStringLiteral("</tbody>") + totals + QStringLiteral("</table>"),
-        QStringLiteral("<footer>") + escapeMarkup(tr("Montants hors taxes. Généré par Orvalie — données locales.")) +
+        QStringLiteral("<footer>") +
+            escapeMarkup(Reports::tr("Montants hors taxes. Généré par Orvalie — données locales.")) +
             QStringLiteral("</footer>"),
         QStringLiteral("</body></html>"),
     };
@@ -380,7 +380,7 @@ QByteArray json(const ReportTable& table, const Report& report) {
     const double last = Format::calendar().addDays(report.to, -1);
     QJsonObject root{
         {QStringLiteral("au"), ReportFormat::isoDay(std::isfinite(last) ? last : report.to)},
-        {QStringLiteral("client"), report.client ? report.client->name : tr("Tous les clients")},
+        {QStringLiteral("client"), report.client ? report.client->name : Reports::tr("Tous les clients")},
         {QStringLiteral("du"), ReportFormat::isoDay(report.from)},
         {QStringLiteral("genere_par"), QStringLiteral("Orvalie")},
         {QStringLiteral("heures_facturables"), finiteOrNull(std::round(report.billable / 36.0) / 100.0)},

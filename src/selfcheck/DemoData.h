@@ -1,8 +1,8 @@
 #pragma once
-#include "classification/Category.h"
 #include "classification/Rule.h"
 #include "storage/Activity.h"
 #include "storage/BillingStatus.h"
+#include "storage/Category.h"
 #include "storage/Project.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "selfcheck/HolidaysCheck.h"
 
 #include "focus/Holidays.h"
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "selfcheck/SelfCheck.h"
 
 #include <QSet>
@@ -161,7 +161,7 @@ int testHolidays() {
              faulty.isEmpty());
 
     sc.check(QStringLiteral("Tests : règles intégrées, jamais le calendrier du système"),
-             !MacHolidayCalendar::shared().activeTitle());
+             !SystemHolidayCalendar::shared().activeTitle());
 
     return sc.exitStatus();
 }

@@ -1,6 +1,6 @@
 #include "settings/NeverTrack.h"
 
-#include "capture/BrowserInspector.h"
+#include "classification/KnownBrowsers.h"
 #include "classification/Rule.h"
 #include "settings/AppNames.h"
 #include "storage/Format.h"

@@ -1,6 +1,5 @@
 #include "settings/Preferences.h"
 
-#include "platform/Settings.h"
 #include "storage/Format.h"
 
 #include <algorithm>
@@ -22,12 +21,6 @@ std::vector<Card> cardsFor(const QString& group) {
     if (group == QLatin1String("advanced"))
         return {Card::agent};
     return {};
-}
-
-double idleSeconds(double stored) { return stored > 0 ? stored : defaultIdleSeconds; }
-
-double idleSeconds(const Settings& settings) {
-    return idleSeconds(settings.doubleValue(QStringLiteral("idleSeconds"), 0));
 }
 
 const QList<double>& idleChoices() {
@@ -69,17 +62,6 @@ int fromQtDayOfWeek(int qtDay) { return qtDay == Qt::Sunday ? 1 : qtDay + 1; }
 
 QString weekdayLetter(int weekday, const QLocale& locale) {
     return locale.standaloneDayName(toQtDayOfWeek(weekday), QLocale::NarrowFormat).toUpper();
-}
-
-QSet<int> workDays(const Settings& settings) {
-    const QList<int> days = settings.intList(QStringLiteral("workDays"), {2, 3, 4, 5, 6});
-    return QSet<int>(days.begin(), days.end());
-}
-
-void setWorkDays(Settings& settings, const QSet<int>& days) {
-    QList<int> sorted(days.begin(), days.end());
-    std::sort(sorted.begin(), sorted.end());
-    settings.setIntList(QStringLiteral("workDays"), sorted);
 }
 
 QString currencyLabel(const QString& code, const QLocale& locale) {

@@ -1,18 +1,18 @@
 #pragma once
+#include "capture/RecorderPreferences.h"
+
 #include <QList>
 #include <QLocale>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
 
-class Settings;
-
 // The preference keys the settings cards bind, with the defaults their readers
 // give an absent key, and the choices the cards offer. Kept in one place so that
-// a card and the component reading its key cannot disagree.
+// a card and the component reading its key cannot disagree; the readers the
+// recorder needs (idle delay, work days) come from capture/RecorderPreferences.h.
 namespace Preferences {
 
 // The cards of one settings group, top to bottom.
@@ -27,11 +27,6 @@ enum class Card {
 // By the group's raw name; an unknown name gives no card.
 std::vector<Card> cardsFor(const QString& group);
 
-// Idle delay: a stored value that is not greater than zero (absent, zero,
-// negative or not a number) stands for five minutes.
-inline constexpr double defaultIdleSeconds = 300;
-double idleSeconds(double stored);
-double idleSeconds(const Settings& settings);
 const QList<double>& idleChoices();
 
 // Break proposal: never (0), the usual lengths, and the stored one while it is set.
@@ -50,10 +45,6 @@ int toQtDayOfWeek(int weekday);
 int fromQtDayOfWeek(int qtDay);
 // The day's one-letter name in the locale ("L" for Monday in French, "M" in English).
 QString weekdayLetter(int weekday, const QLocale& locale);
-// The stored days (an empty list stays empty); Monday to Friday while the key
-// is absent or holds anything but whole numbers. Read by the card and the recorder.
-QSet<int> workDays(const Settings& settings);
-void setWorkDays(Settings& settings, const QSet<int>& days);
 
 // "EUR (euro)": the code and the locale's name for it, or the code twice.
 QString currencyLabel(const QString& code, const QLocale& locale);

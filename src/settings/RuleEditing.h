@@ -1,6 +1,6 @@
 #pragma once
-#include "classification/Classified.h"
 #include "classification/Rule.h"
+#include "storage/Classified.h"
 #include "storage/Project.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
-#include "classification/Category.h"
 #include "classification/Rule.h"
+#include "storage/Category.h"
 #include "storage/Project.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
-#include "classification/Classified.h"
 #include "storage/BillingStatus.h"
+#include "storage/Classified.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMutex>
@@ -13,15 +12,12 @@
 #include <vector>
 
 namespace {
-// The main table; each area may add its own "<area>_en.qm" beside it.
-const QString englishTable = QStringLiteral(":/i18n/orvalie_en.qm");
-
+// One English table per area, "<area>_en.qm"; each text lives in exactly one of them.
 QStringList englishTables() {
-    QStringList tables{englishTable};
+    QStringList tables;
     const QDir folder(QStringLiteral(":/i18n"));
     for (const QString& name : folder.entryList({QStringLiteral("*_en.qm")}, QDir::Files, QDir::Name))
-        if (name != QLatin1String("orvalie_en.qm"))
-            tables << folder.filePath(name);
+        tables << folder.filePath(name);
     return tables;
 }
 
@@ -64,7 +60,7 @@ QString decide(const QStringList& offered, const QStringList& preferred) {
 
 QStringList offeredLanguages() {
     QStringList offered{QStringLiteral("fr")};
-    if (QFile::exists(englishTable))
+    if (!englishTables().isEmpty())
         offered << QStringLiteral("en");
     return offered;
 }

@@ -1,7 +1,7 @@
 #include "timeline/BlockActions.h"
 
-#include "capture/BrowserInspector.h"
 #include "classification/Catalog.h"
+#include "classification/KnownBrowsers.h"
 #include "classification/Workspace.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
-#include "classification/Category.h"
 #include "classification/Insights.h"
 #include "classification/Rule.h"
+#include "storage/Category.h"
 #include "storage/Project.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "storage/CommandLineTools.h"
+#include "cli/CommandLineTools.h"
 
 #include <gtest/gtest.h>
 

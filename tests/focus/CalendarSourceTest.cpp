@@ -1,5 +1,5 @@
 #include "focus/CalendarSource.h"
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeCalendarStore.h"
 #include "platform/linux/LinuxCalendarStore.h"
@@ -112,8 +112,8 @@ TEST_F(CalendarSourceTest, NothingWithoutThePreferenceOrAccess) {
 TEST_F(CalendarSourceTest, AnsweredRequestSetsAccessAndResetsTheHolidayCalendar) {
     FakeCalendarStore holidayStore;
     holidayStore.setAccess(CalendarStore::Access::fullAccess);
-    MacHolidayCalendar reader(&holidayStore);
-    MacHolidayCalendar::setShared(&reader);
+    SystemHolidayCalendar reader(&holidayStore);
+    SystemHolidayCalendar::setShared(&reader);
     reader.holidays(2026);
     const int readings = holidayStore.accessReads;
 
@@ -138,7 +138,7 @@ TEST_F(CalendarSourceTest, AnsweredRequestSetsAccessAndResetsTheHolidayCalendar)
     EXPECT_EQ(changes, 2);
     reader.holidays(2026);
     EXPECT_EQ(holidayStore.accessReads, readings + 2);
-    MacHolidayCalendar::setShared(nullptr);
+    SystemHolidayCalendar::setShared(nullptr);
 }
 
 TEST(LinuxCalendarSourceTest, RequestIsAnsweredLaterAndRefused) {

@@ -1,5 +1,5 @@
 #include "focus/Holidays.h"
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeCalendarStore.h"
 #include "platform/fake/FakeClock.h"
@@ -73,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ChosenCountryTest,
                                            CountryCase{"", "fr_CA", HolidayCountry::canada},
                                            CountryCase{nullptr, "C", HolidayCountry::france}));
 
-TEST(HolidayPreferencesTest, MacCalendarPreferredUnlessTurnedOff) {
+TEST(HolidayPreferencesTest, SystemCalendarPreferredUnlessTurnedOff) {
     TemporarySettings settings;
-    EXPECT_TRUE(Holidays::prefersMacCalendar());
+    EXPECT_TRUE(Holidays::prefersSystemCalendar());
     EXPECT_FALSE(Holidays::alsaceMoselle());
     settings.settings().setValue(QStringLiteral("holidaysFromMacCalendar"), false);
     settings.settings().setValue(QStringLiteral("alsaceMoselle"), true);
-    EXPECT_FALSE(Holidays::prefersMacCalendar());
+    EXPECT_FALSE(Holidays::prefersSystemCalendar());
     EXPECT_TRUE(Holidays::alsaceMoselle());
 }
 
@@ -345,11 +345,11 @@ class HolidayQueriesTest : public ::testing::Test {
 protected:
     HolidayQueriesTest() : calendar_(&store_) {
         ProgramCalendar::setCurrentZone(QTimeZone("Europe/Paris"));
-        MacHolidayCalendar::setShared(&calendar_);
+        SystemHolidayCalendar::setShared(&calendar_);
         store_.setAccess(CalendarStore::Access::denied);
     }
     ~HolidayQueriesTest() override {
-        MacHolidayCalendar::setShared(nullptr);
+        SystemHolidayCalendar::setShared(nullptr);
         ProgramCalendar::setCurrentZone(std::nullopt);
     }
     void choose(HolidayCountry country, bool alsace = false) {
@@ -366,7 +366,7 @@ protected:
 
     TemporarySettings settings_;
     FakeCalendarStore store_;
-    MacHolidayCalendar calendar_;
+    SystemHolidayCalendar calendar_;
 };
 
 struct WorkingCase {

@@ -1,7 +1,7 @@
 #pragma once
 #include "LanguageScope.h"
-#include "classification/Classified.h"
 #include "reports/Report.h"
+#include "storage/Classified.h"
 #include "storage/Format.h"
 
 #include <QString>

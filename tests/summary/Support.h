@@ -1,6 +1,6 @@
 #pragma once
-#include "classification/Classified.h"
 #include "platform/fake/FakeLanguageModel.h"
+#include "storage/Classified.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

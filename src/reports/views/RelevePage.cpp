@@ -3,6 +3,7 @@
 #include "app/ui/Fonts.h"
 #include "platform/Clock.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportTexts.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
 
@@ -14,8 +15,6 @@
 #include <QTextLayout>
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("Reports", text); }
 
 constexpr double kContentWidth = RelevePage::width - 2 * RelevePage::marginX;    // 507
 constexpr double kContentHeight = RelevePage::height - 2 * RelevePage::marginY;  // 750
@@ -202,8 +201,8 @@ double drawLines(QPainter& p, double dpi, const QStringList& lines, const Text& 
 }
 
 QStringList RelevePage::leftTexts(const Report& report) {
-    return {tr("Relevé d'activité"), report.client ? report.client->name : tr("Tous les clients"),
-            tr("Période : %1").arg(report.periodLabel())};
+    return {Reports::tr("Relevé d'activité"), report.client ? report.client->name : Reports::tr("Tous les clients"),
+            Reports::tr("Période : %1").arg(report.periodLabel())};
 }
 
 QStringList RelevePage::rightTexts(const Report& report) {
@@ -213,10 +212,10 @@ QStringList RelevePage::rightTexts(const Report& report) {
     const QString longPattern = locale.dateFormat(QLocale::LongFormat);
     QString pattern = longPattern;
     pattern.remove(QRegularExpression(QStringLiteral("dddd[,]?\\s*")));
-    QString working = tr("%1 jours ouvrés").arg(report.workingDays);
+    QString working = Reports::tr("%1 jours ouvrés").arg(report.workingDays);
     if (!report.holidays.isEmpty())
-        working += tr(", %1 férié(s)").arg(report.holidays.size());
-    return {tr("Établi le %1").arg(locale.toString(today, pattern.trimmed())), working};
+        working += Reports::tr(", %1 férié(s)").arg(report.holidays.size());
+    return {Reports::tr("Établi le %1").arg(locale.toString(today, pattern.trimmed())), working};
 }
 
 RelevePage::Row RelevePage::row(const ReportLine& line, double room) {
@@ -289,7 +288,8 @@ void RelevePage::draw(QPainter& p) const {
         return cx;
     };
     {
-        const QString heads[5] = {tr("Date"), tr("Client — projet"), tr("Heures"), tr("Jours"), tr("Montant HT")};
+        const QString heads[5] = {Reports::tr("Date"), Reports::tr("Client — projet"), Reports::tr("Heures"),
+                                  Reports::tr("Jours"), Reports::tr("Montant HT")};
         y += 6;
         double h = 0;
         for (int i = 0; i < 5; ++i)
@@ -332,7 +332,7 @@ void RelevePage::draw(QPainter& p) const {
         p.setPen(muted);
         const double h = lineOf(kEmpty.size, kEmpty.weight);
         p.drawText(QRectF(x, y, kContentWidth, h), Qt::AlignLeft | Qt::AlignVCenter,
-                   tr("Aucun temps rattaché à un projet sur cette période."));
+                   Reports::tr("Aucun temps rattaché à un projet sur cette période."));
         y += h + 12;
     }
 
@@ -344,7 +344,7 @@ void RelevePage::draw(QPainter& p) const {
         double seconds = 0;
         for (const ReportLine& line : report.lines)
             seconds += line.seconds;
-        drawCell(p, dpi, tr("Total"), kBold, ink, columnX(0), y, widths[0], false);
+        drawCell(p, dpi, Reports::tr("Total"), kBold, ink, columnX(0), y, widths[0], false);
         drawCell(p, dpi, ReportFormat::decimal(seconds / 3600.0, 2), kBold, ink, columnX(2), y, widths[2], true);
         drawCell(p, dpi, ReportFormat::decimal(report.billedDays, 2), kBold, ink, columnX(3), y, widths[3], true);
         const double h =
@@ -352,8 +352,9 @@ void RelevePage::draw(QPainter& p) const {
         y += h + 7 + 4;
         p.setFont(pageFont(kNote.size, kNote.weight, dpi));
         p.setPen(muted);
-        p.drawText(QRectF(x, y, kContentWidth, lineOf(kNote.size, kNote.weight)), Qt::AlignLeft | Qt::AlignVCenter,
-                   tr("Montants hors taxes, calculés à partir des taux et arrondis définis pour chaque projet."));
+        p.drawText(
+            QRectF(x, y, kContentWidth, lineOf(kNote.size, kNote.weight)), Qt::AlignLeft | Qt::AlignVCenter,
+            Reports::tr("Montants hors taxes, calculés à partir des taux et arrondis définis pour chaque projet."));
     }
 
     // Footer on the bottom edge of the content box.
@@ -364,8 +365,8 @@ void RelevePage::draw(QPainter& p) const {
     p.setFont(pageFont(kNote.size, kNote.weight, dpi));
     p.setPen(muted);
     p.drawText(QRectF(x, fy, kContentWidth, noteH), Qt::AlignLeft | Qt::AlignVCenter,
-               tr("Généré par Orvalie — données locales"));
+               Reports::tr("Généré par Orvalie — données locales"));
     p.drawText(QRectF(x, fy, kContentWidth, noteH), Qt::AlignRight | Qt::AlignVCenter,
-               tr("Page %1 / %2").arg(page).arg(pageCount));
+               Reports::tr("Page %1 / %2").arg(page).arg(pageCount));
     p.restore();
 }

@@ -1,7 +1,7 @@
 #include "selfcheck/views/ReportsCheck.h"
 
 #include "focus/Holidays.h"
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "reports/CSVExport.h"
 #include "reports/Report.h"
 #include "reports/ReportFormat.h"
@@ -20,7 +20,7 @@ namespace CommandLineTools {
 namespace {
 
 HolidayList yearList(int year, bool alsaceMoselle) {
-    if (auto list = MacHolidayCalendar::shared().holidays(year))
+    if (auto list = SystemHolidayCalendar::shared().holidays(year))
         return *list;
     return Holidays::builtIn(year, Holidays::country(), alsaceMoselle);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "classification/Category.h"
+#include "storage/Category.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -10,16 +10,16 @@
 #include "app/ui/Pill.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/SettingsSection.h"
-#include "app/ui/WrapRow.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/StatusDot.h"
 #include "app/ui/Switch.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "app/ui/WrapRow.h"
 #include "capture/BrowserInspector.h"
 #include "classification/AIClassifier.h"
 #include "focus/Holidays.h"
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 #include "platform/FrontWindow.h"
@@ -363,7 +363,7 @@ QWidget* holidays() {
 
     // Only when the system offers a holiday calendar for the country (never on a desktop without one).
     DescribedToggle* systemCalendar = nullptr;
-    if (const std::optional<QString> detected = MacHolidayCalendar::shared().detectedTitle()) {
+    if (const std::optional<QString> detected = SystemHolidayCalendar::shared().detectedTitle()) {
         systemCalendar = flagToggle(QStringLiteral("holidaysFromMacCalendar"), true,
                                     tr("Utiliser le calendrier « %1 » du système").arg(*detected),
                                     tr("Sinon, Orvalie applique ses propres règles pour %1.")
@@ -400,7 +400,7 @@ QWidget* holidays() {
         country->setCurrentIndex(country->findData(inForce.rawValue()));
         scope->setText(inForce.scope());
         alsace->setVisible(inForce == HolidayCountry::france);
-        const std::optional<QString> active = MacHolidayCalendar::shared().activeTitle();
+        const std::optional<QString> active = SystemHolidayCalendar::shared().activeTitle();
         while (QLayoutItem* item = badgeLayout->takeAt(0)) {
             delete item->widget();
             delete item;

@@ -1,7 +1,7 @@
 #pragma once
-#include "classification/Classified.h"
-#include "classification/Rule.h"
 #include "app/ui/SoftButton.h"
+#include "classification/Rule.h"
+#include "storage/Classified.h"
 
 #include <QDialog>
 #include <QList>

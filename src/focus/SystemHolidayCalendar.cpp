@@ -1,4 +1,4 @@
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-MacHolidayCalendar* replaced = nullptr;
+SystemHolidayCalendar* replaced = nullptr;
 
 int currentYear() { return Format::calendar().year(Clock::shared().now()); }
 
@@ -32,20 +32,20 @@ bool holdsAny(const QString& text, const QStringList& words) {
 }
 }
 
-MacHolidayCalendar::MacHolidayCalendar(CalendarStore* store) : injected_(store) {}
+SystemHolidayCalendar::SystemHolidayCalendar(CalendarStore* store) : injected_(store) {}
 
-MacHolidayCalendar::~MacHolidayCalendar() { QObject::disconnect(observer_); }
+SystemHolidayCalendar::~SystemHolidayCalendar() { QObject::disconnect(observer_); }
 
-MacHolidayCalendar& MacHolidayCalendar::shared() {
+SystemHolidayCalendar& SystemHolidayCalendar::shared() {
     if (replaced)
         return *replaced;
-    static MacHolidayCalendar* instance = new MacHolidayCalendar;  // lives as long as the process
+    static SystemHolidayCalendar* instance = new SystemHolidayCalendar;  // lives as long as the process
     return *instance;
 }
 
-void MacHolidayCalendar::setShared(MacHolidayCalendar* calendar) { replaced = calendar; }
+void SystemHolidayCalendar::setShared(SystemHolidayCalendar* calendar) { replaced = calendar; }
 
-const QStringList& MacHolidayCalendar::titleWords() {
+const QStringList& SystemHolidayCalendar::titleWords() {
     static const QStringList words = {
         QStringLiteral("ferie"),    QStringLiteral("holiday"),   QStringLiteral("feiertag"), QStringLiteral("feestdag"),
         QStringLiteral("festivi"),  QStringLiteral("festivo"),   QStringLiteral("feriado"),  QStringLiteral("helgdag"),
@@ -54,7 +54,7 @@ const QStringList& MacHolidayCalendar::titleWords() {
     return words;
 }
 
-const QStringList& MacHolidayCalendar::observances() {
+const QStringList& SystemHolidayCalendar::observances() {
     static const QStringList terms = {
         QStringLiteral("valentin"),          QStringLiteral("valentine"),
         QStringLiteral("fete des meres"),    QStringLiteral("fete des peres"),
@@ -88,7 +88,7 @@ const QStringList& MacHolidayCalendar::observances() {
     return terms;
 }
 
-QString MacHolidayCalendar::fold(const QString& text) {
+QString SystemHolidayCalendar::fold(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString out;
     out.reserve(decomposed.size());
@@ -98,9 +98,9 @@ QString MacHolidayCalendar::fold(const QString& text) {
     return out.toLower();
 }
 
-CalendarStore& MacHolidayCalendar::store() const { return injected_ ? *injected_ : CalendarStore::shared(); }
+CalendarStore& SystemHolidayCalendar::store() const { return injected_ ? *injected_ : CalendarStore::shared(); }
 
-CalendarStore& MacHolidayCalendar::eventStore() {
+CalendarStore& SystemHolidayCalendar::eventStore() {
     CalendarStore& s = store();
     if (!observing_) {
         observing_ = true;
@@ -117,12 +117,12 @@ CalendarStore& MacHolidayCalendar::eventStore() {
     return s;
 }
 
-bool MacHolidayCalendar::gated() const {
-    return Holidays::builtInOnly || !Holidays::prefersMacCalendar() ||
+bool SystemHolidayCalendar::gated() const {
+    return Holidays::builtInOnly || !Holidays::prefersSystemCalendar() ||
            (Holidays::country() == HolidayCountry::france && Holidays::alsaceMoselle());
 }
 
-std::optional<HolidayList> MacHolidayCalendar::holidays(int year) {
+std::optional<HolidayList> SystemHolidayCalendar::holidays(int year) {
     if (gated())
         return std::nullopt;
     QMutexLocker locker(&lock_);
@@ -137,7 +137,7 @@ std::optional<HolidayList> MacHolidayCalendar::holidays(int year) {
     return cached->second;
 }
 
-std::optional<QString> MacHolidayCalendar::activeTitle() {
+std::optional<QString> SystemHolidayCalendar::activeTitle() {
     if (gated())
         return std::nullopt;
     std::optional<Found> calendar;
@@ -150,7 +150,7 @@ std::optional<QString> MacHolidayCalendar::activeTitle() {
     return calendar->title;
 }
 
-std::optional<QString> MacHolidayCalendar::detectedTitle() {
+std::optional<QString> SystemHolidayCalendar::detectedTitle() {
     if (Holidays::builtInOnly)
         return std::nullopt;
     QMutexLocker locker(&lock_);
@@ -159,14 +159,14 @@ std::optional<QString> MacHolidayCalendar::detectedTitle() {
     return std::nullopt;
 }
 
-void MacHolidayCalendar::invalidate() {
+void SystemHolidayCalendar::invalidate() {
     QMutexLocker locker(&lock_);
     detected_.reset();
     authorizedAt_.reset();
     years_.clear();
 }
 
-std::optional<MacHolidayCalendar::Found> MacHolidayCalendar::calendarLocked() {
+std::optional<SystemHolidayCalendar::Found> SystemHolidayCalendar::calendarLocked() {
     // Access granted or withdrawn in the system is noticed within a minute.
     const double now = Clock::shared().now();
     if (!authorizedAt_ || now - authorizedAt_->at > 60) {
@@ -190,7 +190,7 @@ std::optional<MacHolidayCalendar::Found> MacHolidayCalendar::calendarLocked() {
     return found;
 }
 
-std::optional<MacHolidayCalendar::Found> MacHolidayCalendar::findCalendar(HolidayCountry country) {
+std::optional<SystemHolidayCalendar::Found> SystemHolidayCalendar::findCalendar(HolidayCountry country) {
     CalendarStore& s = eventStore();
     struct Candidate {
         CalendarStore::Calendar calendar;
@@ -244,7 +244,7 @@ std::optional<MacHolidayCalendar::Found> MacHolidayCalendar::findCalendar(Holida
     return Found{best->calendar.id, best->calendar.title};
 }
 
-HolidayList MacHolidayCalendar::fetchLocked(int year, const QString& calendarID) {
+HolidayList SystemHolidayCalendar::fetchLocked(int year, const QString& calendarID) {
     CalendarStore& s = eventStore();
     if (!s.calendar(calendarID))
         return {};

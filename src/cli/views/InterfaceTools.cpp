@@ -1,9 +1,9 @@
-#include "selfcheck/InterfaceTools.h"
+#include "cli/views/InterfaceTools.h"
 
+#include "cli/CommandLineTools.h"
 #include "selfcheck/views/IconRenderer.h"
 #include "selfcheck/views/PreviewRenderer.h"
 #include "selfcheck/views/ReportsCheck.h"
-#include "storage/CommandLineTools.h"
 
 namespace InterfaceTools {
 

@@ -5,9 +5,9 @@
 // The desktop's secret service (GNOME Keyring, KWallet, through QtKeychain),
 // with a user-only file as fallback when no secret service answers. A secret
 // written to the secret service takes the place of its file copy.
-class KeychainSecretStore final : public SecretStore {
+class SecretServiceStore final : public SecretStore {
 public:
-    KeychainSecretStore();
+    SecretServiceStore();
 
     std::optional<QByteArray> read(const QString& service, const QString& key, QString* error = nullptr) override;
     bool write(const QString& service, const QString& key, const QByteArray& secret, QString* error = nullptr) override;

@@ -1,4 +1,4 @@
-#include "storage/CommandLineTools.h"
+#include "cli/CommandLineTools.h"
 
 #include "focus/Holidays.h"
 #include "storage/Console.h"

@@ -1,4 +1,4 @@
-#include "focus/MacHolidayCalendar.h"
+#include "focus/SystemHolidayCalendar.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeCalendarStore.h"
 #include "platform/fake/FakeClock.h"
@@ -13,16 +13,16 @@ namespace {
 double at(int y, int m, int d, int h = 0) { return Format::calendar().date(y, m, d, h); }
 
 // A reader over a fake store with full access, in mid-2026, with its own preferences.
-class MacHolidayCalendarTest : public ::testing::Test {
+class SystemHolidayCalendarTest : public ::testing::Test {
 protected:
-    MacHolidayCalendarTest() : clock_(0), reader_(&store_) {
+    SystemHolidayCalendarTest() : clock_(0), reader_(&store_) {
         ProgramCalendar::setCurrentZone(QTimeZone("Europe/Paris"));
         clock_.set(at(2026, 6, 1, 12));
         Clock::setShared(&clock_);
         store_.setAccess(CalendarStore::Access::fullAccess);
         choose(HolidayCountry::france);
     }
-    ~MacHolidayCalendarTest() override {
+    ~SystemHolidayCalendarTest() override {
         Clock::setShared(nullptr);
         ProgramCalendar::setCurrentZone(std::nullopt);
     }
@@ -52,7 +52,7 @@ protected:
     TemporarySettings settings_;
     FakeClock clock_;
     FakeCalendarStore store_;
-    MacHolidayCalendar reader_;
+    SystemHolidayCalendar reader_;
 };
 
 struct CalendarSpec {
@@ -69,7 +69,7 @@ struct ChoiceCase {
     const char* expected;  // nullptr: none
 };
 
-TEST_F(MacHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
+TEST_F(SystemHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
     const ChoiceCase cases[] = {
         {"French title, folded", HolidayCountry::france, {{"Jours fériés en France", 3}}, "Jours fériés en France"},
         {"US as a whole word", HolidayCountry::unitedStates, {{"US Holidays", 2}}, "US Holidays"},
@@ -92,7 +92,7 @@ TEST_F(MacHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
     for (const ChoiceCase& c : cases) {
         FakeCalendarStore store;
         store.setAccess(CalendarStore::Access::fullAccess);
-        MacHolidayCalendar reader(&store);
+        SystemHolidayCalendar reader(&store);
         int n = 0;
         for (const CalendarSpec& spec : c.calendars) {
             const QString id = QStringLiteral("c%1").arg(++n);
@@ -114,7 +114,7 @@ TEST_F(MacHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
     }
 }
 
-TEST_F(MacHolidayCalendarTest, ReadsAllDayHolidaysOfTheYear) {
+TEST_F(SystemHolidayCalendarTest, ReadsAllDayHolidaysOfTheYear) {
     store_.addCalendar({QStringLiteral("h"), QStringLiteral("Jours fériés"), false, false});
     allDay(QStringLiteral("h"), QStringLiteral("Noël"), QDate(2026, 12, 25), 1);
     allDay(QStringLiteral("h"), QStringLiteral("Christmas"), QDate(2026, 12, 25), 1);
@@ -139,7 +139,7 @@ TEST_F(MacHolidayCalendarTest, ReadsAllDayHolidaysOfTheYear) {
     EXPECT_EQ(reader_.activeTitle(), QStringLiteral("Jours fériés"));
 }
 
-TEST_F(MacHolidayCalendarTest, GatesLeaveTheBuiltInRulesInCharge) {
+TEST_F(SystemHolidayCalendarTest, GatesLeaveTheBuiltInRulesInCharge) {
     addCalendar(QStringLiteral("h"), QStringLiteral("Jours fériés"), 3);
     ASSERT_TRUE(reader_.holidays(2026));
 
@@ -162,7 +162,7 @@ TEST_F(MacHolidayCalendarTest, GatesLeaveTheBuiltInRulesInCharge) {
     EXPECT_TRUE(reader_.holidays(2026));
 }
 
-TEST_F(MacHolidayCalendarTest, CachesYearsAndSearchesOncePerCountry) {
+TEST_F(SystemHolidayCalendarTest, CachesYearsAndSearchesOncePerCountry) {
     addCalendar(QStringLiteral("h"), QStringLiteral("Holidays"), 3);
     EXPECT_FALSE(reader_.holidays(2031));  // a year the calendar does not cover
     const int queries = store_.eventQueries;
@@ -187,7 +187,7 @@ TEST_F(MacHolidayCalendarTest, CachesYearsAndSearchesOncePerCountry) {
     EXPECT_EQ(store_.calendarListings, 4);
 }
 
-TEST_F(MacHolidayCalendarTest, AccessIsReadAtMostOnceAMinute) {
+TEST_F(SystemHolidayCalendarTest, AccessIsReadAtMostOnceAMinute) {
     addCalendar(QStringLiteral("h"), QStringLiteral("Jours fériés"), 3);
     EXPECT_TRUE(reader_.holidays(2026));
     store_.setAccess(CalendarStore::Access::denied);
@@ -202,13 +202,13 @@ TEST_F(MacHolidayCalendarTest, AccessIsReadAtMostOnceAMinute) {
     EXPECT_TRUE(reader_.holidays(2026));
 }
 
-TEST_F(MacHolidayCalendarTest, WithoutAccessTheStoreIsNeverRead) {
+TEST_F(SystemHolidayCalendarTest, WithoutAccessTheStoreIsNeverRead) {
     for (const auto access : {CalendarStore::Access::notDetermined, CalendarStore::Access::restricted,
                               CalendarStore::Access::denied, CalendarStore::Access::writeOnly}) {
         FakeCalendarStore store;
         store.setAccess(access);
         store.addCalendar({QStringLiteral("h"), QStringLiteral("Jours fériés"), false, false});
-        MacHolidayCalendar reader(&store);
+        SystemHolidayCalendar reader(&store);
         EXPECT_FALSE(reader.holidays(2026));
         EXPECT_FALSE(reader.activeTitle());
         EXPECT_FALSE(reader.detectedTitle());
@@ -216,12 +216,12 @@ TEST_F(MacHolidayCalendarTest, WithoutAccessTheStoreIsNeverRead) {
     }
 }
 
-TEST(MacHolidayCalendarFoldTest, CaseAndDiacriticsRemoved) {
-    EXPECT_EQ(MacHolidayCalendar::fold(QStringLiteral("Jours Fériés")), QStringLiteral("jours feries"));
-    EXPECT_EQ(MacHolidayCalendar::fold(QStringLiteral("ŚWIĘTA Państwowe")), QStringLiteral("swieta panstwowe"));
-    EXPECT_EQ(MacHolidayCalendar::fold(QStringLiteral("Pyhäpäivät")), QStringLiteral("pyhapaivat"));
-    EXPECT_EQ(MacHolidayCalendar::titleWords().size(), 13);
-    EXPECT_EQ(MacHolidayCalendar::observances().size(), 57);
+TEST(SystemHolidayCalendarFoldTest, CaseAndDiacriticsRemoved) {
+    EXPECT_EQ(SystemHolidayCalendar::fold(QStringLiteral("Jours Fériés")), QStringLiteral("jours feries"));
+    EXPECT_EQ(SystemHolidayCalendar::fold(QStringLiteral("ŚWIĘTA Państwowe")), QStringLiteral("swieta panstwowe"));
+    EXPECT_EQ(SystemHolidayCalendar::fold(QStringLiteral("Pyhäpäivät")), QStringLiteral("pyhapaivat"));
+    EXPECT_EQ(SystemHolidayCalendar::titleWords().size(), 13);
+    EXPECT_EQ(SystemHolidayCalendar::observances().size(), 57);
 }
 
 TEST(LinuxCalendarStoreTest, NeverGrantsAccess) {
@@ -230,8 +230,8 @@ TEST(LinuxCalendarStoreTest, NeverGrantsAccess) {
     EXPECT_TRUE(store.calendars().isEmpty());
     EXPECT_TRUE(store.events(0, 1e10).isEmpty());
     // The system's reader therefore answers nothing.
-    EXPECT_FALSE(MacHolidayCalendar::shared().holidays(2026));
-    EXPECT_FALSE(MacHolidayCalendar::shared().detectedTitle());
+    EXPECT_FALSE(SystemHolidayCalendar::shared().holidays(2026));
+    EXPECT_FALSE(SystemHolidayCalendar::shared().detectedTitle());
 }
 
 }

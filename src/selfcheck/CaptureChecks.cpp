@@ -1,4 +1,4 @@
-#include "capture/CaptureChecks.h"
+#include "selfcheck/CaptureChecks.h"
 
 #include "automation/SwitcherGeometry.h"
 #include "capture/ActivityTracker.h"

@@ -1,4 +1,4 @@
-#include "classification/CategoryListing.h"
+#include "cli/CategoryListing.h"
 
 #include "classification/Catalog.h"
 #include "focus/Holidays.h"

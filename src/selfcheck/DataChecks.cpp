@@ -1,4 +1,4 @@
-#include "import/DataChecks.h"
+#include "selfcheck/DataChecks.h"
 
 #include "capture/SystemAccess.h"
 #include "classification/Catalog.h"

@@ -1,6 +1,37 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="en_US">
+<TS version="2.1" language="en">
+<context>
+    <name>CloudSync</name>
+    <message>
+        <source>Choisissez d&apos;abord un serveur de synchronisation.</source>
+        <translation>Choose a sync server first.</translation>
+    </message>
+    <message>
+        <source>Hors ligne&#x202f;: la synchro reprendra toute seule.</source>
+        <translation>Offline: sync will resume on its own.</translation>
+    </message>
+    <message>
+        <source>Le serveur de synchronisation a refusé vos identifiants.</source>
+        <translation>The sync server refused your credentials.</translation>
+    </message>
+    <message>
+        <source>L&apos;espace du serveur de synchronisation est plein.</source>
+        <translation>The sync server&apos;s storage is full.</translation>
+    </message>
+    <message>
+        <source>Phrase de passe incorrecte</source>
+        <translation>Wrong passphrase</translation>
+    </message>
+    <message>
+        <source>La synchronisation a échoué. Elle sera retentée.</source>
+        <translation>Sync failed. It will be tried again.</translation>
+    </message>
+    <message>
+        <source>Compte de synchronisation changé ou déconnecté&#x202f;: la synchronisation a été désactivée.</source>
+        <translation>Sync account changed or signed out: sync has been turned off.</translation>
+    </message>
+</context>
 <context>
     <name>CouchAccount</name>
     <message>
@@ -57,6 +88,10 @@
 </context>
 <context>
     <name>SyncSettingsSection</name>
+    <message>
+        <source>Calcul de la clé de chiffrement…</source>
+        <translation>Working out the encryption key…</translation>
+    </message>
     <message>
         <source>Synchronisés&#x202f;: activités, clients, projets, règles, notes, statut facturé / payé, focus et pauses.</source>
         <translation>Synced: activities, clients, projects, rules, notes, billed / paid status, focus and breaks.</translation>

@@ -1,4 +1,4 @@
-#include "sync/SyncCheck.h"
+#include "selfcheck/SyncCheck.h"
 
 #include "classification/Catalog.h"
 #include "platform/Clock.h"

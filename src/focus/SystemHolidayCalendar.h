@@ -13,18 +13,18 @@ class CalendarStore;
 // answers nothing (and the built-in rules apply) whenever access is missing or
 // no calendar fits the chosen country. Caches are guarded by a recursive lock
 // because the store's change signal may arrive on any thread.
-class MacHolidayCalendar {
+class SystemHolidayCalendar {
 public:
     // `store` is the calendar store to read; nullptr takes the program's shared
     // store at first need. Not owned.
-    explicit MacHolidayCalendar(CalendarStore* store = nullptr);
-    ~MacHolidayCalendar();
-    MacHolidayCalendar(const MacHolidayCalendar&) = delete;
-    MacHolidayCalendar& operator=(const MacHolidayCalendar&) = delete;
+    explicit SystemHolidayCalendar(CalendarStore* store = nullptr);
+    ~SystemHolidayCalendar();
+    SystemHolidayCalendar(const SystemHolidayCalendar&) = delete;
+    SystemHolidayCalendar& operator=(const SystemHolidayCalendar&) = delete;
 
-    static MacHolidayCalendar& shared();
+    static SystemHolidayCalendar& shared();
     // Replaces the shared reader; nullptr restores the program's own. Not owned.
-    static void setShared(MacHolidayCalendar* calendar);
+    static void setShared(SystemHolidayCalendar* calendar);
 
     // The holidays of calendar year `year` from the calendar in use, or none.
     std::optional<HolidayList> holidays(int year);

@@ -98,14 +98,41 @@
     </message>
 </context>
 <context>
-    <name>SecretStore</name>
+    <name>QuickSwitcher</name>
     <message>
-        <source>fichier réservé à l&apos;utilisateur (%1)</source>
-        <translation>file readable by you only (%1)</translation>
+        <source>Libre</source>
+        <translation>Free</translation>
     </message>
     <message>
-        <source>trousseau du bureau (service de secrets)</source>
-        <translation>desktop keyring (secret service)</translation>
+        <source>Sélecteur rapide</source>
+        <translation>Quick switcher</translation>
+    </message>
+</context>
+<context>
+    <name>VospelPicker</name>
+    <message>
+        <source>en cours</source>
+        <translation>current</translation>
+    </message>
+    <message>
+        <source>Sans client</source>
+        <translation>No client</translation>
+    </message>
+    <message>
+        <source>Aucun projet</source>
+        <translation>No projects</translation>
+    </message>
+    <message>
+        <source>Sur quoi&#x202f;?</source>
+        <translation>On what?</translation>
+    </message>
+    <message>
+        <source>Terminer</source>
+        <translation>End</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Focus</translation>
     </message>
 </context>
 </TS>

@@ -1,4 +1,4 @@
-#include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/SecretServiceStore.h"
 
 #include "platform/Log.h"
 
@@ -31,7 +31,7 @@ std::shared_ptr<Outcome> run(QKeychain::Job* job, bool wantsData) {
                 outcome->data = reader->binaryData();
         loop.quit();
     });
-    QTimer::singleShot(KeychainSecretStore::timeoutMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(SecretServiceStore::timeoutMs, &loop, &QEventLoop::quit);
     job->start();
     if (!outcome->finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -44,14 +44,14 @@ std::shared_ptr<Outcome> run(QKeychain::Job* job, bool wantsData) {
 
 }
 
-KeychainSecretStore::KeychainSecretStore() : file_(FileSecretStore::defaultFolder()) {}
+SecretServiceStore::SecretServiceStore() : file_(FileSecretStore::defaultFolder()) {}
 
-QString KeychainSecretStore::location() const {
+QString SecretServiceStore::location() const {
     return usingFile_ ? file_.location()
                       : QCoreApplication::translate("SecretStore", "trousseau du bureau (service de secrets)");
 }
 
-std::optional<QByteArray> KeychainSecretStore::read(const QString& service, const QString& key, QString* error) {
+std::optional<QByteArray> SecretServiceStore::read(const QString& service, const QString& key, QString* error) {
     auto* job = new QKeychain::ReadPasswordJob(service);
     job->setKey(key);
     const auto outcome = run(job, true);
@@ -67,7 +67,7 @@ std::optional<QByteArray> KeychainSecretStore::read(const QString& service, cons
     return file_.read(service, key, error);
 }
 
-bool KeychainSecretStore::write(const QString& service, const QString& key, const QByteArray& secret,
+bool SecretServiceStore::write(const QString& service, const QString& key, const QByteArray& secret,
                                 QString* error) {
     auto* job = new QKeychain::WritePasswordJob(service);
     job->setKey(key);
@@ -83,7 +83,7 @@ bool KeychainSecretStore::write(const QString& service, const QString& key, cons
     return file_.write(service, key, secret, error);
 }
 
-bool KeychainSecretStore::remove(const QString& service, const QString& key, QString* error) {
+bool SecretServiceStore::remove(const QString& service, const QString& key, QString* error) {
     auto* job = new QKeychain::DeletePasswordJob(service);
     job->setKey(key);
     const auto outcome = run(job, false);

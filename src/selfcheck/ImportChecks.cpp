@@ -1,4 +1,4 @@
-#include "import/ImportChecks.h"
+#include "selfcheck/ImportChecks.h"
 
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"

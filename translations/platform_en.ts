@@ -1,0 +1,165 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>LanguageModel</name>
+    <message>
+        <source>Aucune IA locale n&apos;est disponible sur cet ordinateur</source>
+        <translation>No local AI is available on this computer</translation>
+    </message>
+</context>
+<context>
+    <name>Platform</name>
+    <message>
+        <source>Aucun affichage graphique&#x202f;: la fenêtre au premier plan ne peut pas être lue.</source>
+        <translation>No graphical display: the front window cannot be read.</translation>
+    </message>
+    <message>
+        <source>Le bureau ne dit pas quelles applications empêchent la mise en veille de l&apos;écran.</source>
+        <translation>The desktop does not tell which applications keep the screen from sleeping.</translation>
+    </message>
+    <message>
+        <source>Impossible de se connecter à l&apos;affichage X11 %1.</source>
+        <translation>Cannot connect to the X11 display %1.</translation>
+    </message>
+    <message>
+        <source>Bus système injoignable&#x202f;: la veille et le verrouillage ne sont pas suivis.</source>
+        <translation>System bus unreachable: sleep and screen locking are not followed.</translation>
+    </message>
+    <message>
+        <source>Session de connexion introuvable&#x202f;: le verrouillage n&apos;est pas suivi.</source>
+        <translation>Login session not found: screen locking is not followed.</translation>
+    </message>
+    <message>
+        <source>Les applications ne reçoivent pas de scripts sous Linux</source>
+        <translation>Applications do not receive scripts on Linux</translation>
+    </message>
+    <message>
+        <source>L&apos;affichage X11 ne donne pas le temps d&apos;inactivité (extension MIT-SCREEN-SAVER absente).</source>
+        <translation>The X11 display does not give the idle time (MIT-SCREEN-SAVER extension missing).</translation>
+    </message>
+    <message>
+        <source>Le système a refusé&#x202f;: %1</source>
+        <translation>The system refused: %1</translation>
+    </message>
+    <message>
+        <source>impossible de créer le dossier %1</source>
+        <translation>cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>Le gestionnaire de fenêtres ne publie pas la fenêtre active (norme EWMH).</source>
+        <translation>The window manager does not publish the active window (EWMH standard).</translation>
+    </message>
+    <message>
+        <source>Ouvrir le sélecteur rapide</source>
+        <translation>Open the quick switcher</translation>
+    </message>
+    <message>
+        <source>Raccourci global indisponible&#x202f;: écran X11 injoignable.</source>
+        <translation>Global shortcut unavailable: the X11 display cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Raccourci global indisponible&#x202f;: pas de touche C sur ce clavier.</source>
+        <translation>Global shortcut unavailable: this keyboard has no C key.</translation>
+    </message>
+    <message>
+        <source>Ctrl+Alt+Super+C est déjà pris par un autre programme&#x202f;: le sélecteur rapide s&apos;ouvre depuis le menu de l&apos;icône.</source>
+        <translation>Ctrl+Alt+Super+C is already taken by another program: open the quick switcher from the icon&apos;s menu.</translation>
+    </message>
+    <message>
+        <source>Pas de raccourci global dans cette session&#x202f;: le sélecteur rapide s&apos;ouvre depuis le menu de l&apos;icône.</source>
+        <translation>No global shortcut in this session: open the quick switcher from the icon&apos;s menu.</translation>
+    </message>
+    <message>
+        <source>Extension GNOME non installée</source>
+        <translation>GNOME extension not installed</translation>
+    </message>
+    <message>
+        <source>Extension GNOME installée, non activée</source>
+        <translation>GNOME extension installed, not enabled</translation>
+    </message>
+    <message>
+        <source>Extension GNOME activée, chargée à la prochaine connexion</source>
+        <translation>GNOME extension enabled, loaded at the next login</translation>
+    </message>
+    <message>
+        <source>Extension GNOME active</source>
+        <translation>GNOME extension active</translation>
+    </message>
+    <message>
+        <source>GNOME ne charge une nouvelle extension qu&apos;à l&apos;ouverture de session&#x202f;: une fois l&apos;extension d&apos;Orvalie installée et activée, fermez la session et reconnectez-vous.</source>
+        <translation>GNOME loads a new extension only when a session opens: once Orvalie&apos;s extension is installed and enabled, log out and log in again.</translation>
+    </message>
+    <message>
+        <source>GNOME (Wayland)&#x202f;: la fenêtre au premier plan est lue par l&apos;extension GNOME d&apos;Orvalie. %1. %2</source>
+        <translation>GNOME (Wayland): the front window is read by Orvalie&apos;s GNOME extension. %1. %2</translation>
+    </message>
+    <message>
+        <source>Session Wayland (%1)&#x202f;: ce bureau ne donne ni la fenêtre au premier plan ni l&apos;inactivité. Le suivi demande GNOME, KDE Plasma, un bureau wlroots (sway, Hyprland…) ou une session X11 (par exemple «&#xa0;GNOME sur Xorg&#xa0;»).</source>
+        <translation>Wayland session (%1): this desktop gives neither the front window nor idle time. Tracking needs GNOME, KDE Plasma, a wlroots desktop (sway, Hyprland…) or an X11 session (for example “GNOME on Xorg”).</translation>
+    </message>
+    <message>
+        <source>bureau inconnu</source>
+        <translation>unknown desktop</translation>
+    </message>
+    <message>
+        <source>KDE Plasma (Wayland)&#x202f;: le script KWin qui donne la fenêtre au premier plan n&apos;a pas pu être chargé (%1).</source>
+        <translation>KDE Plasma (Wayland): the KWin script that gives the front window could not be loaded (%1).</translation>
+    </message>
+    <message>
+        <source>La connexion au compositeur Wayland est perdue.</source>
+        <translation>The connection to the Wayland compositor was lost.</translation>
+    </message>
+    <message>
+        <source>%1 ne donne pas le temps d&apos;inactivité aux applications.</source>
+        <translation>%1 does not give idle time to applications.</translation>
+    </message>
+    <message>
+        <source>KWin absent du bus de session</source>
+        <translation>KWin is not on the session bus</translation>
+    </message>
+    <message>
+        <source>objet D-Bus non enregistré</source>
+        <translation>D-Bus object not registered</translation>
+    </message>
+    <message>
+        <source>script refusé</source>
+        <translation>script refused</translation>
+    </message>
+    <message>
+        <source>KWin absent</source>
+        <translation>KWin absent</translation>
+    </message>
+    <message>
+        <source>dossier %1 non créé</source>
+        <translation>folder %1 not created</translation>
+    </message>
+    <message>
+        <source>%1 non écrit</source>
+        <translation>%1 not written</translation>
+    </message>
+    <message>
+        <source>gsettings n&apos;a pas répondu</source>
+        <translation>gsettings did not answer</translation>
+    </message>
+    <message>
+        <source>gsettings n&apos;a pas enregistré l&apos;extension</source>
+        <translation>gsettings did not record the extension</translation>
+    </message>
+    <message>
+        <source>Aucun gestionnaire de fenêtres ne publie la liste des fenêtres ouvertes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>fichier réservé à l&apos;utilisateur (%1)</source>
+        <translation>file readable by you only (%1)</translation>
+    </message>
+    <message>
+        <source>trousseau du bureau (service de secrets)</source>
+        <translation>desktop keyring (secret service)</translation>
+    </message>
+</context>
+</TS>
