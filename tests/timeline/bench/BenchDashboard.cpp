@@ -177,8 +177,9 @@ int main(int argc, char** argv) {
     }
     if (path.isEmpty()) {
         const int span = days ? days : int(years * 365.25);
+        // The name bench_history gives its files: its generator's version is in it.
         path = folder +
-               QStringLiteral("/history-%1d-v1-%2.sqlite").arg(span).arg(QDate::currentDate().toString(Qt::ISODate));
+               QStringLiteral("/history-%1d-v2-%2.sqlite").arg(span).arg(QDate::currentDate().toString(Qt::ISODate));
         if (!QFile::exists(path)) {
             std::printf("Génération de l'historique par bench_history…\n");
             std::fflush(stdout);
