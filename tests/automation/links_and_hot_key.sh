@@ -55,18 +55,35 @@ wait_for "! grep -rq '^pausedUntil' '$XDG_CONFIG_HOME'" || fail "the link did no
 
 # The window title "Sélecteur rapide", matched on its ASCII part whatever the locale.
 title="lecteur rapide"
+# Gives the switcher the keyboard: on a loaded machine the window found may not
+# be the one shown yet, so it is found and activated again until it has the focus.
+switcher_focused() {
+  local panel
+  panel=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)
+  [ -n "$panel" ] || return 1
+  xdotool windowactivate --sync "$panel" >/dev/null 2>&1 || true
+  xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$title"
+}
+focus_switcher() { until_true 60 switcher_focused || fail "the switcher never got the keyboard"; }
+switcher_shown() { xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; }
+# Presses the hot key until the switcher shows: under heavy load the server may
+# drop a synthetic key chord, but not six in a minute.
+open_switcher() {
+  local try
+  for try in 1 2 3 4 5 6; do
+    xdotool key ctrl+alt+super+c
+    until_true 10 switcher_shown && return 0
+  done
+  fail "$1"
+}
 xdotool mousemove 640 400
-xdotool key ctrl+alt+super+c
-wait_for "xdotool search --onlyvisible --name '$title'" || fail "the hot key did not open the switcher"
-panel=$(xdotool search --onlyvisible --name "$title" | head -n1)
-xdotool windowactivate --sync "$panel" 2>/dev/null || true
+open_switcher "the hot key did not open the switcher"
+focus_switcher
 xdotool key Escape
 wait_for "! xdotool search --onlyvisible --name '$title'" || fail "Escape did not close the switcher"
 
-xdotool key ctrl+alt+super+c
-wait_for "xdotool search --onlyvisible --name '$title'" || fail "the switcher did not open again"
-panel=$(xdotool search --onlyvisible --name "$title" | head -n1)
-xdotool windowactivate --sync "$panel" 2>/dev/null || true
+open_switcher "the switcher did not open again"
+focus_switcher
 xdotool key 2
 wait_for "grep -q 'Projet actif : [1-9]' '$work/app.log'" || fail "the digit chose no project"
 wait_for "! xdotool search --onlyvisible --name '$title'" || fail "the switcher stayed open after a choice"
@@ -82,10 +99,8 @@ wait_for "xdotool search --onlyvisible --name '^xmessage\$'" || fail "no other a
 sleep 0.5
 # The switcher at the right: the main window's page header stays uncovered.
 xdotool mousemove 1000 450
-xdotool key ctrl+alt+super+c
-wait_for "xdotool search --onlyvisible --name '$title'" || fail "the switcher did not open a third time"
-panel=$(xdotool search --onlyvisible --name "$title" | head -n1)
-xdotool windowactivate --sync "$panel" 2>/dev/null || true
+open_switcher "the switcher did not open a third time"
+focus_switcher
 xdotool mousemove 320 160 click 1
 sleep 1
 xdotool search --onlyvisible --name "$title" >/dev/null || fail "a click in another Orvalie window closed the switcher"

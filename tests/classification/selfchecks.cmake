@@ -25,6 +25,7 @@ orvalie_test_environment(categories_regional_settings)
 # CTest runs it over three days only, to prove that it works.
 add_executable(bench_history ${CMAKE_CURRENT_LIST_DIR}/bench/BenchHistory.cpp)
 target_link_libraries(bench_history PRIVATE orvalie_core SQLite::SQLite3)
+target_include_directories(bench_history PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
 add_test(NAME bench_history_tiny
   COMMAND bench_history --days 3 --runs 1 --items --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-history-tiny)
 orvalie_test_environment(bench_history_tiny)

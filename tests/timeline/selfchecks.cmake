@@ -17,6 +17,7 @@ endif()
 # It reads the histories bench_history generates; CTest runs it over three days only.
 add_executable(bench_dashboard ${CMAKE_CURRENT_LIST_DIR}/bench/BenchDashboard.cpp)
 target_link_libraries(bench_dashboard PRIVATE orvalie_ui)
+target_include_directories(bench_dashboard PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
 add_dependencies(bench_dashboard bench_history)
 add_test(NAME bench_dashboard_tiny
   COMMAND bench_dashboard --days 3 --runs 1 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-dashboard-tiny)

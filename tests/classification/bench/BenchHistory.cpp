@@ -32,6 +32,7 @@
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "HistoryFile.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -50,9 +51,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Changing the generator changes this, so older files are made again.
-constexpr int generatorVersion = 2;
 
 struct Source {
     const char* bundleID;  // nullptr: manual time
@@ -626,11 +624,7 @@ int main(int argc, char** argv) {
     const Options options = parse(app.arguments());
     QDir().mkpath(options.folder);
     for (const Size& size : options.sizes) {
-        const QString path =
-            options.folder + QStringLiteral("/history-%1d-v%2-%3.sqlite")
-                                 .arg(size.days)
-                                 .arg(generatorVersion)
-                                 .arg(QDate::currentDate().toString(Qt::ISODate));
+        const QString path = HistoryFile::path(options.folder, size.days);
         std::printf("== %s (%s)\n", qUtf8Printable(size.name), qUtf8Printable(path));
         if (!QFile::exists(path)) {
             const QString partial = path + QStringLiteral(".partial");

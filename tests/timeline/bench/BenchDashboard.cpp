@@ -24,6 +24,7 @@
 #include "timeline/DashboardModel.h"
 #include "timeline/ToBillRefresh.h"
 #include "timeline/views/DashboardView.h"
+#include "HistoryFile.h"
 
 #include <QApplication>
 #include <QDate>
@@ -177,9 +178,7 @@ int main(int argc, char** argv) {
     }
     if (path.isEmpty()) {
         const int span = days ? days : int(years * 365.25);
-        // The name bench_history gives its files: its generator's version is in it.
-        path = folder +
-               QStringLiteral("/history-%1d-v2-%2.sqlite").arg(span).arg(QDate::currentDate().toString(Qt::ISODate));
+        path = HistoryFile::path(folder, span);
         if (!QFile::exists(path)) {
             std::printf("Génération de l'historique par bench_history…\n");
             std::fflush(stdout);
@@ -187,6 +186,9 @@ int main(int argc, char** argv) {
                 QCoreApplication::applicationDirPath() + QStringLiteral("/bench_history"),
                 {days ? QStringLiteral("--days") : QStringLiteral("--years"), QString::number(days ? days : years),
                  QStringLiteral("--runs"), QStringLiteral("1"), QStringLiteral("--dir"), folder});
+            // Made after midnight, it bears the new day.
+            if (!QFile::exists(path))
+                path = HistoryFile::path(folder, span, QDate::currentDate());
         }
     }
     if (!QFile::exists(path)) {
