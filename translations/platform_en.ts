@@ -148,7 +148,7 @@
     </message>
     <message>
         <source>Aucun gestionnaire de fenêtres ne publie la liste des fenêtres ouvertes.</source>
-        <translation type="unfinished"></translation>
+        <translation>No window manager publishes the list of open windows.</translation>
     </message>
 </context>
 <context>

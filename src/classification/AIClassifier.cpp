@@ -51,10 +51,10 @@ QString AIClassifier::instructions(const std::vector<Category>& categories) {
         names.append(c.name);
     const QString list = names.join(QStringLiteral(", "));
     if (!L10n::isEnglish())
-        return QStringLiteral("Tu classes du temps de travail sur un Mac dans une catégorie. Réponds uniquement par le "
+        return QStringLiteral("Tu classes du temps de travail sur un ordinateur dans une catégorie. Réponds uniquement par le "
                               "nom exact d'une catégorie de cette liste, sans rien d'autre : ") +
                list + QStringLiteral(". Si aucune ne convient, réponds « Aucune ».");
-    return QStringLiteral("You classify work time on a Mac into a category. Answer only with the exact name of one "
+    return QStringLiteral("You classify work time on a computer into a category. Answer only with the exact name of one "
                           "category from this list, nothing else: ") +
            list + QStringLiteral(". If none fits, answer \"None\".");
 }

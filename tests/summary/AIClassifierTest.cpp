@@ -108,7 +108,7 @@ TEST(AIClassifier, FrenchPromptAndInstructions) {
     a.domain = QStringLiteral("github.com");
     EXPECT_EQ(AIClassifier::prompt(a), QStringLiteral("Appli : Xcode\nTitre de la fenêtre : \nSite : github.com"));
     EXPECT_EQ(AIClassifier::instructions({category(1, QStringLiteral("Code")), category(2, QStringLiteral("Design"))}),
-              QStringLiteral("Tu classes du temps de travail sur un Mac dans une catégorie. Réponds uniquement par le "
+              QStringLiteral("Tu classes du temps de travail sur un ordinateur dans une catégorie. Réponds uniquement par le "
                              "nom exact d'une catégorie de cette liste, sans rien d'autre : Code, Design. Si aucune ne "
                              "convient, réponds « Aucune »."));
 }
@@ -266,7 +266,7 @@ TEST(AIClassifier, EnglishPromptAndInstructions) {
     a.title = QStringLiteral("Inbox");
     EXPECT_EQ(AIClassifier::prompt(a), QStringLiteral("App: Arc\nWindow title: Inbox\nSite: none"));
     EXPECT_EQ(AIClassifier::instructions({}),
-              QStringLiteral("You classify work time on a Mac into a category. Answer only with the exact name of one "
+              QStringLiteral("You classify work time on a computer into a category. Answer only with the exact name of one "
                              "category from this list, nothing else: . If none fits, answer \"None\"."));
     L10n::setLanguage(before);
 }
