@@ -28,9 +28,10 @@ void onTerminate(int) {
     [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
 }
 
-// SIGTERM and SIGINT (session end, kill, Ctrl-C) end the program through the
-// same path as "Quitter", so the activity being recorded gets its true end. The
-// watch stays on: every signal asks again (a logout after an earlier kill).
+// SIGTERM, SIGINT and SIGHUP (session end, kill, Ctrl-C, the terminal it was
+// started from closed) end the program through the same path as "Quitter", so
+// the activity being recorded gets its true end. The watch stays on: every
+// signal asks again (a logout after an earlier kill).
 void watchTermination(AppController& controller) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
@@ -46,6 +47,7 @@ void watchTermination(AppController& controller) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 }

@@ -6,7 +6,8 @@
 #      break panel were shown (with the main window open);
 #   2. the same with the first-run window open;
 #   3. SIGTERM with the menu-bar window open;
-#   4. SIGTERM twice in a row.
+#   4. SIGTERM twice in a row;
+#   5. SIGHUP (the terminal it was started from closed).
 # Usage: app_quit.sh <orvalie> <work folder>
 set -u
 program=$1
@@ -124,4 +125,11 @@ quit_at=$(date +%s.%N)
 kill -TERM "$app"
 kill -TERM "$app" 2>/dev/null
 expect_end twice
+
+# 5. SIGHUP: a hang-up ends it the same way, never abruptly.
+start_app hangup
+settle
+quit_at=$(date +%s.%N)
+kill -HUP "$app"
+expect_end hangup
 echo "quit OK"

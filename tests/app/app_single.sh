@@ -13,8 +13,12 @@ printf '[General]\nonboardingDone=true\n' >"$conf"
 
 snapshot() { sqlite3 -readonly "$ORVALIE_DB" 'SELECT count(*), max(id), max(end) FROM activity' 2>/dev/null; }
 
-# 1. The first copy records its main window, then stops answering.
-"$program" >"$work/first.log" 2>&1 &
+# 1. The first copy records its main window, then stops answering. It runs in a
+# session of its own: a stopped process in an orphaned process group (the
+# script's, when whatever started the script has gone) gets SIGHUP from the
+# kernel as soon as a process of that group ends, and a first copy killed that
+# way would rightly be replaced.
+setsid "$program" >"$work/first.log" 2>&1 &
 first=$!
 pids+=("$first")
 has_rows() { [ "$(activity_count)" -gt 0 ]; }
@@ -24,6 +28,7 @@ kill -STOP "$first"
 before=$(snapshot)
 timeout 60 "$program" --no-window >"$work/second.log" 2>&1
 status=$?
+alive "$first" || fail "la première copie a disparu pendant l'essai : la seconde ne pouvait que la remplacer"
 [ "$status" -ne 124 ] || fail "la seconde copie tourne à côté de la première"
 [ "$status" -eq 1 ] || fail "la seconde copie a fini avec le statut $status au lieu de 1"
 grep -q "ne répond pas" "$work/second.log" || fail "la seconde copie ne dit pas pourquoi elle s'arrête"

@@ -252,7 +252,9 @@ TEST_F(KeptDigests, everyEditMadeWhileClosedShowsAtTheNextLaunch) {
         {"a project deleted", Reuse::none,
          [](KeptDigests& f, Database& db) {
              ProjectStore projects(&db);
-             for (const Project& p : projects.projects()) {
+             // A copy: removing replaces the store's list.
+             const std::vector<Project> all = projects.projects();
+             for (const Project& p : all) {
                  if (p.id == f.projectIDs[0]) {
                      ASSERT_TRUE(projects.remove(p));
                  }

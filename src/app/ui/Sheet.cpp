@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLayout>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -84,7 +86,16 @@ QAbstractButton* buttonWith(QWidget* sheet, Role role) {
 
 class Rules final : public QObject {
 public:
-    explicit Rules(QDialog* sheet) : QObject(sheet), sheet_(sheet) { sheet->installEventFilter(this); }
+    explicit Rules(QDialog* sheet) : QObject(sheet), sheet_(sheet) {
+        sheet->installEventFilter(this);
+        watch_.setInterval(watchStepMs);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            if (!sheet_->isVisible() || watched_.elapsed() > watchForMs)
+                watch_.stop();
+            else
+                keepOnScreen();
+        });
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -120,7 +131,17 @@ private:
         size.setWidth(*width_);
         if (size != sheet_->size() || sheet_->minimumSize() != size || sheet_->maximumSize() != size)
             sheet_->setFixedSize(size);
+        watchFrame();
+    }
+
+    // The window manager frames and places the sheet in its own time: until it
+    // has, the frame Qt reports is missing or wrong, and no event tells when it
+    // settles. For a while after each show or change of size the sheet checks again.
+    void watchFrame() {
         keepOnScreen();
+        watched_.start();
+        if (!watch_.isActive())
+            watch_.start();
     }
 
     // A sheet that grew past the screen's bottom moves up, so its buttons stay in sight.
@@ -130,6 +151,9 @@ private:
             return;
         const QRect available = screen->availableGeometry();
         const QRect frame = sheet_->frameGeometry();
+        // A frame still being made (smaller than the sheet) says nothing yet.
+        if (!frame.contains(sheet_->geometry()))
+            return;
         if (frame.bottom() > available.bottom())
             sheet_->move(sheet_->x(), std::max(available.top(), sheet_->y() - (frame.bottom() - available.bottom())));
     }
@@ -158,8 +182,12 @@ private:
         return false;
     }
 
+    static constexpr int watchStepMs = 100;
+    static constexpr qint64 watchForMs = 5000;
     QDialog* sheet_;
     std::optional<int> width_;
+    QTimer watch_;
+    QElapsedTimer watched_;
 };
 
 }

@@ -465,6 +465,15 @@ void settle() {
         QTest::qWait(50);
 }
 
+// The window manager frames and places a sheet in its own time, much later on a
+// loaded machine: waits until it has and the sheet is inside the free area.
+bool framedInside(const QWidget* sheet, const QRect& free) {
+    return QTest::qWaitFor([&] {
+        const QRect frame = sheet->frameGeometry();
+        return frame != sheet->geometry() && free.contains(frame);
+    }, 30000);
+}
+
 TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs an X screen (tests/import/selfchecks.cmake runs it under Xvfb)";
@@ -493,9 +502,9 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     QAbstractButton* close = button(*sheet, QStringLiteral("Fermer"));
     ASSERT_TRUE(run);
     ASSERT_TRUE(close);
+    EXPECT_TRUE(framedInside(sheet, free)) << sheet->frameGeometry().bottom() << " > " << free.bottom();
     EXPECT_TRUE(free.contains(onScreen(run))) << onScreen(run).bottom() << " > " << free.bottom();
     EXPECT_TRUE(free.contains(onScreen(close)));
-    EXPECT_TRUE(free.contains(sheet->frameGeometry()));
     const QList<QWidget*> rows = previewRows(*sheet);
     EXPECT_EQ(rows.size(), 10);
     for (QWidget* row : rows) {
@@ -516,7 +525,7 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     EXPECT_LT(sheet->height(), full);
     EXPECT_EQ(sheet->height(), view->sizeHint().height());
     EXPECT_EQ(view->height(), sheet->height());
-    EXPECT_TRUE(free.contains(sheet->frameGeometry()));
+    EXPECT_TRUE(framedInside(sheet, free));
     ASSERT_TRUE(button(*sheet, QStringLiteral("Fermer")));
     const QPointer<QDialog> closing = sheet;
     QTest::mouseClick(button(*sheet, QStringLiteral("Fermer")), Qt::LeftButton);
