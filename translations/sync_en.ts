@@ -20,8 +20,8 @@
         <translation>The sync server&apos;s storage is full.</translation>
     </message>
     <message>
-        <source>Phrase de passe incorrecte</source>
-        <translation>Wrong passphrase</translation>
+        <source>Phrase de passe incorrecte.</source>
+        <translation>Wrong passphrase.</translation>
     </message>
     <message>
         <source>La synchronisation a échoué. Elle sera retentée.</source>
@@ -30,6 +30,18 @@
     <message>
         <source>Compte de synchronisation changé ou déconnecté&#x202f;: la synchronisation a été désactivée.</source>
         <translation>Sync account changed or signed out: sync has been turned off.</translation>
+    </message>
+    <message>
+        <source>Des données du serveur sont illisibles ou modifiées&#x202f;: elles ne sont pas appliquées.</source>
+        <translation>Some data on the server is unreadable or altered: it is not applied.</translation>
+    </message>
+    <message>
+        <source>Réponse du serveur illisible ou trop volumineuse. Nouvel essai plus tard.</source>
+        <translation>The server&apos;s answer is unreadable or too large. Trying again later.</translation>
+    </message>
+    <message>
+        <source>Les données du serveur ont été supprimées ou recréées&#x202f;: la synchronisation a été désactivée sur cet ordinateur.</source>
+        <translation>The server&apos;s data was deleted or made again: sync has been turned off on this computer.</translation>
     </message>
 </context>
 <context>

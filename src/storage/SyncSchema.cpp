@@ -193,6 +193,22 @@ void ensureTombstones(Database& db) {
                                                               "(entity, uid, deleted) VALUES ('") +
                t + QStringLiteral("', ") + uOld + QStringLiteral(", ") + nowSQL + QStringLiteral(");\nEND;\n");
     }
+    // The rows keyed by an activity go with it (foreign-key cascade), when their own
+    // triggers can no longer name it: the activity names them just before it goes,
+    // so that their deletion is kept and sent like any other.
+    for (const SyncEntity& e : SyncEntity::all()) {
+        if (e.key != SyncEntity::Key::activity)
+            continue;
+        const QString& t = e.name;
+        const QString present = QStringLiteral("OLD.uid IS NOT NULL AND EXISTS (SELECT 1 FROM ") + t +
+                                QStringLiteral(" WHERE activity_id = OLD.id)");
+        sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS sync_activity_") + t +
+               QStringLiteral("_goes BEFORE DELETE ON activity BEGIN\n    INSERT OR REPLACE INTO sync_tombstone "
+                              "(entity, uid, deleted) SELECT '") +
+               t + QStringLiteral("', OLD.uid, ") + nowSQL + QStringLiteral(" WHERE ") + present +
+               QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '") + t +
+               QStringLiteral("', OLD.uid, 1 WHERE ") + gate + QStringLiteral(" AND ") + present + QStringLiteral(";\nEND;\n");
+    }
     db.execute(sql);
 }
 

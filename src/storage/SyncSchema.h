@@ -21,7 +21,8 @@ void backfill(const SyncEntity& entity, Database& db);
 // Outside the numbered steps: the deletions kept whatever the sync state
 // (entity, uid, time of deletion), so that an older save received later never
 // brings a deleted row back. A row made again under the same identity is newer
-// than its tombstone, which is then only read while the row is absent.
+// than its tombstone, which is then only read while the row is absent. The rows
+// keyed by an activity that go with it are kept (and queued) as deleted too.
 // Idempotent; run at every opening once step 9 is in.
 void ensureTombstones(Database& db);
 // Outside the numbered steps: insert triggers of older files that stamp and

@@ -5,7 +5,6 @@
 #include "storage/Database.h"
 #include "sync/SyncStore.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <cmath>
 #include <set>
@@ -68,7 +67,7 @@ void CloudSync::applied(std::int64_t written) {
 void CloudSync::start() {
     if (store_.meta(QStringLiteral("enabled")) != QStringLiteral("1")) {
         stop();
-        setStatus(Status::off());
+        setStatus(Status::off(stoppedText(store_.meta(QStringLiteral("stopped")).value_or(QString()))));
         return;
     }
     if (!provider_.isEntitled()) {
@@ -129,70 +128,146 @@ void CloudSync::turnOff() {
     setStatus(Status::off());
 }
 
-void CloudSync::queuePending() {
+void CloudSync::queuePending() { queue(true); }
+
+void CloudSync::queue(bool fromStart) {
     if (!engine_)
         return;
-    std::vector<SyncStore::OutboxEntry> outbox;
-    try {
-        outbox = store_.outbox();
-    } catch (const DatabaseError&) {
-        return;
-    }
-    std::set<QString> held;
-    for (const Engine::RecordChange& c : engine_->pendingRecordZoneChanges())
-        held.insert((c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.name);
     std::vector<Engine::RecordChange> changes;
-    auto remember = [&] {
-        for (const SyncStore::OutboxEntry& entry : outbox) {
-            const Engine::RecordID id = recordID(entry.entity, entry.uid);
-            if (!entry.uid.isEmpty()) {
-                try {
-                    store_.rememberRecordName(id.name, entry.entity, entry.uid);
-                } catch (const DatabaseError&) {
-                }
-            }
-            const QString key = (entry.deleted ? QStringLiteral("d") : QStringLiteral("s")) + id.name;
-            if (held.count(key))
-                continue;
-            held.insert(key);
-            changes.push_back({entry.deleted ? Engine::RecordChange::Kind::remove : Engine::RecordChange::Kind::save, id});
-        }
-    };
-    // One commit for the whole outbox: a first upload queues every row at once.
     try {
-        store_.together(remember);
+        store_.together([&] { changes = fromOutbox(fromStart, true); });
     } catch (const DatabaseError&) {
-        changes.clear();
-        held.clear();
-        for (const Engine::RecordChange& c : engine_->pendingRecordZoneChanges())
-            held.insert((c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.name);
-        remember();
+        // The record names could not be kept: the changes go to the engine all the same.
+        try {
+            changes = fromOutbox(fromStart, false);
+        } catch (const DatabaseError&) {
+            return;
+        }
     }
     if (!changes.empty())
         engine_->addPendingRecordZoneChanges(changes);
 }
 
+std::vector<Engine::RecordChange> CloudSync::fromOutbox(bool fromStart, bool rememberNames) {
+    std::vector<Engine::RecordChange> changes;
+    if (!engine_)
+        return changes;
+    if (fromStart)
+        cursor_.reset();
+    auto changeKey = [](bool deletion, const QString& name) {
+        return (deletion ? QStringLiteral("d") : QStringLiteral("s")) + name;
+    };
+    const std::vector<Engine::RecordChange> pending = engine_->pendingRecordZoneChanges();
+    int room = queueLimit - int(pending.size());
+    if (room <= 0)
+        return changes;
+    std::set<QString> taken;
+    for (const Engine::RecordChange& c : pending)
+        taken.insert(changeKey(c.kind == Engine::RecordChange::Kind::remove, c.id.name));
+    const auto start = cursor_;
+    std::vector<SyncStore::Named> names;
+    std::vector<QString> recordNames;
+    try {
+        const auto& all = SyncEntity::all();
+        // Parents before the rows that point to them, so that the other computers
+        // can write them in the order they arrive.
+        for (std::size_t rank = cursor_ ? cursor_->first : 0; rank < all.size() && room > 0; ++rank) {
+            std::optional<QString> after = cursor_ && cursor_->first == rank ? std::optional(cursor_->second) : std::nullopt;
+            // Page by page from the cursor: no more of the outbox is read than is handed over.
+            for (bool more = true; more && room > 0;) {
+                const std::vector<SyncStore::OutboxEntry> entries = store_.outboxPage(all[rank].name, after, room);
+                more = int(entries.size()) == room;
+                for (const SyncStore::OutboxEntry& entry : entries) {
+                    cursor_ = std::pair(rank, entry.uid);
+                    after = entry.uid;
+                    const Engine::RecordID id = recordID(entry.entity, entry.uid);
+                    if (!taken.insert(changeKey(entry.deleted, id.name)).second)
+                        continue;
+                    if (!entry.uid.isEmpty()) {
+                        names.push_back({entry.entity, entry.uid, std::nullopt});
+                        recordNames.push_back(id.name);
+                    }
+                    changes.push_back(
+                        {entry.deleted ? Engine::RecordChange::Kind::remove : Engine::RecordChange::Kind::save, id});
+                    if (--room == 0)
+                        break;
+                }
+            }
+        }
+        // The names serve later lookups of what the engine asks for.
+        if (rememberNames)
+            store_.rememberRecordNames(names, recordNames);
+    } catch (const DatabaseError&) {
+        cursor_ = start;
+        throw;
+    }
+    return changes;
+}
+
 std::map<Engine::RecordID, Engine::Record> CloudSync::records(const std::vector<Engine::RecordID>& ids) {
     std::map<Engine::RecordID, Engine::Record> out;
-    for (const Engine::RecordID& id : ids) {
-        try {
-            const auto found = store_.lookup(id.name);
-            if (!found)
-                continue;
-            const std::optional<SyncEntity> entity = SyncEntity::named(found->first);
+    try {
+        const std::map<Engine::RecordID, SyncStore::Named> pending = stillPending(ids, false);
+        // The rows of each entity in one reading.
+        std::map<QString, std::vector<QString>> uids;
+        for (const auto& [id, named] : pending)
+            uids[named.entity].push_back(named.uid);
+        std::map<QString, std::map<QString, SyncRecord>> rows;
+        for (const auto& [entity, list] : uids)
+            if (const std::optional<SyncEntity> e = SyncEntity::named(entity))
+                rows[entity] = store_.records(*e, list);
+        for (const auto& [id, named] : pending) {
+            const std::optional<SyncEntity> entity = SyncEntity::named(named.entity);
             if (!entity)
                 continue;
-            const std::optional<SyncRecord> row = store_.record(*entity, found->second);
-            if (!row)
+            const auto row = rows[entity->name].find(named.uid);
+            if (row == rows[entity->name].end()) {
+                // Gone with a received deletion: nothing will ever be sent for it.
+                store_.forgetVanishedSave(entity->name, named.uid);
                 continue;
-            Engine::Record record{entity->name, id, {}, {}, {}};
-            if (const auto system = store_.systemFields(id.name))
-                record.systemFields = *system;
-            fill(record, *row, *entity);
-            inFlight_[id.name] = *row;
-            out[id] = record;
-        } catch (const DatabaseError&) {
+            }
+            Engine::Record record{entity->name, id, {}, {}, named.system.value_or(QByteArray())};
+            fill(record, row->second, *entity);
+            inFlight_[id.name] = row->second;
+            out[id] = std::move(record);
         }
+    } catch (const DatabaseError&) {
+    }
+    return out;
+}
+
+std::map<Engine::RecordID, QString> CloudSync::deletions(const std::vector<Engine::RecordID>& ids) {
+    std::map<Engine::RecordID, QString> out;
+    try {
+        for (const auto& [id, named] : stillPending(ids, true))
+            out[id] = named.uid;
+    } catch (const DatabaseError&) {
+    }
+    return out;
+}
+
+std::map<Engine::RecordID, SyncStore::Named> CloudSync::stillPending(const std::vector<Engine::RecordID>& ids, bool deletion) {
+    std::vector<QString> names;
+    for (const Engine::RecordID& id : ids)
+        names.push_back(id.name);
+    const std::map<QString, SyncStore::Named> found = store_.lookup(names);
+    std::map<QString, std::vector<QString>> uids;
+    for (const auto& [name, named] : found)
+        uids[named.entity].push_back(named.uid);
+    std::map<QString, std::map<QString, bool>> kinds;
+    for (const auto& [entity, list] : uids)
+        kinds[entity] = store_.outboxKinds(entity, list);
+    // A change the engine still holds whose entry went (a received version took its
+    // place) or changed kind since it was handed over is not sent.
+    std::map<Engine::RecordID, SyncStore::Named> out;
+    for (const Engine::RecordID& id : ids) {
+        const auto named = found.find(id.name);
+        if (named == found.end())
+            continue;
+        const auto& entityKinds = kinds[named->second.entity];
+        const auto kind = entityKinds.find(named->second.uid);
+        if (kind != entityKinds.end() && kind->second == deletion)
+            out.emplace(id, named->second);
     }
     return out;
 }
@@ -213,6 +288,9 @@ void CloudSync::syncNow(std::function<void()> done) {
     setStatus(Status::syncing());
     QPointer<CloudSync> self(this);
     Engine::SyncEngine* engine = engine_.get();
+    // Altered documents on the server are not applied; the rest of the exchange goes on,
+    // and the exchange still ends as a failure that says so.
+    auto altered = std::make_shared<std::optional<Engine::Error>>();
     // Answers a step of the exchange: true when the exchange goes on.
     auto goesOn = [self, engine, done](const std::optional<Engine::Error>& error) {
         if (!self || self->engine_.get() != engine) {
@@ -227,12 +305,16 @@ void CloudSync::syncNow(std::function<void()> done) {
             done();
         return false;
     };
-    engine->fetchChanges([self, engine, done, goesOn](std::optional<Engine::Error> error) {
+    engine->fetchChanges([self, engine, done, goesOn, altered](std::optional<Engine::Error> error) {
+        if (error && error->code == Engine::Error::alteredData && error->fromEngine)
+            altered->swap(error);
         if (!goesOn(error))
             return;
         // What the fetch put in the outbox (a deletion to send again) goes in this exchange.
         self->queuePending();
-        engine->sendChanges([self, done, goesOn](std::optional<Engine::Error> error) {
+        engine->sendChanges([self, done, goesOn, altered](std::optional<Engine::Error> error) {
+            if (!error && *altered)
+                error = *altered;
             if (!goesOn(error))
                 return;
             self->setStatus(Status::upToDate(Clock::shared().now()));
@@ -266,7 +348,8 @@ void CloudSync::deleteFromServer(std::function<void(std::optional<QString>)> don
             turnOff();
             return std::nullopt;
         } catch (const DatabaseError& error) {
-            return error.description();
+            qCCritical(logSync, "Synchro : désactivation impossible : %s", qUtf8Printable(error.description()));
+            return message(Engine::Error{Engine::Error::general, error.description(), false, std::nullopt});
         }
     };
     if (!provider_.isEntitled()) {
@@ -290,7 +373,10 @@ QString CloudSync::message(const Engine::Error& error) {
         case Engine::Error::networkFailure: return tr("Hors ligne : la synchro reprendra toute seule.");
         case Engine::Error::notAuthenticated: return tr("Le serveur de synchronisation a refusé vos identifiants.");
         case Engine::Error::quotaExceeded: return tr("L'espace du serveur de synchronisation est plein.");
-        case Engine::Error::wrongPassphrase: return tr("Phrase de passe incorrecte");
+        case Engine::Error::wrongPassphrase: return tr("Phrase de passe incorrecte.");
+        case Engine::Error::alteredData:
+            return tr("Des données du serveur sont illisibles ou modifiées : elles ne sont pas appliquées.");
+        case Engine::Error::badAnswer: return tr("Réponse du serveur illisible ou trop volumineuse. Nouvel essai plus tard.");
         default: break;
         }
     }
@@ -319,14 +405,22 @@ void CloudSync::handle(const Engine::Event& event) {
             },
             [this](const Engine::FetchedRecordZoneChanges& e) {
                 std::vector<SyncRecord> received;
-                keepAllSystemFields(e.modifications);
+                keepAllSystemFields(e.modifications, true);
                 for (const Engine::Record& record : e.modifications)
                     if (auto r = syncRecord(record))
                         received.push_back(std::move(*r));
-                for (const Engine::RecordID& id : e.deletions) {
+                const double now = Clock::shared().now();
+                for (const Engine::Deletion& d : e.deletions) {
                     try {
-                        if (const auto found = store_.lookup(id.name))
-                            received.push_back({found->first, found->second, Clock::shared().now(), {}, true});
+                        const QString entity = SyncRecord::entityOfName(d.id.name);
+                        if (const auto found = store_.lookup(d.id.name))
+                            received.push_back({found->first, found->second, now, {}, true});
+                        else if (!d.uid.isEmpty() && SyncRecord::recordName(entity, d.uid) == d.id.name)
+                            received.push_back({entity, d.uid, now, {}, true});
+                        else
+                            // Never here and named by its hash only: remembered, so that rows
+                            // pointing to it stop waiting and an older save stays out.
+                            store_.rememberDeletedName(d.id.name, now);
                     } catch (const DatabaseError&) {
                     }
                 }
@@ -354,30 +448,56 @@ void CloudSync::resetAfterAccountChange() {
         store_.setMeta(QStringLiteral("engine"), std::nullopt);
     } catch (const DatabaseError&) {
     }
-    try {
-        store_.disable();
-    } catch (const DatabaseError&) {
-    }
-    setStatus(Status::unavailable(
-        tr("Compte de synchronisation changé ou déconnecté : la synchronisation a été désactivée.")));
+    stoppedBecause(QStringLiteral("account"));
 }
 
 void CloudSync::zoneDeleted() {
     stop();
     try {
+        store_.setMeta(QStringLiteral("engine"), std::nullopt);
+    } catch (const DatabaseError&) {
+    }
+    stoppedBecause(QStringLiteral("server-data"));
+}
+
+void CloudSync::stoppedBecause(const QString& reason) {
+    try {
         store_.disable();
     } catch (const DatabaseError&) {
     }
     try {
-        store_.setMeta(QStringLiteral("engine"), std::nullopt);
+        store_.setMeta(QStringLiteral("stopped"), reason);
     } catch (const DatabaseError&) {
     }
-    setStatus(Status::off());
+    setStatus(Status::off(stoppedText(reason)));
+}
+
+QString CloudSync::stoppedText(const QString& reason) {
+    if (reason == QLatin1String("account"))
+        return tr("Compte de synchronisation changé ou déconnecté : la synchronisation a été désactivée.");
+    if (reason == QLatin1String("server-data"))
+        return tr("Les données du serveur ont été supprimées ou recréées : la synchronisation a été désactivée sur cet "
+                  "ordinateur.");
+    return {};
+}
+
+void CloudSync::switchAccount() {
+    stop();
+    inFlight_.clear();
+    try {
+        store_.setMeta(QStringLiteral("engine"), std::nullopt);
+        // The user acted: a reason sync went off by itself is no longer shown.
+        store_.setMeta(QStringLiteral("stopped"), std::nullopt);
+        if (store_.meta(QStringLiteral("enabled")) == QStringLiteral("1"))
+            store_.startAfresh();
+    } catch (const DatabaseError& error) {
+        qCCritical(logSync, "Synchro : changement de serveur incomplet : %s", qUtf8Printable(error.description()));
+    }
+    start();
 }
 
 void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
     std::vector<SyncRecord> accepted;
-    keepAllSystemFields(e.saved);
     for (const Engine::Record& record : e.saved) {
         const auto it = inFlight_.find(record.id.name);
         if (it != inFlight_.end()) {
@@ -385,18 +505,42 @@ void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
             inFlight_.erase(it);
         }
     }
-    for (const Engine::RecordID& id : e.deleted) {
+    if (!e.deleted.empty()) {
         try {
-            if (const auto found = store_.lookup(id.name))
-                accepted.push_back({found->first, found->second, 0, {}, true});
+            std::vector<QString> names;
+            for (const Engine::RecordID& id : e.deleted)
+                names.push_back(id.name);
+            const std::map<QString, SyncStore::Named> found = store_.lookup(names);
+            for (const Engine::RecordID& id : e.deleted)
+                if (const auto named = found.find(id.name); named != found.end())
+                    accepted.push_back({named->second.entity, named->second.uid, 0, {}, true});
         } catch (const DatabaseError&) {
         }
     }
+    // The server's bookkeeping of the batch, the entries it accepted, and the next
+    // entries of the outbox that take their place: one commit.
+    std::vector<Engine::RecordChange> next;
     try {
-        store_.markSent(accepted);
+        store_.together([&] {
+            keepAllSystemFields(e.saved, false);
+            store_.clearSent(accepted);
+            next = fromOutbox(false, true);
+        });
     } catch (const DatabaseError&) {
+        next.clear();
+        keepAllSystemFields(e.saved, true);
+        try {
+            store_.markSent(accepted);
+        } catch (const DatabaseError&) {
+        }
+        queue(false);
     }
     std::vector<Engine::RecordChange> again;
+    // Saves the server refused for a newer copy: the copies are kept and written
+    // together (a whole batch after an answer lost on the way), then what is still
+    // newer here goes again.
+    std::vector<Engine::Record> serverCopies;
+    std::vector<Engine::RecordID> changed;
     for (const Engine::FailedSave& failed : e.failedSaves) {
         const QString name = failed.record.id.name;
         inFlight_.erase(name);
@@ -413,21 +557,11 @@ void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
             }
             again.push_back({Engine::RecordChange::Kind::save, failed.record.id});
             break;
-        case Engine::Error::serverRecordChanged: {
-            if (const auto& server = failed.error.serverRecord) {
-                keepSystemFields(store_, *server);
-                if (auto r = syncRecord(*server))
-                    applied(store_.receive({*r}));
-            }
-            bool pending = false;
-            try {
-                pending = store_.isPending(name);
-            } catch (const DatabaseError&) {
-            }
-            if (pending)
-                again.push_back({Engine::RecordChange::Kind::save, failed.record.id});
+        case Engine::Error::serverRecordChanged:
+            if (const auto& server = failed.error.serverRecord)
+                serverCopies.push_back(*server);
+            changed.push_back(failed.record.id);
             break;
-        }
         case Engine::Error::zoneNotFound:
             if (engine_)
                 engine_->addPendingZoneSave(zoneID());
@@ -438,8 +572,25 @@ void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
             break;
         }
     }
+    if (!serverCopies.empty()) {
+        keepAllSystemFields(serverCopies, true);
+        std::vector<SyncRecord> received;
+        for (const Engine::Record& server : serverCopies)
+            if (auto r = syncRecord(server))
+                received.push_back(std::move(*r));
+        applied(store_.receive(received));
+    }
+    for (const Engine::RecordID& id : changed) {
+        try {
+            if (store_.isPending(id.name))
+                again.push_back({Engine::RecordChange::Kind::save, id});
+        } catch (const DatabaseError&) {
+        }
+    }
     if (!again.empty() && engine_)
         engine_->addPendingRecordZoneChanges(again);
+    if (!next.empty() && engine_)
+        engine_->addPendingRecordZoneChanges(next);
 }
 
 const Engine::ZoneID& CloudSync::zoneID() {
@@ -448,9 +599,7 @@ const Engine::ZoneID& CloudSync::zoneID() {
 }
 
 Engine::RecordID CloudSync::recordID(const QString& entity, const QString& uid) {
-    const QByteArray digest =
-        QCryptographicHash::hash((entity + QLatin1Char('/') + uid).toUtf8(), QCryptographicHash::Sha256).toHex();
-    return {entity + QLatin1Char('-') + QString::fromLatin1(digest.left(40)), zoneID()};
+    return {SyncRecord::recordName(entity, uid), zoneID()};
 }
 
 void CloudSync::fill(Engine::Record& record, const SyncRecord& from, const SyncEntity& entity) {
@@ -475,6 +624,10 @@ std::optional<SyncRecord> CloudSync::syncRecord(const Engine::Record& record) {
         return std::nullopt;
     const Engine::Value* uid = find(record.encrypted, uidKey);
     if (!uid || !std::holds_alternative<QString>(*uid))
+        return std::nullopt;
+    // The name binds the type and the uid: a record filed under another row's name,
+    // or relabelled as another type, is none of this program's.
+    if (recordID(entity->name, std::get<QString>(*uid)).name != record.id.name)
         return std::nullopt;
     const Engine::Value* modified = find(record.plain, modifiedKey);
     const std::optional<double> when = modified ? number(*modified) : std::nullopt;
@@ -518,18 +671,26 @@ std::optional<SyncRecord> CloudSync::syncRecord(const Engine::Record& record) {
     return out;
 }
 
-void CloudSync::keepAllSystemFields(const std::vector<Engine::Record>& records) {
-    if (records.empty())
+void CloudSync::keepAllSystemFields(const std::vector<Engine::Record>& records, bool oneByOneOnFailure) {
+    std::vector<SyncStore::Named> kept;
+    std::vector<QString> names;
+    for (const Engine::Record& record : records) {
+        const Engine::Value* uid = find(record.encrypted, uidKey);
+        if (uid && std::holds_alternative<QString>(*uid) && !std::get<QString>(*uid).isEmpty()) {
+            kept.push_back({record.type, std::get<QString>(*uid), record.systemFields});
+            names.push_back(record.id.name);
+        }
+    }
+    if (kept.empty())
         return;
-    auto keep = [&] {
+    // A few statements per batch rather than one per record; one by one if they fail.
+    try {
+        store_.keepSystemFields(kept, names);
+    } catch (const DatabaseError&) {
+        if (!oneByOneOnFailure)
+            throw;
         for (const Engine::Record& record : records)
             keepSystemFields(store_, record);
-    };
-    // One commit per batch rather than one per record.
-    try {
-        store_.together(keep);
-    } catch (const DatabaseError&) {
-        keep();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "storage/SyncEntity.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncRecord.h"
+#include "sync/SyncStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-class SyncStore;
 
 // The main-thread driver of the sync engine: decides from the sync state
 // whether sync runs, moves the outbox into the engine's pending changes,
@@ -25,8 +25,9 @@ public:
         enum class Kind { off, syncing, upToDate, failed, unavailable };
         Kind kind = Kind::off;
         double date = 0;  // upToDate
-        QString text;     // failed, unavailable
-        static Status off() { return {}; }
+        QString text;     // failed, unavailable, and off when sync turned itself off
+        // `why`: the reason when sync turned itself off, shown until the user acts.
+        static Status off(const QString& why = {}) { return {Kind::off, 0, why}; }
         static Status syncing() { return {Kind::syncing, 0, {}}; }
         static Status upToDate(double at) { return {Kind::upToDate, at, {}}; }
         static Status failed(const QString& why) { return {Kind::failed, 0, why}; }
@@ -54,8 +55,14 @@ public:
     void stop();
     // Throws DatabaseError when the sync state cannot be switched off.
     void turnOff();
+    // The user pointed sync at another server or account: sync stays as it was
+    // and, when on, sends every row there afresh.
+    void switchAccount();
     bool isRunning() const { return engine_ != nullptr; }
+    // Hands the outbox to the engine, from its start; the engine holds at most
+    // `queueLimit` changes, the rest follow as the server accepts them.
     void queuePending();
+    static constexpr int queueLimit = 2000;
     // One full exchange, fetch then send; `done` runs when it ended, whatever happened.
     void syncNow(std::function<void()> done = {});
     // Sends what is pending for at most about `timeout` seconds.
@@ -78,6 +85,7 @@ public:
     // The engine's side; public for the engines and the tests that stand in for them.
     void handle(const Engine::Event& event) override;
     std::map<Engine::RecordID, Engine::Record> records(const std::vector<Engine::RecordID>& ids) override;
+    std::map<Engine::RecordID, QString> deletions(const std::vector<Engine::RecordID>& ids) override;
     void changesWaiting() override;
     const std::map<QString, SyncRecord>& inFlight() const { return inFlight_; }
 
@@ -87,10 +95,23 @@ signals:
 private:
     void setStatus(const Status& status);
     void applied(std::int64_t written);
+    // Moves outbox entries into the engine up to its limit: from the outbox's start, or
+    // on from the last one handed over (no entry twice in one pass, so a refused
+    // save waits for the next exchange).
+    void queue(bool fromStart);
+    // The ids, among those given, whose outbox entry is still a save (or a deletion).
+    std::map<Engine::RecordID, SyncStore::Named> stillPending(const std::vector<Engine::RecordID>& ids, bool deletion);
+    // The entries `queue` hands over, their names kept when asked (inside the caller's
+    // transaction); throws DatabaseError.
+    std::vector<Engine::RecordChange> fromOutbox(bool fromStart, bool rememberNames);
     void resetAfterAccountChange();
     void zoneDeleted();
+    // Sync went off by itself: the reason is kept until the user acts.
+    void stoppedBecause(const QString& reason);
+    static QString stoppedText(const QString& reason);
     void sent(const Engine::SentRecordZoneChanges& event);
-    void keepAllSystemFields(const std::vector<Engine::Record>& records);
+    // Throws, inside a caller's transaction, unless it may fall back to one record at a time.
+    void keepAllSystemFields(const std::vector<Engine::Record>& records, bool oneByOneOnFailure);
 
     SyncStore& store_;
     Engine::Provider& provider_;
@@ -100,4 +121,6 @@ private:
     std::unique_ptr<Engine::SyncEngine> engine_;
     std::unique_ptr<QTimer> timer_;
     std::map<QString, SyncRecord> inFlight_;
+    // The last outbox entry handed to the engine in this pass: entity rank and uid.
+    std::optional<std::pair<std::size_t, QString>> cursor_;
 };

@@ -2,41 +2,96 @@
 
 #include "platform/Log.h"
 #include "sync/CloudSync.h"
+#include "sync/SyncRecord.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <cmath>
 
 namespace {
 
 const QString keyDocument = QStringLiteral("orvalie-key");
 const QByteArray checkText = QByteArrayLiteral("orvalie");
+// Batches posted before the first one is answered.
+constexpr int batchesAtOnce = 4;
+// Rows per page of the feed read without documents (this computer's own writes).
+constexpr int lightPageSize = 2000;
+// Own writes remembered before the feed is read to catch up with them.
+constexpr int ownWritesLimit = 20000;
+// Unreadable documents asked for again; beyond, they are only reported.
+constexpr int rejectedLimit = 1000;
+// Few enough ids for the server to look them up one by one.
+constexpr int retryChunk = 100;
+// A failed exchange is tried again after this, then twice as late each time, up to the limit.
+constexpr int retryDelayFirstMs = 5000;
+constexpr int retryDelayLimitMs = 300000;
 
 QJsonObject object(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
 Engine::Error error(int code, const QString& description) { return Engine::Error{code, description, true, std::nullopt}; }
 Engine::Error cancelled() { return error(Engine::Error::general, QStringLiteral("annulé")); }
+Engine::Error unreadableAnswer(const QString& what) {
+    return error(Engine::Error::badAnswer, QStringLiteral("réponse illisible (%1)").arg(what));
+}
 
-QJsonObject values(const std::map<QString, Engine::Value>& map) {
-    QJsonObject out;
-    for (const auto& [key, value] : map) {
-        if (const auto* s = std::get_if<QString>(&value))
-            out.insert(key, QJsonObject{{QStringLiteral("s"), *s}});
-        else if (const auto* d = std::get_if<double>(&value))
-            out.insert(key, QJsonObject{{QStringLiteral("d"), *d}});
-        else if (const auto* i = std::get_if<std::int64_t>(&value))
-            // As text: JSON numbers lose integers beyond 2^53.
-            out.insert(key, QJsonObject{{QStringLiteral("i"), QString::number(*i)}});
+// JSON text written directly rather than through QJsonObject: the documents of a
+// batch are most of the work an upload asks of this computer.
+void appendString(QByteArray& out, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += ch;
+        }
     }
-    return out;
+    out += '"';
+}
+
+void appendValues(QByteArray& out, const std::map<QString, Engine::Value>& map) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, value] : map) {
+        if (!first)
+            out += ',';
+        first = false;
+        appendString(out, key);
+        if (const auto* s = std::get_if<QString>(&value)) {
+            out += ":{\"s\":";
+            appendString(out, *s);
+        } else if (const auto* d = std::get_if<double>(&value)) {
+            out += ":{\"d\":";
+            // The shortest text that reads back as the same double; JSON has no infinity.
+            out += std::isfinite(*d) ? QByteArray::number(*d, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
+        } else if (const auto* i = std::get_if<std::int64_t>(&value)) {
+            // As text: JSON numbers lose integers beyond 2^53.
+            out += ":{\"i\":\"";
+            out += QByteArray::number(qlonglong(*i));
+            out += '"';
+        }
+        out += '}';
+    }
+    out += '}';
 }
 
 std::optional<std::map<QString, Engine::Value>> values(const QJsonObject& o) {
@@ -71,6 +126,16 @@ QByteArray cacheKey(const QString& passphrase, const QByteArray& salt) {
     return salt + QCryptographicHash::hash(passphrase.toUtf8(), QCryptographicHash::Sha256);
 }
 
+QString changeKey(const Engine::RecordChange& c) {
+    return (c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.zone.name +
+           QLatin1Char('/') + c.id.name;
+}
+
+QString sinceText(const QJsonValue& since) {
+    return QString::fromLatin1(
+        QUrl::toPercentEncoding(since.isString() ? since.toString() : QString::number(since.toInteger())));
+}
+
 }  // namespace
 
 namespace Couch {
@@ -88,6 +153,9 @@ QNetworkRequest request(const CouchAccount& account, const QUrl& url, int timeou
     QNetworkRequest request{url};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Accept", "application/json");
+    // Answers as they are: the server spends no time packing them (some pack at
+    // their slowest setting), and what is read is what is bounded.
+    request.setRawHeader("Accept-Encoding", "identity");
     if (!account.user.isEmpty())
         request.setRawHeader("Authorization",
                              "Basic " + (account.user + QLatin1Char(':') + account.password).toUtf8().toBase64());
@@ -98,6 +166,8 @@ QNetworkRequest request(const CouchAccount& account, const QUrl& url, int timeou
 }
 
 std::optional<Engine::Error> failure(const Response& r) {
+    if (r.tooLarge)
+        return error(Engine::Error::badAnswer, QStringLiteral("réponse de plus de %1 Mo").arg(answerLimit >> 20));
     if (r.status >= 200 && r.status < 300)
         return std::nullopt;
     if (r.status == 401 || r.status == 403)
@@ -131,7 +201,172 @@ std::optional<Engine::Error> failure(const Response& r) {
     }
 }
 
+Opened open(const QJsonObject& document, const SyncCrypto::Key& key, const QString& zone) {
+    Opened out;
+    const QString id = document.value(QStringLiteral("_id")).toString();
+    const bool deleted = document.value(QStringLiteral("_deleted")).toBool();
+    if (!document.contains(QStringLiteral("sealed"))) {
+        // A deletion made with another tool: nothing of it can be trusted nor applied.
+        out.kind = deleted ? Opened::Kind::foreign : Opened::Kind::unreadable;
+        return out;
+    }
+    const auto sealedValue = QByteArray::fromBase64Encoding(document.value(QStringLiteral("sealed")).toString().toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+    if (!sealedValue || id.isEmpty())
+        return out;
+    const std::optional<QByteArray> opened = SyncCrypto::open(key, *sealedValue, id.toUtf8());
+    if (!opened)
+        return out;
+    QJsonParseError parse;
+    const QJsonDocument json = QJsonDocument::fromJson(*opened, &parse);
+    if (parse.error != QJsonParseError::NoError || !json.isObject())
+        return out;
+    const QJsonObject inner = json.object();
+    const QString name = inner.value(QStringLiteral("name")).toString();
+    // The name must be the one the document is filed under: a sealed value copied
+    // to another document does not pass.
+    if (name.isEmpty() || SyncCrypto::nameHash(key, name) != id)
+        return out;
+    // The type is the sealed name's; an outer label that says otherwise is an alteration.
+    const QString type = SyncRecord::entityOfName(name);
+    if (type.isEmpty() ||
+        (document.contains(QStringLiteral("type")) && document.value(QStringLiteral("type")).toString() != type))
+        return out;
+    // A deletion is sealed as one (its sealed content carries no values): the server
+    // cannot turn a save into a deletion, nor the other way round.
+    const bool sealedDeletion = inner.value(QStringLiteral("deleted")).toBool() ||
+                                (!inner.contains(QStringLiteral("plain")) && !inner.contains(QStringLiteral("encrypted")));
+    if (sealedDeletion != deleted)
+        return out;
+    out.origin = inner.value(QStringLiteral("origin")).toString();
+    out.record = Engine::Record{type, {name, {zone}}, {}, {},
+                                systemFields(id, document.value(QStringLiteral("_rev")).toString())};
+    if (deleted) {
+        out.uid = inner.value(QStringLiteral("uid")).toString();
+        if (!out.uid.isEmpty() && SyncRecord::recordName(type, out.uid) != name)
+            return out;
+        out.kind = Opened::Kind::deletion;
+        return out;
+    }
+    const auto plain = values(inner.value(QStringLiteral("plain")).toObject());
+    const auto encrypted = values(inner.value(QStringLiteral("encrypted")).toObject());
+    if (!plain || !encrypted)
+        return out;
+    out.record.plain = *plain;
+    out.record.encrypted = *encrypted;
+    out.kind = Opened::Kind::save;
+    return out;
+}
+
+QByteArray sealed(const Engine::Record& record, const SyncCrypto::Key& key, const QString& origin) {
+    const QString id = SyncCrypto::nameHash(key, record.id.name);
+    QByteArray inner;
+    inner.reserve(512);
+    inner += "{\"name\":";
+    appendString(inner, record.id.name);
+    inner += ",\"origin\":";
+    appendString(inner, origin);
+    inner += ",\"plain\":";
+    appendValues(inner, record.plain);
+    inner += ",\"encrypted\":";
+    appendValues(inner, record.encrypted);
+    inner += '}';
+    const QByteArray sealedValue = SyncCrypto::seal(key, inner, id.toUtf8()).toBase64();
+    QByteArray out;
+    out.reserve(sealedValue.size() + 160);
+    out += "{\"_id\":";
+    appendString(out, id);
+    // The type stays outside too, for the computers of earlier versions that read it there.
+    out += ",\"type\":";
+    appendString(out, record.type);
+    out += ",\"sealed\":\"";
+    out += sealedValue;
+    out += '"';
+    const QString revision = revisionOf(record.systemFields);
+    if (!revision.isEmpty()) {
+        out += ",\"_rev\":";
+        appendString(out, revision);
+    }
+    out += '}';
+    return out;
+}
+
+QByteArray sealedDeletion(const QString& recordName, const QString& uid, const QString& revision,
+                          const SyncCrypto::Key& key, const QString& origin) {
+    const QString id = SyncCrypto::nameHash(key, recordName);
+    // The sealed name and uid tell the other computers which row goes, also one that never had it.
+    QJsonObject inner{{QStringLiteral("name"), recordName}, {QStringLiteral("origin"), origin},
+                      {QStringLiteral("deleted"), true}};
+    if (!uid.isEmpty())
+        inner.insert(QStringLiteral("uid"), uid);
+    return compact(QJsonObject{{QStringLiteral("_id"), id},
+                               {QStringLiteral("_rev"), revision},
+                               {QStringLiteral("_deleted"), true},
+                               {QStringLiteral("sealed"),
+                                QString::fromLatin1(SyncCrypto::seal(key, compact(inner), id.toUtf8()).toBase64())}});
+}
+
 }  // namespace Couch
+
+// One page of the change feed, read and opened on a worker thread.
+struct CouchEngine::Page {
+    bool readable = false;
+    QJsonValue lastSeq;
+    int rows = 0;              // rows of the answer, the key document included
+    QStringList own;           // ids recognised as this engine's writes
+    bool foreign = false;      // without documents: a row this engine did not write
+    Engine::FetchedRecordZoneChanges fetched;
+    QStringList rejected;      // documents that did not open
+    QStringList readIDs;       // every document id of the answer
+
+    // `own`: what this engine wrote (id → revision); `documents`: the rows carry them.
+    static Page read(const QByteArray& body, bool documents, const QHash<QString, QString>& written,
+                     const SyncCrypto::Key& key, const QString& zone, const QString& origin) {
+        Page page;
+        QJsonParseError parse;
+        const QJsonDocument json = QJsonDocument::fromJson(body, &parse);
+        if (parse.error != QJsonParseError::NoError || !json.isObject())
+            return page;
+        const QJsonObject answer = json.object();
+        const QJsonValue results = answer.value(QStringLiteral("results"));
+        page.lastSeq = answer.value(QStringLiteral("last_seq"));
+        if (!results.isArray() || page.lastSeq.isUndefined() || page.lastSeq.isNull())
+            return page;
+        const QJsonArray rows = results.toArray();
+        page.rows = int(rows.size());
+        for (const QJsonValue& v : rows) {
+            const QJsonObject change = v.toObject();
+            const QString id = change.value(QStringLiteral("id")).toString();
+            if (id.isEmpty() || id == keyDocument || id.startsWith(QLatin1Char('_')))
+                continue;
+            page.readIDs << id;
+            const QString revision =
+                change.value(QStringLiteral("changes")).toArray().first().toObject().value(QStringLiteral("rev")).toString();
+            const auto mine = written.constFind(id);
+            if (mine != written.constEnd() && !revision.isEmpty() && *mine == revision) {
+                page.own << id;
+                continue;
+            }
+            if (!documents) {
+                page.foreign = true;
+                continue;
+            }
+            const Couch::Opened doc = Couch::open(change.value(QStringLiteral("doc")).toObject(), key, zone);
+            if (doc.kind == Couch::Opened::Kind::unreadable) {
+                page.rejected << id;
+                continue;
+            }
+            if (doc.kind == Couch::Opened::Kind::foreign || doc.origin == origin)
+                continue;
+            if (doc.kind == Couch::Opened::Kind::deletion)
+                page.fetched.deletions.push_back({doc.record.id, doc.uid});
+            else
+                page.fetched.modifications.push_back(doc.record);
+        }
+        page.readable = true;
+        return page;
+    }
+};
 
 CouchEngine::CouchEngine(QNetworkAccessManager& network, const CouchAccount& account, Engine::Delegate& delegate,
                          const std::optional<QByteArray>& state, std::shared_ptr<Couch::KeyCache> keys,
@@ -149,6 +384,8 @@ CouchEngine::CouchEngine(QNetworkAccessManager& network, const CouchAccount& acc
     pending_ = Engine::decodeChanges(o.value(QStringLiteral("pending")).toArray());
     for (const QJsonValue& v : o.value(QStringLiteral("zoneSaves")).toArray())
         zoneSaves_.insert(v.toString());
+    for (const QJsonValue& v : o.value(QStringLiteral("rejected")).toArray())
+        rejected_.insert(v.toString());
     if (origin_.isEmpty())
         origin_ = QString::fromLatin1(SyncCrypto::randomBytes(16).toHex());
 }
@@ -160,6 +397,9 @@ QByteArray CouchEngine::state() const {
     QJsonArray zones;
     for (const QString& z : zoneSaves_)
         zones.append(z);
+    QJsonArray rejected;
+    for (const QString& id : rejected_)
+        rejected.append(id);
     return compact(QJsonObject{{QStringLiteral("server"), server_},
                                {QStringLiteral("user"), user_},
                                {QStringLiteral("origin"), origin_},
@@ -167,20 +407,13 @@ QByteArray CouchEngine::state() const {
                                {QStringLiteral("zone"), zone_},
                                {QStringLiteral("since"), since_},
                                {QStringLiteral("pending"), pending},
-                               {QStringLiteral("zoneSaves"), zones}});
+                               {QStringLiteral("zoneSaves"), zones},
+                               {QStringLiteral("rejected"), rejected}});
 }
 
 void CouchEngine::saveState() { delegate_.handle(Engine::StateUpdate{state()}); }
 
-namespace {
-QString changeKey(const Engine::RecordChange& c) {
-    return (c.kind == Engine::RecordChange::Kind::remove ? QStringLiteral("d") : QStringLiteral("s")) + c.id.zone.name +
-           QLatin1Char('/') + c.id.name;
-}
-}
-
 void CouchEngine::addPendingRecordZoneChanges(const std::vector<Engine::RecordChange>& changes) {
-    // A first upload queues every row at once: the check stays linear.
     if (std::size_t(pendingKeys_.size()) != pending_.size()) {
         pendingKeys_.clear();
         for (const Engine::RecordChange& c : pending_)
@@ -217,6 +450,7 @@ void CouchEngine::scheduleSend() {
 
 void CouchEngine::idle() {
     busy_ = false;
+    retryDelayMs_ = retryDelayFirstMs;
     startLongPoll();
     if (automatic_ && std::exchange(wake_, false)) {
         // After the driver has taken the answer of the exchange that just ended.
@@ -237,6 +471,15 @@ void CouchEngine::addPendingZoneSave(const Engine::ZoneID& zone) {
 void CouchEngine::cancel() {
     ++generation_;
     busy_ = false;
+    batchesOut_ = 0;
+    catchingUp_ = false;
+    out_.clear();
+    if (const std::shared_ptr<Sending> run = std::exchange(sending_, nullptr); run && !run->ended) {
+        run->ended = true;
+        // Answered after the current call returns: the driver may be inside cancel().
+        if (run->done)
+            QTimer::singleShot(0, QCoreApplication::instance(), [done = run->done] { done(cancelled()); });
+    }
     // Aborting answers each request's callback, which sees the new generation.
     const QSet<QNetworkReply*> open = replies_;
     for (QNetworkReply* reply : open)
@@ -252,17 +495,61 @@ QNetworkReply* CouchEngine::call(const QByteArray& verb, const QString& path, co
     const QNetworkRequest request = Couch::request(account_, QUrl(base() + path), timeoutMs);
     QNetworkReply* reply = network_.sendCustomRequest(request, verb, body);
     replies_.insert(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, then = std::move(then)] {
+    // Read as it comes, and never past the limit: a huge answer is cut off, not kept.
+    auto received = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    auto cutOff = [reply, received, tooLarge] {
+        *tooLarge = true;
+        *received = QByteArray();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, tooLarge, cutOff] {
+        if (!*tooLarge && reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > Couch::answerLimit)
+            cutOff();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, received, tooLarge, cutOff] {
+        if (*tooLarge || !reply->isOpen())
+            return;
+        *received += reply->readAll();
+        if (received->size() > Couch::answerLimit)
+            cutOff();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, received, tooLarge, then = std::move(then)] {
         replies_.remove(reply);
         reply->deleteLater();
         Couch::Response r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.network = reply->error();
         r.networkText = reply->errorString();
-        r.body = reply->readAll();
+        r.tooLarge = *tooLarge;
+        // An aborted request (stop, quit, a time-out) has nothing left to read.
+        if (!r.tooLarge && reply->isOpen())
+            *received += reply->readAll();
+        r.body = std::move(*received);
         then(r);
     });
     return reply;
+}
+
+template <class T, class Work>
+void CouchEngine::offThread(Work work, std::function<void(T)> then) {
+    auto promise = std::make_shared<QPromise<T>>();
+    // Held once: what the work reads is neither copied nor shared with this thread.
+    auto task = std::make_shared<Work>(std::move(work));
+    auto* watcher = new QFutureWatcher<T>(this);
+    ++working_;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
+        --working_;
+        watcher->deleteLater();
+        then(watcher->result());
+    });
+    watcher->setFuture(promise->future());
+    // The work holds copies only: destroying the engine meanwhile drops the watcher, and the answer.
+    QThreadPool::globalInstance()->start([promise, task] {
+        promise->start();
+        promise->addResult((*task)());
+        promise->finish();
+    });
 }
 
 bool CouchEngine::alive(int generation, const Engine::Done& done) {
@@ -276,12 +563,29 @@ bool CouchEngine::alive(int generation, const Engine::Done& done) {
 
 void CouchEngine::fail(const Engine::Done& done, const Engine::Error& e) {
     busy_ = false;
+    retryLater(e);
     if (done)
         done(e);
 }
 
+void CouchEngine::retryLater(const Engine::Error& e) {
+    // What only the user can mend (credentials, passphrase) waits for them; an
+    // exchange that failed on the way is tried again by itself, less and less often.
+    if (!automatic_ || e.code == Engine::Error::notAuthenticated || e.code == Engine::Error::wrongPassphrase)
+        return;
+    const int generation = generation_;
+    const int delay = retryDelayMs_;
+    retryDelayMs_ = std::min(retryDelayMs_ * 2, retryDelayLimitMs);
+    QTimer::singleShot(delay, this, [this, generation] {
+        if (generation == generation_ && !busy_)
+            delegate_.changesWaiting();
+    });
+}
+
 void CouchEngine::prepare(Engine::Done done, std::function<void()> next) {
     busy_ = true;
+    remade_ = false;
+    pageLimit_ = Couch::batchSize;
     // Another server or user than the one this state belongs to: never carry one
     // account's state (and data) over to another.
     const QString server = CouchAccount::normalized(account_.server);
@@ -321,11 +625,16 @@ void CouchEngine::ensureKey(Engine::Done done, std::function<void()> next) {
         if (!alive(generation, done))
             return;
         if (r.status == 200) {
-            useKeyDocument(object(r.body), done, next);
+            const QJsonDocument json = QJsonDocument::fromJson(r.body);
+            if (!json.isObject()) {
+                fail(done, unreadableAnswer(QStringLiteral("document de clé")));
+                return;
+            }
+            useKeyDocument(json.object(), done, next);
             return;
         }
         if (r.status != 404) {
-            fail(done, *Couch::failure(r));
+            fail(done, Couch::failure(r).value_or(unreadableAnswer(QStringLiteral("document de clé"))));
             return;
         }
         // Is it the document or the whole database that is missing?
@@ -333,7 +642,7 @@ void CouchEngine::ensureKey(Engine::Done done, std::function<void()> next) {
             if (!alive(generation, done))
                 return;
             if (db.status == 404) {
-                zoneGone(done);
+                zoneGone(done, next);
                 return;
             }
             if (auto e = Couch::failure(db)) {
@@ -342,7 +651,7 @@ void CouchEngine::ensureKey(Engine::Done done, std::function<void()> next) {
             }
             if (!instance_.isEmpty()) {
                 // The data this computer synced with was deleted and the database made again.
-                zoneGone(done);
+                zoneGone(done, {});
                 return;
             }
             // The first computer: the salt, a sealed check value and the data's identity.
@@ -385,7 +694,7 @@ void CouchEngine::ensureKey(Engine::Done done, std::function<void()> next) {
 void CouchEngine::useKeyDocument(const QJsonObject& document, Engine::Done done, std::function<void()> next) {
     const QString instance = document.value(QStringLiteral("instance")).toString();
     if (!instance_.isEmpty() && instance != instance_) {
-        zoneGone(done);
+        zoneGone(done, {});
         return;
     }
     const auto salt = QByteArray::fromBase64Encoding(document.value(QStringLiteral("salt")).toString().toLatin1(),
@@ -393,7 +702,7 @@ void CouchEngine::useKeyDocument(const QJsonObject& document, Engine::Done done,
     const auto check = QByteArray::fromBase64Encoding(document.value(QStringLiteral("check")).toString().toLatin1(),
                                                       QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !check || instance.isEmpty()) {
-        fail(done, error(Engine::Error::general, QStringLiteral("document de clé illisible")));
+        fail(done, unreadableAnswer(QStringLiteral("document de clé")));
         return;
     }
     auto finish = [this, instance, check = *check, done, next](const std::optional<SyncCrypto::Key>& key) {
@@ -438,8 +747,17 @@ void CouchEngine::withKey(const QString& passphrase, const QByteArray& salt, Eng
     });
 }
 
-void CouchEngine::zoneGone(Engine::Done done) {
+void CouchEngine::zoneGone(Engine::Done done, std::function<void()> next) {
     if (instance_.isEmpty()) {
+        // This computer never synced with the data that was there (a first exchange
+        // that failed, on a wrong passphrase for one): nothing was lost under it, so
+        // it makes the database as a first computer does, once per exchange.
+        if (next && !remade_) {
+            remade_ = true;
+            zoneSaves_.insert(zoneName());
+            ensureZone(std::move(done), std::move(next));
+            return;
+        }
         fail(done, error(Engine::Error::zoneNotFound, QStringLiteral("base absente")));
         return;
     }
@@ -450,6 +768,8 @@ void CouchEngine::zoneGone(Engine::Done done) {
     // The driver kept running: begin again with this zone as new.
     instance_.clear();
     since_ = 0;
+    rejected_.clear();
+    ownWrites_.clear();
     fail(done, error(Engine::Error::zoneNotFound, QStringLiteral("base supprimée")));
 }
 
@@ -457,211 +777,359 @@ QString CouchEngine::documentID(const QString& recordName) const {
     return key_ ? SyncCrypto::nameHash(*key_, recordName) : QString();
 }
 
-QJsonObject CouchEngine::document(const Engine::Record& record) const {
-    const QString id = documentID(record.id.name);
-    const QJsonObject inner{{QStringLiteral("name"), record.id.name},
-                            {QStringLiteral("origin"), origin_},
-                            {QStringLiteral("plain"), values(record.plain)},
-                            {QStringLiteral("encrypted"), values(record.encrypted)}};
-    QJsonObject out{{QStringLiteral("_id"), id},
-                    {QStringLiteral("type"), record.type},
-                    {QStringLiteral("sealed"), QString::fromLatin1(SyncCrypto::seal(*key_, compact(inner), id.toUtf8()).toBase64())}};
-    const QString revision = revisionOf(record.systemFields);
-    if (!revision.isEmpty())
-        out.insert(QStringLiteral("_rev"), revision);
-    return out;
-}
-
-std::optional<Engine::Record> CouchEngine::record(const QJsonObject& document, bool* deleted, QString* origin) const {
-    const QString id = document.value(QStringLiteral("_id")).toString();
-    const auto sealed = QByteArray::fromBase64Encoding(document.value(QStringLiteral("sealed")).toString().toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-    if (!key_ || !sealed)
-        return std::nullopt;
-    const std::optional<QByteArray> opened = SyncCrypto::open(*key_, *sealed, id.toUtf8());
-    if (!opened)
-        return std::nullopt;
-    const QJsonObject inner = object(*opened);
-    const QString name = inner.value(QStringLiteral("name")).toString();
-    // The name must be the one the document is filed under: a sealed value copied
-    // to another document does not pass.
-    if (name.isEmpty() || documentID(name) != id)
-        return std::nullopt;
-    *deleted = document.value(QStringLiteral("_deleted")).toBool();
-    *origin = inner.value(QStringLiteral("origin")).toString();
-    Engine::Record out{document.value(QStringLiteral("type")).toString(), {name, {zoneName()}}, {}, {},
-                       systemFields(id, document.value(QStringLiteral("_rev")).toString())};
-    if (*deleted)
-        return out;
-    const auto plain = values(inner.value(QStringLiteral("plain")).toObject());
-    const auto encrypted = values(inner.value(QStringLiteral("encrypted")).toObject());
-    if (!plain || !encrypted)
-        return std::nullopt;
-    out.plain = *plain;
-    out.encrypted = *encrypted;
-    return out;
-}
-
 void CouchEngine::fetchChanges(Engine::Done done) {
     if (poll_)
         poll_->abort();
-    prepare(done, [this, done] { fetchBatch(done); });
+    prepare(done, [this, done] {
+        pull(done, [this, done] {
+            const int generation = generation_;
+            delegate_.handle(Engine::DidFetchChanges{});
+            if (!alive(generation, done))
+                return;
+            idle();
+            if (done)
+                done(rejected_.isEmpty() ? std::nullopt
+                                         : std::optional(error(Engine::Error::alteredData,
+                                                               QStringLiteral("%1 document(s) illisible(s) ou modifié(s)")
+                                                                   .arg(rejected_.size()))));
+        });
+    });
 }
 
-void CouchEngine::fetchBatch(Engine::Done done) {
+void CouchEngine::pull(Engine::Done done, std::function<void()> then) {
+    // Right after this engine's own writes the feed is mostly them: their rows
+    // are read without documents, and only a page holding another's change is
+    // read again with them.
+    page(std::move(done), std::move(then), ownWrites_.isEmpty());
+}
+
+void CouchEngine::page(Engine::Done done, std::function<void()> then, bool withDocuments) {
     const int generation = generation_;
-    const QString since = since_.isString() ? since_.toString() : QString::number(since_.toInteger());
-    const QString path = QStringLiteral("/_changes?include_docs=true&limit=%1&since=%2")
-                             .arg(batch_)
-                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(since)));
-    call("GET", path, {}, [this, generation, done](const Couch::Response& r) {
+    const int limit = withDocuments ? pageLimit_ : lightPageSize;
+    const QString path = QStringLiteral("/_changes?%1limit=%2&since=%3")
+                             .arg(withDocuments ? QStringLiteral("include_docs=true&") : QString())
+                             .arg(limit)
+                             .arg(sinceText(since_));
+    call("GET", path, {}, [this, generation, done, then, withDocuments, limit](const Couch::Response& r) {
         if (!alive(generation, done))
             return;
         if (r.status == 404) {
-            zoneGone(done);
+            zoneGone(done, {});
+            return;
+        }
+        if (r.tooLarge && withDocuments && pageLimit_ > 1) {
+            // Large documents: fewer of them per answer.
+            pageLimit_ = std::max(1, pageLimit_ / 2);
+            page(done, then, withDocuments);
             return;
         }
         if (auto e = Couch::failure(r)) {
             fail(done, *e);
             return;
         }
-        const QJsonObject answer = object(r.body);
-        const QJsonArray results = answer.value(QStringLiteral("results")).toArray();
-        Engine::FetchedRecordZoneChanges fetched;
-        for (const QJsonValue& v : results) {
-            const QJsonObject change = v.toObject();
-            const QString id = change.value(QStringLiteral("id")).toString();
-            if (id == keyDocument || id.startsWith(QLatin1Char('_')))
-                continue;
-            bool deleted = false;
-            QString origin;
-            const std::optional<Engine::Record> found = record(change.value(QStringLiteral("doc")).toObject(), &deleted, &origin);
-            if (!found) {
-                // Never applied: a document this key does not open (another key, or altered).
-                qCWarning(logSync, "Document de synchro illisible, ignoré : %s", qUtf8Printable(id));
-                continue;
-            }
-            if (origin == origin_)
-                continue;
-            if (deleted)
-                fetched.deletions.push_back(found->id);
-            else
-                fetched.modifications.push_back(*found);
-        }
-        if (!fetched.modifications.empty() || !fetched.deletions.empty()) {
-            delegate_.handle(fetched);
+        const SyncCrypto::Key key = *key_;
+        const QString zone = zoneName();
+        const QString origin = origin_;
+        const QHash<QString, QString> written = ownWrites_;
+        const QByteArray body = r.body;
+        offThread<Page>([body, withDocuments, written, key, zone, origin] {
+            return Page::read(body, withDocuments, written, key, zone, origin);
+        }, [this, generation, done, then, withDocuments, limit](Page read) {
             if (!alive(generation, done))
                 return;
-        }
-        if (answer.contains(QStringLiteral("last_seq")))
-            since_ = answer.value(QStringLiteral("last_seq"));
-        saveState();
-        if (!alive(generation, done))
-            return;
-        if (results.size() >= batch_) {
-            fetchBatch(done);
-            return;
-        }
-        delegate_.handle(Engine::DidFetchChanges{});
-        if (!alive(generation, done))
-            return;
-        idle();
-        if (done)
-            done(std::nullopt);
+            if (!read.readable) {
+                fail(done, unreadableAnswer(QStringLiteral("_changes")));
+                return;
+            }
+            if (!withDocuments && read.foreign) {
+                // Another computer wrote among these rows: the same rows again, with their documents.
+                page(done, then, true);
+                return;
+            }
+            for (const QString& id : std::as_const(read.own))
+                ownWrites_.remove(id);
+            since_ = read.lastSeq;
+            const bool last = read.rows < limit;
+            if (!deliver(read, last) || !alive(generation, done))
+                return;
+            if (!last) {
+                page(done, then, ownWrites_.isEmpty());
+                return;
+            }
+            retryRejected(std::vector<QString>(rejected_.begin(), rejected_.end()), done, then);
+        });
     });
 }
 
-void CouchEngine::sendChanges(Engine::Done done) { prepare(done, [this, done] { sendBatch(done); }); }
-
-void CouchEngine::sendBatch(Engine::Done done) {
+bool CouchEngine::deliver(const Page& page, bool last) {
     const int generation = generation_;
-    if (pending_.empty()) {
-        saveState();
-        if (!alive(generation, done))
-            return;
-        delegate_.handle(Engine::DidSendChanges{});
-        if (!alive(generation, done))
-            return;
-        idle();
-        if (done)
-            done(std::nullopt);
+    for (const QString& id : page.readIDs)
+        rejected_.remove(id);
+    for (const QString& id : page.rejected) {
+        // Never applied: a document this key does not open (another key, or altered).
+        qCWarning(logSync, "Document de synchro illisible ou modifié, ignoré : %s", qUtf8Printable(id));
+        if (rejected_.size() < rejectedLimit)
+            rejected_.insert(id);
+    }
+    // Also when nothing came, at the end of the feed: what the driver held back is tried again.
+    if (last || !page.fetched.modifications.empty() || !page.fetched.deletions.empty()) {
+        delegate_.handle(page.fetched);
+        if (generation != generation_)
+            return false;
+    }
+    saveState();
+    return generation == generation_;
+}
+
+void CouchEngine::retryRejected(std::vector<QString> ids, Engine::Done done, std::function<void()> then) {
+    if (ids.empty()) {
+        then();
         return;
     }
-    std::vector<Engine::RecordChange> batch(pending_.begin(), pending_.begin() + std::min<std::ptrdiff_t>(batch_, pending_.size()));
-    std::vector<Engine::RecordID> saves;
-    QJsonArray deletionKeys;
-    for (const Engine::RecordChange& c : batch) {
-        if (c.kind == Engine::RecordChange::Kind::save)
-            saves.push_back(c.id);
-        else
-            deletionKeys.append(documentID(c.id.name));
-    }
-    std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
-                                                                        : delegate_.records(saves);
-    if (!alive(generation, done))
-        return;
-    if (deletionKeys.isEmpty()) {
-        sendDocuments(std::move(batch), std::move(records), {}, done);
-        return;
-    }
-    // A deletion names the revision it removes.
-    call("POST", QStringLiteral("/_all_docs"), compact(QJsonObject{{QStringLiteral("keys"), deletionKeys}}),
-         [this, generation, done, batch, records](const Couch::Response& r) {
+    const int generation = generation_;
+    const std::size_t count = std::min<std::size_t>(ids.size(), retryChunk);
+    QJsonArray chunk;
+    for (std::size_t i = 0; i < count; ++i)
+        chunk.append(ids[i]);
+    ids.erase(ids.begin(), ids.begin() + std::ptrdiff_t(count));
+    call("POST", QStringLiteral("/_changes?filter=_doc_ids&include_docs=true&since=0"),
+         compact(QJsonObject{{QStringLiteral("doc_ids"), chunk}}),
+         [this, generation, done, then, ids = std::move(ids), chunk](const Couch::Response& r) mutable {
              if (!alive(generation, done))
                  return;
              if (auto e = Couch::failure(r)) {
                  fail(done, *e);
                  return;
              }
+             const SyncCrypto::Key key = *key_;
+             const QString zone = zoneName();
+             const QString origin = origin_;
+             const QByteArray body = r.body;
+             offThread<Page>([body, key, zone, origin] { return Page::read(body, true, {}, key, zone, origin); },
+                             [this, generation, done, then, ids = std::move(ids), chunk](Page read) mutable {
+                                 if (!alive(generation, done))
+                                     return;
+                                 if (!read.readable) {
+                                     fail(done, unreadableAnswer(QStringLiteral("_changes")));
+                                     return;
+                                 }
+                                 // Gone from the server: nothing more to ask for.
+                                 for (const QJsonValue& id : chunk)
+                                     if (!read.readIDs.contains(id.toString()))
+                                         rejected_.remove(id.toString());
+                                 for (const QString& id : std::as_const(read.rejected))
+                                     read.readIDs.removeAll(id);
+                                 Page kept = read;
+                                 kept.rejected.clear();  // already counted
+                                 if (!deliver(kept, false) || !alive(generation, done))
+                                     return;
+                                 retryRejected(std::move(ids), done, then);
+                             });
+         });
+}
+
+void CouchEngine::sendChanges(Engine::Done done) {
+    prepare(done, [this, done] {
+        sending_ = std::make_shared<Sending>(Sending{done, generation_, false});
+        pump();
+    });
+}
+
+void CouchEngine::endSending(std::shared_ptr<Sending> run, const std::optional<Engine::Error>& result) {
+    if (run->ended)
+        return;
+    run->ended = true;
+    catchingUp_ = false;
+    if (sending_ == run)
+        sending_.reset();
+    busy_ = false;
+    if (result && run->generation == generation_)
+        retryLater(*result);
+    if (run->done)
+        run->done(result);
+}
+
+void CouchEngine::pump(bool mayEnd) {
+    const std::shared_ptr<Sending> run = sending_;
+    if (!run || run->ended)
+        return;
+    const Engine::Done runDone = [this, run](std::optional<Engine::Error> e) { endSending(run, e); };
+    // Several batches on the way at once: the server always has the next one
+    // while this computer reads, seals and books the others.
+    while (batchesOut_ < batchesAtOnce) {
+        if (ownWrites_.size() >= ownWritesLimit) {
+            // A long upload: the feed is read past this engine's writes before going on,
+            // so that what it remembers of them stays small.
+            if (batchesOut_ == 0 && !catchingUp_) {
+                catchingUp_ = true;
+                pull(runDone, [this] {
+                    catchingUp_ = false;
+                    pump();
+                });
+            }
+            return;
+        }
+        std::vector<Engine::RecordChange> batch;
+        for (const Engine::RecordChange& c : pending_) {
+            if (batch.size() == std::size_t(Couch::batchSize))
+                break;
+            if (!out_.contains(changeKey(c)))
+                batch.push_back(c);
+        }
+        if (batch.empty())
+            break;
+        for (const Engine::RecordChange& c : batch)
+            out_.insert(changeKey(c));
+        ++batchesOut_;
+        sendBatch(std::move(batch));
+        if (run->ended || sending_ != run)
+            return;
+    }
+    if (batchesOut_ > 0 || !mayEnd)
+        return;
+    const int generation = generation_;
+    auto finish = [this, run, generation] {
+        if (generation != generation_ || run->ended)
+            return;
+        saveState();
+        if (generation != generation_)
+            return;
+        delegate_.handle(Engine::DidSendChanges{});
+        if (generation != generation_)
+            return;
+        idle();
+        endSending(run, std::nullopt);
+    };
+    if (catchingUp_)
+        return;
+    // The feed past what was just written, so that the next fetch starts after it.
+    if (!ownWrites_.isEmpty()) {
+        catchingUp_ = true;
+        pull(runDone, [this, finish] {
+            catchingUp_ = false;
+            finish();
+        });
+    } else {
+        finish();
+    }
+}
+
+void CouchEngine::batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error) {
+    for (const Engine::RecordChange& c : batch)
+        out_.remove(changeKey(c));
+    --batchesOut_;
+    if (sending_)
+        endSending(sending_, error);
+}
+
+void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
+    const int generation = generation_;
+    std::vector<Engine::RecordID> saves;
+    std::vector<Engine::RecordID> deletions;
+    for (const Engine::RecordChange& c : batch)
+        (c.kind == Engine::RecordChange::Kind::save ? saves : deletions).push_back(c.id);
+    std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
+                                                                        : delegate_.records(saves);
+    if (generation != generation_)
+        return;
+    std::map<Engine::RecordID, QString> uids = deletions.empty() ? std::map<Engine::RecordID, QString>{}
+                                                                  : delegate_.deletions(deletions);
+    if (generation != generation_)
+        return;
+    if (uids.empty()) {
+        sendDocuments(std::move(batch), std::move(records), {}, {});
+        return;
+    }
+    // A deletion names the revision it removes.
+    QJsonArray deletionKeys;
+    for (const auto& [id, uid] : uids)
+        deletionKeys.append(documentID(id.name));
+    auto kept = std::make_shared<std::pair<std::map<Engine::RecordID, Engine::Record>, std::map<Engine::RecordID, QString>>>(
+        std::move(records), std::move(uids));
+    call("POST", QStringLiteral("/_all_docs"), compact(QJsonObject{{QStringLiteral("keys"), deletionKeys}}),
+         [this, generation, batch, kept](const Couch::Response& r) {
+             if (generation != generation_)
+                 return;
+             if (auto e = Couch::failure(r)) {
+                 batchFailed(batch, *e);
+                 return;
+             }
+             const QJsonValue rows = object(r.body).value(QStringLiteral("rows"));
+             if (!rows.isArray()) {
+                 batchFailed(batch, unreadableAnswer(QStringLiteral("_all_docs")));
+                 return;
+             }
              std::map<QString, QString> revisions;
-             for (const QJsonValue& v : object(r.body).value(QStringLiteral("rows")).toArray()) {
+             for (const QJsonValue& v : rows.toArray()) {
                  const QJsonObject row = v.toObject();
                  const QJsonObject value = row.value(QStringLiteral("value")).toObject();
                  if (!row.contains(QStringLiteral("error")) && !value.value(QStringLiteral("deleted")).toBool())
                      revisions[row.value(QStringLiteral("id")).toString()] = value.value(QStringLiteral("rev")).toString();
              }
-             sendDocuments(batch, records, revisions, done);
+             sendDocuments(batch, std::move(kept->first), std::move(kept->second), revisions);
          });
 }
 
-void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
-                                std::map<QString, QString> deletionRevisions, Engine::Done done) {
-    const int generation = generation_;
-    QJsonArray documents;
-    // What each document of the request stands for, in its order.
+// A batch ready to post: its request and what each of its documents stands for.
+struct CouchEngine::Sealed {
+    QByteArray body;
     std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
-    Engine::SentRecordZoneChanges sent;
-    for (const Engine::RecordChange& c : batch) {
-        if (c.kind == Engine::RecordChange::Kind::save) {
-            const auto found = records.find(c.id);
-            if (found == records.end())
-                continue;  // the row is gone: nothing to send
-            documents.append(document(found->second));
-            sentAs.push_back({c, found->second});
-            continue;
+    Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
+};
+
+void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+                                std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions) {
+    const int generation = generation_;
+    const SyncCrypto::Key key = *key_;
+    const QString origin = origin_;
+    // Sealing and writing out the request off the main thread: it is most of the batch's work here.
+    offThread<Sealed>([batch, records = std::move(records), revisions = std::move(deletionRevisions), uids, key, origin]() mutable {
+        Sealed out;
+        QByteArray documents;
+        auto add = [&documents](const QByteArray& document) {
+            documents += documents.isEmpty() ? "{\"docs\":[" : ",";
+            documents += document;
+        };
+        for (const Engine::RecordChange& c : batch) {
+            if (c.kind == Engine::RecordChange::Kind::save) {
+                const auto found = records.find(c.id);
+                if (found == records.end())
+                    continue;  // the row is gone: nothing to send
+                add(Couch::sealed(found->second, key, origin));
+                out.sentAs.push_back({c, std::move(found->second)});
+                continue;
+            }
+            const auto uid = uids.find(c.id);
+            if (uid == uids.end())
+                continue;  // no longer wanted: the row lives again
+            const auto revision = revisions.find(SyncCrypto::nameHash(key, c.id.name));
+            if (revision == revisions.end()) {
+                out.sent.deleted.push_back(c.id);  // never there, or deleted already
+                continue;
+            }
+            add(Couch::sealedDeletion(c.id.name, uid->second, revision->second, key, origin));
+            out.sentAs.push_back({c, Engine::Record{QString(), c.id, {}, {}, {}}});
         }
-        const QString id = documentID(c.id.name);
-        const auto revision = deletionRevisions.find(id);
-        if (revision == deletionRevisions.end()) {
-            sent.deleted.push_back(c.id);  // never there, or deleted already
-            continue;
+        if (!documents.isEmpty())
+            out.body = documents + "]}";
+        return out;
+    }, [this, generation, batch](Sealed sealed) {
+        if (generation != generation_)
+            return;
+        if (sealed.sentAs.empty()) {
+            finishBatch(batch, sealed.sent);
+            return;
         }
-        // The deletion carries the sealed name, so the other computers know which row it removes.
-        const QJsonObject inner{{QStringLiteral("name"), c.id.name}, {QStringLiteral("origin"), origin_}};
-        documents.append(QJsonObject{
-            {QStringLiteral("_id"), id},
-            {QStringLiteral("_rev"), revision->second},
-            {QStringLiteral("_deleted"), true},
-            {QStringLiteral("sealed"), QString::fromLatin1(SyncCrypto::seal(*key_, compact(inner), id.toUtf8()).toBase64())}});
-        sentAs.push_back({c, Engine::Record{QString(), c.id, {}, {}, {}}});
-    }
-    if (documents.isEmpty()) {
-        finishBatch(batch, sent, done);
-        return;
-    }
-    call("POST", QStringLiteral("/_bulk_docs"), compact(QJsonObject{{QStringLiteral("docs"), documents}}),
-         [this, generation, done, batch, sentAs, sent](const Couch::Response& r) mutable {
-             if (!alive(generation, done))
+        postDocuments(std::move(batch), std::move(sealed));
+    });
+}
+
+void CouchEngine::postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed) {
+    const int generation = generation_;
+    const QByteArray body = std::move(sealed.body);
+    call("POST", QStringLiteral("/_bulk_docs"), body,
+         [this, generation, batch, sentAs = std::move(sealed.sentAs), sent = std::move(sealed.sent)](const Couch::Response& r) mutable {
+             if (generation != generation_)
                  return;
              if (r.status == 404) {
                  // The database is gone: every save waits for the zone to be made again.
@@ -670,20 +1138,29 @@ void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::ma
                          sent.failedSaves.push_back({rec, error(Engine::Error::zoneNotFound, QStringLiteral("base absente"))});
                      else
                          sent.failedDeletes.push_back(change.id);
-                 finishBatch(batch, sent, done);
+                 finishBatch(batch, sent);
                  return;
              }
              if (auto e = Couch::failure(r)) {
-                 fail(done, *e);
+                 batchFailed(batch, *e);
                  return;
              }
-             const QJsonArray answers = QJsonDocument::fromJson(r.body).array();
+             const QJsonDocument json = QJsonDocument::fromJson(r.body);
+             // One answer per document, or the batch is not known to have been written.
+             if (!json.isArray() || std::size_t(json.array().size()) != sentAs.size()) {
+                 batchFailed(batch, unreadableAnswer(QStringLiteral("_bulk_docs")));
+                 return;
+             }
+             const QJsonArray answers = json.array();
              std::vector<Engine::Record> conflicts;
              for (std::size_t i = 0; i < sentAs.size(); ++i) {
-                 const auto& [change, rec] = sentAs[i];
-                 const QJsonObject answer = i < std::size_t(answers.size()) ? answers[qsizetype(i)].toObject() : QJsonObject();
+                 auto& [change, rec] = sentAs[i];
+                 const QJsonObject answer = answers[qsizetype(i)].toObject();
                  const QString problem = answer.value(QStringLiteral("error")).toString();
-                 const bool ok = problem.isEmpty() && answer.contains(QStringLiteral("rev"));
+                 const QString revision = answer.value(QStringLiteral("rev")).toString();
+                 const bool ok = problem.isEmpty() && !revision.isEmpty();
+                 if (ok)
+                     ownWrites_.insert(answer.value(QStringLiteral("id")).toString(), revision);
                  if (change.kind == Engine::RecordChange::Kind::remove) {
                      if (ok)
                          sent.deleted.push_back(change.id);
@@ -692,118 +1169,123 @@ void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::ma
                      continue;
                  }
                  if (ok) {
-                     Engine::Record saved = rec;
-                     saved.systemFields = systemFields(answer.value(QStringLiteral("id")).toString(),
-                                                       answer.value(QStringLiteral("rev")).toString());
-                     sent.saved.push_back(saved);
+                     rec.systemFields = systemFields(answer.value(QStringLiteral("id")).toString(), revision);
+                     sent.saved.push_back(std::move(rec));
                  } else if (problem == QStringLiteral("conflict")) {
-                     conflicts.push_back(rec);
+                     conflicts.push_back(std::move(rec));
                  } else {
                      const int code = problem == QStringLiteral("forbidden") || problem == QStringLiteral("unauthorized")
                                           ? int(Engine::Error::notAuthenticated)
                                           : int(Engine::Error::general);
-                     sent.failedSaves.push_back({rec, error(code, problem)});
+                     sent.failedSaves.push_back({std::move(rec), error(code, problem)});
                  }
              }
              if (conflicts.empty())
-                 finishBatch(batch, sent, done);
+                 finishBatch(batch, sent);
              else
-                 serverCopies(sent, conflicts, batch, done);
+                 serverCopies(sent, conflicts, batch);
          });
 }
 
 void CouchEngine::serverCopies(Engine::SentRecordZoneChanges sent, std::vector<Engine::Record> conflicts,
-                               std::vector<Engine::RecordChange> batch, Engine::Done done) {
+                               std::vector<Engine::RecordChange> batch) {
     const int generation = generation_;
     QJsonArray keys;
     for (const Engine::Record& r : conflicts)
         keys.append(documentID(r.id.name));
     call("POST", QStringLiteral("/_all_docs?include_docs=true"), compact(QJsonObject{{QStringLiteral("keys"), keys}}),
-         [this, generation, done, batch, conflicts, sent](const Couch::Response& r) mutable {
-             if (!alive(generation, done))
+         [this, generation, batch, conflicts, sent](const Couch::Response& r) mutable {
+             if (generation != generation_)
                  return;
              if (auto e = Couch::failure(r)) {
-                 fail(done, *e);
+                 batchFailed(batch, *e);
+                 return;
+             }
+             const QJsonValue rows = object(r.body).value(QStringLiteral("rows"));
+             if (!rows.isArray()) {
+                 batchFailed(batch, unreadableAnswer(QStringLiteral("_all_docs")));
                  return;
              }
              std::map<QString, QJsonObject> documents;
-             for (const QJsonValue& v : object(r.body).value(QStringLiteral("rows")).toArray()) {
+             for (const QJsonValue& v : rows.toArray()) {
                  const QJsonObject row = v.toObject();
                  if (row.value(QStringLiteral("doc")).isObject())
                      documents[row.value(QStringLiteral("id")).toString()] = row.value(QStringLiteral("doc")).toObject();
              }
              for (const Engine::Record& mine : conflicts) {
                  const auto found = documents.find(documentID(mine.id.name));
-                 bool deleted = false;
-                 QString origin;
-                 const std::optional<Engine::Record> server =
-                     found == documents.end() ? std::nullopt : record(found->second, &deleted, &origin);
-                 if (server && !deleted)
-                     sent.failedSaves.push_back(
-                         {mine, Engine::Error{Engine::Error::serverRecordChanged, QStringLiteral("conflit"), true, server}});
+                 const Couch::Opened server =
+                     found == documents.end() ? Couch::Opened{} : Couch::open(found->second, *key_, zoneName());
+                 if (server.kind == Couch::Opened::Kind::save && server.record.id == mine.id)
+                     sent.failedSaves.push_back({mine, Engine::Error{Engine::Error::serverRecordChanged, QStringLiteral("conflit"),
+                                                                     true, server.record}});
                  else
                      // Deleted on the server, or unreadable there: saved again as new.
                      sent.failedSaves.push_back({mine, error(Engine::Error::unknownItem, QStringLiteral("absent"))});
              }
-             finishBatch(batch, sent, done);
+             finishBatch(batch, sent);
          });
 }
 
-void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent,
-                              Engine::Done done) {
+void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent) {
     const int generation = generation_;
     // The batch leaves the pending list; the driver queues again what must be.
     QSet<QString> answered;
     for (const Engine::RecordChange& c : batch)
         answered.insert(changeKey(c));
     std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
-    for (const QString& key : answered)
+    for (const QString& key : answered) {
         pendingKeys_.remove(key);
+        out_.remove(key);
+    }
+    --batchesOut_;
     bool zoneMissing = false;
     for (const Engine::FailedSave& f : sent.failedSaves)
         zoneMissing = zoneMissing || f.error.code == Engine::Error::zoneNotFound;
+    // The next batch goes out before this one's answer is booked, so that the
+    // server does not wait for the bookkeeping.
+    if (!zoneMissing && sent.failedDeletes.empty())
+        pump(false);
+    if (generation != generation_)
+        return;
     for (const Engine::RecordID& id : sent.failedDeletes)
         addPendingRecordZoneChanges({{Engine::RecordChange::Kind::remove, id}});
     delegate_.handle(sent);
-    if (!alive(generation, done))
-        return;
-    saveState();
-    if (!alive(generation, done))
+    if (generation != generation_)
         return;
     if (zoneMissing || !sent.failedDeletes.empty()) {
         // Not again in this exchange: the next one tries after the zone was made.
-        busy_ = false;
-        if (done)
-            done(zoneMissing ? std::optional(error(Engine::Error::zoneNotFound, QStringLiteral("base absente")))
-                             : std::nullopt);
+        saveState();
+        if (generation != generation_ || !sending_)
+            return;
+        endSending(sending_, zoneMissing ? std::optional(error(Engine::Error::zoneNotFound, QStringLiteral("base absente")))
+                                         : std::nullopt);
         return;
     }
-    sendBatch(done);
+    pump();
 }
 
 void CouchEngine::startLongPoll() {
     if (!automatic_ || poll_)
         return;
     const int generation = generation_;
-    const QString since = since_.isString() ? since_.toString() : QString::number(since_.toInteger());
     // The server answers as soon as anything changes, or empty after 50 s.
     poll_ = call("GET",
-         QStringLiteral("/_changes?feed=longpoll&timeout=50000&limit=1&since=%1")
-             .arg(QString::fromLatin1(QUrl::toPercentEncoding(since))),
+         QStringLiteral("/_changes?feed=longpoll&timeout=50000&limit=1&since=%1").arg(sinceText(since_)),
          {},
          [this, generation](const Couch::Response& r) {
              if (generation != generation_)
                  return;
-             const QJsonArray results = object(r.body).value(QStringLiteral("results")).toArray();
-             if (Couch::failure(r)) {
-                 // Offline or refused: the driver's own timer keeps trying; poll again later.
+             const QJsonValue results = object(r.body).value(QStringLiteral("results"));
+             if (Couch::failure(r) || !results.isArray()) {
+                 // Offline, refused or unreadable: the driver's own timer keeps trying; poll again later.
                  QTimer::singleShot(30000, this, [this, generation] {
                      if (generation == generation_ && !busy_)
                          startLongPoll();
                  });
                  return;
              }
-             if (!results.isEmpty()) {
+             if (!results.toArray().isEmpty()) {
                  // The fetch that follows polls again.
                  if (busy_)
                      wake_ = true;

@@ -4,6 +4,7 @@
 #include "sync/SyncCrypto.h"
 #include "sync/SyncEngine.h"
 
+#include <QHash>
 #include <QJsonValue>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -31,16 +32,41 @@ struct KeyCache {
 // "orvalie-" and the zone name in lower case, reduced to what CouchDB allows.
 QString databaseName(const Engine::ZoneID& zone);
 
+// Documents per _changes page and per _bulk_docs request.
+constexpr int batchSize = 500;
+// No answer of the server is read past this size: a clear failure instead.
+constexpr qint64 answerLimit = 32 * 1024 * 1024;
+
 struct Response {
     int status = 0;  // HTTP status, 0 without an answer
     QNetworkReply::NetworkError network = QNetworkReply::NoError;
     QString networkText;
     QByteArray body;
+    bool tooLarge = false;  // cut off at answerLimit
 };
 // A request to the server with the account's credentials (Basic, over TLS or loopback only).
 QNetworkRequest request(const CouchAccount& account, const QUrl& url, int timeoutMs);
 // The engine error of an answer that is not a success; none for a success.
 std::optional<Engine::Error> failure(const Response& response);
+
+// One document of the server as this computer reads it. Everything acted on is
+// inside the seal or bound to it: the document's id is the sealed content's
+// associated data and the keyed hash of the sealed record name; the outer type
+// and deletion mark must agree with the sealed content.
+struct Opened {
+    enum class Kind { save, deletion, foreign, unreadable };
+    Kind kind = Kind::unreadable;
+    Engine::Record record;  // save: the record; deletion: its id (and type)
+    QString uid;            // deletion: the row's uid when the document carries it
+    QString origin;         // the engine that wrote it
+};
+// `foreign`: a deletion made by someone else than this program (no seal), which carries nothing.
+Opened open(const QJsonObject& document, const SyncCrypto::Key& key, const QString& zone);
+// The document of a record to save, sealed under `key` (its JSON text); `origin` marks the writer.
+QByteArray sealed(const Engine::Record& record, const SyncCrypto::Key& key, const QString& origin);
+// The deletion of a record, with the revision it removes.
+QByteArray sealedDeletion(const QString& recordName, const QString& uid, const QString& revision,
+                          const SyncCrypto::Key& key, const QString& origin);
 
 }  // namespace Couch
 
@@ -60,8 +86,8 @@ public:
     void sendChanges(Engine::Done done) override;
     void cancel() override;
 
-    // Requests under way, the long poll aside.
-    bool busy() const { return replies_.size() > (poll_ ? 1 : 0); }
+    // Requests or readings under way, the long poll aside.
+    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0; }
     // Automatic exchanges: a long-poll request waits for another computer's change,
     // and changes added here go out a few seconds later. Off in tests that drive
     // every exchange themselves.
@@ -74,6 +100,12 @@ private:
     // Runs `work` when the engine was not cancelled since `generation`, else answers `done` with an error.
     bool alive(int generation, const Engine::Done& done);
     void fail(const Engine::Done& done, const Engine::Error& error);
+    // Automatic exchanges: another try after a failure the user need not mend.
+    void retryLater(const Engine::Error& error);
+    // Heavy work (reading an answer, opening its documents) on a worker thread;
+    // `then` runs on this thread, unless the engine was cancelled or destroyed meanwhile.
+    template <class T, class Work>
+    void offThread(Work work, std::function<void(T)> then);
 
     // Account, zone and key, before any exchange: `next` runs when all is ready.
     void prepare(Engine::Done done, std::function<void()> next);
@@ -85,19 +117,39 @@ private:
     // engine was cancelled or destroyed meanwhile.
     void withKey(const QString& passphrase, const QByteArray& salt, Engine::Done done,
                  std::function<void(const std::optional<SyncCrypto::Key>&)> then);
-    void zoneGone(Engine::Done done);
+    // The database is missing: made again when this computer never used it
+    // (`next` then runs), else the server's data went away under us.
+    void zoneGone(Engine::Done done, std::function<void()> next);
 
-    void fetchBatch(Engine::Done done);
-    void sendBatch(Engine::Done done);
+    // Reads the change feed to its end, then asks again for the documents that did not open.
+    void pull(Engine::Done done, std::function<void()> then);
+    void page(Engine::Done done, std::function<void()> then, bool withDocuments);
+    void retryRejected(std::vector<QString> ids, Engine::Done done, std::function<void()> then);
+    struct Page;
+    // Hands what a page brought to the driver; false when the engine stopped meanwhile.
+    bool deliver(const Page& page, bool last);
+
+    // A send under way: its answer, given once.
+    struct Sending {
+        Engine::Done done;
+        int generation = 0;
+        bool ended = false;
+    };
+    void endSending(std::shared_ptr<Sending> run, const std::optional<Engine::Error>& result);
+    // Posts batches while few are on the way; ends the send when all are answered
+    // (when `mayEnd`).
+    void pump(bool mayEnd = true);
+    void sendBatch(std::vector<Engine::RecordChange> batch);
+    struct Sealed;
     void sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
-                       std::map<QString, QString> deletionRevisions, Engine::Done done);
+                       std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions);
+    void postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed);
     void serverCopies(Engine::SentRecordZoneChanges sent, std::vector<Engine::Record> conflicts,
-                      std::vector<Engine::RecordChange> batch, Engine::Done done);
-    void finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent,
-                     Engine::Done done);
+                      std::vector<Engine::RecordChange> batch);
+    void finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent);
+    // A batch whose request failed: its changes stay pending and the send ends with the error.
+    void batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error);
 
-    QJsonObject document(const Engine::Record& record) const;
-    std::optional<Engine::Record> record(const QJsonObject& document, bool* deleted, QString* origin) const;
     QString zoneName() const { return zone_; }
     QString documentID(const QString& recordName) const;
 
@@ -125,12 +177,27 @@ private:
     std::vector<Engine::RecordChange> pending_;
     QSet<QString> pendingKeys_;  // the same changes, for lookups
     QSet<QString> zoneSaves_;
+    // Documents that did not open or disagree with their sealed content: never
+    // applied, asked for again at every fetch until they read (or are gone).
+    QSet<QString> rejected_;
+
+    // What this engine wrote since it last read the feed (document id → revision):
+    // the feed's rows it recognises are skipped without their documents.
+    QHash<QString, QString> ownWrites_;
+    int pageLimit_ = Couch::batchSize;  // halved for a fetch whose answers are too large
+    bool remade_ = false;               // the database was made again in this exchange
+
+    std::shared_ptr<Sending> sending_;
+    QSet<QString> out_;   // changes of the batches on the way
+    int batchesOut_ = 0;
+    bool catchingUp_ = false;  // a send reads the feed past its own writes
 
     int generation_ = 0;
-    int batch_ = 500;
     bool automatic_ = true;
+    int retryDelayMs_ = 5000;  // the next retry after a failed exchange
     bool busy_ = false;
     bool wake_ = false;  // changes arrived or were added while busy
+    int working_ = 0;    // readings on a worker thread
     QTimer* sendTimer_ = nullptr;
     QPointer<QNetworkReply> poll_;
     QSet<QNetworkReply*> replies_;

@@ -5,6 +5,19 @@
 #include <QJsonObject>
 #include <QTimer>
 
+std::unique_ptr<FakeCloud> FakeCloud::copy() const {
+    auto out = std::make_unique<FakeCloud>();
+    out->offline = offline;
+    out->sendDelayMs = sendDelayMs;
+    out->refuseNextSave = refuseNextSave;
+    out->zones_ = zones_;
+    out->zoneGenerations_ = zoneGenerations_;
+    out->changes_ = changes_;
+    out->seq_ = seq_;
+    out->tag_ = tag_;
+    return out;
+}
+
 std::optional<Engine::Record> FakeCloud::record(const QString& zone, const QString& name) const {
     const auto z = zones_.find(zone);
     if (z == zones_.end())
@@ -29,15 +42,23 @@ std::vector<Engine::Record> FakeCloud::allRecords() const {
 Engine::Record FakeCloud::put(const QString& zone, Engine::Record record, const QString& origin) {
     record.systemFields = "tag-" + QByteArray::number(++tag_);
     zones_[zone][record.id.name] = record;
-    changes_.push_back({++seq_, zone, record.id.name, false, origin});
+    changes_.push_back({++seq_, zone, record.id.name, false, origin, {}});
     return record;
 }
 
 void FakeCloud::remove(const QString& zone, const QString& name, const QString& origin) {
     const auto z = zones_.find(zone);
-    if (z == zones_.end() || !z->second.erase(name))
+    if (z == zones_.end())
         return;
-    changes_.push_back({++seq_, zone, name, true, origin});
+    const auto found = z->second.find(name);
+    if (found == z->second.end())
+        return;
+    const auto uid = found->second.encrypted.find(QStringLiteral("uid"));
+    const QString text = uid != found->second.encrypted.end() && std::holds_alternative<QString>(uid->second)
+                             ? std::get<QString>(uid->second)
+                             : QString();
+    z->second.erase(found);
+    changes_.push_back({++seq_, zone, name, true, origin, text});
 }
 
 void FakeCloud::deleteZone(const QString& zone) {
@@ -147,26 +168,26 @@ void FakeEngine::fetchChanges(Engine::Done done) {
                     return;  // stopped by what the event did
             }
             Engine::FetchedRecordZoneChanges fetched;
-            std::map<QString, bool> last;  // name → deleted, the latest change of each record
-            std::map<QString, QString> zoneOf;
+            std::map<QString, const FakeCloud::Change*> last;  // the latest change of each record
             std::vector<QString> order;
-            for (const FakeCloud::Change& c : cloud_.changesSince(seq_)) {
+            const std::vector<FakeCloud::Change> changes = cloud_.changesSince(seq_);
+            for (const FakeCloud::Change& c : changes) {
                 if (c.origin == origin_)
                     continue;
                 if (!last.count(c.name))
                     order.push_back(c.name);
-                last[c.name] = c.deleted;
-                zoneOf[c.name] = c.zone;
+                last[c.name] = &c;
             }
             for (const QString& name : order) {
-                if (last[name])
-                    fetched.deletions.push_back({name, {zoneOf[name]}});
-                else if (auto r = cloud_.record(zoneOf[name], name))
+                const FakeCloud::Change& c = *last[name];
+                if (c.deleted)
+                    fetched.deletions.push_back({Engine::RecordID{name, {c.zone}}, c.uid});
+                else if (auto r = cloud_.record(c.zone, name))
                     fetched.modifications.push_back(*r);
             }
             seq_ = cloud_.lastSeq();
-            if (!fetched.modifications.empty() || !fetched.deletions.empty())
-                delegate_.handle(fetched);
+            // Also when nothing came: what the driver held back is tried again.
+            delegate_.handle(fetched);
             saveState();
             delegate_.handle(Engine::DidFetchChanges{});
         },
@@ -186,14 +207,17 @@ void FakeEngine::sendChanges(Engine::Done done) {
                 return;
             const std::vector<Engine::RecordChange> batch = std::exchange(pending_, {});
             std::vector<Engine::RecordID> saves;
+            std::vector<Engine::RecordID> deletions;
             for (const Engine::RecordChange& c : batch)
-                if (c.kind == Engine::RecordChange::Kind::save)
-                    saves.push_back(c.id);
+                (c.kind == Engine::RecordChange::Kind::save ? saves : deletions).push_back(c.id);
             const std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{} : delegate_.records(saves);
+            const std::map<Engine::RecordID, QString> wanted = deletions.empty() ? std::map<Engine::RecordID, QString>{} : delegate_.deletions(deletions);
             Engine::SentRecordZoneChanges sent;
             for (const Engine::RecordChange& c : batch) {
                 const QString zone = c.id.zone.name;
                 if (c.kind == Engine::RecordChange::Kind::remove) {
+                    if (!wanted.count(c.id))
+                        continue;
                     if (!cloud_.hasZone(zone)) {
                         sent.failedDeletes.push_back(c.id);
                         continue;

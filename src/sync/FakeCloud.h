@@ -19,12 +19,16 @@ public:
         QString name;
         bool deleted = false;
         QString origin;
+        QString uid;  // of a deleted record, as an engine that carries it would tell
     };
 
     bool offline = false;
     int sendDelayMs = 0;
     // Refuses the next save of a record name once with this error code.
     std::map<QString, int> refuseNextSave;
+
+    // A second server holding the same records and history, with no engine attached.
+    std::unique_ptr<FakeCloud> copy() const;
 
     bool hasZone(const QString& zone) const { return zones_.count(zone) != 0; }
     std::optional<Engine::Record> record(const QString& zone, const QString& name) const;

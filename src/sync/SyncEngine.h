@@ -66,6 +66,11 @@ struct Error {
         zoneNotFound = 26,
         // The engine's own: the sync key does not open the server's data.
         wrongPassphrase = 1001,
+        // Documents of the server that do not open or disagree with their sealed
+        // content: never applied, asked for again at each exchange.
+        alteredData = 1002,
+        // An answer too large to be read, or that is not what the protocol says.
+        badAnswer = 1003,
     };
     int code = general;
     QString description;
@@ -79,9 +84,17 @@ struct AccountChange {
     Kind kind = Kind::signIn;
 };
 struct FetchedDatabaseChanges { std::vector<ZoneID> deletedZones; };
+// A record deleted on the server, with its uid when the engine carries it (a
+// computer that never had the row learns of its deletion all the same).
+struct Deletion {
+    RecordID id;
+    QString uid;
+    Deletion(RecordID record = {}, QString recordUID = {}) : id(std::move(record)), uid(std::move(recordUID)) {}
+    bool operator==(const Deletion&) const = default;
+};
 struct FetchedRecordZoneChanges {
     std::vector<Record> modifications;
-    std::vector<RecordID> deletions;
+    std::vector<Deletion> deletions;
 };
 struct FailedSave {
     Record record;
@@ -110,6 +123,9 @@ public:
     virtual void handle(const Event& event) = 0;
     // The records to save, built from the current rows; an id without a record is left out.
     virtual std::map<RecordID, Record> records(const std::vector<RecordID>& ids) = 0;
+    // The deletions still to send, each with the uid behind it: one the driver no
+    // longer wants (the row was received again since) is left out, and not sent.
+    virtual std::map<RecordID, QString> deletions(const std::vector<RecordID>& ids) = 0;
     // The server holds changes this computer has not fetched yet (a push).
     virtual void changesWaiting() {}
 };

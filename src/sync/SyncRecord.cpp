@@ -1,5 +1,6 @@
 #include "sync/SyncRecord.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
@@ -142,4 +143,15 @@ std::optional<std::vector<SyncRecord>> SyncRecord::decode(const QByteArray& json
         records.push_back(std::move(*record));
     }
     return records;
+}
+
+QString SyncRecord::recordName(const QString& entity, const QString& uid) {
+    const QByteArray digest =
+        QCryptographicHash::hash((entity + QLatin1Char('/') + uid).toUtf8(), QCryptographicHash::Sha256).toHex();
+    return entity + QLatin1Char('-') + QString::fromLatin1(digest.left(40));
+}
+
+QString SyncRecord::entityOfName(const QString& recordName) {
+    const qsizetype dash = recordName.lastIndexOf(QLatin1Char('-'));
+    return dash < 0 ? QString() : recordName.left(dash);
 }

@@ -52,6 +52,13 @@ struct SyncRecord {
 
     bool operator==(const SyncRecord&) const = default;
 
+    // The name a row goes by on the server, the same on every computer: entity,
+    // "-" and the first 40 hex digits of SHA-256("entity/uid"), so that a uid
+    // made from a name never shows.
+    static QString recordName(const QString& entity, const QString& uid);
+    // The entity a record name stands for (what comes before its "-").
+    static QString entityOfName(const QString& recordName);
+
     QJsonObject toJson() const;
     static std::optional<SyncRecord> fromJson(const QJsonObject& object);
 

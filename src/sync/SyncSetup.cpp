@@ -6,6 +6,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <utility>
 
 namespace {
 SyncSetup* sharedSetup = nullptr;
@@ -33,14 +34,15 @@ bool SyncSetup::saveAccount(const CouchAccount& account, QString* error) {
     kept.server = CouchAccount::normalized(account.server);
     if (!kept.save(error))
         return false;
-    account_ = kept;
+    const std::optional<CouchAccount> previous = std::exchange(account_, kept);
     accountError_.clear();
-    // The running engine holds the former account; a new one finds out whether the
-    // server or the user changed (then sync goes off rather than upload elsewhere).
-    if (sync_->isRunning()) {
-        sync_->stop();
-        sync_->start();
+    // The user chose another server or account: sync stays as it was and sends every
+    // row there. Otherwise (a new password or passphrase) the same sync starts again;
+    // the engine still turns sync off when the server changes under it.
+    if (!previous || previous->server != kept.server || previous->user != kept.user) {
+        sync_->switchAccount();
     } else {
+        sync_->stop();
         sync_->start();
     }
     return true;

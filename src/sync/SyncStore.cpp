@@ -10,16 +10,7 @@
 
 namespace {
 
-QString keyExpression(const SyncEntity& entity) {
-    switch (entity.key) {
-    case SyncEntity::Key::uid: return QStringLiteral("t.uid");
-    case SyncEntity::Key::activity: return QStringLiteral("(SELECT uid FROM activity WHERE id = t.activity_id)");
-    case SyncEntity::Key::textID: return QStringLiteral("t.id");
-    }
-    return QStringLiteral("t.uid");
-}
-
-// The same identity, for the outbox statements that read the table without an alias.
+// A row's synced identity, for the outbox statements that read the table without an alias.
 QString plainKeyExpression(const SyncEntity& entity) {
     switch (entity.key) {
     case SyncEntity::Key::uid: return QStringLiteral("uid");
@@ -38,6 +29,44 @@ int rank(const QString& entity) {
 }
 
 QString mergeKey(const SyncRecord& record) { return record.entity + QLatin1Char('/') + record.uid; }
+
+// Rows of an entity found by their synced identity, the key column aliased k:
+// through the activity's uid index for the tables keyed by activity, never a scan.
+QString rowsByIdentity(const SyncEntity& entity, const QString& condition) {
+    switch (entity.key) {
+    case SyncEntity::Key::activity:
+        return QStringLiteral("FROM %1 t JOIN activity a ON a.id = t.activity_id WHERE a.uid %2").arg(entity.name, condition);
+    case SyncEntity::Key::textID: return QStringLiteral("FROM %1 t WHERE t.id %2").arg(entity.name, condition);
+    case SyncEntity::Key::uid: break;
+    }
+    return QStringLiteral("FROM %1 t WHERE t.uid %2").arg(entity.name, condition);
+}
+
+QString identityColumn(const SyncEntity& entity) {
+    switch (entity.key) {
+    case SyncEntity::Key::activity: return QStringLiteral("a.uid");
+    case SyncEntity::Key::textID: return QStringLiteral("t.id");
+    case SyncEntity::Key::uid: break;
+    }
+    return QStringLiteral("t.uid");
+}
+
+// Statements over many rows at once hold this many rows each.
+constexpr std::size_t chunkRows = 250;
+
+QString marks(std::size_t count, const QString& one = QStringLiteral("?")) {
+    QStringList out;
+    for (std::size_t i = 0; i < count; ++i)
+        out << one;
+    return out.join(QStringLiteral(", "));
+}
+
+template <class T, class F>
+void inChunks(const std::vector<T>& items, F work) {
+    for (std::size_t from = 0; from < items.size(); from += chunkRows)
+        work(std::vector<T>(items.begin() + std::ptrdiff_t(from),
+                            items.begin() + std::ptrdiff_t(std::min(items.size(), from + chunkRows))));
+}
 
 }
 
@@ -61,27 +90,38 @@ void SyncStore::setMeta(const QString& key, const std::optional<QString>& value)
 }
 
 void SyncStore::enable() {
+    db_.transaction([this] { queueEverything(); });
+}
+
+void SyncStore::startAfresh() {
     db_.transaction([this] {
-        setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
-        db_.execute(QStringLiteral("DELETE FROM sync_outbox"));
-        // Table names and identity expressions come from the program's own list, never from input.
-        for (const SyncEntity& entity : SyncEntity::all()) {
-            const QString u = plainKeyExpression(entity);
-            db_.execute(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
-                                       "FROM %1 WHERE %2 IS NOT NULL AND COALESCE(modified, 1) != 0")
-                            .arg(entity.name, u));
-            // Deletions made while sync was off go out too, unless the row lives again.
-            db_.execute(QStringLiteral("INSERT OR IGNORE INTO sync_outbox (entity, uid, deleted) SELECT '%1', d.uid, 1 "
-                                       "FROM sync_tombstone d WHERE d.entity = '%1' AND NOT EXISTS "
-                                       "(SELECT 1 FROM %1 t WHERE %2 = d.uid)")
-                            .arg(entity.name, keyExpression(entity)));
-        }
+        // The record names' bookkeeping belongs to the former server.
+        db_.execute(QStringLiteral("DELETE FROM sync_record"));
+        queueEverything();
     });
+}
+
+void SyncStore::queueEverything() {
+    setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
+    setMeta(QStringLiteral("stopped"), std::nullopt);
+    db_.execute(QStringLiteral("DELETE FROM sync_outbox"));
+    // Table names and identity expressions come from the program's own list, never from input.
+    for (const SyncEntity& entity : SyncEntity::all()) {
+        const QString u = plainKeyExpression(entity);
+        db_.execute(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
+                                   "FROM %1 WHERE %2 IS NOT NULL AND COALESCE(modified, 1) != 0")
+                        .arg(entity.name, u));
+        // Deletions made while sync was off go out too, unless the row lives again.
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO sync_outbox (entity, uid, deleted) SELECT '%1', d.uid, 1 "
+                                   "FROM sync_tombstone d WHERE d.entity = '%1' AND NOT EXISTS (SELECT 1 %2)")
+                        .arg(entity.name, rowsByIdentity(entity, QStringLiteral("= d.uid"))));
+    }
 }
 
 void SyncStore::disable() {
     db_.transaction([this] {
         setMeta(QStringLiteral("enabled"), std::nullopt);
+        setMeta(QStringLiteral("stopped"), std::nullopt);
         db_.execute(QStringLiteral("DELETE FROM sync_outbox; DELETE FROM sync_record"));
     });
 }
@@ -92,6 +132,28 @@ std::vector<SyncStore::OutboxEntry> SyncStore::outbox() {
     return db_.query(QStringLiteral("SELECT entity, uid, deleted FROM sync_outbox"), {}, [](const Row& r) {
         return OutboxEntry{r.text(0, QString()), r.text(1, QString()), r.int64(2) != 0};
     });
+}
+
+std::vector<SyncStore::OutboxEntry> SyncStore::outboxPage(const QString& entity, const std::optional<QString>& after,
+                                                          int limit) {
+    // The primary key's order: no sort, however long the outbox.
+    const auto decode = [&](const Row& r) { return OutboxEntry{entity, r.text(0, QString()), r.int64(1) != 0}; };
+    if (after)
+        return db_.query(QStringLiteral("SELECT uid, deleted FROM sync_outbox WHERE entity = ? AND uid > ? ORDER BY uid LIMIT ?"),
+                         {entity, *after, std::int64_t(limit)}, decode);
+    return db_.query(QStringLiteral("SELECT uid, deleted FROM sync_outbox WHERE entity = ? ORDER BY uid LIMIT ?"),
+                     {entity, std::int64_t(limit)}, decode);
+}
+
+std::map<QString, bool> SyncStore::outboxKinds(const QString& entity, const std::vector<QString>& uids) {
+    std::map<QString, bool> out;
+    inChunks(uids, [&](const std::vector<QString>& chunk) {
+        std::vector<SQLValue> params{entity};
+        params.insert(params.end(), chunk.begin(), chunk.end());
+        db_.forEachRow(QStringLiteral("SELECT uid, deleted FROM sync_outbox WHERE entity = ? AND uid IN (%1)").arg(marks(chunk.size())),
+                       params, [&](const Row& r) { out.emplace(r.text(0, QString()), r.int64(1) != 0); });
+    });
+    return out;
 }
 
 std::int64_t SyncStore::pendingCount() const {
@@ -133,21 +195,96 @@ std::vector<SyncRecord> SyncStore::pending(int limit) {
     return result;
 }
 
-void SyncStore::markSent(const std::vector<SyncRecord>& records) {
-    db_.transaction([&] {
-        for (const SyncRecord& sent : records) {
-            const std::optional<SyncEntity> entity = SyncEntity::named(sent.entity);
-            if (!entity)
-                continue;
-            if (!sent.deleted) {
-                const std::optional<SyncRecord> current = record(*entity, sent.uid);
-                // Changed again since it was sent: the newer version goes next.
-                if (!current || current->modified != sent.modified)
-                    continue;
-            }
-            db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = ? AND uid = ? AND deleted = ?"),
-                    {sent.entity, sent.uid, std::int64_t(sent.deleted ? 1 : 0)});
+void SyncStore::markSent(const std::vector<SyncRecord>& sentRecords) {
+    db_.transaction([&] { clearSent(sentRecords); });
+}
+
+void SyncStore::clearSent(const std::vector<SyncRecord>& sentRecords) {
+    // Grouped by entity and kind: a few statements for a whole batch.
+    std::map<QString, std::vector<const SyncRecord*>> saves;
+    std::map<QString, std::vector<QString>> cleared[2];  // by kind: saves, deletions
+    for (const SyncRecord& sent : sentRecords) {
+        if (!SyncEntity::named(sent.entity))
+            continue;
+        if (sent.deleted)
+            cleared[1][sent.entity].push_back(sent.uid);
+        else
+            saves[sent.entity].push_back(&sent);
+    }
+    for (const auto& [name, sent] : saves) {
+        std::vector<QString> uids;
+        for (const SyncRecord* r : sent)
+            uids.push_back(r->uid);
+        const SyncEntity entity = *SyncEntity::named(name);
+        std::map<QString, double> current;
+        inChunks(uids, [&](const std::vector<QString>& chunk) {
+            db_.forEachRow(QStringLiteral("SELECT %1, t.modified %2")
+                               .arg(identityColumn(entity), rowsByIdentity(entity, QStringLiteral("IN (%1)").arg(marks(chunk.size())))),
+                           std::vector<SQLValue>(chunk.begin(), chunk.end()),
+                           [&](const Row& r) { current.emplace(r.text(0, QString()), r.isNull(1) ? 0 : r.real(1)); });
+        });
+        for (const SyncRecord* r : sent) {
+            const auto found = current.find(r->uid);
+            // Changed again since it was sent, or gone: the newer change goes next.
+            if (found != current.end() && found->second == r->modified)
+                cleared[0][name].push_back(r->uid);
         }
+    }
+    // The kind condition keeps an entry whose kind changed since sending.
+    for (int deleted = 0; deleted < 2; ++deleted)
+        for (const auto& [entity, uids] : cleared[deleted])
+            inChunks(uids, [&](const std::vector<QString>& chunk) {
+                std::vector<SQLValue> params{entity, std::int64_t(deleted)};
+                params.insert(params.end(), chunk.begin(), chunk.end());
+                db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = ? AND deleted = ? AND uid IN (%1)")
+                            .arg(marks(chunk.size())),
+                        params);
+            });
+}
+
+std::map<QString, SyncStore::Named> SyncStore::lookup(const std::vector<QString>& recordNames) {
+    std::map<QString, Named> out;
+    inChunks(recordNames, [&](const std::vector<QString>& chunk) {
+        db_.forEachRow(QStringLiteral("SELECT name, entity, uid, system FROM sync_record WHERE name IN (%1)").arg(marks(chunk.size())),
+                       std::vector<SQLValue>(chunk.begin(), chunk.end()), [&](const Row& r) {
+                           Named named{r.text(1, QString()), r.text(2, QString()), std::nullopt};
+                           if (const std::optional<QString> system = r.text(3))
+                               named.system = decodedSystemFields(*system);
+                           out.emplace(r.text(0, QString()), std::move(named));
+                       });
+    });
+    return out;
+}
+
+void SyncStore::rememberRecordNames(const std::vector<Named>& names, const std::vector<QString>& recordNames) {
+    writeRecordNames(names, recordNames, false);
+}
+
+void SyncStore::keepSystemFields(const std::vector<Named>& names, const std::vector<QString>& recordNames) {
+    writeRecordNames(names, recordNames, true);
+}
+
+void SyncStore::writeRecordNames(const std::vector<Named>& names, const std::vector<QString>& recordNames, bool withSystem) {
+    std::vector<std::size_t> rows(names.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = i;
+    inChunks(rows, [&](const std::vector<std::size_t>& chunk) {
+        std::vector<SQLValue> params;
+        for (std::size_t i : chunk) {
+            params.insert(params.end(), {recordNames[i], names[i].entity, names[i].uid});
+            if (withSystem)
+                params.emplace_back(QString::fromLatin1(names[i].system.value_or(QByteArray()).toBase64()));
+        }
+        if (!withSystem)
+            db_.run(QStringLiteral("INSERT OR IGNORE INTO sync_record (name, entity, uid) VALUES %1")
+                        .arg(marks(chunk.size(), QStringLiteral("(?, ?, ?)"))),
+                    params);
+        else
+            // Updated in place when the name is known (the usual case), not deleted and inserted again.
+            db_.run(QStringLiteral("INSERT INTO sync_record (name, entity, uid, system) VALUES %1 ON CONFLICT (name) DO UPDATE "
+                                   "SET entity = excluded.entity, uid = excluded.uid, system = excluded.system")
+                        .arg(marks(chunk.size(), QStringLiteral("(?, ?, ?, ?)"))),
+                    params);
     });
 }
 
@@ -162,8 +299,13 @@ std::optional<QByteArray> SyncStore::systemFields(const QString& recordName) {
                                 [](const Row& r) { return r.text(0); });
     if (rows.empty() || !rows.front())
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(rows.front()->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || rows.front()->contains(QLatin1Char('\n')))
+    return decodedSystemFields(*rows.front());
+}
+
+std::optional<QByteArray> SyncStore::decodedSystemFields(const QString& text) {
+    // Standard base64 and nothing else: line breaks or other characters make it unreadable.
+    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || text.contains(QLatin1Char('\n')))
         return std::nullopt;
     return *decoded;
 }
@@ -179,11 +321,6 @@ bool SyncStore::isPending(const QString& recordName) {
 
 void SyncStore::forgetSystemFields(const QString& recordName) {
     db_.run(QStringLiteral("UPDATE sync_record SET system = NULL WHERE name = ?"), {recordName});
-}
-
-void SyncStore::rememberRecordName(const QString& recordName, const QString& entity, const QString& uid) {
-    db_.run(QStringLiteral("INSERT OR IGNORE INTO sync_record (name, entity, uid) VALUES (?, ?, ?)"),
-            {recordName, entity, uid});
 }
 
 void SyncStore::keepSystemFields(const QString& recordName, const QString& entity, const QString& uid,
@@ -205,35 +342,47 @@ std::int64_t SyncStore::otherDeviceCount() const {
 }
 
 std::optional<SyncRecord> SyncStore::record(const SyncEntity& entity, const QString& uid) {
+    std::map<QString, SyncRecord> found = records(entity, {uid});
+    if (found.empty())
+        return std::nullopt;
+    return std::move(found.begin()->second);
+}
+
+std::map<QString, SyncRecord> SyncStore::records(const SyncEntity& entity, const std::vector<QString>& uids) {
     QStringList expressions;
     for (const SyncEntity::Column& column : entity.columns)
         expressions << (column.kind.type == SyncEntity::Kind::Type::ref
                             ? QStringLiteral("(SELECT uid FROM %1 WHERE id = t.%2)").arg(column.kind.table, column.name)
                             : QStringLiteral("t.") + column.name);
-    const QString sql = QStringLiteral("SELECT t.modified, %1 FROM %2 t WHERE %3 = ?")
-                            .arg(expressions.join(QStringLiteral(", ")), entity.name, keyExpression(entity));
-    const auto rows = db_.query(sql, {uid}, [&](const Row& r) {
-        SyncRecord out;
-        out.entity = entity.name;
-        out.uid = uid;
-        out.modified = r.isNull(0) ? 0 : r.real(0);
-        for (std::size_t i = 0; i < entity.columns.size(); ++i) {
-            const int c = int(i) + 1;
-            const SyncEntity::Column& column = entity.columns[i];
-            SyncValue value = SyncValue::null();
-            if (!r.isNull(c)) {
-                switch (column.kind.type) {
-                case SyncEntity::Kind::Type::integer: value = SyncValue::integer(r.int64(c)); break;
-                case SyncEntity::Kind::Type::real: value = SyncValue::real(r.real(c)); break;
-                case SyncEntity::Kind::Type::text: value = SyncValue::text(r.text(c, QString())); break;
-                case SyncEntity::Kind::Type::ref: value = SyncValue::ref(r.text(c, QString())); break;
+    std::map<QString, SyncRecord> out;
+    inChunks(uids, [&](const std::vector<QString>& chunk) {
+        const QString sql = QStringLiteral("SELECT %1, t.modified, %2 %3")
+                                .arg(identityColumn(entity), expressions.join(QStringLiteral(", ")),
+                                     rowsByIdentity(entity, QStringLiteral("IN (%1)").arg(marks(chunk.size()))));
+        db_.forEachRow(sql, std::vector<SQLValue>(chunk.begin(), chunk.end()), [&](const Row& r) {
+            SyncRecord record;
+            record.entity = entity.name;
+            record.uid = r.text(0, QString());
+            record.modified = r.isNull(1) ? 0 : r.real(1);
+            for (std::size_t i = 0; i < entity.columns.size(); ++i) {
+                const int c = int(i) + 2;
+                const SyncEntity::Column& column = entity.columns[i];
+                SyncValue value = SyncValue::null();
+                if (!r.isNull(c)) {
+                    switch (column.kind.type) {
+                    case SyncEntity::Kind::Type::integer: value = SyncValue::integer(r.int64(c)); break;
+                    case SyncEntity::Kind::Type::real: value = SyncValue::real(r.real(c)); break;
+                    case SyncEntity::Kind::Type::text: value = SyncValue::text(r.text(c, QString())); break;
+                    case SyncEntity::Kind::Type::ref: value = SyncValue::ref(r.text(c, QString())); break;
+                    }
                 }
+                record.fields.emplace(column.name, value);
             }
-            out.fields.emplace(column.name, value);
-        }
-        return out;
+            // With several rows the first wins.
+            out.emplace(record.uid, std::move(record));
+        });
     });
-    return rows.empty() ? std::nullopt : std::optional(rows.front());
+    return out;
 }
 
 std::optional<std::int64_t> SyncStore::localID(const QString& table, const QString& uid) {
@@ -244,7 +393,7 @@ std::optional<std::int64_t> SyncStore::localID(const QString& table, const QStri
 
 SyncStore::LocalModified SyncStore::localModified(const SyncEntity& entity, const QString& uid) {
     const auto rows = db_.query(
-        QStringLiteral("SELECT t.modified FROM %1 t WHERE %2 = ?").arg(entity.name, keyExpression(entity)), {uid},
+        QStringLiteral("SELECT t.modified %1").arg(rowsByIdentity(entity, QStringLiteral("= ?"))), {uid},
         [](const Row& r) { return r.optionalReal(0); });
     if (rows.empty())
         return {};
@@ -287,16 +436,23 @@ std::int64_t SyncStore::apply(const std::vector<SyncRecord>& records, std::vecto
     db_.transaction([&] {
         setMeta(QStringLiteral("applying"), QStringLiteral("1"));
         try {
+            bool deletions = false;
             for (const SyncRecord& record : sorted(records)) {
                 const std::optional<SyncEntity> entity = SyncEntity::named(record.entity);
                 if (!entity)
                     continue;
                 switch (applyOne(record, *entity)) {
-                case Outcome::written: ++count; break;
+                case Outcome::written:
+                    ++count;
+                    deletions = deletions || record.deleted;
+                    break;
                 case Outcome::waiting: held.push_back(record); break;
                 case Outcome::skipped: break;
                 }
             }
+            // A local change of a row that went with a received deletion will never be sent.
+            if (deletions)
+                dropVanishedSaves();
         } catch (const DatabaseError&) {
             try {
                 setMeta(QStringLiteral("applying"), std::nullopt);
@@ -312,9 +468,39 @@ std::int64_t SyncStore::apply(const std::vector<SyncRecord>& records, std::vecto
 }
 
 std::optional<double> SyncStore::tombstone(const QString& entity, const QString& uid) {
-    const auto rows = db_.query(QStringLiteral("SELECT deleted FROM sync_tombstone WHERE entity = ? AND uid = ?"),
-                                {entity, uid}, [](const Row& r) { return r.real(0); });
-    return rows.empty() ? std::nullopt : std::optional(rows.front());
+    // Kept by entity and uid, or by record name alone when the server named nothing more.
+    const auto rows = db_.query(QStringLiteral("SELECT MAX(deleted) FROM sync_tombstone WHERE (entity = ? AND uid = ?) "
+                                               "OR (entity = '' AND uid = ?)"),
+                                {entity, uid, SyncRecord::recordName(entity, uid)}, [](const Row& r) { return r.optionalReal(0); });
+    return rows.empty() ? std::nullopt : rows.front();
+}
+
+void SyncStore::rememberDeletedName(const QString& recordName, double at) {
+    db_.run(QStringLiteral("INSERT OR REPLACE INTO sync_tombstone (entity, uid, deleted) VALUES ('', ?, ?)"), {recordName, at});
+}
+
+void SyncStore::forgetVanishedSave(const QString& entity, const QString& uid) {
+    db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = ? AND uid = ? AND deleted = 0"), {entity, uid});
+}
+
+void SyncStore::dropVanishedSaves() {
+    for (const SyncEntity& entity : SyncEntity::all()) {
+        // Only rows that hang on another one vanish with it (cascades of a received deletion).
+        const bool dependent = entity.key == SyncEntity::Key::activity ||
+                               std::any_of(entity.columns.begin(), entity.columns.end(), [](const SyncEntity::Column& c) {
+                                   return c.kind.type == SyncEntity::Kind::Type::ref;
+                               });
+        if (!dependent)
+            continue;
+        const QString exists =
+            entity.key == SyncEntity::Key::activity
+                ? QStringLiteral("SELECT 1 FROM activity a JOIN %1 t ON t.activity_id = a.id WHERE a.uid = o.uid")
+                : entity.key == SyncEntity::Key::textID ? QStringLiteral("SELECT 1 FROM %1 t WHERE t.id = o.uid")
+                                                        : QStringLiteral("SELECT 1 FROM %1 t WHERE t.uid = o.uid");
+        db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE rowid IN (SELECT o.rowid FROM sync_outbox o WHERE o.entity = '%1' "
+                               "AND o.deleted = 0 AND NOT EXISTS (%2))")
+                    .arg(entity.name, exists.arg(entity.name)));
+    }
 }
 
 SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& entity) {
@@ -383,6 +569,10 @@ SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& en
                     values.emplace_back();
                 } else if (const auto parent = localID(column.kind.table, value.textValue())) {
                     values.emplace_back(*parent);
+                } else if (tombstone(column.kind.table, value.textValue())) {
+                    // Deleted here or on the server: it will not come, the link is empty as the
+                    // deletion left it on the other computers.
+                    values.emplace_back();
                 } else {
                     // A parent that has not arrived: never written with a missing link.
                     return Outcome::waiting;

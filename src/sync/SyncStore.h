@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,13 +22,16 @@ class SyncStore {
 public:
     explicit SyncStore(Database& db);
 
-    // State keys ("device", "enabled", "applying", "inbox", "engine"); none on any failure.
+    // State keys ("device", "enabled", "applying", "inbox", "engine", and "stopped": why
+    // sync turned itself off); none on any failure.
     std::optional<QString> meta(const QString& key) const;
     // Absent value: the key is removed. Throws DatabaseError.
     void setMeta(const QString& key, const std::optional<QString>& value);
 
     // On: queues every row that has a synced identity, except the untouched defaults.
     void enable();
+    // On towards another server: as enable(), and the record names' bookkeeping goes.
+    void startAfresh();
     // Off: forgets the outbox and the record names; every synced row stays.
     void disable();
     // Many small writes as one transaction (one commit, not one per row). Throws DatabaseError.
@@ -40,18 +44,33 @@ public:
         bool operator==(const OutboxEntry&) const = default;
     };
     std::vector<OutboxEntry> outbox();
+    // The kind of the outbox entry of each of these rows that has one (true: a deletion).
+    std::map<QString, bool> outboxKinds(const QString& entity, const std::vector<QString>& uids);
+    // Up to `limit` entries of one entity in uid order, after `after` when given.
+    std::vector<OutboxEntry> outboxPage(const QString& entity, const std::optional<QString>& after, int limit);
     std::int64_t pendingCount() const;  // 0 on failure
     // Up to `limit` outbox entries as records, entities in their applying order.
     std::vector<SyncRecord> pending(int limit);
     // Clears the entries of the records the server accepted, unless the row changed since.
     void markSent(const std::vector<SyncRecord>& records);
+    // The same inside a transaction the caller holds (together()).
+    void clearSent(const std::vector<SyncRecord>& records);
 
     std::optional<std::pair<QString, QString>> lookup(const QString& recordName);
+    // The same for many names at once, with the system fields kept for each.
+    struct Named {
+        QString entity;
+        QString uid;
+        std::optional<QByteArray> system;
+    };
+    std::map<QString, Named> lookup(const std::vector<QString>& recordNames);
+    // Many rows of sync_record at once (`names[i]` under `recordNames[i]`). Remembering
+    // keeps the identity behind a name and leaves the system fields of a known name.
+    void rememberRecordNames(const std::vector<Named>& names, const std::vector<QString>& recordNames);
+    void keepSystemFields(const std::vector<Named>& names, const std::vector<QString>& recordNames);
     std::optional<QByteArray> systemFields(const QString& recordName);
     bool isPending(const QString& recordName);
     void forgetSystemFields(const QString& recordName);
-    // Keeps the identity behind a record name; an existing row keeps its system fields.
-    void rememberRecordName(const QString& recordName, const QString& entity, const QString& uid);
     // One statement of its own, outside any transaction. Throws DatabaseError.
     void keepSystemFields(const QString& recordName, const QString& entity, const QString& uid, const QByteArray& system);
     // The other computers whose activities are here; 0 on failure.
@@ -59,14 +78,20 @@ public:
 
     // A row as a record; none when no row has that identity.
     std::optional<SyncRecord> record(const SyncEntity& entity, const QString& uid);
+    // Many rows of one entity, by uid; a uid without a row is left out.
+    std::map<QString, SyncRecord> records(const SyncEntity& entity, const std::vector<QString>& uids);
     std::optional<std::int64_t> localID(const QString& table, const QString& uid);
     struct LocalModified {
         bool exists = false;
         std::optional<double> modified;  // none: the row has no modification time
     };
     LocalModified localModified(const SyncEntity& entity, const QString& uid);
-    // When the row was deleted here or by a received deletion; none while it never was.
+    // When the row was deleted here, by a received deletion or on the server; none while it never was.
     std::optional<double> tombstone(const QString& entity, const QString& uid);
+    // A deletion the server named by record name only (the row's uid unknown here).
+    void rememberDeletedName(const QString& recordName, double at);
+    // A save waiting to be sent whose row is gone will never be sent: it leaves the outbox.
+    void forgetVanishedSave(const QString& entity, const QString& uid);
 
     // Writes received records; never throws. What cannot be written now (a failed
     // write, or a row whose parent has not arrived yet) is kept in the inbox and
@@ -83,6 +108,10 @@ public:
 
 private:
     enum class Outcome { written, skipped, waiting };
+    void dropVanishedSaves();
+    void writeRecordNames(const std::vector<Named>& names, const std::vector<QString>& recordNames, bool withSystem);
+    static std::optional<QByteArray> decodedSystemFields(const QString& text);
+    void queueEverything();
     Outcome applyOne(const SyncRecord& record, const SyncEntity& entity);
 
     Database& db_;

@@ -61,9 +61,13 @@ TEST_P(Ladder, endsAtNineWithEveryColumnInOrder) {
                         {QString::fromLatin1(index)}),
                   1)
             << index;
-    // Three sync triggers per synced table, and the one that keeps its deletions.
-    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE '%_tombstone'")), 30);
+    // Three sync triggers per synced table, and the one that keeps its deletions; the
+    // two tables keyed by an activity also keep theirs when the activity goes.
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE '%_tombstone' "
+                                       "AND name NOT LIKE 'sync_activity_%_goes'")),
+              30);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%_tombstone'")), 10);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'sync_activity_%_goes'")), 2);
     // A new or migrated empty catalog gains nothing from the steps that touch data.
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM category")), 0);
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM rule")), 0);

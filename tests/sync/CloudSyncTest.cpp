@@ -193,19 +193,18 @@ TEST_F(TwoComputers, ADeletionIsNotUndoneByAnOlderSave) {
 }
 
 TEST_F(TwoComputers, AProjectBeforeItsClientIsLinkedWhenTheClientComes) {
+    a.turnOn();
+    b.turnOn();
     a.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
     a.db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Site', id FROM client"));
-    a.turnOn();
-    std::optional<Engine::Record> client;
-    for (const Engine::Record& r : cloud.allRecords())
-        if (r.type == QLatin1String("client"))
-            client = r;
-    ASSERT_TRUE(client);
-    cloud.remove(QStringLiteral("Orvalie"), client->id.name, QStringLiteral("a"));  // B sees the project alone first
-    b.turnOn();
+    a.db().run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = 'client'"));  // B sees the project alone first
+    ASSERT_TRUE(a.exchange());
+    ASSERT_TRUE(b.exchange());
     EXPECT_EQ(b.projectClient(QStringLiteral("Site")), std::nullopt);
     EXPECT_EQ(b.store.inbox().size(), 1u);
-    cloud.put(QStringLiteral("Orvalie"), *client, QStringLiteral("c"));
+    settle();
+    a.db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
+    ASSERT_TRUE(a.exchange());
     ASSERT_TRUE(b.exchange());
     EXPECT_EQ(b.projectClient(QStringLiteral("Site")), QStringLiteral("Nord"));
     EXPECT_TRUE(b.store.inbox().empty());
@@ -274,7 +273,8 @@ TEST_F(TwoComputers, AnAccountChangeTurnsSyncOffAndSaysWhy) {
     EXPECT_TRUE(a.sync.isRunning());
     cloud.changeAccount(Engine::AccountChange::Kind::switchAccounts);
     EXPECT_FALSE(a.sync.isRunning());
-    EXPECT_EQ(a.sync.status().kind, Kind::unavailable);
+    EXPECT_EQ(a.sync.status(), CloudSync::Status::off(QStringLiteral(
+                                   "Compte de synchronisation changé ou déconnecté\u202f: la synchronisation a été désactivée.")));
     EXPECT_FALSE(a.store.meta(QStringLiteral("enabled")));
     EXPECT_FALSE(a.store.meta(QStringLiteral("engine")));
     // Nothing goes to the new account until the user turns sync on again.
@@ -306,7 +306,9 @@ TEST_F(TwoComputers, DeletingTheServerCopyTurnsTheOtherComputerOff) {
     EXPECT_FALSE(cloud.hasZone(QStringLiteral("Orvalie")));
 
     ASSERT_TRUE(b.exchange());
-    EXPECT_EQ(b.sync.status(), CloudSync::Status::off());
+    EXPECT_EQ(b.sync.status(), CloudSync::Status::off(QStringLiteral(
+                                   "Les données du serveur ont été supprimées ou recréées\u202f: la synchronisation a été "
+                                   "désactivée sur cet ordinateur.")));
     EXPECT_FALSE(b.sync.isRunning());
     EXPECT_FALSE(b.store.meta(QStringLiteral("enabled")));
     EXPECT_EQ(b.clients(), QStringList{QStringLiteral("Nord/")});  // local rows stay
@@ -322,7 +324,7 @@ TEST(CloudSync, ErrorTexts) {
         {{Engine::Error::networkFailure, {}, true, {}}, "Hors ligne\u202f: la synchro reprendra toute seule."},
         {{Engine::Error::notAuthenticated, {}, true, {}}, "Le serveur de synchronisation a refusé vos identifiants."},
         {{Engine::Error::quotaExceeded, {}, true, {}}, "L'espace du serveur de synchronisation est plein."},
-        {{Engine::Error::wrongPassphrase, {}, true, {}}, "Phrase de passe incorrecte"},
+        {{Engine::Error::wrongPassphrase, {}, true, {}}, "Phrase de passe incorrecte."},
         {{Engine::Error::zoneBusy, {}, true, {}}, "La synchronisation a échoué. Elle sera retentée."},
         {{Engine::Error::networkFailure, {}, false, {}}, "La synchronisation a échoué. Elle sera retentée."},
     };
@@ -363,7 +365,7 @@ TEST_F(TwoComputers, FetchedChangesAreReceived) {
     EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/")});
     EXPECT_EQ(a.appliedCalls, before + 1);
     // A deletion of a name this computer never knew changes nothing.
-    a.sync.handle(Engine::FetchedRecordZoneChanges{{}, {{QStringLiteral("client-inconnu"), CloudSync::zoneID()}}});
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{}, {Engine::RecordID{QStringLiteral("client-inconnu"), CloudSync::zoneID()}}});
     EXPECT_EQ(a.appliedCalls, before + 1);
     // An unreadable record is skipped, its system fields kept.
     Engine::Record odd{QStringLiteral("planet"), {QStringLiteral("planet-1"), CloudSync::zoneID()}, {}, {}, "tag-9"};
@@ -455,4 +457,65 @@ TEST_F(TwoComputers, WithoutAnAccountDeletingOnlyTurnsSyncOff) {
     EXPECT_FALSE(answer->has_value());
     EXPECT_EQ(a.sync.status(), CloudSync::Status::off());
     EXPECT_TRUE(cloud.hasZone(QStringLiteral("Orvalie")));
+}
+
+// What a failed write held back is written by the next exchange, even when the
+// server has nothing new: no need to wait for a restart or another change.
+TEST_F(TwoComputers, AnExchangeThatBringsNothingStillWritesWhatWasHeldBack) {
+    a.turnOn();
+    a.store.setInbox({SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), 5,
+                                 {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Nord"))}}, false}});
+    const int before = a.appliedCalls;
+    ASSERT_TRUE(a.exchange());
+    EXPECT_EQ(a.clients(), QStringList{QStringLiteral("Nord/")});
+    EXPECT_TRUE(a.store.inbox().empty());
+    EXPECT_EQ(a.appliedCalls, before + 1);
+}
+
+// A deletion the server names by record name alone (as earlier versions wrote
+// them) still frees what waited for the deleted row.
+TEST_F(TwoComputers, ADeletionKnownOnlyByItsNameFreesWhatWaitedForIt) {
+    a.turnOn();
+    Engine::Record project{QStringLiteral("project"), CloudSync::recordID(QStringLiteral("project"), QStringLiteral("project:nord:site")),
+                           {}, {}, "tag-1"};
+    CloudSync::fill(project,
+                    SyncRecord{QStringLiteral("project"), QStringLiteral("project:nord:site"), 10,
+                               {{QStringLiteral("client_id"), SyncValue::ref(QStringLiteral("client:nord"))},
+                                {QStringLiteral("name"), SyncValue::text(QStringLiteral("Site"))},
+                                {QStringLiteral("billable"), SyncValue::integer(1)},
+                                {QStringLiteral("rate_kind"), SyncValue::text(QStringLiteral("hour"))},
+                                {QStringLiteral("rate_cents"), SyncValue::integer(7000)},
+                                {QStringLiteral("day_hours"), SyncValue::real(7)},
+                                {QStringLiteral("rounding"), SyncValue::text(QStringLiteral("none"))},
+                                {QStringLiteral("archived"), SyncValue::integer(0)}},
+                               false},
+                    *SyncEntity::named(QStringLiteral("project")));
+    a.sync.handle(Engine::FetchedRecordZoneChanges{{project}, {}});
+    ASSERT_EQ(a.store.inbox().size(), 1u);  // its client has not come
+    a.sync.handle(Engine::FetchedRecordZoneChanges{
+        {}, {Engine::RecordID{CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:nord")).name, CloudSync::zoneID()}}});
+    EXPECT_TRUE(a.store.inbox().empty());
+    EXPECT_EQ(a.projectClient(QStringLiteral("Site")), std::nullopt);
+    EXPECT_EQ(a.db().query(QStringLiteral("SELECT COUNT(*) FROM project"), {}, [](const Row& r) { return r.int64(0); }).front(), 1);
+}
+
+// Sync that went off by itself says why until the user acts, also after a restart.
+TEST_F(TwoComputers, SyncThatWentOffSaysWhyUntilTheUserActs) {
+    a.turnOn();
+    b.turnOn();
+    cloud.deleteZone(QStringLiteral("Orvalie"));
+    ASSERT_TRUE(b.exchange());
+    const CloudSync::Status off = b.sync.status();
+    EXPECT_EQ(off.kind, Kind::off);
+    EXPECT_TRUE(off.text.contains(QStringLiteral("supprimées ou recréées"))) << off.text.toStdString();
+    // The next launch.
+    FakeProvider provider(cloud, QStringLiteral("b"));
+    CloudSync later(b.store, provider);
+    later.start();
+    EXPECT_EQ(later.status(), off);
+    // Turned on again by the user: the reason goes.
+    b.store.enable();
+    b.store.disable();
+    later.start();
+    EXPECT_EQ(later.status(), CloudSync::Status::off());
 }

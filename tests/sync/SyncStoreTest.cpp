@@ -350,3 +350,77 @@ TEST_F(SyncStoreTest, TombstonesOutliveReopening) {
     again.run(QStringLiteral("DELETE FROM client WHERE name = 'Est'"));
     EXPECT_EQ(again.query(QStringLiteral("SELECT COUNT(*) FROM sync_tombstone"), {}, [](const Row& r) { return r.int64(0); }).front(), 2);
 }
+
+// A row pointing to one that was deleted here does not wait for it: the other
+// computers cleared the same link when the deletion reached them.
+TEST_F(SyncStoreTest, ARowPointingToADeletedRowIsWrittenWithoutTheLink) {
+    struct Case {
+        const char* name;
+        std::function<void(SyncStore&, Database&)> deleteClient;
+    };
+    const Case cases[] = {
+        {"deleted by the user here", [](SyncStore& s, Database& d) {
+             ASSERT_EQ(s.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 5)}), 1);
+             d.run(QStringLiteral("DELETE FROM client"));
+         }},
+        {"deleted by a received deletion, in the same batch", [](SyncStore&, Database&) {}},
+        {"deleted by a received deletion, before it ever came", [](SyncStore& s, Database&) {
+             s.receive({SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), 50, {}, true}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM project; DELETE FROM client; DELETE FROM sync_tombstone"));
+        store.setInbox({});
+        c.deleteClient(store, db());
+        std::vector<SyncRecord> batch{project(QStringLiteral("project:nord:site"), QStringLiteral("Site v2"),
+                                              QStringLiteral("client:nord"), 60)};
+        if (std::string(c.name).find("same batch") != std::string::npos)
+            batch.push_back(SyncRecord{QStringLiteral("client"), QStringLiteral("client:nord"), 50, {}, true});
+        EXPECT_EQ(store.receive(batch), 1);
+        EXPECT_TRUE(store.inbox().empty());
+        const auto names = db().query(QStringLiteral("SELECT name FROM project WHERE client_id IS NULL"), {},
+                                      [](const Row& r) { return r.text(0, QString()); });
+        EXPECT_EQ(names, std::vector<QString>{QStringLiteral("Site v2")});
+    }
+    // One merely late still waits, and is linked when it comes.
+    db().execute(QStringLiteral("DELETE FROM project; DELETE FROM sync_tombstone"));
+    EXPECT_EQ(store.receive({project(QStringLiteral("project:sud:x"), QStringLiteral("X"), QStringLiteral("client:sud"), 60)}), 0);
+    EXPECT_EQ(store.inbox().size(), 1u);
+    EXPECT_EQ(store.receive({client(QStringLiteral("client:sud"), QStringLiteral("Sud"), 61)}), 2);
+    EXPECT_EQ(projectClient(QStringLiteral("project:sud:x")), QStringLiteral("client:sud"));
+}
+
+// A note waiting to be sent on an activity another computer deleted: the note went
+// with the activity here too, so nothing is left waiting that will never be sent.
+TEST_F(SyncStoreTest, ALocalChangeThatWentWithAReceivedDeletionLeavesTheQueue) {
+    const QString act = QStringLiteral("act-1");
+    ASSERT_EQ(store.receive({activity(act, 1000, 4), project(QStringLiteral("p1"), QStringLiteral("Site"), std::nullopt, 5),
+                             assignment(act, QStringLiteral("p1"), 6)}),
+              3);
+    store.enable();
+    db().run(QStringLiteral("DELETE FROM sync_outbox"));
+    db().run(QStringLiteral("UPDATE assignment SET note = 'Relire le contrat'"));
+    ASSERT_EQ(store.pendingCount(), 1);
+    EXPECT_EQ(store.receive({SyncRecord{QStringLiteral("activity"), act, 9e9, {}, true}}), 1);
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM assignment"), {}, [](const Row& r) { return r.int64(0); }).front(), 0);
+}
+
+// An activity deleted here takes its assignment and billing mark with it, and
+// their deletions are kept and sent like the activity's.
+TEST_F(SyncStoreTest, WhatGoesWithAnActivityIsKeptAsDeletedToo) {
+    const QString act = QStringLiteral("act-1");
+    ASSERT_EQ(store.receive({activity(act, 1000, 4), project(QStringLiteral("p1"), QStringLiteral("Site"), std::nullopt, 5),
+                             assignment(act, QStringLiteral("p1"), 6)}),
+              3);
+    store.enable();
+    db().run(QStringLiteral("DELETE FROM sync_outbox"));
+    db().run(QStringLiteral("DELETE FROM activity"));
+    auto outbox = store.outbox();
+    std::sort(outbox.begin(), outbox.end(), [](const auto& a, const auto& b) { return a.entity < b.entity; });
+    EXPECT_EQ(outbox, (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("activity"), act, true},
+                                                          {QStringLiteral("assignment"), act, true}}));
+    EXPECT_TRUE(store.tombstone(QStringLiteral("assignment"), act));
+    EXPECT_FALSE(store.tombstone(QStringLiteral("billing"), act));  // it had none
+}

@@ -10,12 +10,13 @@ add_test(NAME sync_couch_end_to_end
 set_tests_properties(sync_couch_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 orvalie_test_environment(sync_couch_end_to_end)
 
-# The first upload of a history and one incremental exchange (a benchmark, not a
-# timed test): CTest runs 2 000 activities; a year is `bench_sync_couch 150000` by hand.
+# The first upload of a history beside the server's own floor for the same documents,
+# and one exchange of 150 changes (a benchmark, not a timed test): CTest runs 2 000
+# activities; a year is `bench_sync_couch 150000 …/bulk_floor.py` by hand.
 add_executable(bench_sync_couch ${CMAKE_CURRENT_LIST_DIR}/couch/BenchSyncCouch.cpp)
 target_link_libraries(bench_sync_couch PRIVATE orvalie_testsupport Qt6::Network)
 add_test(NAME bench_sync_couch
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/couch/couch_server.py ${CMAKE_BINARY_DIR}/pouchdb-server
-          $<TARGET_FILE:bench_sync_couch> 2000)
+          $<TARGET_FILE:bench_sync_couch> 2000 ${CMAKE_CURRENT_LIST_DIR}/couch/bulk_floor.py)
 set_tests_properties(bench_sync_couch PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 orvalie_test_environment(bench_sync_couch)

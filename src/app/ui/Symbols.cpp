@@ -110,6 +110,7 @@ const Entry table[] = {
     {"key.fill", "dialog-password"},
     {"icloud", "weather-overcast"},
     {"icloud.slash", "network-offline"},
+    {"server.rack", "network-server"},
     {"hand.raised", "action-unavailable"},
     {"hand.point.up.left", "input-mouse"},
     {"hand.tap", "input-touchpad"},

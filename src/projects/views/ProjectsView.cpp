@@ -32,12 +32,6 @@
 
 namespace {
 
-QColor tertiaryText() {
-    QColor c = Theme::secondaryText();
-    c.setAlphaF(c.alphaF() * 0.7);
-    return c;
-}
-
 // A filled shape in a palette colour: the client's dot, the project's square.
 class Swatch final : public QWidget {
 public:
@@ -131,7 +125,7 @@ public:
         column->addWidget(caption);
         row->addWidget(weekBox);
         auto* chevron = new QLabel;
-        chevron->setPixmap(Symbols::pixmap(QStringLiteral("chevron.right"), 11, tertiaryText(), devicePixelRatioF()));
+        chevron->setPixmap(Symbols::pixmap(QStringLiteral("chevron.right"), 11, Theme::tertiaryText(), devicePixelRatioF()));
         row->addWidget(chevron);
     }
 

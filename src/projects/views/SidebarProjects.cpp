@@ -35,13 +35,6 @@ SidebarProjects::Editor& editorHook() {
     return editor;
 }
 
-// The third text colour of the desktop convention: quieter than the secondary one.
-QColor tertiaryText() {
-    QColor c = Theme::secondaryText();
-    c.setAlphaF(c.alphaF() * 0.7);
-    return c;
-}
-
 QString say(const char* text) { return QCoreApplication::translate("SidebarProjects", text); }
 
 // A text line painted by hand so its colour follows the appearance at paint time.
@@ -211,7 +204,7 @@ void SidebarProjectRow::paintEvent(QPaintEvent*) {
         const QFont font = active_ ? Fonts::ui(10, QFont::Bold) : Fonts::ui(11, QFont::Medium);
         const double w = QFontMetricsF(font).horizontalAdvance(trailing);
         p.setFont(font);
-        p.setPen(active_ ? accent.strong.color() : tertiaryText());
+        p.setPen(active_ ? accent.strong.color() : Theme::tertiaryText());
         p.drawText(QRectF(right - w, 0, w, height()), Qt::AlignRight | Qt::AlignVCenter, trailing);
         right -= w + 4;
     }
@@ -292,7 +285,7 @@ void UnassignDropRow::paintEvent(QPaintEvent*) {
         dashed.setDashPattern({4, 3});
         p.strokePath(shape, dashed);
     }
-    const QColor tone = tertiaryText();
+    const QColor tone = Theme::tertiaryText();
     Symbols::paint(p, QRectF(10, box.center().y() - 6, 12, 12), QStringLiteral("tray"), tone, 10);
     p.setFont(Fonts::ui(12, QFont::Medium));
     p.setPen(tone);
@@ -310,7 +303,7 @@ SidebarProjects::SidebarProjects(const ShellServices& services, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(10, 18, 10, 4);
-    header->addWidget(new Caption(say("CLIENTS"), 10.5, QFont::DemiBold, tertiaryText, this), 1);
+    header->addWidget(new Caption(say("CLIENTS"), 10.5, QFont::DemiBold, [] { return Theme::tertiaryText(); }, this), 1);
     auto* add = new SymbolButton(QStringLiteral("plus"), 11, [] { return Theme::secondaryText(); }, this);
     add->setToolTip(say("Gérer les clients et projets"));
     add->setAccessibleName(say("Gérer les clients et projets"));

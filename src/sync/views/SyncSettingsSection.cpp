@@ -87,7 +87,7 @@ SyncSettingsSection::SyncSettingsSection(SyncSetup* setup, QWidget* parent) : QW
     stateRow->setSpacing(10);
     state_ = new StatusDot(std::nullopt, QString());
     stateRow->addWidget(state_);
-    pending_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    pending_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::tertiary);
     stateRow->addWidget(pending_);
     stateRow->addStretch(1);
     c->addLayout(stateRow);
@@ -163,7 +163,11 @@ std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const Clo
     case CloudSync::Status::Kind::failed: return {false, s.text};
     case CloudSync::Status::Kind::upToDate: return {true, tr("À jour, %1").arg(relative(s.date, Clock::shared().now()))};
     case CloudSync::Status::Kind::syncing: return {std::nullopt, tr("Synchronisation…")};
-    case CloudSync::Status::Kind::off: break;
+    case CloudSync::Status::Kind::off:
+        // Turned off by itself (the server's data gone, another account): the reason, until the user acts.
+        if (!s.text.isEmpty())
+            return {std::nullopt, s.text};
+        break;
     }
     return {std::nullopt, tr("Désactivée : vos données restent uniquement sur cet ordinateur.")};
 }

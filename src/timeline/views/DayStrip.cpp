@@ -32,11 +32,6 @@ namespace {
 constexpr AdaptiveColor blockLabel = Theme::adaptive(0x1A191C, 0xFFFFFF);
 constexpr double blockLabelInset = 7;
 
-QColor tertiaryText() {
-    QColor c = Theme::secondaryText();
-    c.setAlphaF(c.alphaF() * 0.55);
-    return c;
-}
 }
 
 // The band: the block lane and the label row, laid out at the zoomed width and
@@ -196,7 +191,7 @@ void StripTrack::paintEvent(QPaintEvent*) {
         if (x > w || x + tw < 0)
             continue;
         p.setFont(font);
-        p.setPen(tick.wholeHour ? Theme::secondaryText() : tertiaryText());
+        p.setPen(tick.wholeHour ? Theme::secondaryText() : Theme::tertiaryText());
         p.drawText(QRectF(x, StripGeometry::labelRowTop, tw + 1, StripGeometry::labelRowHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
     }

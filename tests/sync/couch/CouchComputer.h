@@ -3,6 +3,7 @@
 // database and engine over the server that couch_server.py started, a relay
 // that can stand for the server being stopped, raw requests to the server.
 #include "storage/Database.h"
+#include "storage/SyncEntity.h"
 #include "sync/CloudSync.h"
 #include "sync/CouchEngine.h"
 #include "sync/SyncStore.h"
@@ -15,15 +16,20 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 namespace CouchTest {
 
+// Runs the event loop until `done` or the deadline, waiting for events rather
+// than spinning: the engine under test gets the processor, as in the program.
 inline bool spin(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
+    QTimer tick;
+    tick.start(20);
     while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
@@ -108,6 +114,33 @@ struct Computer {
     }
     std::int64_t count(const QString& sql) {
         return db().query(sql, {}, [](const Row& r) { return r.int64(0); }).front();
+    }
+    // What this computer holds that must never show in the clear on the server:
+    // every text of six characters or more (titles, names, notes, application
+    // identifiers, addresses), every uid and record name, and every time that
+    // looks like a date (seconds since 1970, written as a whole number).
+    QStringList secrets() {
+        QStringList out;
+        for (const SyncEntity& e : SyncEntity::all()) {
+            const QString identity = e.key == SyncEntity::Key::activity ? QStringLiteral("(SELECT uid FROM activity WHERE id = t.activity_id)")
+                                     : e.key == SyncEntity::Key::textID ? QStringLiteral("t.id")
+                                                                        : QStringLiteral("t.uid");
+            for (const QString& uid : texts(QStringLiteral("SELECT %1 FROM %2 t").arg(identity, e.name))) {
+                out << uid << CloudSync::recordID(e.name, uid).name;
+            }
+            QStringList times{QStringLiteral("modified")};
+            for (const SyncEntity::Column& c : e.columns) {
+                if (c.kind.type == SyncEntity::Kind::Type::text)
+                    out << texts(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE length(%1) >= 6").arg(c.name, e.name));
+                else if (c.kind.type == SyncEntity::Kind::Type::real)
+                    times << c.name;
+            }
+            for (const QString& t : times)
+                out << texts(QStringLiteral("SELECT DISTINCT CAST(CAST(%1 AS INTEGER) AS TEXT) FROM %2 WHERE %1 > 100000000").arg(t, e.name));
+        }
+        out.removeDuplicates();
+        out.removeAll(QString());
+        return out;
     }
     QStringList texts(const QString& sql) {
         QStringList out;

@@ -1,10 +1,18 @@
-// Two computers syncing through a real CouchDB-protocol server, started by
+// Computers syncing through a real CouchDB-protocol server, started by
 // couch_server.py. A relay in front of the server stands for the server being
-// stopped and started again without losing its data.
+// stopped and started again without losing its data. After every case, the
+// server's raw documents are searched for what the computers hold: none of it
+// shows in the clear.
 #include "CouchComputer.h"
+#include "../SyncRows.h"
+#include "platform/fake/FakeSecretStore.h"
+#include "sync/SyncSetup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace CouchTest;
@@ -12,6 +20,30 @@ using namespace CouchTest;
 namespace {
 
 void later() { QThread::msleep(15); }
+
+// Every run of six bytes of a text, for a quick first test of whether it may hold another.
+class Grams {
+public:
+    explicit Grams(const QByteArray& text) {
+        for (qsizetype i = 0; i + width <= text.size(); ++i)
+            grams_.push_back(gram(text.constData() + i));
+        std::sort(grams_.begin(), grams_.end());
+        grams_.erase(std::unique(grams_.begin(), grams_.end()), grams_.end());
+    }
+    bool mayHold(const QByteArray& part) const {
+        return part.size() < width || std::binary_search(grams_.begin(), grams_.end(), gram(part.constData()));
+    }
+
+private:
+    static constexpr qsizetype width = 6;
+    static std::uint64_t gram(const char* at) {
+        std::uint64_t out = 0;
+        for (qsizetype i = 0; i < width; ++i)
+            out = out << 8 | std::uint8_t(at[i]);
+        return out;
+    }
+    std::vector<std::uint64_t> grams_;
+};
 
 class CouchEndToEnd : public ::testing::Test {
 protected:
@@ -24,14 +56,52 @@ protected:
         // Every case begins with an empty server.
         request(network, "DELETE", database());
     }
+    void TearDown() override {
+        if (!env("ORVALIE_COUCH_URL").isEmpty())
+            expectNothingInClear();
+    }
     QString database() const { return env("ORVALIE_COUCH_URL") + QStringLiteral("/orvalie-orvalie"); }
-    std::unique_ptr<Computer> computer(const QString& passphrase = QStringLiteral("trois chats sur un toit")) {
-        return std::make_unique<Computer>(server, env("ORVALIE_COUCH_PASSWORD"), passphrase);
+    // Owned here, so that what it holds is still there to look for after the case.
+    Computer* computer(const QString& passphrase = QStringLiteral("trois chats sur un toit"),
+                       const QString& password = env("ORVALIE_COUCH_PASSWORD")) {
+        computers.push_back(std::make_unique<Computer>(server, password, passphrase));
+        return computers.back().get();
+    }
+    void expectNothingInClear() {
+        QStringList secrets;
+        for (const auto& c : computers)
+            secrets << c->secrets();
+        secrets.removeDuplicates();
+        QByteArray raw;
+        for (const QString& path : {QStringLiteral("/_all_docs?include_docs=true"),
+                                    QStringLiteral("/_changes?include_docs=true&style=all_docs")}) {
+            const Answer a = request(network, "GET", database() + path);
+            if (a.status == 200)
+                raw += a.body;
+        }
+        // Thousands of secrets over megabytes: each is looked for in full only where
+        // its first bytes occur at all.
+        const Grams grams(raw);
+        for (const QString& secret : secrets) {
+            const QByteArray escaped = QJsonDocument(QJsonArray{secret}).toJson(QJsonDocument::Compact).mid(2).chopped(2);
+            for (const QByteArray& form : {secret.toUtf8(), escaped})
+                EXPECT_FALSE(grams.mayHold(form) && raw.contains(form)) << "in the clear on the server: " << secret.toStdString();
+        }
+    }
+    // Both (or all) computers hold the same rows, and nothing waits anywhere.
+    void expectEqual(std::initializer_list<Computer*> all) {
+        const std::string first = syncedRows((*all.begin())->db());
+        for (Computer* c : all) {
+            EXPECT_EQ(syncedRows(c->db()), first);
+            EXPECT_EQ(c->store.pendingCount(), 0);
+            EXPECT_TRUE(c->store.inbox().empty());
+        }
     }
 
     QNetworkAccessManager network;
     std::unique_ptr<Relay> relay;
     QString server;
+    std::vector<std::unique_ptr<Computer>> computers;
 };
 
 }  // namespace
@@ -41,8 +111,9 @@ TEST_F(CouchEndToEnd, TwoComputersExchangeAndTheLaterEditWins) {
     auto b = computer();
     a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
     a->db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Refonte du site', id FROM client"));
-    a->db().run(QStringLiteral("INSERT INTO activity (start, end, app_name, title, kind) "
-                               "VALUES (1000, 4600, 'Éditeur', 'Devis confidentiel.odt', 'app')"));
+    a->db().run(QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, path, kind) "
+                               "VALUES (1767225600, 1767229200, 'org.gnome.TextEditor', 'Éditeur', 'Devis confidentiel.odt', "
+                               "'/home/moi/Clients/Karvel/devis.odt', 'app')"));
     a->db().run(QStringLiteral("INSERT INTO assignment (activity_id, project_id, source, note) "
                                "SELECT a.id, p.id, 'manual', 'Relecture du contrat' FROM activity a, project p"));
     ASSERT_TRUE(a->turnOn());
@@ -146,7 +217,7 @@ TEST_F(CouchEndToEnd, AccountAndServerFailuresShowInTheStatus) {
     EXPECT_EQ(a->store.pendingCount(), 0);
 
     // A wrong password: the sign-in state.
-    auto wrong = std::make_unique<Computer>(server, QStringLiteral("pas le bon"), QStringLiteral("trois chats sur un toit"));
+    auto wrong = computer(QStringLiteral("trois chats sur un toit"), QStringLiteral("pas le bon"));
     ASSERT_TRUE(wrong->turnOn());
     EXPECT_EQ(wrong->sync.status(),
               failed(Engine::Error::notAuthenticated));
@@ -175,7 +246,8 @@ TEST_F(CouchEndToEnd, DeletingTheServerDataTurnsTheOtherComputerOff) {
     EXPECT_EQ(gone.status, 404) << gone.body.toStdString();
 
     ASSERT_TRUE(b->exchange());
-    EXPECT_EQ(b->sync.status(), CloudSync::Status::off());
+    EXPECT_EQ(b->sync.status().kind, Kind::off);
+    EXPECT_FALSE(b->sync.status().text.isEmpty());  // and says why
     EXPECT_FALSE(b->sync.isRunning());
     EXPECT_EQ(b->store.meta(QStringLiteral("enabled")), std::nullopt);
     // Each computer keeps its own data.
@@ -220,4 +292,204 @@ TEST_F(CouchEndToEnd, KeysAreDerivedWhileTheEventLoopRuns) {
         EXPECT_EQ(busy, (std::vector<bool>{true, false}));
         EXPECT_GT(turns, 0);
     }
+}
+
+// Computer A renames a project while computer B deletes its client: whichever
+// sends first, both end with the same rows, and so does a computer joining later.
+TEST_F(CouchEndToEnd, ARenameAndADeletionOfItsClientEndEqualEverywhere) {
+    for (const bool renameFirst : {true, false}) {
+        SCOPED_TRACE(renameFirst ? "the rename goes first" : "the deletion goes first");
+        request(network, "DELETE", database());
+        auto a = computer();
+        auto b = computer();
+        a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+        a->db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Refonte du site', id FROM client"));
+        ASSERT_TRUE(a->turnOn());
+        ASSERT_TRUE(b->turnOn());
+        later();
+        a->db().run(QStringLiteral("UPDATE project SET name = 'Refonte du site, lot 2'"));
+        later();
+        b->db().run(QStringLiteral("DELETE FROM client"));
+        Computer* first = renameFirst ? a : b;
+        Computer* second = renameFirst ? b : a;
+        for (Computer* c : {first, second, first, second})
+            ASSERT_TRUE(c->exchange());
+        auto c = computer();
+        ASSERT_TRUE(c->turnOn());
+        expectEqual({a, b, c});
+        // The client went, the project stayed (under the name of the later change: B's
+        // deletion touched it last, clearing its client).
+        EXPECT_EQ(c->count(QStringLiteral("SELECT COUNT(*) FROM client")), 0);
+        EXPECT_EQ(c->count(QStringLiteral("SELECT COUNT(*) FROM project WHERE client_id IS NULL")), 1);
+    }
+}
+
+// The server's data deleted and made again by one computer: the other stops and
+// says why; once its user turns it on again, both end with every row of both.
+TEST_F(CouchEndToEnd, DataDeletedAndMadeAgainLosesNothing) {
+    auto a = computer();
+    auto b = computer();
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    b->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Studio Brume', 'peach')"));
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_TRUE(b->turnOn());
+
+    std::optional<std::optional<QString>> deleted;
+    a->sync.deleteFromServer([&](std::optional<QString> error) { deleted = error; });
+    ASSERT_TRUE(spin([&] { return deleted.has_value(); }));
+    ASSERT_EQ(*deleted, std::nullopt);
+    a->db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Affiches', id FROM client WHERE name = 'Atelier Karvel'"));
+    ASSERT_TRUE(a->turnOn());  // made again, with a new identity
+    EXPECT_EQ(a->sync.status().kind, Kind::upToDate) << a->sync.status().text.toStdString();
+
+    b->db().run(QStringLiteral("UPDATE client SET color = 'lavender' WHERE name = 'Studio Brume'"));
+    ASSERT_TRUE(b->exchange());
+    EXPECT_EQ(b->sync.status().kind, Kind::off);
+    EXPECT_FALSE(b->sync.status().text.isEmpty());
+    ASSERT_TRUE(b->turnOn());
+    ASSERT_TRUE(a->exchange());
+    expectEqual({a, b});
+    EXPECT_EQ(a->texts(QStringLiteral("SELECT name || '/' || color FROM client ORDER BY name")),
+              (QStringList{QStringLiteral("Atelier Karvel/teal"), QStringLiteral("Studio Brume/lavender")}));
+}
+
+// A wrong passphrase applies nothing; with the right one the computer joins and
+// loses nothing of its own.
+TEST_F(CouchEndToEnd, AWrongPassphraseThenTheRightOne) {
+    auto a = computer();
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    auto b = computer(QStringLiteral("une autre phrase"));
+    b->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Studio Brume', 'peach')"));
+    ASSERT_TRUE(b->turnOn());
+    EXPECT_EQ(b->sync.status(), failed(Engine::Error::wrongPassphrase));
+    EXPECT_EQ(b->sync.status().text, QStringLiteral("Phrase de passe incorrecte."));
+    EXPECT_EQ(b->texts(QStringLiteral("SELECT name FROM client")), QStringList{QStringLiteral("Studio Brume")});
+
+    // Typed again in "Serveur…": same server and user, so the same sync starts again.
+    b->account.passphrase = QStringLiteral("trois chats sur un toit");
+    b->sync.stop();
+    b->sync.start();
+    ASSERT_TRUE(spin([&] { return b->sync.status().kind == Kind::upToDate && !b->provider.engine->busy(); }));
+    ASSERT_TRUE(a->exchange());
+    expectEqual({a, b});
+    EXPECT_EQ(a->count(QStringLiteral("SELECT COUNT(*) FROM client")), 2);
+}
+
+// A computer whose first exchange failed (a wrong passphrase) before the server's
+// data went away: it does not stay failed, it makes the data anew by itself.
+TEST_F(CouchEndToEnd, AComputerThatNeverJoinedRecoversWhenTheDataGoes) {
+    auto a = computer();
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    auto b = computer(QStringLiteral("une autre phrase"));
+    b->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Studio Brume', 'peach')"));
+    ASSERT_TRUE(b->turnOn());
+    ASSERT_EQ(b->sync.status(), failed(Engine::Error::wrongPassphrase));
+    ASSERT_EQ(request(network, "DELETE", database()).status, 200);
+    ASSERT_TRUE(b->exchange());
+    EXPECT_EQ(b->sync.status().kind, Kind::upToDate) << b->sync.status().text.toStdString();
+    EXPECT_EQ(b->store.pendingCount(), 0);
+    EXPECT_EQ(b->texts(QStringLiteral("SELECT name FROM client")), QStringList{QStringLiteral("Studio Brume")});
+}
+
+// The server stops in the middle of a first upload and starts again: the next
+// exchange goes on where the upload stopped, and nothing is lost.
+TEST_F(CouchEndToEnd, TheServerStoppedAndStartedDuringAnUpload) {
+    auto a = computer();
+    const int count = 3000;
+    a->db().run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                               "INSERT INTO activity (start, end, bundle_id, app_name, title, kind) "
+                               "SELECT 1767225600 + i * 200, 1767225600 + i * 200 + 150, 'org.gnome.TextEditor', 'Éditeur', "
+                               "'Rapport annuel ' || i || '.odt', 'app' FROM n"),
+                {std::int64_t(count)});
+    a->store.enable();
+    a->sync.start();
+    // Stopped once the server has taken part of it.
+    ASSERT_TRUE(spin([&] { return a->store.pendingCount() < count; }, 120000));
+    relay->stop();
+    ASSERT_TRUE(spin([&] { return a->sync.status().kind == Kind::failed && !a->provider.engine->busy(); }, 120000));
+    EXPECT_GT(a->store.pendingCount(), 0);
+    ASSERT_TRUE(relay->open());
+    ASSERT_TRUE(a->exchange(120000));
+    EXPECT_EQ(a->sync.status().kind, Kind::upToDate) << a->sync.status().text.toStdString();
+    auto b = computer();
+    ASSERT_TRUE(b->turnOn(120000));
+    EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity")), count);
+    expectEqual({a, b});
+}
+
+// What a failed write held back is written at the next exchange, even when the
+// server has nothing new.
+TEST_F(CouchEndToEnd, AnExchangeThatBringsNothingWritesWhatWasHeldBack) {
+    auto a = computer();
+    ASSERT_TRUE(a->turnOn());
+    a->store.setInbox({SyncRecord{QStringLiteral("client"), QStringLiteral("client:atelier karvel"), 1767225600,
+                                  {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Atelier Karvel"))}}, false}});
+    ASSERT_TRUE(a->exchange());
+    EXPECT_EQ(a->texts(QStringLiteral("SELECT name FROM client")), QStringList{QStringLiteral("Atelier Karvel")});
+    EXPECT_TRUE(a->store.inbox().empty());
+}
+
+// The user points sync at another server in "Serveur…": sync stays on and every
+// row goes there; another computer of that server receives them all.
+TEST_F(CouchEndToEnd, AnotherServerChosenByTheUserReceivesEverything) {
+    FakeSecretStore secrets;
+    SecretStore::setShared(&secrets);
+    TempDatabase temp;
+    temp.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    temp.db().run(QStringLiteral("INSERT INTO project (name, client_id) SELECT 'Refonte du site', id FROM client"));
+    {
+        SyncSetup setup(temp.db());
+        setup.provider().automatic = false;
+        const CouchAccount first{server, env("ORVALIE_COUCH_USER"), env("ORVALIE_COUCH_PASSWORD"), QStringLiteral("trois chats sur un toit")};
+        QString error;
+        ASSERT_TRUE(setup.saveAccount(first, &error)) << error.toStdString();
+        setup.store().enable();
+        setup.sync().start();
+        ASSERT_TRUE(spin([&] { return setup.sync().status().kind == Kind::upToDate && !setup.provider().engine->busy(); }));
+
+        // The other server: another address, and none of this data on it.
+        Relay other(QUrl(env("ORVALIE_COUCH_URL")).port());
+        ASSERT_TRUE(other.open());
+        ASSERT_EQ(request(network, "DELETE", database()).status, 200);
+        CouchAccount second = first;
+        second.server = QStringLiteral("http://localhost:%1").arg(other.port());
+        ASSERT_TRUE(setup.saveAccount(second, &error)) << error.toStdString();
+        ASSERT_TRUE(spin([&] {
+            return setup.sync().status().kind != Kind::syncing && setup.provider().engine && !setup.provider().engine->busy();
+        }));
+        EXPECT_EQ(setup.sync().status().kind, Kind::upToDate) << setup.sync().status().text.toStdString();
+        EXPECT_EQ(setup.store().meta(QStringLiteral("enabled")), QStringLiteral("1"));
+        EXPECT_EQ(setup.store().pendingCount(), 0);
+
+        auto b = computer();
+        b->account.server = second.server;
+        ASSERT_TRUE(b->turnOn());
+        EXPECT_EQ(syncedRows(b->db()), syncedRows(temp.db()));
+    }
+    SecretStore::setShared(nullptr);
+}
+
+// A failed exchange is tried again by itself: once the server is back, the
+// change goes out and the card says "À jour" without the user doing anything.
+TEST_F(CouchEndToEnd, AFailedExchangeIsTriedAgainOnceTheServerIsBack) {
+    auto a = computer();
+    a->provider.automatic = true;
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_EQ(a->sync.status().kind, Kind::upToDate);
+    relay->stop();
+    a->db().run(QStringLiteral("UPDATE client SET color = 'lavender'"));
+    ASSERT_TRUE(a->exchange());
+    ASSERT_EQ(a->sync.status().kind, Kind::failed);
+    // The engine's own prompt send (a few seconds after a change) fails too.
+    spin([] { return false; }, 4000);
+    ASSERT_EQ(a->sync.status().kind, Kind::failed);
+    ASSERT_TRUE(relay->open());
+    EXPECT_TRUE(spin([&] { return a->sync.status().kind == Kind::upToDate && a->store.pendingCount() == 0; }, 45000))
+        << a->sync.status().text.toStdString();
+    auto b = computer();
+    ASSERT_TRUE(b->turnOn());
+    EXPECT_EQ(b->texts(QStringLiteral("SELECT color FROM client")), QStringList{QStringLiteral("lavender")});
 }

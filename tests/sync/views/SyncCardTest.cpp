@@ -1,4 +1,7 @@
+#include "app/ui/KitLabel.h"
 #include "app/ui/StatusDot.h"
+#include "app/ui/Symbols.h"
+#include "app/ui/Theme.h"
 #include "app/ui/Switch.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "sync/CloudSync.h"
@@ -161,4 +164,34 @@ TEST_F(SyncCard, WaitsForTheKeyAndCanCloseMeanwhile) {
     }
     // A joined thread leaves the system's list a moment after it said it finished.
     EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() == threads; }, 500)) << processThreads();
+}
+
+// The details of the card: the pending count recedes in the tertiary colour, the
+// server button has a picture, and sync that went off by itself says why.
+TEST_F(SyncCard, PendingCountServerSymbolAndTheReasonSyncWentOff) {
+    EXPECT_FALSE(Symbols::themeName(QStringLiteral("server.rack")).isEmpty());
+
+    temp.db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    SyncSetup setup(temp.db());
+    ASSERT_TRUE(setup.saveAccount({QStringLiteral("http://127.0.0.1:9"), QStringLiteral("alice"), QStringLiteral("secret"),
+                                   QStringLiteral("trois chats sur un toit")},
+                                  nullptr));
+    setup.store().enable();
+    SyncSettingsSection card(&setup);
+    KitLabel* pending = nullptr;
+    for (auto* label : card.findChildren<KitLabel*>())
+        if (label->text().endsWith(QStringLiteral("en attente")))
+            pending = label;
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->palette().color(QPalette::WindowText), Theme::tertiaryText());
+
+    // Off by itself (the server's data went away): the reason, not only "Désactivée".
+    setup.store().disable();
+    setup.store().setMeta(QStringLiteral("stopped"), QStringLiteral("server-data"));
+    setup.sync().start();
+    const QString line = SyncSettingsSection::stateLine(&setup.sync()).second;
+    EXPECT_TRUE(line.contains(QStringLiteral("supprimées ou recréées"))) << line.toStdString();
+    // Until the user acts: switching on again clears it.
+    setup.store().enable();
+    EXPECT_EQ(setup.store().meta(QStringLiteral("stopped")), std::nullopt);
 }

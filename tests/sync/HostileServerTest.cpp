@@ -1,0 +1,337 @@
+// A server that lies: it relabels a sealed document, answers with more than
+// can be read, or with what is not the protocol. Nothing of it is applied,
+// memory stays bounded, and the sync says it failed; once the server answers
+// honestly again, everything arrives.
+#include "storage/Database.h"
+#include "sync/CloudSync.h"
+#include "sync/CouchEngine.h"
+#include "sync/SyncCrypto.h"
+#include "sync/SyncStore.h"
+#include "TempDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool spin(const std::function<bool()>& done, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// The process's resident memory (kB): now, and at its peak since resetPeak().
+long residentKB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
+    return 0;
+}
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// A small HTTP/1.1 server answering each request through `answer`; an answer
+// of `endless` bytes streams that many bytes of JSON-looking text, as the reader drains it.
+class StubServer : public QObject {
+public:
+    struct Answer {
+        int status = 200;
+        QByteArray body;
+        qint64 endless = 0;
+        bool never = false;  // no answer at all
+    };
+    std::function<Answer(const QByteArray& method, const QString& path, const QByteArray& body)> answer;
+    QStringList asked;
+
+    StubServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+    }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = pending_[socket];
+        buffer += socket->readAll();
+        for (;;) {
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> lines = buffer.left(end).split('\n');
+            qsizetype length = 0;
+            for (const QByteArray& line : lines)
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer.size() < end + 4 + length)
+                return;
+            const QList<QByteArray> first = lines.first().trimmed().split(' ');
+            const QByteArray body = buffer.mid(end + 4, length);
+            buffer.remove(0, end + 4 + length);
+            const QString path = QString::fromUtf8(first.value(1));
+            asked << QString::fromUtf8(first.value(0)) + QLatin1Char(' ') + path;
+            respond(socket, answer(first.value(0), path, body));
+        }
+    }
+    void respond(QTcpSocket* socket, const Answer& a) {
+        if (a.never)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: application/json\r\n";
+        if (a.endless == 0) {
+            socket->write(head + "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
+            return;
+        }
+        // No length said: the body runs until the connection closes.
+        socket->write(head + "Connection: close\r\n\r\n{\"results\":[");
+        auto sent = std::make_shared<qint64>(0);
+        QPointer<QTcpSocket> guard(socket);
+        auto more = [guard, sent, total = a.endless] {
+            static const QByteArray chunk(1 << 20, 'x');
+            while (guard && guard->state() == QAbstractSocket::ConnectedState && guard->bytesToWrite() < (2 << 20) && *sent < total) {
+                guard->write(chunk);
+                *sent += chunk.size();
+            }
+        };
+        connect(socket, &QTcpSocket::bytesWritten, this, more);
+        more();
+    }
+
+    QTcpServer server_;
+    std::map<QTcpSocket*, QByteArray> pending_;
+};
+
+const QString passphrase = QStringLiteral("trois chats sur un toit");
+
+// What an honest server holds: its key document and two sealed records, a client
+// and a project of that client, written by another computer.
+struct Honest {
+    QByteArray salt = SyncCrypto::randomBytes(SyncCrypto::saltSize());
+    SyncCrypto::Key key = *SyncCrypto::derive(passphrase, salt);
+    QString origin = QStringLiteral("autre");
+
+    QByteArray keyDocument() const {
+        return QJsonDocument(QJsonObject{{QStringLiteral("_id"), QStringLiteral("orvalie-key")},
+                                         {QStringLiteral("salt"), QString::fromLatin1(salt.toBase64())},
+                                         {QStringLiteral("check"), QString::fromLatin1(SyncCrypto::seal(key, "orvalie", "orvalie-key").toBase64())},
+                                         {QStringLiteral("instance"), QStringLiteral("i-1")}})
+            .toJson(QJsonDocument::Compact);
+    }
+    QJsonObject document(const SyncRecord& row, const QString& revision) const {
+        Engine::Record record{row.entity, CloudSync::recordID(row.entity, row.uid), {}, {}, {}};
+        CloudSync::fill(record, row, *SyncEntity::named(row.entity));
+        QJsonObject doc = QJsonDocument::fromJson(Couch::sealed(record, key, origin)).object();
+        doc.insert(QStringLiteral("_rev"), revision);
+        return doc;
+    }
+    SyncRecord client() const {
+        return {QStringLiteral("client"), QStringLiteral("client:nord"), 1767225600,
+                {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Nord"))}, {QStringLiteral("color"), SyncValue::text(QStringLiteral("teal"))}},
+                false};
+    }
+    SyncRecord project() const {
+        return {QStringLiteral("project"), QStringLiteral("project:nord:site"), 1767225700,
+                {{QStringLiteral("client_id"), SyncValue::ref(QStringLiteral("client:nord"))},
+                 {QStringLiteral("name"), SyncValue::text(QStringLiteral("Site"))},
+                 {QStringLiteral("billable"), SyncValue::integer(1)},
+                 {QStringLiteral("rate_kind"), SyncValue::text(QStringLiteral("hour"))},
+                 {QStringLiteral("rate_cents"), SyncValue::integer(7000)},
+                 {QStringLiteral("day_hours"), SyncValue::real(7)},
+                 {QStringLiteral("rounding"), SyncValue::text(QStringLiteral("none"))},
+                 {QStringLiteral("archived"), SyncValue::integer(0)}},
+                false};
+    }
+    static QByteArray changes(const QJsonArray& docs, int lastSeq) {
+        QJsonArray results;
+        int seq = 0;
+        for (const QJsonValue& d : docs) {
+            const QJsonObject doc = d.toObject();
+            QJsonObject row{{QStringLiteral("id"), doc.value(QStringLiteral("_id"))},
+                            {QStringLiteral("seq"), ++seq},
+                            {QStringLiteral("changes"), QJsonArray{QJsonObject{{QStringLiteral("rev"), doc.value(QStringLiteral("_rev"))}}}},
+                            {QStringLiteral("doc"), doc}};
+            if (doc.value(QStringLiteral("_deleted")).toBool())
+                row.insert(QStringLiteral("deleted"), true);
+            results.append(row);
+        }
+        return QJsonDocument(QJsonObject{{QStringLiteral("results"), results}, {QStringLiteral("last_seq"), lastSeq}})
+            .toJson(QJsonDocument::Compact);
+    }
+};
+
+const Honest& honest() {
+    static const Honest h;  // one key derivation for the whole file
+    return h;
+}
+
+// One computer syncing with the stub.
+struct Computer {
+    explicit Computer(const QString& server)
+        : store(temp.db()),
+          provider(network, [server] { return std::optional(CouchAccount{server, QString(), QString(), passphrase}); }),
+          sync(store, provider) {
+        provider.automatic = false;
+        store.enable();
+    }
+    bool exchange() {
+        bool finished = false;
+        sync.syncNow([&] { finished = true; });
+        return spin([&] { return finished; });
+    }
+    std::int64_t count(const QString& table) {
+        return temp.db().query(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, [](const Row& r) { return r.int64(0); }).front();
+    }
+
+    QNetworkAccessManager network;
+    TempDatabase temp;
+    SyncStore store;
+    CouchProvider provider;
+    CloudSync sync;
+};
+
+// The stub's ordinary answers; `changes` gives the feed, `retry` the documents asked for again.
+StubServer::Answer ordinary(const QByteArray& method, const QString& path, const QByteArray& body,
+                            const std::function<QByteArray()>& changes, const std::function<QByteArray()>& retry) {
+    if (method == "PUT" && path == QLatin1String("/orvalie-orvalie"))
+        return {412, "{}"};
+    if (path == QLatin1String("/orvalie-orvalie/orvalie-key"))
+        return {200, honest().keyDocument()};
+    if (path.startsWith(QLatin1String("/orvalie-orvalie/_changes?filter=_doc_ids")))
+        return {200, retry()};
+    if (path.startsWith(QLatin1String("/orvalie-orvalie/_changes")))
+        return {200, changes()};
+    if (path == QLatin1String("/orvalie-orvalie/_bulk_docs")) {
+        QJsonArray answers;
+        for (const QJsonValue& d : QJsonDocument::fromJson(body).object().value(QStringLiteral("docs")).toArray())
+            answers.append(QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("id"), d.toObject().value(QStringLiteral("_id"))},
+                                       {QStringLiteral("rev"), QStringLiteral("1-a")}});
+        return {201, QJsonDocument(answers).toJson(QJsonDocument::Compact)};
+    }
+    return {200, "{}"};
+}
+
+using Kind = CloudSync::Status::Kind;
+
+}  // namespace
+
+TEST(HostileServer, AnAlteredDocumentIsNeverAppliedAndArrivesOnceTheServerIsHonest) {
+    const Honest& h = honest();
+    const QJsonObject client = h.document(h.client(), QStringLiteral("1-c"));
+    const QJsonObject project = h.document(h.project(), QStringLiteral("1-p"));
+    QJsonObject relabelled = project;  // the project served as a client
+    relabelled.insert(QStringLiteral("type"), QStringLiteral("client"));
+    QJsonObject deletedSave = h.document(SyncRecord{QStringLiteral("client"), QStringLiteral("client:sud"), 1767225800,
+                                                    {{QStringLiteral("name"), SyncValue::text(QStringLiteral("Sud"))}}, false},
+                                         QStringLiteral("2-s"));
+    deletedSave.insert(QStringLiteral("_deleted"), true);  // a save passed off as a deletion
+    QJsonObject moved = client;  // another document's sealed value under this one's id
+    moved.insert(QStringLiteral("_id"), project.value(QStringLiteral("_id")));
+    bool lying = true;
+
+    StubServer stub;
+    stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) {
+        return ordinary(method, path, body,
+                        [&] { return Honest::changes(QJsonArray{client, lying ? relabelled : project, deletedSave}, 3); },
+                        [&] { return Honest::changes(QJsonArray{lying ? moved : project, deletedSave}, 3); });
+    };
+    Computer c(stub.address());
+    c.sync.start();
+    ASSERT_TRUE(spin([&] { return c.sync.status().kind != Kind::syncing && !c.provider.engine->busy(); }));
+    // The honest client is there; nothing came of the altered documents.
+    EXPECT_EQ(c.count(QStringLiteral("client")), 1);
+    EXPECT_EQ(c.count(QStringLiteral("project")), 0);
+    EXPECT_TRUE(c.store.inbox().empty());
+    EXPECT_EQ(c.sync.status(), CloudSync::Status::failed(CloudSync::message(Engine::Error{Engine::Error::alteredData, {}, true, {}})));
+
+    // The server answers honestly again: what was altered arrives; the false deletion
+    // stays a document that does not open.
+    lying = false;
+    ASSERT_TRUE(c.exchange());
+    EXPECT_EQ(c.count(QStringLiteral("project")), 1);
+    EXPECT_EQ(c.temp.db().query(QStringLiteral("SELECT name FROM client"), {}, [](const Row& r) { return r.text(0, QString()); }),
+              std::vector<QString>{QStringLiteral("Nord")});
+}
+
+TEST(HostileServer, AnswersTooLargeOrUnreadableFailAndApplyNothing) {
+    struct Case {
+        const char* name;
+        StubServer::Answer changes;
+    };
+    const Case cases[] = {
+        {"a gigabyte", {200, {}, qint64(1) << 30}},
+        {"not JSON", {200, "{\"results\": [ {\"id\": "}},
+        {"not the protocol", {200, "{\"results\": \"rien\", \"last_seq\": 4}"}},
+        {"no sequence", {200, "{\"results\": []}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StubServer stub;
+        stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) {
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_changes")))
+                return c.changes;
+            return ordinary(method, path, body, [] { return QByteArray(); }, [] { return QByteArray(); });
+        };
+        Computer computer(stub.address());
+        computer.temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Est')"));
+        const long before = residentKB("VmRSS:");
+        resetPeak();
+        computer.sync.start();
+        ASSERT_TRUE(spin([&] {
+            return computer.sync.status().kind != Kind::syncing && computer.provider.engine && !computer.provider.engine->busy();
+        }, 60000));
+        const long grown = residentKB("VmHWM:") - before;
+        EXPECT_EQ(computer.sync.status().kind, Kind::failed);
+        EXPECT_EQ(computer.sync.status().text, CloudSync::message(Engine::Error{Engine::Error::badAnswer, {}, true, {}}));
+        // Nothing sent after a fetch that failed, nothing applied.
+        EXPECT_EQ(computer.store.pendingCount(), 1);
+        EXPECT_EQ(computer.count(QStringLiteral("client")), 1);
+        EXPECT_LT(grown, 200 * 1024) << "kB more at the peak";
+    }
+}
+
+// Requests cut short when sync stops (or the program quits) leave nothing on the
+// standard error: there is nothing wrong to report.
+TEST(HostileServer, StoppingDuringARequestIsSilent) {
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        messages << text;
+    });
+    StubServer stub;
+    stub.answer = [](const QByteArray& method, const QString& path, const QByteArray& body) {
+        if (path.startsWith(QLatin1String("/orvalie-orvalie/_changes")))
+            return StubServer::Answer{200, {}, 0, true};  // never answers
+        return ordinary(method, path, body, [] { return QByteArray(); }, [] { return QByteArray(); });
+    };
+    {
+        Computer computer(stub.address());
+        computer.sync.start();
+        ASSERT_TRUE(spin([&] { return stub.asked.join(QLatin1Char(' ')).contains(QStringLiteral("_changes")); }));
+        computer.sync.stop();
+        spin([] { return false; }, 300);
+    }
+    qInstallMessageHandler(previous);
+    for (const QString& m : messages)
+        EXPECT_FALSE(m.contains(QStringLiteral("QIODevice"))) << m.toStdString();
+}
