@@ -306,7 +306,14 @@ TEST(HostileServer, AnswersTooLargeOrUnreadableFailAndApplyNothing) {
         // Nothing sent after a fetch that failed, nothing applied.
         EXPECT_EQ(computer.store.pendingCount(), 1);
         EXPECT_EQ(computer.count(QStringLiteral("client")), 1);
-        EXPECT_LT(grown, 200 * 1024) << "kB more at the peak";
+        // The address sanitizer keeps freed memory aside and shadows it: a wider
+        // bound there, still far below the 1 GB an unbounded read would take.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr long boundKB = 600 * 1024;
+#else
+        constexpr long boundKB = 200 * 1024;
+#endif
+        EXPECT_LT(grown, boundKB) << "kB more at the peak";
     }
 }
 
