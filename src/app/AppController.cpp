@@ -430,6 +430,7 @@ void AppController::closeCurrent() {
 
 void AppController::requestQuit(int status) {
     if (!quitting_) {
+        qCInfo(logApp, "Arrêt demandé");
         quitting_ = true;
         exitStatus_ = status;
         Q_EMIT quitRequested();

@@ -26,7 +26,8 @@ last_row() { sqlite3 -readonly "$ORVALIE_DB" 'SELECT coalesce(max(id), 0) FROM a
 start_app() {  # $1: name of the run; the preferences are in $conf
   local before
   before=$(last_row)
-  "$program" >"$work/$1.log" 2>&1 &
+  app_log="$work/$1.log"
+  "$program" >"$app_log" 2>&1 &
   app=$!
   pids+=("$app")
   until_true 60 tray_icon >/dev/null || fail "$1 : pas d'icône dans la zone de notification"
@@ -65,7 +66,7 @@ menu_bar_window() {
   click_tray 1
   until_true 60 more_windows_than "$before" || fail "la fenêtre de la barre n'est pas apparue"
 }
-quit_from_tray_menu() {
+open_tray_menu() {
   # The first click outside a popup only closes it: try until the context menu shows.
   local before tries=0
   before=$(visible_count)
@@ -75,9 +76,20 @@ quit_from_tray_menu() {
     click_tray 3
     until_true 10 more_windows_than "$before" && break
   done
-  settle
-  quit_at=$(date +%s.%N)
-  xdotool key Up Return  # "Quitter Orvalie", the menu's last entry
+}
+quit_from_tray_menu() {
+  # A loaded X server may lose the synthetic keys, or give them to the window
+  # that had the focus before the menu: the menu is opened again until the
+  # program says the quit was asked for. The time limit counts from there.
+  local tries
+  for tries in 1 2 3 4 5; do
+    open_tray_menu
+    settle
+    quit_at=$(date +%s.%N)
+    xdotool key Up Return  # "Quitter Orvalie", the menu's last entry
+    until_true 10 grep -q "Arrêt demandé" "$app_log" && return 0
+  done
+  fail "« Quitter Orvalie » n'a jamais atteint le programme"
 }
 # The process ends within the limit, with status 0, and the last activity ends
 # no earlier than the quit.
