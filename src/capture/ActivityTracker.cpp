@@ -257,14 +257,20 @@ void ActivityTracker::refresh() {
         recent_.clear();
     }
     Q_EMIT recentChanged();
+    // Asked once for both totals; unanswered, each total asks (and fails) itself.
+    std::optional<bool> merge;
     try {
-        todayActive_ = store_->activeSeconds(today, t);
+        merge = store_->needsMerge(today, t);
+    } catch (const DatabaseError&) {
+    }
+    try {
+        todayActive_ = store_->activeSeconds(today, t, merge);
     } catch (const DatabaseError&) {
         todayActive_ = 0;
     }
     Q_EMIT todayActiveChanged();
     try {
-        todayApps_ = store_->appTotals(today, t);
+        todayApps_ = store_->appTotals(today, t, merge);
     } catch (const DatabaseError&) {
         todayApps_.clear();
     }

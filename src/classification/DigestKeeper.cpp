@@ -256,22 +256,29 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
     return true;
 }
 
-std::vector<DigestKeeper::Day> DigestKeeper::missing(double from, double to) {
-    std::vector<Day> days;
+std::vector<DigestKeeper::Day> DigestKeeper::days(double from, double to) {
+    std::vector<Day> out;
     const auto first = ws_.store()->firstStart();
     if (!first)
-        return days;
+        return out;
     const ProgramCalendar cal = Format::calendar();
     const double todayStart = cal.startOfDay(Clock::shared().now());
     for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
             break;
-        if (cursor >= from && next <= to && next <= todayStart && !memory_.contains(cursor))
-            days.push_back(Day{cursor, next});
+        out.push_back(Day{cursor, next, cursor >= from && next <= to && next <= todayStart});
         cursor = next;
     }
-    return days;
+    return out;
+}
+
+std::vector<DigestKeeper::Day> DigestKeeper::missing(double from, double to) {
+    std::vector<Day> out;
+    for (const Day& d : days(from, to))
+        if (d.whole && !memory_.contains(d.day))
+            out.push_back(d);
+    return out;
 }
 
 std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::optional<QString>& failure) {
@@ -284,27 +291,18 @@ std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::option
     dropTouched();
     load();
     ActivityStore& store = *ws_.store();
-    const ProgramCalendar cal = Format::calendar();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
-    std::optional<double> first;
+    std::vector<Day> span;
     try {
-        first = store.firstStart();
+        span = days(from, to);
     } catch (const DatabaseError& e) {
         logged(e);
         return out;
     }
-    if (!first)
-        return out;
     std::optional<DigestReader> reader;
     bool refreshed = false;
     std::vector<Fresh> fresh;
-    double cursor = cal.startOfDay(std::max(*first, from));
-    while (cursor < to) {
-        const double next = cal.endOfDay(cursor);
-        if (next <= cursor)
-            break;
+    for (const auto& [cursor, next, whole] : span) {
         try {
-            const bool whole = cursor >= from && next <= to && next <= todayStart;
             const auto found = whole ? memory_.constFind(cursor) : memory_.constEnd();
             if (found != memory_.constEnd()) {
                 out.push_back(found->digest);
@@ -325,7 +323,6 @@ std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::option
         } catch (const DatabaseError& e) {
             logged(e);
         }
-        cursor = next;
     }
     keep(std::move(fresh));
     return out;

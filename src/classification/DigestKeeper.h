@@ -64,6 +64,7 @@ private:
     struct Day {
         double day = 0;
         double next = 0;
+        bool whole = false;  // inside the span asked for, and over before today
     };
     struct Fresh {
         double day = 0;
@@ -101,6 +102,8 @@ private:
     Values values() const;
     // The whole past days of [from, to) without a digest. Throws DatabaseError.
     std::vector<Day> missing(double from, double to);
+    // The days that [from, to) touches from the first row on (throws DatabaseError).
+    std::vector<Day> days(double from, double to);
     void answer(Pending pending);
     void answerReady();
     void startRefresh();

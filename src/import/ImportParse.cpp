@@ -231,7 +231,6 @@ std::optional<double> timeOf(icu::Calendar& calendar) {
 struct Fields {
     int year = 0, month = 0, day = 0;
     int hour = 0, minute = 0, second = 0;
-    bool time = false;
 };
 
 // Exactly `n` ASCII digits at `i`.
@@ -289,7 +288,6 @@ std::optional<Fields> quickFields(const QString& t, std::optional<DateOrder> ord
             return std::nullopt;
         if (i < t.size() && (!expect(t, i, QLatin1Char(':')) || !digits(t, i, 2, f.second)))
             return std::nullopt;
-        f.time = true;
     }
     if (i != t.size() || f.hour > 23 || f.minute > 59 || f.second > 59)
         return std::nullopt;
@@ -307,8 +305,6 @@ Days& days() {
     static Days d;
     return d;
 }
-
-std::optional<double> timeOf(icu::Calendar& calendar);
 
 bool uniformDay(double midnight) {
     Days& d = days();

@@ -16,10 +16,7 @@ ProjectTotalsTask::ProjectTotalsTask(Workspace& workspace, ProjectStore& project
     };
     connect(&projects_, &ProjectStore::projectsChanged, this, recount);
     connect(&catalog_, &Catalog::changed, this, recount);
-    connect(&workspace_, &Workspace::totalsChanged, this, [this] {
-        if (running_)
-            pass();
-    });
+    connect(&workspace_, &Workspace::totalsChanged, this, &ProjectTotalsTask::pass);
     connect(&workspace_, &Workspace::recomputingChanged, this, &ProjectTotalsTask::updatingChanged);
 }
 

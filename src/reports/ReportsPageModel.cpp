@@ -193,12 +193,12 @@ void ReportsPageModel::recompute() {
     reading->clients = clients();
     reading->span = std::move(*span);
     reading_ = reading;
-    QThread* worker = QThread::create([this, reading, serial, filters = filters_] {
+    QThread* worker = QThread::create([this, reading, serial] {
         reading->run();
         // Queued to this object's thread; the destructor waits for the worker,
         // and an event for a deleted object is never delivered.
         QMetaObject::invokeMethod(
-            this, [this, serial, filters, reading] { deliver(serial, filters, reading); }, Qt::QueuedConnection);
+            this, [this, serial, reading] { deliver(serial, reading); }, Qt::QueuedConnection);
     });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     workers_.erase(std::remove_if(workers_.begin(), workers_.end(), [](const QPointer<QThread>& w) { return !w; }),
@@ -207,11 +207,10 @@ void ReportsPageModel::recompute() {
     worker->start(QThread::LowPriority);
 }
 
-void ReportsPageModel::deliver(std::uint64_t serial, const ReportsFilters& filters, std::shared_ptr<Reading> reading) {
+void ReportsPageModel::deliver(std::uint64_t serial, std::shared_ptr<Reading> reading) {
     if (serial != serial_)
         return;  // replaced by a newer computation
     reading_.reset();
-    Q_UNUSED(filters);
     if (stores_.workspace)
         stores_.workspace->keep(std::move(reading->span));
     if (reading->error) {

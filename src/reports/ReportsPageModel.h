@@ -179,7 +179,7 @@ private:
     // A failed read: the error in place of everything the page offers.
     static ReportsDrawing failed(double from, double to, const QString& error, const std::vector<Client>& clients);
     void show(ReportsDrawing drawing);
-    void deliver(std::uint64_t serial, const ReportsFilters& filters, std::shared_ptr<Reading> reading);
+    void deliver(std::uint64_t serial, std::shared_ptr<Reading> reading);
     void stopReading();
 
     Stores stores_;

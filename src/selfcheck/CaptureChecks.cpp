@@ -59,7 +59,7 @@ void checkBackups(SelfCheck& c) {
         for (int i = 1; i <= 16; ++i)
             Backups::dailyIfNeeded(db, folder, date(i));
         const auto kept = Backups::list(folder).size();
-        c.check(QStringLiteral("14 copies gardées au plus (%1)").arg(kept), Backups::list(folder).size() == 14);
+        c.check(QStringLiteral("14 copies gardées au plus (%1)").arg(kept), kept == 14);
     } catch (const DatabaseError&) {
         c.check(QStringLiteral("Base temporaire pour les sauvegardes"), false);
     }

@@ -406,8 +406,8 @@ bool ActivityStore::occupied(double from, double to) {
     return found;
 }
 
-double ActivityStore::activeSeconds(double from, double to) {
-    if (needsMerge(from, to)) {
+double ActivityStore::activeSeconds(double from, double to, std::optional<bool> merge) {
+    if (merge ? *merge : needsMerge(from, to)) {
         double total = 0;
         for (const Activity& a : DeviceMerge::resolve(activities(from, to))) {
             if (a.kind != Activity::Kind::idle)
@@ -423,8 +423,8 @@ double ActivityStore::activeSeconds(double from, double to) {
     return total;
 }
 
-std::vector<AppTotal> ActivityStore::appTotals(double from, double to) {
-    if (!needsMerge(from, to)) {
+std::vector<AppTotal> ActivityStore::appTotals(double from, double to, std::optional<bool> merge) {
+    if (!(merge ? *merge : needsMerge(from, to))) {
         return db_.query(
             QStringLiteral("SELECT app_name, MAX(bundle_id), SUM(MIN(end, ?) - MAX(start, ?)) AS seconds\n"
                            "FROM activity WHERE kind = 'app' AND end > ? AND start < ? AND start >= ?\n"

@@ -62,9 +62,10 @@ public:
     bool occupied(double from, double to);
     // Seconds of non-idle time inside the span, each moment once (merged as the
     // day model merges when several machines wrote or rows overlap).
-    double activeSeconds(double from, double to);
+    // `merge`: what needsMerge(from, to) answered, when the caller already asked.
+    double activeSeconds(double from, double to, std::optional<bool> merge = std::nullopt);
     // Time of each application (kind app only), largest first.
-    std::vector<AppTotal> appTotals(double from, double to);
+    std::vector<AppTotal> appTotals(double from, double to, std::optional<bool> merge = std::nullopt);
 
     // Indexes up to `rows` more rows for the search; true when every row is
     // indexed (or the index cannot be had). Until then the search walks the rows.
@@ -80,10 +81,11 @@ public:
     // The text as a LIKE pattern body with '\' as escape character.
     static QString escapeLike(const QString& text);
 
-private:
-    std::vector<SQLValue> span(double from, double to) const;
     // Whether the span's totals need the merged timeline rather than plain sums.
     bool needsMerge(double from, double to);
+
+private:
+    std::vector<SQLValue> span(double from, double to) const;
     void widen(double seconds);
     void ensureIndexes();
     std::int64_t searchFrontier();

@@ -325,8 +325,7 @@ void SyncStore::forgetSystemFields(const QString& recordName) {
 
 void SyncStore::keepSystemFields(const QString& recordName, const QString& entity, const QString& uid,
                                  const QByteArray& system) {
-    db_.run(QStringLiteral("INSERT OR REPLACE INTO sync_record (name, entity, uid, system) VALUES (?, ?, ?, ?)"),
-            {recordName, entity, uid, QString::fromLatin1(system.toBase64())});
+    writeRecordNames({Named{entity, uid, system}}, {recordName}, true);
 }
 
 std::int64_t SyncStore::otherDeviceCount() const {
@@ -492,14 +491,9 @@ void SyncStore::dropVanishedSaves() {
                                });
         if (!dependent)
             continue;
-        const QString exists =
-            entity.key == SyncEntity::Key::activity
-                ? QStringLiteral("SELECT 1 FROM activity a JOIN %1 t ON t.activity_id = a.id WHERE a.uid = o.uid")
-                : entity.key == SyncEntity::Key::textID ? QStringLiteral("SELECT 1 FROM %1 t WHERE t.id = o.uid")
-                                                        : QStringLiteral("SELECT 1 FROM %1 t WHERE t.uid = o.uid");
         db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE rowid IN (SELECT o.rowid FROM sync_outbox o WHERE o.entity = '%1' "
-                               "AND o.deleted = 0 AND NOT EXISTS (%2))")
-                    .arg(entity.name, exists.arg(entity.name)));
+                               "AND o.deleted = 0 AND NOT EXISTS (SELECT 1 %2))")
+                    .arg(entity.name, rowsByIdentity(entity, QStringLiteral("= o.uid"))));
     }
 }
 

@@ -26,11 +26,6 @@ FrontFollower::Change FrontFollower::closed(const QString& key) {
     return Change::closed;
 }
 
-void FrontFollower::retitle(const QString& key, const QString& title) {
-    if (front_ && front_->key == key)
-        front_->title = title;
-}
-
 ReportedFrontWindow::ReportedFrontWindow(AppResolver& resolver, std::function<Availability()> availability,
                                          ProcessFinder processOf, QObject* parent)
     : FrontWindow(parent), resolver_(resolver), availability_(std::move(availability)), processOf_(std::move(processOf)) {}
@@ -41,8 +36,6 @@ void ReportedFrontWindow::closed(const QString& key) {
     foundPids_.remove(key);
     announce(follower_.closed(key));
 }
-
-void ReportedFrontWindow::retitle(const QString& key, const QString& title) { follower_.retitle(key, title); }
 
 void ReportedFrontWindow::announce(FrontFollower::Change change) {
     if (change == FrontFollower::Change::closed) {

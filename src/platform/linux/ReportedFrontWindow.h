@@ -33,8 +33,6 @@ public:
     // or was until nothing took its place (compositors take the focus away
     // from a closing window before they say it closed).
     Change closed(const QString& key);
-    // A new title for that window; the tick reads it, so nothing is announced.
-    void retitle(const QString& key, const QString& title);
     const std::optional<WindowReport>& front() const { return front_; }
 
 private:
@@ -56,7 +54,6 @@ public:
 
     void show(const std::optional<WindowReport>& front);
     void closed(const QString& key);
-    void retitle(const QString& key, const QString& title);
 
     std::optional<FrontApp> frontmost() override;
     std::optional<QString> focusedWindowTitle(qint64 pid) override;

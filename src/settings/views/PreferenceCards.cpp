@@ -111,7 +111,9 @@ namespace PreferenceCards {
 
 static QWidget* permissionsCard() {
     DesktopExtension& extension = Platform::shared().desktopExtension();
-    const bool needsExtension = extension.state() != DesktopExtension::State::notNeeded;
+    // Read once: under GNOME it looks at the disk, and may ask gsettings.
+    const DesktopExtension::State state = extension.state();
+    const bool needsExtension = state != DesktopExtension::State::notNeeded;
     auto* card = new SettingsSection(QStringLiteral("lock.shield"), Palette::teal, tr("Autorisations"),
                                      needsExtension ? tr("Sous GNOME, Orvalie lit la fenêtre active par son extension : voici ce que cette session permet de lire.")
                                                     : tr("Rien à autoriser sur ce système : voici ce que cette session permet de lire."));
@@ -135,14 +137,15 @@ static QWidget* permissionsCard() {
     titleTexts->addWidget(titleHelp);
     titleRow->addLayout(titleTexts, 1);
     // GNOME under Wayland: the extension's state, and its installation while it is missing.
-    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles, extension.state()));
+    auto* dot = new StatusDot(titles.available, OnboardingLogic::titlesStatus(titles, state));
     dot->setObjectName(QStringLiteral("titlesStatus"));
     titleRow->addWidget(dot, 0, Qt::AlignTop);
     column->addLayout(titleRow);
     if (!titles.available) {
         auto* install = extensionInstallButton(extension, [&extension, dot, titleHelp](const QString& error) {
-            dot->setState(false, OnboardingLogic::titlesStatus(Availability::no({}), extension.state()));
-            titleHelp->setText(error.isEmpty() ? DesktopExtension::missingText(extension.state())
+            const DesktopExtension::State now = extension.state();
+            dot->setState(false, OnboardingLogic::titlesStatus(Availability::no({}), now));
+            titleHelp->setText(error.isEmpty() ? DesktopExtension::missingText(now)
                                                : tr("L'extension n'a pas pu être installée : %1").arg(error));
         });
         titleTexts->addWidget(install, 0, Qt::AlignLeft);
