@@ -258,12 +258,12 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
 
 std::vector<DigestKeeper::Day> DigestKeeper::days(double from, double to) {
     std::vector<Day> out;
-    const auto first = ws_.store()->firstStart();
-    if (!first)
+    const auto stored = ws_.store()->stored();
+    if (!stored)
         return out;
     const ProgramCalendar cal = Format::calendar();
     const double todayStart = cal.startOfDay(Clock::shared().now());
-    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
+    for (double cursor = cal.startOfDay(std::max(stored->first, from)); cursor < to && cursor <= std::max(stored->last, todayStart);) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
             break;

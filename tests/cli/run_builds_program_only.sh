@@ -27,9 +27,10 @@ rm -rf "$work"
 mkdir -p "$work"
 if cmake -S "$source" -B "$work/build" -G Ninja -DORVALIE_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
      -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/configure.log" 2>&1; then
-  targets=$(ninja -C "$work/build" -t targets all 2>/dev/null)
+  # Outputs named from the build folder, which may itself lie under a tests/ folder.
+  targets=$(ninja -C "$work/build" -t targets all 2>/dev/null | sed "s|^$work/build/||")
   grep -q '^orvalie:' <<<"$targets" || say "no program target"
-  steps=$(grep -c '^tests/\|/tests/' <<<"$targets")
+  steps=$(grep -c '^tests/' <<<"$targets")
   [ "$steps" = 0 ] || say "$steps build steps under tests/"
 else
   say "the configuration without tests failed"; tail -n 20 "$work/configure.log"
