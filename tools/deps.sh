@@ -1,28 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, skipping those present.
-# With --tests, also the Wayland compositors the capture tests run headless
-# (tools/test.sh and CI pass it; tools/run.sh does not, so a user's desktop
-# gets no other compositor).
+# Installs the Debian 12 packages the program needs to build and run, skipping those present.
+# With --tests (tools/test.sh and CI), also what only the tests use: GoogleTest, the
+# benchmark library, Xvfb and window managers, LibreOffice, poppler, Node.js and the
+# Wayland compositors the capture tests run headless (a user's desktop gets none of them).
+# With --list, prints the packages instead of installing them.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
-  libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-inter adwaita-icon-theme
-  xvfb xdotool matchbox-window-manager openbox x11-utils dbus
-  qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
-  qtkeychain-qt6-dev curl libsodium-dev nodejs
-  tint2 imagemagick desktop-file-utils xclip
+  libgl-dev libsqlite3-dev libx11-dev libxss-dev libxcb1-dev libicu-dev
+  fonts-inter adwaita-icon-theme dbus
+  qt6-pdf-dev zlib1g-dev unzip
+  qtkeychain-qt6-dev libsodium-dev
+  desktop-file-utils
   libwayland-dev wayland-protocols plasma-wayland-protocols
 )
-if [ "${1:-}" = --tests ]; then
-  packages+=(sway kwin-wayland gnome-shell)
+tests=false
+list=false
+for argument in "$@"; do
+  case "$argument" in
+  --tests) tests=true ;;
+  --list) list=true ;;
+  *) echo "deps.sh: unknown option $argument" >&2; exit 2 ;;
+  esac
+done
+if $tests; then
+  packages+=(
+    sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool matchbox-window-manager openbox x11-utils
+    poppler-utils libxml2-utils libreoffice-calc-nogui python3
+    curl nodejs tint2 imagemagick xclip
+    sway kwin-wayland gnome-shell
+  )
+  # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
+  command -v npm >/dev/null || packages+=(npm)
 fi
-# The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
-command -v npm >/dev/null || packages+=(npm)
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

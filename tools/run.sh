@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, installs into ~/.local and starts Orvalie.
+# Installs what the program needs, builds it (not its tests), installs it into ~/.local and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/deps.sh"
-"$root/tools/build.sh"
+"$root/tools/build.sh" -DORVALIE_BUILD_TESTS=OFF
 cmake --install "$root/build" >/dev/null
 command -v update-desktop-database >/dev/null && update-desktop-database "$HOME/.local/share/applications" || true
 # "orvalie:" links open the installed program.

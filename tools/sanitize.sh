@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIE_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIE_SANITIZE=ON -DORVALIE_BUILD_TESTS=ON >/dev/null
 cmake --build "$root/build-asan" --parallel "$(nproc)"
 cd "$root/build-asan"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 1200 "$@"

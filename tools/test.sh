@@ -3,6 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/deps.sh" --tests
-"$root/tools/build.sh"
+"$root/tools/build.sh" -DORVALIE_BUILD_TESTS=ON
 cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

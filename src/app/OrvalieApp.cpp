@@ -8,6 +8,7 @@
 #include "app/Updater.h"
 #include "app/ui/VisualKit.h"
 #include "import/LegacyMigration.h"
+#include "settings/Preferences.h"
 #include "platform/AppIdentity.h"
 #include "storage/Database.h"
 
@@ -92,6 +93,7 @@ int main(int& argc, char** argv) {
     AppIdentity::setWindowsProcess(QCoreApplication::applicationPid());
     // Only the copy that goes on to run copies the former product's data.
     LegacyMigration::runIfNeeded();
+    Preferences::keepRegionalChoices();
 
     VisualKit::install();
 

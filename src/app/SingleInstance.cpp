@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include "app/AppLog.h"
+#include "platform/TemporaryFolder.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -34,7 +35,7 @@ std::pair<QString, std::optional<QString>> runtimeFolder() {
         return {runtime, std::nullopt};
     // Without a runtime folder: a private one of our own in the shared temporary
     // directory, where anyone could have made that name first.
-    const QString own = QDir::temp().filePath(QStringLiteral("orvalie-%1").arg(::getuid()));
+    const QString own = QDir(TemporaryFolder::path()).filePath(QStringLiteral("orvalie-%1").arg(::getuid()));
     return {own, SingleInstance::checkPrivateFolder(own)};
 }
 

@@ -23,11 +23,20 @@ struct MCPServer::Connection {
     QTcpSocket* socket = nullptr;
     QByteArray buffer;
     std::unique_ptr<Timer> idle;
-    bool answered = false;
+    bool answered = false;  // the request was taken: no more is parsed
     bool dropped = false;
+    qint64 drained = 0;
 };
 
 MCPServer::MCPServer(QString token, Handler handler, QObject* parent)
+    : QObject(parent), token_(std::move(token)) {
+    if (handler)
+        handler_ = [handler = std::move(handler)](const QJsonObject& message, const Reply& reply) {
+            reply(handler(message));
+        };
+}
+
+MCPServer::MCPServer(QString token, Deferred handler, QObject* parent)
     : QObject(parent), token_(std::move(token)), handler_(std::move(handler)) {}
 
 MCPServer::~MCPServer() { stop(); }
@@ -112,8 +121,12 @@ void MCPServer::drop(Connection* connection) {
 }
 
 void MCPServer::receive(Connection* connection) {
-    if (connection->answered || connection->dropped)
+    if (connection->dropped)
         return;
+    if (connection->answered) {
+        drain(connection);
+        return;
+    }
     QTcpSocket* socket = connection->socket;
     while (socket->bytesAvailable() > 0) {
         const QByteArray bytes = socket->read(readSize);
@@ -127,25 +140,55 @@ void MCPServer::receive(Connection* connection) {
         case Step::Kind::wait:
             continue;
         case Step::Kind::refuse:
-            send(connection, next.refusal);
+            send(connection, next.refusal, true);
             return;
-        case Step::Kind::respond:
-            send(connection, respond(next.request));
+        case Step::Kind::respond: {
+            connection->answered = true;
+            connection->buffer.clear();
+            // The handler may answer after the connection is gone: the socket's
+            // end is then known, and nothing is sent.
+            QPointer<QTcpSocket> alive(socket);
+            connection->idle->stop();
+            respond(next.request, [this, alive, connection](const Response& response) {
+                if (alive && !connection->dropped)
+                    send(connection, response, false);
+            });
             return;
+        }
         }
     }
     // A stream that ended before a whole request gets no reply: disconnected() drops it.
 }
 
-void MCPServer::send(Connection* connection, const Response& response) {
+void MCPServer::send(Connection* connection, const Response& response, bool stillSending) {
     connection->answered = true;
     connection->buffer.clear();
     QTcpSocket* socket = connection->socket;
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->write(format(response));
-    // Closes once the bytes are out; the idle timer still ends a client that never reads.
+    // A client still sending its body (a refusal read from the head alone) would
+    // get a reset instead of the answer if the socket closed with bytes unread:
+    // those bytes are read and dropped, and the socket closes once the client
+    // has read the answer and closed its side, or at the idle time-out.
+    restartIdle(connection);
+    if (stillSending || socket->bytesAvailable() > 0) {
+        drain(connection);
+        return;
+    }
     socket->disconnectFromHost();
+}
+
+void MCPServer::drain(Connection* connection) {
+    QTcpSocket* socket = connection->socket;
+    while (socket->bytesAvailable() > 0) {
+        const qint64 skipped = socket->skip(readSize);
+        if (skipped <= 0)
+            break;
+        connection->drained += skipped;
+    }
+    // Whatever arrives after the request never counts as activity: a client
+    // that keeps sending is still cut at the idle time-out.
 }
 
 MCPServer::Step MCPServer::step(const QByteArray& buffer) {
@@ -164,6 +207,10 @@ MCPServer::Step MCPServer::step(const QByteArray& buffer) {
     case Parse::Kind::invalid:
         s.kind = Step::Kind::refuse;
         s.refusal = refusal(400);
+        break;
+    case Parse::Kind::tooLarge:
+        s.kind = Step::Kind::refuse;
+        s.refusal = refusal(413);
         break;
     case Parse::Kind::incomplete:
         s.kind = Step::Kind::wait;
@@ -199,9 +246,14 @@ MCPServer::Parse MCPServer::parse(const QByteArray& bytes) {
     }
     const qint64 length = TextRules::decimal64(request.headers.value(QStringLiteral("content-length"), QStringLiteral("0")))
                               .value_or(0);
-    if (length < 0 || length > bodyLimit)
+    if (length < 0)
         return result;
     const qsizetype bodyStart = separator + 4;
+    // Known from the head alone: such a request could never be read whole.
+    if (length >= bufferLimit - bodyStart) {
+        result.kind = Parse::Kind::tooLarge;
+        return result;
+    }
     if (bytes.size() - bodyStart < length) {
         result.kind = Parse::Kind::incomplete;
         return result;
@@ -234,19 +286,36 @@ std::optional<MCPServer::Response> MCPServer::gate(const Request& request, const
     return refusal(401);
 }
 
-MCPServer::Response MCPServer::respond(const Request& request) const {
-    if (auto refused = check(request))
-        return *refused;
+void MCPServer::respond(const Request& request, std::function<void(const Response&)> done) const {
+    if (auto refused = check(request)) {
+        done(*refused);
+        return;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         const QString message = L10n::isEnglish() ? QStringLiteral("Invalid JSON") : QStringLiteral("JSON invalide");
-        return {400, serialize(error(QJsonValue::Null, -32700, message)), QStringLiteral("application/json")};
+        done({400, serialize(error(QJsonValue::Null, -32700, message)), QStringLiteral("application/json")});
+        return;
     }
-    const std::optional<QJsonObject> answer = handler_ ? handler_(document.object()) : std::nullopt;
-    if (!answer)
-        return {202, {}, QStringLiteral("application/json")};
-    return {200, serialize(*answer), QStringLiteral("application/json")};
+    const auto answered = [done = std::move(done)](const std::optional<QJsonObject>& answer) {
+        if (!answer)
+            done({202, {}, QStringLiteral("application/json")});
+        else
+            done({200, serialize(*answer), QStringLiteral("application/json")});
+    };
+    if (!handler_) {
+        answered(std::nullopt);
+        return;
+    }
+    handler_(document.object(), answered);
+}
+
+MCPServer::Response MCPServer::respond(const Request& request) const {
+    auto response = std::make_shared<std::optional<Response>>();
+    respond(request, [response](const Response& r) { *response = r; });
+    // A handler that did not answer at once: no answer here.
+    return response->value_or(Response{202, {}, QStringLiteral("application/json")});
 }
 
 bool MCPServer::isLocalHost(const QString& host) {

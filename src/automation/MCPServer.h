@@ -17,8 +17,9 @@ class Timer;
 // the program with the Model Context Protocol: one JSON-RPC message posted to
 // "/mcp" per connection, on 127.0.0.1 only, behind a bearer token and checks
 // that the request comes from this machine. Lives on the main thread and never
-// blocks it: sockets are read as their bytes arrive. It knows nothing of tools
-// or settings: MCPService gives it the token and the handler.
+// blocks it: sockets are read as their bytes arrive, and a handler may answer
+// later (its long reads on a worker) while other connections are served. It
+// knows nothing of tools or settings: MCPService gives it the token and the handler.
 //
 // Parsing, the gate and the formatting of answers are pure functions, so they
 // can be checked without a socket.
@@ -39,7 +40,8 @@ public:
     };
     // What the bytes received so far make.
     struct Parse {
-        enum class Kind { complete, incomplete, invalid };
+        // tooLarge: the declared body cannot fit in a connection's buffer.
+        enum class Kind { complete, incomplete, invalid, tooLarge };
         Kind kind = Kind::incomplete;
         Request request;  // complete only
     };
@@ -53,18 +55,23 @@ public:
 
     // Answers one JSON-RPC message; none for a notification.
     using Handler = std::function<std::optional<QJsonObject>(const QJsonObject&)>;
+    // The same answer given later, on this thread, exactly once.
+    using Reply = std::function<void(const std::optional<QJsonObject>&)>;
+    using Deferred = std::function<void(const QJsonObject&, Reply)>;
     // The bound port, or the failure's description.
     using Ready = std::function<void(std::optional<quint16> port, const QString& error)>;
 
     static constexpr qint64 readSize = 65536;
+    // A request whose head and declared body reach this many bytes is refused
+    // with 413 as soon as its head is read; every smaller one is read whole.
     static constexpr qint64 bufferLimit = 1016385;
-    static constexpr qint64 bodyLimit = 1000000;
     // A client that holds a connection without sending loses it, and a flood of
     // connections cannot take more than this many sockets.
     static constexpr double idleTimeout = 10;
     static constexpr int maxConnections = 16;
 
     MCPServer(QString token, Handler handler, QObject* parent = nullptr);
+    MCPServer(QString token, Deferred handler, QObject* parent = nullptr);
     ~MCPServer() override;
 
     // Listens on 127.0.0.1 at `port` (0: any free port); `ready` is called once,
@@ -79,7 +86,10 @@ public:
     // The refusal for a request, none when it may be answered.
     std::optional<Response> check(const Request& request) const;
     static std::optional<Response> gate(const Request& request, const QString& token);
-    // The answer to a request that passed the parser: refusal, invalid JSON, or the handler's.
+    // The answer to a request that passed the parser: refusal, invalid JSON, or
+    // the handler's; given to `done` at once or once the handler has answered.
+    void respond(const Request& request, std::function<void(const Response&)> done) const;
+    // The same for a handler that answers at once (tests, the fuzz driver).
     Response respond(const Request& request) const;
 
     static Parse parse(const QByteArray& bytes);
@@ -100,12 +110,16 @@ private:
     struct Connection;
     void accept();
     void receive(Connection* connection);
-    void send(Connection* connection, const Response& response);
+    // `stillSending`: refused before the whole request came, the client may still be sending.
+    void send(Connection* connection, const Response& response, bool stillSending);
+    // After an answer: what the client still sends is read and dropped until it
+    // closes, so closing never resets a connection whose answer is on its way.
+    void drain(Connection* connection);
     void drop(Connection* connection);
     void restartIdle(Connection* connection);
 
     QString token_;
-    Handler handler_;
+    Deferred handler_;
     std::unique_ptr<QTcpServer> listener_;
     quint16 port_ = 0;
     int connections_ = 0;

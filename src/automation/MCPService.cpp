@@ -81,7 +81,10 @@ void MCPService::apply() {
         }
     }
     MCPTools* tools = tools_.get();
-    server_ = std::make_unique<MCPServer>(token_, [tools](const QJsonObject& message) { return tools->handle(message); });
+    server_ = std::make_unique<MCPServer>(
+        token_, MCPServer::Deferred([tools](const QJsonObject& message, const MCPServer::Reply& reply) {
+            tools->handle(message, reply);
+        }));
     server_->start(port(), [this](std::optional<quint16> bound, const QString& error) {
         if (bound) {
             running_ = true;

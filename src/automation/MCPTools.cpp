@@ -8,6 +8,8 @@
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
+#include "storage/Database.h"
+#include "storage/DatabaseError.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
 #include "storage/ProjectStore.h"
@@ -103,7 +105,60 @@ QString pretty(const QJsonObject& object) {
 }
 
 MCPTools::MCPTools(Workspace& workspace, ProjectStore& projects, Catalog& catalog, FocusController* focus)
-    : workspace_(workspace), projects_(projects), catalog_(catalog), focus_(focus) {}
+    : workspace_(workspace), projects_(projects), catalog_(catalog), focus_(focus), home_(std::make_unique<QObject>()),
+      stop_(std::make_shared<std::atomic<bool>>(false)) {}
+
+MCPTools::~MCPTools() {
+    // The reads stop between two days or statements; none outlives the stores.
+    *stop_ = true;
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker)
+            worker->wait();
+}
+
+int MCPTools::reading() const {
+    int n = 0;
+    for (const QPointer<QThread>& worker : workers_)
+        if (worker && !worker->isFinished())
+            ++n;
+    return n;
+}
+
+namespace {
+
+QJsonObject answered(const QJsonValue& id, const QJsonObject& result) {
+    return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                       {QStringLiteral("id"), id},
+                       {QStringLiteral("result"), result}};
+}
+
+QJsonObject toolAnswer(const QJsonValue& id, const QJsonObject& result) {
+    return answered(id, {{QStringLiteral("content"),
+                          QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                                 {QStringLiteral("text"), pretty(result)}}}},
+                         {QStringLiteral("structuredContent"), result},
+                         {QStringLiteral("isError"), false}});
+}
+
+QJsonObject toolFailure(const QJsonValue& id, const MCPTools::ToolError& e) {
+    QJsonObject result{{QStringLiteral("content"),
+                        QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
+                                               {QStringLiteral("text"), e.message}}}},
+                       {QStringLiteral("isError"), true}};
+    if (e.details)
+        result.insert(QStringLiteral("structuredContent"), *e.details);
+    return answered(id, result);
+}
+
+QString readFailure(const QString& error) { return pick("Lecture impossible : ", "Reading failed: ") + error; }
+
+// A read that failed would give silently short totals: the tool reports it instead.
+void requireRead(const Workspace& workspace) {
+    if (const auto& failure = workspace.readError())
+        fail(readFailure(*failure));
+}
+
+}
 
 std::optional<QJsonObject> MCPTools::handle(const QJsonObject& message) {
     // A message without an id is a notification, which gets no answer at all.
@@ -115,50 +170,146 @@ std::optional<QJsonObject> MCPTools::handle(const QJsonObject& message) {
     const QJsonValue paramsValue = message.value(QStringLiteral("params"));
     const QJsonObject params = paramsValue.isObject() ? paramsValue.toObject() : QJsonObject();
 
-    const auto ok = [&](const QJsonObject& result) {
-        return QJsonObject{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
-                           {QStringLiteral("id"), id},
-                           {QStringLiteral("result"), result}};
-    };
     if (method == QLatin1String("initialize")) {
         const QJsonValue version = params.value(QStringLiteral("protocolVersion"));
-        return ok({{QStringLiteral("protocolVersion"),
-                    version.isString() ? version.toString() : QStringLiteral("2025-06-18")},
-                   {QStringLiteral("capabilities"),
-                    QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}},
-                   {QStringLiteral("serverInfo"),
-                    QJsonObject{{QStringLiteral("name"), QStringLiteral("orvalie")},
-                                {QStringLiteral("title"), QStringLiteral("Orvalie")},
-                                {QStringLiteral("version"), QStringLiteral("0.1")}}},
-                   {QStringLiteral("instructions"), instructions()}});
+        return answered(id, {{QStringLiteral("protocolVersion"),
+                              version.isString() ? version.toString() : QStringLiteral("2025-06-18")},
+                             {QStringLiteral("capabilities"),
+                              QJsonObject{{QStringLiteral("tools"), QJsonObject{{QStringLiteral("listChanged"), false}}}}},
+                             {QStringLiteral("serverInfo"),
+                              QJsonObject{{QStringLiteral("name"), QStringLiteral("orvalie")},
+                                          {QStringLiteral("title"), QStringLiteral("Orvalie")},
+                                          {QStringLiteral("version"), QStringLiteral("0.1")}}},
+                             {QStringLiteral("instructions"), instructions()}});
     }
     if (method == QLatin1String("ping"))
-        return ok({});
+        return answered(id, {});
     if (method == QLatin1String("tools/list"))
-        return ok({{QStringLiteral("tools"), definitions()}});
+        return answered(id, {{QStringLiteral("tools"), definitions()}});
     if (method == QLatin1String("tools/call")) {
         const QJsonValue nameValue = params.value(QStringLiteral("name"));
         const QJsonValue argumentsValue = params.value(QStringLiteral("arguments"));
         const QString name = nameValue.isString() ? nameValue.toString() : QString();
         const QJsonObject arguments = argumentsValue.isObject() ? argumentsValue.toObject() : QJsonObject();
         try {
-            const QJsonObject result = call(name, arguments);
-            return ok({{QStringLiteral("content"),
-                        QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                               {QStringLiteral("text"), pretty(result)}}}},
-                       {QStringLiteral("structuredContent"), result},
-                       {QStringLiteral("isError"), false}});
+            return toolAnswer(id, call(name, arguments));
         } catch (const ToolError& e) {
-            QJsonObject result{{QStringLiteral("content"),
-                                QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("text")},
-                                                       {QStringLiteral("text"), e.message}}}},
-                               {QStringLiteral("isError"), true}};
-            if (e.details)
-                result.insert(QStringLiteral("structuredContent"), *e.details);
-            return ok(result);
+            return toolFailure(id, e);
         }
     }
     return MCPServer::error(id, -32601, pick("Méthode inconnue : ", "Unknown method: ") + method);
+}
+
+void MCPTools::handle(const QJsonObject& message, Reply reply) {
+    const QJsonObject params = message.value(QStringLiteral("params")).toObject();
+    if (message.contains(QStringLiteral("id")) && message.value(QStringLiteral("method")) == QLatin1String("tools/call")) {
+        const QJsonValue id = message.value(QStringLiteral("id"));
+        const QJsonValue nameValue = params.value(QStringLiteral("name"));
+        const QJsonValue argumentsValue = params.value(QStringLiteral("arguments"));
+        const QString name = nameValue.isString() ? nameValue.toString() : QString();
+        const QJsonObject arguments = argumentsValue.isObject() ? argumentsValue.toObject() : QJsonObject();
+        try {
+            if (defer(id, name, arguments, reply))
+                return;
+        } catch (const ToolError& e) {
+            reply(toolFailure(id, e));
+            return;
+        }
+    }
+    reply(handle(message));
+}
+
+void MCPTools::runOnWorker(std::function<std::function<void()>()> work) {
+    QObject* home = home_.get();
+    QThread* worker = QThread::create([home, work = std::move(work)] {
+        std::function<void()> then = work();
+        // Queued to this thread; an event for a deleted object is never delivered.
+        QMetaObject::invokeMethod(home, std::move(then), Qt::QueuedConnection);
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    std::erase_if(workers_, [](const QPointer<QThread>& w) { return !w; });
+    workers_.emplace_back(worker);
+    worker->start(QThread::LowPriority);
+}
+
+bool MCPTools::defer(const QJsonValue& id, const QString& name, const QJsonObject& arguments, const Reply& reply) {
+    const QPointer<QObject> home(home_.get());
+    if (name == QLatin1String("get_summary")) {
+        // The day digests give the totals; the days they lack are read on a worker.
+        const auto [start, end] = period(arguments);
+        workspace_.requestTotals(start, end, [this, home, id, reply, start = start, end = end](const SpanTotals& t) {
+            if (!home)
+                return;
+            try {
+                requireRead(workspace_);
+                reply(toolAnswer(id, summaryOf(t, start, end)));
+            } catch (const ToolError& e) {
+                reply(toolFailure(id, e));
+            }
+        });
+        return true;
+    }
+    if (name == QLatin1String("search_activity")) {
+        const QString query = searchQuery(arguments);
+        const auto [from, to] = searchSpan(arguments);
+        auto read = workspace_.searchRead(query, from, to);
+        if (!read)
+            return false;
+        runOnWorker([this, id, reply, arguments, stop = stop_, read = std::move(*read)]() -> std::function<void()> {
+            std::vector<Classified> found;
+            std::optional<QString> error;
+            try {
+                Database db(read.path, Database::ReadOnly{});
+                db.stopWhen(stop.get());
+                found = read.items(db);
+            } catch (const DatabaseError& e) {
+                error = e.description();
+            }
+            auto kept = std::make_shared<std::vector<Classified>>(std::move(found));
+            return [this, id, reply, arguments, kept, error] {
+                workspace_.searched(error);
+                if (error)
+                    reply(toolFailure(id, ToolError{readFailure(*error)}));
+                else
+                    reply(toolAnswer(id, searchResult(arguments, *kept)));
+            };
+        });
+        return true;
+    }
+    if (name == QLatin1String("assign_time")) {
+        const Assignment a = assignment(arguments);
+        auto read = workspace_.spanRead(a.from, a.to);
+        if (!read)
+            return false;
+        auto span = std::make_shared<Workspace::SpanRead>(std::move(*read));
+        runOnWorker([this, id, reply, a, span, stop = stop_]() -> std::function<void()> {
+            // The items are counted here: a range over the whole history may hold a million.
+            auto tally = std::make_shared<Tally>();
+            std::optional<QString> error;
+            try {
+                Database db(span->path, Database::ReadOnly{});
+                db.execute(QStringLiteral("BEGIN"));
+                *tally = Tally::of(a, span->items(db, stop.get()));
+                db.execute(QStringLiteral("COMMIT"));
+            } catch (const DatabaseError& e) {
+                error = e.description();
+            }
+            return [this, id, reply, a, span, tally, error] {
+                workspace_.keep(std::move(*span));
+                if (error) {
+                    reply(toolFailure(id, ToolError{readFailure(*error)}));
+                    return;
+                }
+                try {
+                    reply(toolAnswer(id, assignTally(a, *tally)));
+                } catch (const ToolError& e) {
+                    reply(toolFailure(id, e));
+                }
+            };
+        });
+        return true;
+    }
+    return false;
 }
 
 QJsonObject MCPTools::call(const QString& name, const QJsonObject& arguments) {
@@ -344,26 +495,26 @@ std::pair<double, double> MCPTools::period(const QJsonObject& arguments) const {
     fail(pick("Période inconnue : ", "Unknown period: ") + keyword);
 }
 
-namespace {
-// A read that failed would give silently short totals: the tool reports it instead.
-void requireRead(const Workspace& workspace) {
-    if (const auto& failure = workspace.readError())
-        fail(pick("Lecture impossible : ", "Reading failed: ") + *failure);
-}
-}
 
 QJsonObject MCPTools::summary(const QJsonObject& arguments) {
     const auto [start, end] = period(arguments);
-    const std::vector<Classified> items = workspace_.items(start, end);
+    const SpanTotals totals = workspace_.totals(start, end);
     requireRead(workspace_);
-    const Summary s = Insights::summary(items, Format::calendar());
+    return summaryOf(totals, start, end);
+}
+
+QJsonObject MCPTools::summaryOf(const SpanTotals& s, double start, double end) const {
     QJsonArray byProject, byCategory;
-    for (const ProjectTotal& t : s.byProject)
+    double unassigned = 0;
+    for (const ProjectTotal& t : s.byProject) {
+        if (!t.project)
+            unassigned = t.seconds;
         byProject.append(QJsonObject{
             {QStringLiteral("project"), t.project ? label(*t.project) : noProject()},
             {QStringLiteral("project_id"), t.project ? QJsonValue(qint64(t.project->id)) : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("minutes"), qint64(minutes(t.seconds))},
             {QStringLiteral("amount_eur"), units(t.amountCents)}});
+    }
     for (const CategoryTotal& t : s.byCategory)
         byCategory.append(QJsonObject{
             {QStringLiteral("category"), t.category ? t.category->name : pick("Non classé", "Uncategorized")},
@@ -373,7 +524,7 @@ QJsonObject MCPTools::summary(const QJsonObject& arguments) {
             {QStringLiteral("active_minutes"), qint64(minutes(s.active))},
             {QStringLiteral("billable_minutes"), qint64(minutes(s.billable))},
             {QStringLiteral("distraction_minutes"), qint64(minutes(s.distraction))},
-            {QStringLiteral("unassigned_minutes"), qint64(minutes(s.unassigned()))},
+            {QStringLiteral("unassigned_minutes"), qint64(minutes(unassigned))},
             {QStringLiteral("amount_eur"), units(s.amountCents)},
             {QStringLiteral("by_project"), byProject},
             {QStringLiteral("by_category"), byCategory}};
@@ -417,18 +568,36 @@ QJsonObject MCPTools::timeline(const QJsonObject& arguments) {
     return {{QStringLiteral("date"), dayText(day)}, {QStringLiteral("blocks"), blocks}};
 }
 
-QJsonObject MCPTools::search(const QJsonObject& arguments) {
+QString MCPTools::searchQuery(const QJsonObject& arguments) const {
     const auto query = text(arguments, QStringLiteral("query"));
     static const QRegularExpression spacesAndTabs(QStringLiteral("^[ \\t]*$"));
     if (!query || spacesAndTabs.match(*query).hasMatch())
         fail(pick("Paramètre « query » manquant.", "Missing \"query\" parameter."));
+    if (query->size() > maxQueryLength)
+        fail(pick("Texte cherché trop long : %1 caractères au plus.", "Search text too long: %1 characters at most.")
+                 .arg(maxQueryLength));
+    return *query;
+}
+
+std::pair<double, double> MCPTools::searchSpan(const QJsonObject& arguments) const {
     const std::int64_t days = integer(arguments, QStringLiteral("days")).value_or(30);
     // Bounded before the calendar sees it: a century back is more than any history.
     const std::int64_t back = std::clamp<std::int64_t>(days, 1, maxSearchDays);
     const double now = Clock::shared().now();
-    const std::vector<Classified> found = workspace_.search(*query, Format::calendar().addDays(now, -back), now);
-    requireRead(workspace_);
+    return {Format::calendar().addDays(now, -back), now};
+}
 
+QJsonObject MCPTools::search(const QJsonObject& arguments) {
+    const QString query = searchQuery(arguments);
+    const auto [from, to] = searchSpan(arguments);
+    const std::vector<Classified> found = workspace_.search(query, from, to);
+    requireRead(workspace_);
+    return searchResult(arguments, found);
+}
+
+QJsonObject MCPTools::searchResult(const QJsonObject& arguments, const std::vector<Classified>& found) const {
+    const QString query = arguments.value(QStringLiteral("query")).toString();
+    const std::int64_t days = integer(arguments, QStringLiteral("days")).value_or(30);
     struct Group {
         QString key;
         QString app;
@@ -461,7 +630,7 @@ QJsonObject MCPTools::search(const QJsonObject& arguments) {
                                    {QStringLiteral("app"), groups[i].app},
                                    {QStringLiteral("minutes"), qint64(minutes(groups[i].minutes * 60.0))},
                                    {QStringLiteral("project"), orNull(groups[i].project)}});
-    return {{QStringLiteral("query"), *query},
+    return {{QStringLiteral("query"), query},
             {QStringLiteral("days"), qint64(days)},
             {QStringLiteral("total_minutes"), qint64(minutes(total))},
             {QStringLiteral("activity_ids"), ids},
@@ -567,61 +736,77 @@ QJsonObject MCPTools::startFocus(const QJsonObject& arguments) {
             {QStringLiteral("project"), orNull(project ? std::optional(label(*project)) : std::nullopt)}};
 }
 
-QJsonObject MCPTools::assign(const QJsonObject& arguments) {
+MCPTools::Assignment MCPTools::assignment(const QJsonObject& arguments) const {
+    Assignment a;
     const QJsonValue projectValue = arguments.value(QStringLiteral("project"));
-    std::optional<Project> target;
     if (!(projectValue.isString() && projectValue.toString().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0))
-        target = findProject(argument(arguments, QStringLiteral("project")));
-    const bool dryRun = boolean(arguments, QStringLiteral("dry_run")).value_or(true);
-
-    std::vector<Classified> items;
+        a.target = findProject(argument(arguments, QStringLiteral("project")));
+    a.dryRun = boolean(arguments, QStringLiteral("dry_run")).value_or(true);
     const QJsonValue idsValue = arguments.value(QStringLiteral("activity_ids"));
     if (idsValue.isArray() && !idsValue.toArray().isEmpty()) {
-        std::set<std::int64_t> wanted;
+        a.wanted.emplace();
         for (const QJsonValue& v : idsValue.toArray())
             if (const auto id = integer(v))
-                wanted.insert(*id);
-        const auto [from, to] = range();
-        for (Classified& item : workspace_.items(from, to))
-            if (wanted.count(item.activity.id))
-                items.push_back(std::move(item));
-        requireRead(workspace_);
-    } else {
-        const auto fromText = text(arguments, QStringLiteral("from"));
-        const auto toText = text(arguments, QStringLiteral("to"));
-        if (!fromText || !toText)
-            fail(pick("Donnez activity_ids ou une plage from/to.", "Give activity_ids or a from/to range."));
-        const double from = parseDateTime(*fromText);
-        const double to = parseDateTime(*toText);
-        if (!(to > from))
-            fail(pick("La fin doit suivre le début.", "The end must come after the start."));
-        items = workspace_.items(from, to);
-        requireRead(workspace_);
+                a.wanted->insert(*id);
+        std::tie(a.from, a.to) = range();
+        return a;
     }
-    std::erase_if(items, [](const Classified& i) { return i.activity.kind == Activity::Kind::idle; });
+    const auto fromText = text(arguments, QStringLiteral("from"));
+    const auto toText = text(arguments, QStringLiteral("to"));
+    if (!fromText || !toText)
+        fail(pick("Donnez activity_ids ou une plage from/to.", "Give activity_ids or a from/to range."));
+    a.from = parseDateTime(*fromText);
+    a.to = parseDateTime(*toText);
+    if (!(a.to > a.from))
+        fail(pick("La fin doit suivre le début.", "The end must come after the start."));
+    return a;
+}
 
-    QMap<QString, double> currently;
-    double total = 0;
-    std::vector<std::int64_t> ids;
+MCPTools::Tally MCPTools::Tally::of(const Assignment& a, const std::vector<Classified>& items) {
+    Tally t;
     for (const Classified& item : items) {
+        if (item.activity.kind == Activity::Kind::idle || (a.wanted && !a.wanted->count(item.activity.id)))
+            continue;
         const double seconds = Insights::seconds(item);
-        total += seconds;
-        currently[item.project ? label(*item.project) : noProject()] += seconds;
-        ids.push_back(item.activity.id);
+        t.seconds += seconds;
+        const std::int64_t project = item.project ? item.project->id : 0;
+        auto found = std::find_if(t.byProject.begin(), t.byProject.end(),
+                                  [&](const auto& p) { return p.first.id == project; });
+        if (found == t.byProject.end()) {
+            t.byProject.emplace_back(item.project ? *item.project : Project{}, 0.0);
+            found = t.byProject.end() - 1;
+        }
+        found->second += seconds;
+        t.ids.push_back(item.activity.id);
     }
+    return t;
+}
+
+QJsonObject MCPTools::assign(const QJsonObject& arguments) {
+    const Assignment a = assignment(arguments);
+    const std::vector<Classified> items = workspace_.items(a.from, a.to);
+    requireRead(workspace_);
+    return assignTally(a, Tally::of(a, items));
+}
+
+QJsonObject MCPTools::assignTally(const Assignment& a, const Tally& tally) {
+    QMap<QString, double> currently;
+    for (const auto& [project, seconds] : tally.byProject)
+        currently[project.id != 0 ? label(project) : noProject()] += seconds;
     QJsonObject breakdown;
     for (auto it = currently.constBegin(); it != currently.constEnd(); ++it)
         breakdown.insert(it.key(), qint64(minutes(it.value())));
-    QJsonObject answer{{QStringLiteral("dry_run"), dryRun},
+    QJsonObject answer{{QStringLiteral("dry_run"), a.dryRun},
                        {QStringLiteral("applied"), false},
-                       {QStringLiteral("activities"), qint64(items.size())},
-                       {QStringLiteral("minutes"), qint64(minutes(total))},
-                       {QStringLiteral("to_project"), target ? label(*target) : noProject()},
+                       {QStringLiteral("activities"), qint64(tally.ids.size())},
+                       {QStringLiteral("minutes"), qint64(minutes(tally.seconds))},
+                       {QStringLiteral("to_project"), a.target ? label(*a.target) : noProject()},
                        {QStringLiteral("currently"), breakdown}};
-    if (dryRun)
+    if (a.dryRun)
         return answer;
     // Reported as applied only once the transaction committed.
-    if (!catalog_.assign(ids, target ? std::optional(target->id) : std::nullopt, std::nullopt, QStringLiteral("manual")))
+    if (!catalog_.assign(tally.ids, a.target ? std::optional(a.target->id) : std::nullopt, std::nullopt,
+                         QStringLiteral("manual")))
         throw ToolError{pick("Affectation impossible : rien n'a été modifié.", "Assignment failed: nothing was changed."),
                         answer};
     answer.insert(QStringLiteral("applied"), true);

@@ -190,7 +190,7 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days) {
     SpanTotals out;
     QHash<std::int64_t, std::size_t> projectIndex, categoryIndex;
     // (status, project) → the days' seconds, kept per day so each day is priced on its own.
-    std::map<std::pair<BillingStatus, std::int64_t>, std::vector<double>> statusDays;
+    std::map<std::pair<BillingStatus, std::int64_t>, std::vector<std::pair<double, double>>> statusDays;  // (day, seconds)
     QHash<std::int64_t, const Project*> priced;
     for (const DayDigest& d : days) {
         out.active += d.active;
@@ -221,7 +221,7 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days) {
             out.byCategory[*it].seconds += e.seconds;
         }
         for (const DayDigest::StatusSeconds& e : d.statuses) {
-            statusDays[{e.status, e.project}].push_back(e.seconds);
+            statusDays[{e.status, e.project}].emplace_back(d.day, e.seconds);
             if (!priced.contains(e.project))
                 priced.insert(e.project, d.project(e.project));
         }
@@ -234,27 +234,24 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days) {
     std::stable_sort(out.byCategory.begin(), out.byCategory.end(),
                      [](const CategoryTotal& a, const CategoryTotal& b) { return a.seconds > b.seconds; });
 
-    for (const auto& [key, seconds] : statusDays) {
+    // Each project's day priced once and shared among its statuses, as BillingTotals does.
+    std::map<std::pair<std::int64_t, double>, std::array<double, 3>> shared;
+    for (const auto& [key, days] : statusDays) {
         const Project* p = priced.value(key.second, nullptr);
         if (!p)
             continue;
-        for (double s : seconds) {
-            const std::int64_t cents = p->amountCentsForDaySeconds(s);
-            switch (key.first) {
-            case BillingStatus::toBill:
-                out.billing.toBillCents = saturatingAdd(out.billing.toBillCents, cents);
+        for (const auto& [day, s] : days) {
+            if (key.first == BillingStatus::toBill)
                 out.billing.toBillSeconds += s;
-                break;
-            case BillingStatus::billed:
-                out.billing.billedCents = saturatingAdd(out.billing.billedCents, cents);
-                break;
-            case BillingStatus::paid:
-                out.billing.paidCents = saturatingAdd(out.billing.paidCents, cents);
-                break;
-            case BillingStatus::nonBillable:
-                break;
-            }
+            if (const int index = BillingTotals::shareIndex(key.first); index >= 0)
+                shared[{key.second, day}][std::size_t(index)] += s;
         }
+    }
+    for (const auto& [key, seconds] : shared) {
+        const std::array<std::int64_t, 3> cents = BillingTotals::shareDay(*priced.value(key.first), seconds);
+        out.billing.toBillCents = saturatingAdd(out.billing.toBillCents, cents[0]);
+        out.billing.billedCents = saturatingAdd(out.billing.billedCents, cents[1]);
+        out.billing.paidCents = saturatingAdd(out.billing.paidCents, cents[2]);
     }
     return out;
 }

@@ -31,8 +31,8 @@ void dropWatch(Database& db, const QString& table) {
 
 // A worker hands its digests over in batches, so that a long recompute is
 // kept as it goes and never holds the main thread long.
-constexpr std::size_t batchDays = 120;
-constexpr qint64 batchMilliseconds = 250;
+constexpr std::size_t batchDays = 30;
+constexpr qint64 batchMilliseconds = 60;
 
 }  // namespace
 
@@ -215,7 +215,7 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
         std::vector<DigestStore::Kept> rows;
         rows.reserve(fresh.size());
         for (const Fresh& f : fresh)
-            rows.push_back(DigestStore::Kept{f.day, f.next, f.digest.encode()});
+            rows.push_back(DigestStore::Kept{f.day, f.next, f.body.isEmpty() ? f.digest.encode() : f.body});
         try {
             const auto save = [&] {
                 // Checked under the write lock: a commit of another connection
@@ -258,12 +258,12 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
 
 std::vector<DigestKeeper::Day> DigestKeeper::days(double from, double to) {
     std::vector<Day> out;
-    const auto first = ws_.store()->firstStart();
-    if (!first)
+    const auto stored = ws_.store()->stored();
+    if (!stored)
         return out;
     const ProgramCalendar cal = Format::calendar();
     const double todayStart = cal.startOfDay(Clock::shared().now());
-    for (double cursor = cal.startOfDay(std::max(*first, from)); cursor < to;) {
+    for (double cursor = cal.startOfDay(std::max(stored->first, from)); cursor < to && cursor <= std::max(stored->last, todayStart);) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
             break;
@@ -317,7 +317,7 @@ std::vector<DayDigest> DigestKeeper::digests(double from, double to, std::option
                     reader.emplace(store, ws_.catalog().categories(), ws_.catalog().rules(), ws_.projects().projects());
                 DayDigest d = reader->read(cursor, std::max(cursor, from), std::min(next, to));
                 if (whole)
-                    fresh.push_back(Fresh{cursor, next, d});
+                    fresh.push_back(Fresh{cursor, next, d, {}});
                 out.push_back(std::move(d));
             }
         } catch (const DatabaseError& e) {
@@ -428,7 +428,9 @@ void DigestKeeper::startRefresh() {
             for (const Day& d : days) {
                 if (*cancel)
                     break;
-                batch.push_back(Fresh{d.day, d.next, reader.read(d.day, d.day, d.next)});
+                DayDigest digest = reader.read(d.day, d.day, d.next);
+                QByteArray body = digest.encode();
+                batch.push_back(Fresh{d.day, d.next, std::move(digest), std::move(body)});
                 if (batch.size() >= batchDays || since.elapsed() >= batchMilliseconds) {
                     hand(std::move(batch));
                     batch.clear();

@@ -70,6 +70,7 @@ private:
         double day = 0;
         double next = 0;
         DayDigest digest;
+        QByteArray body;  // the digest as the file keeps it; made on the worker, or when kept
     };
     struct Pending {
         double from = 0;

@@ -199,21 +199,22 @@ std::vector<Classified> Workspace::items(double from, double to) {
 
     const ProgramCalendar cal = Format::calendar();
     const double todayStart = cal.startOfDay(Clock::shared().now());
-    std::optional<double> first;
+    std::optional<ActivityStore::Stored> stored;
     try {
-        first = store_->firstStart();
+        stored = store_->stored();
     } catch (const DatabaseError& e) {
         qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(e.description()));
         setReadError(e.description());
         return out;
     }
-    if (!first) {
+    if (!stored) {
         setReadError(std::nullopt);
         return out;
     }
 
-    double cursor = cal.startOfDay(std::max(*first, from));
-    while (cursor < to) {
+    // Only the days the stored rows reach, and today: a span of millennia is walked as the history is.
+    double cursor = cal.startOfDay(std::max(stored->first, from));
+    while (cursor < to && cursor <= std::max(stored->last, todayStart)) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
             break;  // no calendar step: never loop forever
@@ -279,9 +280,19 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
     read.generation_ = generation_;
     read.cache_ = dayCache_;
     // The days are cut here: the calendar reads the preferences, which belong to this thread.
+    // Only those the stored rows reach; a file that cannot say is read here, where
+    // the failure is told.
+    std::optional<ActivityStore::Stored> stored;
+    try {
+        stored = store_->stored();
+    } catch (const DatabaseError&) {
+        return std::nullopt;
+    }
+    if (!stored)
+        return read;
     const ProgramCalendar cal = Format::calendar();
     const double todayStart = cal.startOfDay(Clock::shared().now());
-    for (double cursor = cal.startOfDay(from); cursor < to;) {
+    for (double cursor = cal.startOfDay(std::max(from, stored->first)); cursor < to && cursor <= std::max(stored->last, todayStart);) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
             break;

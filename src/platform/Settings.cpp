@@ -1,6 +1,7 @@
 #include "platform/Settings.h"
 
 #include "platform/AppIdentity.h"
+#include "platform/TemporaryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ Settings& Settings::standard() {
 void Settings::setStandard(Settings* settings) { replaced = settings; }
 
 TemporarySettings::TemporarySettings()
-    : path_(QDir::temp().filePath(QStringLiteral("orvalie-test-%1.conf")
+    : path_(QDir(TemporaryFolder::path()).filePath(QStringLiteral("orvalie-test-%1.conf")
                                       .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()))),
       settings_(std::make_unique<Settings>(path_)),
       previous_(replaced) {

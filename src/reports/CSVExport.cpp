@@ -33,6 +33,22 @@ QString row(const QStringList& fields) {
     return out.join(sep);
 }
 
+QString text(const QString& field) {
+    if (field.isEmpty())
+        return field;
+    switch (field.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        return QLatin1Char('\'') + field;
+    default:
+        return field;
+    }
+}
+
 QString summary(const Report& report) {
     using ReportFormat::decimal;
     QStringList records;
@@ -47,16 +63,16 @@ QString summary(const Report& report) {
         if (p.rateCents >= 1)
             rate = decimal(double(p.rateCents) / 100.0, 2) +
                    (p.rateKind == Project::RateKind::hour ? Reports::tr(" /h") : Reports::tr(" /j"));
-        records << row({ReportFormat::date(line.day), line.client ? line.client->name : QString(), p.name,
-                        line.notesText(), decimal(line.seconds / 3600.0, 2), decimal(line.days, 2),
+        records << row({ReportFormat::date(line.day), text(line.client ? line.client->name : QString()),
+                        text(p.name), text(line.notesText()), ReportFormat::hours(line.seconds), decimal(line.days, 2),
                         p.billable ? Reports::tr("Oui") : Reports::tr("Non"), rate,
                         decimal(double(line.amountCents) / 100.0, 2)});
     }
     records << row({Reports::tr("Total"),
-                    report.client ? report.client->name : QString(),
+                    text(report.client ? report.client->name : QString()),
                     {},
                     {},
-                    decimal(seconds / 3600.0, 2),
+                    ReportFormat::hours(seconds),
                     decimal(report.billedDays, 2),
                     {},
                     {},

@@ -12,6 +12,10 @@ QString separator();
 // One record without line end: a field holding the separator, a double quote,
 // CR or LF is quoted with its quotes doubled; nothing else is changed.
 QString row(const QStringList& fields);
+// A text cell as a spreadsheet must read it: one starting with "=", "+", "-", "@",
+// a tab or a carriage return gets a leading apostrophe, so no title, name or
+// note from outside becomes a formula (or a number) when the file is opened.
+QString text(const QString& field);
 // Byte-order mark, header, one record per report line, total; CR LF after each.
 QString summary(const Report& report);
 }

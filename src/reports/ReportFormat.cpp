@@ -204,4 +204,6 @@ QString cellNumber(double value) {
 
 double hoursRounded(double seconds) { return std::round(seconds / 3600.0 * 100.0) / 100.0; }
 
+QString hours(double seconds) { return decimal(hoursRounded(seconds), 2); }
+
 }

@@ -43,5 +43,8 @@ QString cellNumber(double value);
 
 // Half away from zero at two decimals: hours of exports (5400 s → 1.5).
 double hoursRounded(double seconds);
+// The same hours as text with two decimals in the report locale: a duration
+// reads the same in every file of an export (2322 s → 0,65, as in JSON).
+QString hours(double seconds);
 
 }

@@ -62,7 +62,7 @@ std::optional<DurationStyle> fromRaw(const QString& raw) {
 
 QString format(DurationStyle style, double seconds) {
     if (style == DurationStyle::decimal)
-        return ReportFormat::decimal(seconds / 3600.0, 2);
+        return ReportFormat::hours(seconds);
     const double rounded = std::round(seconds / 60.0);
     const long long minutes = std::isfinite(rounded) ? (long long)std::clamp(rounded, -1e15, 1e15) : 0;
     const long long whole = std::llabs(minutes);

@@ -25,7 +25,7 @@ QStringList displayed(const std::vector<TableCell>& cells, DurationStyle style) 
     QStringList out;
     out.reserve(qsizetype(cells.size()));
     for (const TableCell& c : cells)
-        out << c.display(style);
+        out << (c.kind == TableCell::Kind::text ? CSVExport::text(c.text) : c.display(style));
     return out;
 }
 
@@ -317,7 +317,10 @@ QStringList distinctHeaders(const QStringList& headers) {
 
 QString csv(const ReportTable& table, DurationStyle style) {
     QString out(QChar(0xFEFF));
-    out += CSVExport::row(table.headers) + QStringLiteral("\r\n");
+    QStringList headers;
+    for (const QString& h : table.headers)
+        headers << CSVExport::text(h);
+    out += CSVExport::row(headers) + QStringLiteral("\r\n");
     for (const auto& row : table.rows)
         out += CSVExport::row(displayed(row, style)) + QStringLiteral("\r\n");
     if (table.totals)

@@ -1,5 +1,6 @@
 #include "selfcheck/SelfCheck.h"
 
+#include "platform/TemporaryFolder.h"
 #include "storage/Console.h"
 #include "storage/DatabaseError.h"
 #include "storage/Format.h"
@@ -23,17 +24,15 @@ int SelfCheck::setupFailure(const QString& description) {
 void SelfCheck::line(const QString& text) { Console::out(Format::plainSpaces(text)); }
 
 QString SelfCheck::privateFolder() {
-    // QTemporaryDir makes the folder with mode 0700 and a name nobody can guess.
-    static QTemporaryDir* folder = [] {
-        auto* dir = new QTemporaryDir(QDir::temp().filePath(QStringLiteral("orvalie-selfcheck-XXXXXX")));
-        dir->setAutoRemove(false);
-        return dir;
-    }();
-    // Without it every store would land in the current folder: nothing is written.
-    if (!folder->isValid())
+    // QTemporaryDir makes the folder with mode 0700 and a name nobody can guess,
+    // inside the temporary folder as named (a missing one makes nothing); the
+    // folder goes, with whatever a check left in it, when the process ends.
+    static QTemporaryDir folder(QDir(TemporaryFolder::path()).filePath(QStringLiteral("orvalie-selfcheck-XXXXXX")));
+    // Without it every store would land somewhere else: nothing is written.
+    if (!folder.isValid())
         throw DatabaseError(QStringLiteral("dossier temporaire inutilisable : %1 (%2)")
-                                .arg(QDir::tempPath(), folder->errorString()));
-    return folder->path();
+                                .arg(TemporaryFolder::path(), folder.errorString()));
+    return folder.path();
 }
 
 QString SelfCheck::temporaryPath(const QString& area, const QString& extension) {

@@ -1,5 +1,7 @@
 #include "settings/Preferences.h"
 
+#include "focus/Holidays.h"
+#include "platform/Settings.h"
 #include "storage/Format.h"
 
 #include <algorithm>
@@ -62,6 +64,15 @@ int fromQtDayOfWeek(int qtDay) { return qtDay == Qt::Sunday ? 1 : qtDay + 1; }
 
 QString weekdayLetter(int weekday, const QLocale& locale) {
     return locale.standaloneDayName(toQtDayOfWeek(weekday), QLocale::NarrowFormat).toUpper();
+}
+
+void keepRegionalChoices() {
+    Settings& settings = Settings::standard();
+    if (settings.stringValue(QStringLiteral("currency")).trimmed().isEmpty())
+        settings.setValue(QStringLiteral("currency"), Format::currency());
+    if (!settings.contains(QStringLiteral("holidayCountry")))
+        settings.setValue(QStringLiteral("holidayCountry"), Holidays::country().rawValue());
+    settings.sync();
 }
 
 QString currencyLabel(const QString& code, const QLocale& locale) {

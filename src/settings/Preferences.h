@@ -48,5 +48,9 @@ QString weekdayLetter(int weekday, const QLocale& locale);
 
 // "EUR (euro)": the code and the locale's name for it, or the code twice.
 QString currencyLabel(const QString& code, const QLocale& locale);
+// Amounts never change unit, nor holidays country, with the interface language:
+// at start, a currency or holiday country not chosen yet is stored as the one in
+// force, and from then on only the user changes it.
+void keepRegionalChoices();
 
 }

@@ -347,6 +347,17 @@ std::optional<double> ActivityStore::firstStart() {
     return first;
 }
 
+std::optional<ActivityStore::Stored> ActivityStore::stored() {
+    std::optional<Stored> out;
+    db_.forEachRow(QStringLiteral("SELECT MIN(start), MAX(start), (SELECT MAX(end - start) FROM activity) FROM activity"),
+                   {}, [&](const Row& r) {
+                       const auto first = r.optionalReal(0), latest = r.optionalReal(1), longest = r.optionalReal(2);
+                       if (first && latest)
+                           out = Stored{*first, *latest + std::max(0.0, longest.value_or(0.0))};
+                   });
+    return out;
+}
+
 std::optional<Activity> ActivityStore::lastRecorded() {
     auto rows = db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(R"SQL( FROM activity
 WHERE import_batch IS NULL

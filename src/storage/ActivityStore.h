@@ -47,6 +47,14 @@ public:
     // A key that changes with the number, the ends or the texts of the span's rows.
     QString fingerprint(double from, double to);
     std::optional<double> firstStart();
+    // The first start and a bound of the last end of the stored rows (the latest
+    // start plus the longest row), none without rows: a walk over the days of a
+    // span asked from outside (year 1 to 9999) goes no further. Both indexed.
+    struct Stored {
+        double first = 0;
+        double last = 0;
+    };
+    std::optional<Stored> stored();
     // The latest recorded (not imported) row of this machine: the one a run
     // killed while recording left open.
     std::optional<Activity> lastRecorded();

@@ -2,6 +2,8 @@
 
 #include "storage/Format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -43,24 +45,67 @@ BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const
     }
 
     BillingTotals totals;
+    // Seconds in the order the days were summed; cents from each project's day as a whole.
+    std::map<std::pair<std::int64_t, double>, std::array<double, 3>> shared;
     for (const auto& [key, seconds] : days) {
-        const BillingStatus status = std::get<0>(key);
-        const std::int64_t projectID = std::get<1>(key);
-        const std::int64_t cents = projects.at(projectID).amountCentsForDaySeconds(seconds);
-        switch (status) {
-        case BillingStatus::toBill:
-            totals.toBillCents = saturatingAdd(totals.toBillCents, cents);
+        const auto [status, projectID, day] = key;
+        if (status == BillingStatus::toBill)
             totals.toBillSeconds += seconds;
-            break;
-        case BillingStatus::billed:
-            totals.billedCents = saturatingAdd(totals.billedCents, cents);
-            break;
-        case BillingStatus::paid:
-            totals.paidCents = saturatingAdd(totals.paidCents, cents);
-            break;
-        case BillingStatus::nonBillable:
-            break;
-        }
+        if (const int index = shareIndex(status); index >= 0)
+            shared[{projectID, day}][std::size_t(index)] += seconds;
+    }
+    for (const auto& [key, seconds] : shared) {
+        const std::array<std::int64_t, 3> cents = shareDay(projects.at(key.first), seconds);
+        totals.toBillCents = saturatingAdd(totals.toBillCents, cents[0]);
+        totals.billedCents = saturatingAdd(totals.billedCents, cents[1]);
+        totals.paidCents = saturatingAdd(totals.paidCents, cents[2]);
     }
     return totals;
+}
+
+int BillingTotals::shareIndex(BillingStatus status) {
+    switch (status) {
+    case BillingStatus::toBill: return 0;
+    case BillingStatus::billed: return 1;
+    case BillingStatus::paid: return 2;
+    case BillingStatus::nonBillable: return -1;
+    }
+    return -1;
+}
+
+std::array<std::int64_t, 3> BillingTotals::shareDay(const Project& project, const std::array<double, 3>& seconds) {
+    std::array<std::int64_t, 3> cents{0, 0, 0};
+    double total = 0;
+    int present = 0, only = 0;
+    for (int i = 0; i < 3; ++i)
+        if (seconds[std::size_t(i)] > 0 && std::isfinite(seconds[std::size_t(i)])) {
+            total += seconds[std::size_t(i)];
+            ++present;
+            only = i;
+        }
+    const std::int64_t amount = project.amountCentsForDaySeconds(total);
+    if (present <= 1) {
+        cents[std::size_t(only)] = present == 1 ? amount : 0;
+        return cents;
+    }
+    // Floors of the proportional shares, then one cent each to the largest remainders.
+    std::array<long double, 3> remainders{0, 0, 0};
+    std::int64_t given = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!(seconds[i] > 0) || !std::isfinite(seconds[i]))
+            continue;
+        const long double exact = static_cast<long double>(amount) * seconds[i] / total;
+        const long double floor = std::floor(exact);
+        cents[i] = static_cast<std::int64_t>(floor);
+        remainders[i] = exact - floor;
+        given += cents[i];
+    }
+    std::array<std::size_t, 3> order{0, 1, 2};
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return remainders[a] > remainders[b]; });
+    for (std::size_t k = 0; given < amount && k < 3; ++k)
+        if (seconds[order[k]] > 0) {
+            ++cents[order[k]];
+            ++given;
+        }
+    return cents;
 }

@@ -2,6 +2,7 @@
 #include "storage/BillingStatus.h"
 #include "storage/Classified.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,16 @@ struct BillingTotals {
     // only name the period.
     static BillingTotals compute(const std::vector<Classified>& items, const BillingStatuses& statuses, double from,
                                  double to);
+
+    // One project's billable time of one day by status (to bill, billed, paid).
+    // The day is priced once, on the sum, as the report prices it; its amount is
+    // shared among the statuses in proportion to their seconds, the cents left by
+    // the division going to the largest remainders (ties: to bill, billed, paid).
+    // A status alone on its day gets the day's whole price; the shares always add
+    // up to it, so a half day is never billed twice.
+    static std::array<std::int64_t, 3> shareDay(const Project& project, const std::array<double, 3>& seconds);
+    // The index of a status in shareDay()'s arrays; none for non-billable marks.
+    static int shareIndex(BillingStatus status);
 
     bool operator==(const BillingTotals&) const = default;
 };

@@ -57,8 +57,12 @@ TEST(MCPServerParse, CasesOfTheBytesReceived) {
         {"POST /mcp HTTP/1.1\r\nContent-Length:\r\n\r\n", Kind::complete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", Kind::complete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Kind::invalid, {}},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000001\r\n\r\n", Kind::invalid, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000001\r\n\r\n", Kind::incomplete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n", Kind::incomplete, {}},
+        // 47 bytes of head: 1,016,337 more make the largest request a buffer holds.
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1016337\r\n\r\n", Kind::incomplete, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1016338\r\n\r\n", Kind::tooLarge, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", Kind::tooLarge, {}},
         {"POST\r\n\r\n", Kind::invalid, {}},
         {"   \r\n\r\n", Kind::invalid, {}},
         {"POST /mcp\xff\xfe HTTP/1.1\r\n\r\n", Kind::invalid, {}},
@@ -99,6 +103,10 @@ TEST(MCPServerParse, ABufferAtTheLimitIsRefusedEvenWhenComplete) {
     EXPECT_EQ(s.refusal.status, 413);
     EXPECT_EQ(MCPServer::step("GET / HTTP/1.1\r\n\r").kind, MCPServer::Step::Kind::wait);
     EXPECT_EQ(MCPServer::step("POST /mcp HTTP/1.1\r\nContent-Length: -5\r\n\r\n").refusal.status, 400);
+    // A declared body the buffer cannot hold is refused from the head, with the same 413.
+    const auto declared = MCPServer::step("POST /mcp HTTP/1.1\r\nContent-Length: 1016385\r\n\r\n");
+    EXPECT_EQ(declared.kind, MCPServer::Step::Kind::refuse);
+    EXPECT_EQ(declared.refusal.status, 413);
 }
 
 TEST(MCPServerGate, StatusInOrder) {
@@ -298,11 +306,11 @@ TEST_F(MCPServerSocket, AClientThatLeavesEarlyGetsNothingAndIsCountedOff) {
 }
 
 TEST(MCPServerStart, ABusyPortIsReported) {
-    MCPServer first(token, {});
+    MCPServer first(token, MCPServer::Handler{});
     quint16 port = 0;
     first.start(0, [&](std::optional<quint16> p, const QString&) { port = p.value_or(0); });
     ASSERT_NE(port, 0);
-    MCPServer second(token, {});
+    MCPServer second(token, MCPServer::Handler{});
     QString error;
     bool failed = false;
     second.start(port, [&](std::optional<quint16> p, const QString& e) {

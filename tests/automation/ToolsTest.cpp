@@ -14,6 +14,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -516,4 +518,86 @@ TEST_F(MCPToolsTest, FocusSessions) {
     r = start({{QStringLiteral("project"), QJsonValue::Null}});
     EXPECT_EQ(r.value(QStringLiteral("isError")), QJsonValue(true));
     EXPECT_EQ(clock.now(), before);
+}
+
+// The calls that may read the whole history (a summary, a search, the time an
+// assignment covers) answer later, from a worker's read, whatever their span,
+// with what the same call answered at once gives; a search text too long is
+// refused in the tool's words.
+TEST_F(MCPToolsTest, LongReadsAnswerLaterWithTheSameResult) {
+    const std::int64_t karvel = addProject(QStringLiteral("Karvel"));
+    const std::int64_t first = add(activity(paris(2025, 6, 16, 9), paris(2025, 6, 16, 10), QStringLiteral("Code"),
+                                            QStringLiteral("Karvel site")));
+    add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 11), QStringLiteral("Firefox"), QStringLiteral("notes")));
+    const QJsonObject wide{{QStringLiteral("from"), QStringLiteral("0001-01-01")}, {QStringLiteral("to"), QStringLiteral("9999-12-31")}};
+    const QJsonObject everything{{QStringLiteral("project"), QStringLiteral("none")},
+                                 {QStringLiteral("from"), QStringLiteral("0001-01-01T00:00")},
+                                 {QStringLiteral("to"), QStringLiteral("9999-12-31T23:59")}};
+    struct Case {
+        const char* name;
+        QJsonObject arguments;
+        bool later;
+    };
+    const Case cases[] = {
+        {"get_summary", wide, true},
+        {"get_summary", {{QStringLiteral("period"), QStringLiteral("week")}}, true},
+        {"search_activity", {{QStringLiteral("query"), QStringLiteral("Karvel")}, {QStringLiteral("days"), 36500}}, true},
+        {"search_activity", {{QStringLiteral("query"), QString(MCPTools::maxQueryLength + 1, QLatin1Char('a'))}}, false},
+        {"assign_time", everything, true},
+        {"assign_time", {{QStringLiteral("project"), QStringLiteral("none")}, {QStringLiteral("activity_ids"), QJsonArray{qint64(first)}}}, true},
+        {"get_summary", {{QStringLiteral("from"), QStringLiteral("2025-13-01")}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QJsonObject m = message(QStringLiteral("tools/call"), {{QStringLiteral("name"), QString::fromLatin1(c.name)},
+                                                                    {QStringLiteral("arguments"), c.arguments}});
+        std::optional<QJsonObject> answer;
+        int answers = 0;
+        tools.handle(m, [&](const std::optional<QJsonObject>& a) {
+            answer = a;
+            ++answers;
+        });
+        EXPECT_EQ(answers, c.later ? 0 : 1) << "answered inside the call";
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (answers > 0)
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        ASSERT_EQ(answers, 1);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, *tools.handle(m));
+    }
+    EXPECT_EQ(tools.reading(), 0);
+    const QString tooLong = error(QStringLiteral("search_activity"),
+                                  {{QStringLiteral("query"), QString(60000, QLatin1Char('a'))}});
+    EXPECT_TRUE(tooLong.contains(QStringLiteral("1000"))) << tooLong.toStdString();
+    EXPECT_FALSE(tooLong.contains(QStringLiteral("LIKE"))) << tooLong.toStdString();
+
+    // An assignment applied from a worker's read.
+    QJsonObject apply = everything;
+    apply.insert(QStringLiteral("project"), QString::number(karvel));
+    apply.insert(QStringLiteral("dry_run"), false);
+    std::optional<QJsonObject> applied;
+    tools.handle(message(QStringLiteral("tools/call"), {{QStringLiteral("name"), QStringLiteral("assign_time")},
+                                                       {QStringLiteral("arguments"), apply}}),
+                 [&](const std::optional<QJsonObject>& a) { applied = a; });
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (applied)
+            loop.quit();
+    });
+    poll.start(5);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(applied);
+    const QJsonObject result = applied->value(QStringLiteral("result")).toObject();
+    EXPECT_TRUE(result.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("applied")).toBool());
+    const auto assigned = item(first);
+    ASSERT_TRUE(assigned && assigned->project);
+    EXPECT_EQ(assigned->project->id, karvel);
 }

@@ -2,8 +2,8 @@
 # The agent endpoint of the running program, spoken to with curl: refused without
 # the token, the nine tools with it, a silent connection closed after the time-out
 # while another request is answered, and a flood of connections that does not keep
-# a valid request from being answered. Its own database, folders and port; the
-# desktop's secret service is kept out of reach, so the token goes to the file.
+# a valid request from being answered; calls over every year and bodies of every size.
+# Its own database, folders and port; the token goes to the file.
 # Usage: endpoint_curl.sh <orvalie> <work folder>
 set -u
 program=$1
@@ -11,20 +11,8 @@ work=$2
 python=/usr/bin/python3
 command -v curl >/dev/null 2>&1 || { echo "curl missing"; exit 77; }
 . "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
-
-rm -rf "$work"
-mkdir -p "$work/runtime" "$work/config/Orvalie"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" ORVALIE_DB="$work/db.sqlite"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-export QT_QPA_PLATFORM=offscreen
-unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
-
-# The preferences of a build-tree binary (QSettings, INI form).
-port=$($python -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf '[General]\nmcpEnabled=true\nmcpPort=%s\n' "$port" >"$work/config/Orvalie/orvalie-dev.ini"
-url="http://127.0.0.1:$port/mcp"
+. "$(cd "$(dirname "$0")/../support" && pwd)/endpoint_env.sh"
+endpoint_env "$work"
 
 "$program" --no-window >"$work/program.log" 2>&1 &
 pid=$!
@@ -92,6 +80,83 @@ for s in flood:
     s.close()
 time.sleep(0.5)
 assert ask() == "200", "no answer after the flood"
+PY
+
+# Requests of every size and span: a summary and an assignment from year 1 to 9999 over a
+# stored history never hold the program (a ping meanwhile is answered promptly), bodies
+# under the connection's limit are read and answered, larger ones get 413 (never a reset),
+# and a search text too long to search is refused in the tool's words.
+$python - "$port" "$url" "$auth" "$work/db.sqlite" <<'PY' || fail "long requests"
+import json, os, sqlite3, subprocess, sys, threading, time
+port, url, auth, path = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+db = sqlite3.connect(path, timeout=30)
+first = time.time() - 200 * 86400
+db.execute("""WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 199 * 60)
+              INSERT INTO activity (start, end, bundle_id, app_name, title, kind)
+              SELECT ? + (i / 60) * 86400 + (i % 60) * 300, ? + (i / 60) * 86400 + (i % 60) * 300 + 290,
+                     'org.gnome.TextEditor', 'Éditeur', 'notes ' || (i % 7), 'app' FROM n""", (first, first))
+db.commit()
+db.close()
+
+def call(body, seconds):
+    done = subprocess.run(["curl", "-s", "-o", "-", "-w", "\n%{http_code}", "--max-time", str(seconds), "-H", auth,
+                           "-H", "Content-Type: application/json", "--data-binary", "@-", url],
+                          input=body if isinstance(body, bytes) else body.encode(), capture_output=True)
+    text, _, code = done.stdout.decode(errors="replace").rpartition("\n")
+    return code, text
+
+def tool(name, arguments, seconds=60):
+    code, text = call(json.dumps({"jsonrpc": "2.0", "id": 7, "method": "tools/call",
+                                  "params": {"name": name, "arguments": arguments}}), seconds)
+    assert code == "200", f"{name}: status {code}"
+    return json.loads(text)["result"]
+
+wide = {"from": "0001-01-01", "to": "9999-12-31"}
+for name, arguments in (("get_summary", wide),
+                        ("assign_time", {"project": "none", "from": "0001-01-01T00:00", "to": "9999-12-31T23:59"})):
+    answer = {}
+    def work():
+        started = time.monotonic()
+        answer["result"] = tool(name, arguments)
+        answer["seconds"] = time.monotonic() - started
+    worker = threading.Thread(target=work)
+    worker.start()
+    slowest = 0.0
+    while worker.is_alive():
+        started = time.monotonic()
+        code, _ = call('{"jsonrpc":"2.0","id":8,"method":"ping"}', 30)
+        assert code == "200", f"ping during {name}: status {code}"
+        slowest = max(slowest, time.monotonic() - started)
+        time.sleep(0.05)
+    worker.join()
+    assert "result" in answer, f"{name} over every year: no answer"
+    result = answer["result"]
+    assert not result["isError"], f"{name}: {result['content'][0]['text']}"
+    # Generous: a held program made pings wait as long as the whole call (tens of seconds).
+    assert slowest < 10, f"a ping waited {slowest:.1f} s during {name}"
+    print(f"{name} over every year: {answer['seconds']:.1f} s, slowest ping {slowest:.2f} s")
+summary = tool("get_summary", wide)["structuredContent"]
+assert summary["active_minutes"] > 0, summary
+count = tool("assign_time", {"project": "none", "from": "0001-01-01T00:00", "to": "9999-12-31T23:59"})
+assert count["structuredContent"]["activities"] == 199 * 60 + 1, count["structuredContent"]
+
+# Bodies: under the limit answered, over it 413 with the answer actually received.
+head = len("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUser-Agent: curl\r\nAccept: */*\r\n" % port) + len(auth) + 200
+for size, expected in ((1_000_000, "200"), (1_016_385 - head - 2000, "200"), (1_016_385, "413"), (3_000_000, "413")):
+    envelope = '{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"%s"}}'
+    body = (envelope % ("x" * (size - len(envelope) + 2))).encode()
+    assert len(body) == size, len(body)
+    code, _ = call(body, 30)
+    assert code == expected, f"a body of {size} bytes: status {code}, expected {expected}"
+    print(f"a body of {size} bytes: {code}")
+
+# A search text too long: refused in the tool's own words.
+result = tool("search_activity", {"query": "a" * 60000, "days": 36500})
+text = result["content"][0]["text"]
+assert result["isError"] and "LIKE" not in text and "1000" in text, text
+print("long search text:", text)
+found = tool("search_activity", {"query": "notes", "days": 36500})["structuredContent"]
+assert found["total_minutes"] > 0, found
 PY
 
 kill -0 "$pid" 2>/dev/null || fail "the program ended"

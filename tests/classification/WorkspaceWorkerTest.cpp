@@ -113,9 +113,15 @@ TEST_F(WorkspaceWorker, theEventLoopKeepsTurningWhileALongHistoryIsRead) {
     ws.requestTotals(Insights::distantPast, to, [&](const SpanTotals& totals) { answer = totals; });
     EXPECT_FALSE(answer) << "never answered inside the call";
     EXPECT_TRUE(ws.reading());
-    const double busiest = await(answer);
+    // How long the main thread's steps take is a figure of bench_history (the
+    // machine and the sanitizers decide it); here, that the loop turns meanwhile.
+    int turns = 0;
+    QTimer turning;
+    QObject::connect(&turning, &QTimer::timeout, [&] { ++turns; });
+    turning.start(1);
+    await(answer);
     ASSERT_TRUE(answer);
-    EXPECT_LT(busiest, 100.0);
+    EXPECT_GT(turns, 1);
     EXPECT_FALSE(ws.reading());
     EXPECT_GE(ws.digestDays(), 200);
 

@@ -16,3 +16,9 @@ foreach(option billing store timeline focus holidays capture capture2 rules summ
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/selfcheck_labels.py $<TARGET_FILE:orvalie> --test-${option})
   orvalie_test_environment(selfcheck_labels_${option})
 endforeach()
+
+# tools/run.sh installs and builds the program alone.
+add_test(NAME run_command_builds_program_only
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_builds_program_only.sh ${CMAKE_SOURCE_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/run-command)
+set_tests_properties(run_command_builds_program_only PROPERTIES TIMEOUT 300)

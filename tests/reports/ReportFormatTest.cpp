@@ -2,6 +2,8 @@
 
 #include "reports/CSVExport.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportTable.h"
+#include "reports/TableExport.h"
 #include "storage/L10n.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,53 @@ TEST(CSVExport, StatementCsvByteForByte) {
     EXPECT_TRUE(CSVExport::summary(r).contains(QStringLiteral("\r\n10/05/2026,Atelier Karvel,Refonte; site,,3.00,0.50,")));
     use("fr", enUS);
     EXPECT_EQ(CSVExport::summary(r), french);
+}
+
+// Titles, names and notes come from outside (web pages, imported files, agents):
+// in a CSV file none may start what a spreadsheet reads as a formula or a number.
+TEST(CSVExport, TextCellsNeverStartAFormula) {
+    LanguageScope scope;
+    struct Case {
+        QString field;
+        QString written;
+    };
+    const Case cases[] = {
+        {QStringLiteral("=HYPERLINK(\"http://x.test\")"), QStringLiteral("'=HYPERLINK(\"http://x.test\")")},
+        {QStringLiteral("+33 6 12"), QStringLiteral("'+33 6 12")},
+        {QStringLiteral("-2+3"), QStringLiteral("'-2+3")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+        {QStringLiteral("\t=1+1"), QStringLiteral("'\t=1+1")},
+        {QStringLiteral("\r=1+1"), QStringLiteral("'\r=1+1")},
+        {QStringLiteral(" =1+1"), QStringLiteral(" =1+1")},
+        {QStringLiteral("a=b"), QStringLiteral("a=b")},
+        {QStringLiteral("'déjà"), QStringLiteral("'déjà")},
+        {QString(), QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSVExport::text(c.field), c.written) << c.field.toStdString();
+
+    const Client hostile = client(1, QStringLiteral("@Client"));
+    const Project page = project(1, QStringLiteral("=HYPERLINK(\"http://x.test\")"), 1, Project::Rounding::none, 0);
+    const Report r = Report::build({item(1, at(2026, 10, 5, 9), 3600, page, QStringLiteral("-1+2"))}, day(2026, 10, 5),
+                                   day(2026, 10, 6), hostile, {hostile});
+    const QString summary = CSVExport::summary(r);
+    EXPECT_TRUE(summary.contains(QStringLiteral("05/10/2026;'@Client;\"'=HYPERLINK(\"\"http://x.test\"\")\";'-1+2;1,00;")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("\r\nTotal;'@Client;"))) << summary.toStdString();
+
+    // The table writer: the same for text cells; figures stay figures.
+    for (ReportTemplate t : {ReportTemplate::statement, ReportTemplate::notes, ReportTemplate::timesheet}) {
+        const ReportTable table = ReportTable::make(t, r, {}, nullptr);
+        const QString csv = TableExport::csv(table, DurationStyle::decimal);
+        SCOPED_TRACE(csv.toStdString());
+        EXPECT_FALSE(csv.contains(QStringLiteral(";=")));
+        EXPECT_FALSE(csv.contains(QStringLiteral(";\"=")));
+        EXPECT_FALSE(csv.contains(QStringLiteral("\n=")));
+        EXPECT_FALSE(csv.contains(QStringLiteral(";@")));
+    }
+    const QString statement = TableExport::csv(ReportTable::make(ReportTemplate::statement, r, {}, nullptr),
+                                               DurationStyle::decimal);
+    EXPECT_TRUE(statement.contains(QStringLiteral(";'-1+2;"))) << statement.toStdString();
 }
 
 TEST(CSVExport, StatementCsvEdgeCases) {

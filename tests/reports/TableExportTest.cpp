@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "reports/CSVExport.h"
+#include "reports/ReportFormat.h"
 #include "reports/ReportTable.h"
 #include "reports/TableExport.h"
 #include "reports/ZipWriter.h"
@@ -302,5 +303,37 @@ TEST(TableExport, SeparatorsAsTheyStandInEveryFormat) {
             EXPECT_TRUE(f.text.contains(s)) << s.toStdString();
         EXPECT_FALSE(f.text.contains(QChar(0x202F)));
         EXPECT_FALSE(f.text.contains(QChar(0x00A0)));
+    }
+}
+
+// A duration on a tie at the hundredth (0.645 h, 2322 s) or just off one in
+// binary: every file of one export shows the figure the JSON holds.
+TEST(TableExport, OneDurationOneFigureInEveryFile) {
+    LanguageScope scope;
+    const Project site = project(1, QStringLiteral("Refonte"), std::nullopt, Project::Rounding::none, 0);
+    struct Case {
+        double seconds;
+        const char* french;
+        const char* json;
+    };
+    const Case cases[] = {{2322, "0,65", "0.65"}, {450, "0,13", "0.13"}, {3618, "1,00", "1"}, {9000, "2,50", "2.5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const Report r = Report::build({item(1, at(2026, 10, 5, 9), c.seconds, site)}, day(2026, 10, 5),
+                                       day(2026, 10, 6), std::nullopt, {});
+        const ReportTable statement = ReportTable::make(ReportTemplate::statement, r, {}, nullptr);
+        const QString figure = QString::fromLatin1(c.french);
+        EXPECT_EQ(ReportFormat::hours(c.seconds), figure);
+        EXPECT_TRUE(CSVExport::summary(r).contains(QStringLiteral(";") + figure + QStringLiteral(";")));
+        EXPECT_TRUE(TableExport::csv(statement, DurationStyle::decimal).contains(QStringLiteral(";") + figure));
+        EXPECT_TRUE(TableExport::html(statement, DurationStyle::decimal).contains(QStringLiteral(">") + figure + QStringLiteral("<")));
+        const QString json = QString::fromUtf8(TableExport::json(statement, r));
+        EXPECT_TRUE(json.contains(QStringLiteral(" : ") + QString::fromLatin1(c.json) + QStringLiteral(",")) ||
+                    json.contains(QStringLiteral(" : ") + QString::fromLatin1(c.json) + QStringLiteral("\n")))
+            << json.toStdString();
+        const double value = QString::fromLatin1(c.json).toDouble();
+        const QString sheet = sheetOf(TableExport::xlsx(statement, DurationStyle::decimal));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("s=\"3\"><v>") + ReportFormat::cellNumber(value) + QStringLiteral("</v>")))
+            << sheet.toStdString();
     }
 }

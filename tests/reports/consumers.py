@@ -29,9 +29,16 @@ def no_duplicates(pairs):
     return dict(pairs)
 
 
+def as_text(cell):
+    """A CSV text cell as a spreadsheet must read it: never the start of a formula."""
+    return "'" + cell if cell[:1] in ("=", "+", "-", "@", "\t", "\r") else cell
+
+
 if check == "csv":
     with open(f"{folder}/table.csv", encoding="utf-8-sig", newline="") as f:
         rows = list(csv.reader(f, delimiter=";"))
+    expected["table"] = [[as_text(c) for c in r] for r in expected["table"]]
+    expected["summary"] = [[as_text(c) for c in r] for r in expected["summary"]]
     expect(rows == expected["table"], f"table.csv differs:\n{rows}\n{expected['table']}")
     raw = open(f"{folder}/table.csv", "rb").read()
     expect(raw.startswith(b"\xef\xbb\xbf"), "no byte-order mark")

@@ -1,4 +1,4 @@
-"""LibreOffice reads the fixture report's workbook: typed values and the texts its formats show.
+"""LibreOffice reads the fixture report's workbook and CSV files: typed values and the texts shown.
 
 Usage: libreoffice.py <export_fixture> <folder>
 One headless conversion to flat OpenDocument, with a profile of its own in the build tree and a
@@ -21,20 +21,35 @@ profile = "file://" + os.path.abspath(folder) + "/lo-profile"
 subprocess.run([soffice, f"-env:UserInstallation={profile}", "--headless", "--norestore", "--convert-to", "fods",
                 "--outdir", folder, f"{folder}/workbook.xlsx"], check=True, env=env, capture_output=True, timeout=300)
 
+# The CSV files opened as a user would, formulas evaluated: text cells must stay text.
+csv_filter = "CSV:59,34,76,1,,1036,false,true,false,false,false,-1,true"
+for name in ("statement", "table"):
+    os.makedirs(f"{folder}/{name}", exist_ok=True)
+    subprocess.run([soffice, f"-env:UserInstallation={profile}", "--headless", "--norestore",
+                    f"--infilter={csv_filter}", "--convert-to", "fods", "--outdir", f"{folder}/{name}",
+                    f"{folder}/{name}.csv"], check=True, env=env, capture_output=True, timeout=300)
+
 T = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
 O = "{urn:oasis:names:tc:opendocument:xmlns:office:1.0}"
 X = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
-rows = []
-for row in ET.parse(f"{folder}/workbook.fods").iter(T + "table-row"):
-    cells = []
-    for cell in row.findall(T + "table-cell"):
-        kind = cell.get(O + "value-type")
-        value = cell.get(O + "value") or cell.get(O + "date-value") or cell.get(O + "time-value")
-        shown = "\n".join("".join(p.itertext()) for p in cell.findall(X + "p"))
-        entry = (kind, value, shown, cell.get(T + "formula"))
-        cells += [entry] * min(int(cell.get(T + "number-columns-repeated", "1")), 64)
-    if any(c[0] for c in cells):
-        rows.append(cells)
+
+
+def read_rows(path):
+    rows = []
+    for row in ET.parse(path).iter(T + "table-row"):
+        cells = []
+        for cell in row.findall(T + "table-cell"):
+            kind = cell.get(O + "value-type")
+            value = cell.get(O + "value") or cell.get(O + "date-value") or cell.get(O + "time-value")
+            shown = "\n".join("".join(p.itertext()) for p in cell.findall(X + "p"))
+            entry = (kind, value, shown, cell.get(T + "formula"))
+            cells += [entry] * min(int(cell.get(T + "number-columns-repeated", "1")), 64)
+        if any(c[0] for c in cells):
+            rows.append(cells)
+    return rows
+
+
+rows = read_rows(f"{folder}/workbook.fods")
 
 failures = []
 
@@ -55,6 +70,12 @@ expect(tuesday[9][:2] == ("float", "550"), f"amount: {tuesday[9]}")
 expect(formula[2][:3] == ("string", None, "=1+1"), f"text read as a formula: {formula[2]}")
 expect(total[0][2] == "Total" and total[9][:2] == ("float", "1375"), f"total: {total}")
 expect(all(c[3] is None for r in rows for c in r), "a cell holds a formula")
+for name in ("statement", "table"):
+    sheet = read_rows(f"{folder}/{name}/{name}.fods")
+    expect(all(c[3] is None for r in sheet for c in r), f"{name}.csv: a cell holds a formula")
+    texts = [c for r in sheet for c in r if "1+1" in c[2] or "2+3" in c[2]]
+    expect(len(texts) >= 2 and all(c[0] == "string" for c in texts), f"{name}.csv: {texts}")
+    expect(all(c[2].endswith("=1+1") or c[2].endswith("-2+3") for c in texts), f"{name}.csv: {texts}")
 for f in failures:
     print("FAILED:", f)
 sys.exit(1 if failures else 0)

@@ -25,3 +25,10 @@ add_executable(preferences_launch ${CMAKE_CURRENT_LIST_DIR}/tools/PreferencesLau
 target_link_libraries(preferences_launch PRIVATE orvalie_ui)
 target_compile_definitions(test_settings_views PRIVATE PREFERENCES_LAUNCH="$<TARGET_FILE:preferences_launch>")
 add_dependencies(test_settings_views preferences_launch)
+
+# The currency and holiday country in force are kept from the first start, whatever the language.
+add_test(NAME regional_choices_kept
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/regional_choices_kept.sh $<TARGET_FILE:orvalie>
+          ${CMAKE_CURRENT_BINARY_DIR}/regional-choices)
+orvalie_test_environment(regional_choices_kept)
+set_tests_properties(regional_choices_kept PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -1,4 +1,5 @@
 #include "../support/TempDatabase.h"
+#include "classification/DayDigest.h"
 #include "platform/fake/FakeClock.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
@@ -273,6 +274,53 @@ TEST_F(BillingTotalsTest, WhatNeverCounts) {
     statuses.erase(4);
     statuses[1] = BillingStatus::nonBillable;
     EXPECT_EQ(BillingTotals::compute(items, statuses, 0, 0), (BillingTotals{0, 7200, 0, 0}));
+}
+
+// A half-day project with a few seconds paid and a few more to bill on one day:
+// the statuses share the day's one half day, they never bill it twice.
+TEST_F(BillingTotalsTest, TheStatusesOfADayShareItsPrice) {
+    const Project p = billableProject(1);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<BillingStatus, double>> parts;  // status, seconds on Monday at 9:00
+        BillingTotals expected;
+    };
+    const Case cases[] = {
+        {"paid alone keeps the day's price", {{BillingStatus::paid, 10}}, {0, 0, 0, 27500}},
+        {"a third paid, two thirds to bill", {{BillingStatus::paid, 10}, {BillingStatus::toBill, 20}}, {18333, 20, 0, 9167}},
+        {"even halves, ties to bill first", {{BillingStatus::toBill, 5}, {BillingStatus::billed, 5}}, {13750, 5, 13750, 0}},
+        {"three statuses", {{BillingStatus::toBill, 1}, {BillingStatus::billed, 1}, {BillingStatus::paid, 1}},
+         {9167, 1, 9167, 9166}},
+        {"past the half day: a whole day shared",
+         {{BillingStatus::billed, 3 * 3600}, {BillingStatus::toBill, 3600}}, {13750, 3600, 41250, 0}},
+        {"a non-billable mark takes no share", {{BillingStatus::nonBillable, 3600}, {BillingStatus::toBill, 60}},
+         {27500, 60, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Classified> items;
+        BillingStatuses statuses;
+        BillingMarks marks;
+        double start = at(19, 9);
+        std::int64_t id = 1;
+        double billed = 0;
+        for (const auto& [status, seconds] : c.parts) {
+            items.push_back(item(id, start, start + seconds, p));
+            statuses[id] = status;
+            if (status != BillingStatus::toBill)
+                marks[id] = BillingMark{status, std::nullopt};
+            if (status != BillingStatus::nonBillable)
+                billed += seconds;
+            start += seconds;
+            ++id;
+        }
+        const BillingTotals totals = BillingTotals::compute(items, statuses, at(19, 0), at(20, 0));
+        EXPECT_EQ(totals, c.expected);
+        EXPECT_EQ(totals.toBillCents + totals.billedCents + totals.paidCents, p.amountCentsForDaySeconds(billed));
+        // The day digests give the same figures.
+        const SpanTotals span = SpanTotals::make({DayDigest::make(Format::calendar().startOfDay(at(19, 9)), items, marks)});
+        EXPECT_EQ(span.billing, totals);
+    }
 }
 
 TEST(BillingStatusText, RawValuesAndLabels) {

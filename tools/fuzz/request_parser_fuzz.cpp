@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         const MCPServer::Parse whole = MCPServer::parse(input);
         if (whole.kind == MCPServer::Parse::Kind::complete) {
             ++complete;
-            expect(whole.request.body.size() <= MCPServer::bodyLimit, "body within the limit", input);
+            expect(whole.request.body.size() < MCPServer::bufferLimit, "body within the limit", input);
             const MCPServer::Response r = server.respond(whole.request);
             ++answered;
             expect(r.status == 200 || r.status == 202 || r.status == 400 || r.status == 401 || r.status == 403 ||

@@ -313,7 +313,7 @@ void RelevePage::draw(QPainter& p) const {
         const bool billable = line.project.billable;
         const QString dash = QStringLiteral("—");
         drawCell(p, dpi, ReportFormat::date(line.day), kCell, ink, columnX(0), cy, widths[0], false);
-        drawCell(p, dpi, ReportFormat::decimal(line.seconds / 3600.0, 2), kCell, ink, columnX(2), cy, widths[2], true);
+        drawCell(p, dpi, ReportFormat::hours(line.seconds), kCell, ink, columnX(2), cy, widths[2], true);
         drawCell(p, dpi, billable ? ReportFormat::decimal(line.days, 2) : dash, kCell, ink, columnX(3), cy, widths[3],
                  true);
         drawCell(p, dpi, billable ? Format::euros(line.amountCents) : dash, kCell, ink, columnX(4), cy, widths[4], true);
@@ -345,7 +345,7 @@ void RelevePage::draw(QPainter& p) const {
         for (const ReportLine& line : report.lines)
             seconds += line.seconds;
         drawCell(p, dpi, Reports::tr("Total"), kBold, ink, columnX(0), y, widths[0], false);
-        drawCell(p, dpi, ReportFormat::decimal(seconds / 3600.0, 2), kBold, ink, columnX(2), y, widths[2], true);
+        drawCell(p, dpi, ReportFormat::hours(seconds), kBold, ink, columnX(2), y, widths[2], true);
         drawCell(p, dpi, ReportFormat::decimal(report.billedDays, 2), kBold, ink, columnX(3), y, widths[3], true);
         const double h =
             drawCell(p, dpi, Format::euros(report.amountCents), kBold, ink, columnX(4), y, widths[4], true);

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     std::int64_t id = 1;
     items.push_back(item(id++, monday + 9 * 3600, 3 * 3600, site, QStringLiteral("Maquettes \"v2\"\nligne 2")));
     items.push_back(item(id++, cal.addDays(monday, 1) + 9 * 3600, 4 * 3600, site, QStringLiteral("a\r\nb; c, d")));
-    items.push_back(item(id++, cal.addDays(monday, 1) + 14 * 3600, 3600, formula));
+    items.push_back(item(id++, cal.addDays(monday, 1) + 14 * 3600, 3600, formula, QStringLiteral("-2+3")));
     items.push_back(item(id++, cal.addDays(monday, 2) + 9 * 3600, 3600, internal, QStringLiteral("/tmp/x & <y>")));
     // More lines to fill pages: one a day on the site project.
     for (int i = 3; i < lineCount; ++i)
