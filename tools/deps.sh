@@ -9,7 +9,7 @@ packages=(
   locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
-  libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev libicu-dev
+  libgl-dev libsqlite3-dev sqlite3 libx11-dev libxss-dev libxcb1-dev libxcb-xinput-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-inter adwaita-icon-theme
   xvfb xdotool matchbox-window-manager openbox x11-utils dbus
