@@ -289,3 +289,27 @@ TEST(BillingStatusText, RawValuesAndLabels) {
 }
 
 }
+
+// The log line of a change of status names the status in French, as the rest of the log.
+TEST(BillingStoreLog, NamesTheStatusInFrench) {
+    TempDatabase temp;
+    ActivityStore activities(temp.db());
+    Activity a;
+    a.start = 0;
+    a.end = 600;
+    a.appName = QStringLiteral("App");
+    const std::int64_t id = activities.insert(a);
+    BillingStore store(&temp.db());
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("orvalie.billing"))
+                lines << text;
+        });
+    EXPECT_TRUE(store.mark({id}, BillingStatus::billed, std::nullopt));
+    EXPECT_TRUE(store.mark({id}, BillingStatus::paid, std::nullopt));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 activité(s) passée(s) au statut \"Facturé\""),
+                                  QStringLiteral("1 activité(s) passée(s) au statut \"Payé\"")}));
+}
