@@ -5,6 +5,7 @@
 #include "storage/BillingTotals.h"
 #include "storage/Format.h"
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -302,6 +303,14 @@ TEST(BillingStoreLog, NamesTheStatusInFrench) {
     BillingStore store(&temp.db());
     static QStringList lines;
     lines.clear();
+    // The test environment's log rules may silence information lines: this category speaks here.
+    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+        if (previousFilter)
+            previousFilter(category);
+        if (QLatin1String(category->categoryName()) == QLatin1String("orvalie.billing"))
+            category->setEnabled(QtInfoMsg, true);
+    });
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext& context, const QString& text) {
             if (QLatin1String(context.category) == QLatin1String("orvalie.billing"))
@@ -310,6 +319,7 @@ TEST(BillingStoreLog, NamesTheStatusInFrench) {
     EXPECT_TRUE(store.mark({id}, BillingStatus::billed, std::nullopt));
     EXPECT_TRUE(store.mark({id}, BillingStatus::paid, std::nullopt));
     qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("1 activité(s) passée(s) au statut \"Facturé\""),
                                   QStringLiteral("1 activité(s) passée(s) au statut \"Payé\"")}));
 }
