@@ -10,7 +10,7 @@ packages=(
   locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
-  libgl-dev libsqlite3-dev libx11-dev libxss-dev libxcb1-dev libicu-dev
+  libgl-dev libsqlite3-dev libx11-dev libxss-dev libxcb1-dev libxcb-xinput-dev libicu-dev
   fonts-inter adwaita-icon-theme dbus
   qt6-pdf-dev zlib1g-dev unzip
   qtkeychain-qt6-dev libsodium-dev

@@ -403,6 +403,25 @@ Keep your data.</translation>
     </message>
 </context>
 <context>
+    <name>SheetFrame</name>
+    <message>
+        <source>Supprimer</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Annuler</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Enregistrer</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Supprimer&#x202f;?</source>
+        <translation>Delete?</translation>
+    </message>
+</context>
+<context>
     <name>Sidebar</name>
     <message>
         <source>Vos données restent ici</source>

@@ -4,6 +4,26 @@
 <context>
     <name>Reports</name>
     <message>
+        <source>Document CSV</source>
+        <translation>CSV document</translation>
+    </message>
+    <message>
+        <source>Document PDF</source>
+        <translation>PDF document</translation>
+    </message>
+    <message>
+        <source>Données JSON</source>
+        <translation>JSON data</translation>
+    </message>
+    <message>
+        <source>Page HTML</source>
+        <translation>HTML page</translation>
+    </message>
+    <message>
+        <source>Classeur Excel</source>
+        <translation>Excel workbook</translation>
+    </message>
+    <message>
         <source>Date</source>
         <translation>Date</translation>
     </message>

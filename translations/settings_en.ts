@@ -432,8 +432,8 @@
         <translation>The app in front, with its start and end time.</translation>
     </message>
     <message>
-        <source>Le titre de la fenêtre active, quand la session graphique permet de le lire (X11).</source>
-        <translation>The title of the active window, when the graphical session lets it be read (X11).</translation>
+        <source>Le titre de la fenêtre active, sous X11 et sous Wayland avec GNOME (par l&apos;extension d&apos;Orvalie), KDE ou un compositeur wlroots (Sway…).</source>
+        <translation>The title of the active window, under X11 and under Wayland with GNOME (through Orvalie&apos;s extension), KDE or a wlroots compositor (Sway…).</translation>
     </message>
     <message>
         <source>Des navigateurs, seulement le titre de la fenêtre&#x202f;: ni onglet ni adresse ne sont lus.</source>

@@ -349,6 +349,10 @@
         <source>Flux de capture brut</source>
         <translation>Raw capture feed</translation>
     </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
 </context>
 <context>
     <name>EventsCard</name>

@@ -2,10 +2,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-QString tr(const char* text) { return QCoreApplication::translate("Orvalie", text); }
-}
-
 namespace Pages {
 
 QString rawValue(Page page) {
@@ -29,12 +25,12 @@ std::optional<Page> fromRaw(const QString& raw) {
 
 QString title(Page page) {
     switch (page) {
-    case Page::dashboard: return tr("Tableau de bord");
-    case Page::timeline: return tr("Chronologie");
-    case Page::search: return tr("Recherche");
-    case Page::projects: return tr("Projets & clients");
-    case Page::reports: return tr("Rapports");
-    case Page::settings: return tr("Réglages");
+    case Page::dashboard: return QCoreApplication::translate("Pages", "Tableau de bord");
+    case Page::timeline: return QCoreApplication::translate("Pages", "Chronologie");
+    case Page::search: return QCoreApplication::translate("Pages", "Recherche");
+    case Page::projects: return QCoreApplication::translate("Pages", "Projets & clients");
+    case Page::reports: return QCoreApplication::translate("Pages", "Rapports");
+    case Page::settings: return QCoreApplication::translate("Pages", "Réglages");
     }
     return {};
 }
@@ -64,25 +60,25 @@ std::optional<SettingsGroup> fromRaw(const QString& raw) {
 
 QString title(SettingsGroup group) {
     switch (group) {
-    case SettingsGroup::tracking: return tr("Suivi");
-    case SettingsGroup::classification: return tr("Classement");
-    case SettingsGroup::notifications: return tr("Notifications");
-    case SettingsGroup::data: return tr("Données");
-    case SettingsGroup::application: return tr("Application");
-    case SettingsGroup::advanced: return tr("Avancé");
+    case SettingsGroup::tracking: return QCoreApplication::translate("SettingsGroups", "Suivi");
+    case SettingsGroup::classification: return QCoreApplication::translate("SettingsGroups", "Classement");
+    case SettingsGroup::notifications: return QCoreApplication::translate("SettingsGroups", "Notifications");
+    case SettingsGroup::data: return QCoreApplication::translate("SettingsGroups", "Données");
+    case SettingsGroup::application: return QCoreApplication::translate("SettingsGroups", "Application");
+    case SettingsGroup::advanced: return QCoreApplication::translate("SettingsGroups", "Avancé");
     }
     return {};
 }
 
 QString subtitle(SettingsGroup group) {
     switch (group) {
-    case SettingsGroup::tracking: return tr("Ce que Orvalie enregistre, quand, et ce qu'il ignore.");
-    case SettingsGroup::classification: return tr("Catégories, règles et classement assisté.");
-    case SettingsGroup::notifications: return tr("Des rappels discrets, désactivables un par un.");
-    case SettingsGroup::data: return tr("Sauvegardes, synchronisation, export et effacement.");
-    case SettingsGroup::application: return tr("Apparence, démarrage et mises à jour.");
+    case SettingsGroup::tracking: return QCoreApplication::translate("SettingsGroups", "Ce que Orvalie enregistre, quand, et ce qu'il ignore.");
+    case SettingsGroup::classification: return QCoreApplication::translate("SettingsGroups", "Catégories, règles et classement assisté.");
+    case SettingsGroup::notifications: return QCoreApplication::translate("SettingsGroups", "Des rappels discrets, désactivables un par un.");
+    case SettingsGroup::data: return QCoreApplication::translate("SettingsGroups", "Sauvegardes, synchronisation, export et effacement.");
+    case SettingsGroup::application: return QCoreApplication::translate("SettingsGroups", "Apparence, démarrage et mises à jour.");
     // The agent endpoint listens on this computer's loopback address only.
-    case SettingsGroup::advanced: return tr("Connecter des agents IA à Orvalie, sur cet ordinateur uniquement.");
+    case SettingsGroup::advanced: return QCoreApplication::translate("SettingsGroups", "Connecter des agents IA à Orvalie, sur cet ordinateur uniquement.");
     }
     return {};
 }

@@ -87,6 +87,9 @@ void BreakPanelWindow::present() {
         // Closed by the window manager: skipped, as "Passer" does, so no break runs without its panel.
         window_ = new PanelWindow(new BreakView(focus_), QSize(BreakPanel::width, BreakPanel::height),
                                   [&focus] { focus.endBreak(Clock::shared().now(), true); });
+        // The user puts it where it does not hide their work, on whichever workspace they are.
+        window_->setMovableByBackground(true);
+        window_->setOnAllWorkspaces(true);
     }
     window_->present();
 }

@@ -181,8 +181,13 @@ void FocusMenuSection::rebuild() {
         row->addWidget(new KitLabel(QCoreApplication::translate("MenuContent", "Concentration"), 13, QFont::DemiBold));
         row->addStretch(1);
         layout_->addLayout(row);
+        // A project deleted since it was chosen is no choice any more: the
+        // picker shows "Sans projet" and a session starts without it.
+        const std::vector<Project>& all = projects_.projects();
+        if (projectID_ && std::none_of(all.begin(), all.end(), [this](const Project& p) { return p.id == *projectID_; }))
+            projectID_.reset();
         auto* picker = new QComboBox;
-        for (const auto& [id, name] : FocusMenu::choices(projects_.projects()))
+        for (const auto& [id, name] : FocusMenu::choices(all))
             picker->addItem(name, id ? QVariant::fromValue<qlonglong>(*id) : QVariant());
         // The last choice stays, even for a project archived since.
         const int index = projectID_ ? picker->findData(QVariant::fromValue<qlonglong>(*projectID_)) : 0;

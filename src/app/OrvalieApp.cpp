@@ -77,7 +77,12 @@ int main(int& argc, char** argv) {
     switch (instance.claim(link)) {
     case SingleInstance::Claim::first: break;
     case SingleInstance::Claim::handedOver:
-        qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
+        // Say what the running copy was asked: a link is carried out there, and
+        // only a plain launch brings its window forward.
+        if (link.isEmpty())
+            qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
+        else
+            qCInfo(logApp, "Orvalie tourne déjà : le lien %s lui est transmis", qUtf8Printable(link));
         return 0;
     case SingleInstance::Claim::unanswered:
         qCCritical(logApp, "Orvalie tourne déjà pour ces données mais ne répond pas : cette copie s'arrête sans rien "

@@ -35,7 +35,7 @@ TrayController::TrayController(AppController& app, QObject* parent)
 void TrayController::showIcon() {
     available_ = true;
     app_.setTrayAvailable(true);
-    qCInfo(logApp, "Zone de notification présente : l'icône de Orvalie y est placée");
+    qCInfo(logApp, "Zone de notification présente : l'icône d'Orvalie y est placée");
     icon_ = new QSystemTrayIcon(this);
     icon_->setContextMenu(menu_);
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -45,7 +45,10 @@ void TrayController::showIcon() {
     FocusController& focus = app_.focus();
     connect(&focus, &FocusController::sessionChanged, this, &TrayController::refreshLabel);
     connect(&focus, &FocusController::nowChanged, this, &TrayController::refreshLabel);
-    connect(&Appearance::instance(), &Appearance::changed, this, &TrayController::refreshLabel);
+    connect(&Appearance::instance(), &Appearance::changed, this, [this] {
+        shown_.forgetIcon();
+        refreshLabel();
+    });
     // The pause and focus entries are built afresh each time the menu opens, never while it shows.
     connect(menu_, &QMenu::aboutToShow, this, &TrayController::rebuildMenu);
     refreshLabel();
@@ -61,9 +64,26 @@ void TrayController::refreshLabel() {
     if (!icon_)
         return;
     FocusController& focus = app_.focus();
-    const QString text = MenuBarLabel::text(focus);
-    icon_->setToolTip(MenuBarLabel::tooltip(text));
-    icon_->setIcon(MenuBarLabel::icon(MenuBarLabel::iconMinutes(focus.remaining())));
+    const QString tooltip = MenuBarLabel::tooltip(MenuBarLabel::text(focus));
+    if (shown_.tooltipChanged(tooltip))
+        icon_->setToolTip(tooltip);
+    const std::optional<int> minutes = MenuBarLabel::iconMinutes(focus.remaining());
+    if (shown_.iconChanged(minutes))
+        icon_->setIcon(MenuBarLabel::icon(minutes));
+}
+
+bool TrayPicture::iconChanged(std::optional<int> minutes) {
+    if (minutes_ && *minutes_ == minutes)
+        return false;
+    minutes_ = minutes;
+    return true;
+}
+
+bool TrayPicture::tooltipChanged(const QString& tooltip) {
+    if (tooltip_ == tooltip)
+        return false;
+    tooltip_ = tooltip;
+    return true;
 }
 
 void TrayController::rebuildMenu() {

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <optional>
 
 class AppController;
 
@@ -15,6 +17,21 @@ class QWidget;
 // tooltip, a click that opens the menu-bar window (at the pointer when the tray
 // gives no position) and a context menu offering every action. Without a tray
 // host at start it keeps watching, and shows the item once a host appears.
+// What the tray item shows, remembered so that the icon is drawn and sent to
+// the panel only when its picture changes (the focus tick comes every 5 s).
+class TrayPicture {
+public:
+    // Whether an icon for these minutes left (none: no countdown) differs from the one shown.
+    bool iconChanged(std::optional<int> minutes);
+    bool tooltipChanged(const QString& tooltip);
+    // The colours changed: the next icon is drawn again.
+    void forgetIcon() { minutes_.reset(); }
+
+private:
+    std::optional<std::optional<int>> minutes_;  // none: nothing shown yet
+    std::optional<QString> tooltip_;
+};
+
 class TrayController final : public QObject {
     Q_OBJECT
 public:
@@ -40,4 +57,5 @@ private:
     QMenu* menu_ = nullptr;
     QPointer<MenuWindow> window_;
     TrayHostWatch watch_;
+    TrayPicture shown_;
 };

@@ -195,6 +195,22 @@ std::optional<double> FocusController::plannedEnd(double at, std::int64_t minute
     return end;
 }
 
+bool FocusController::projectExists(std::int64_t id) const {
+    if (db_) {
+        try {
+            return !db_->query(QStringLiteral("SELECT id FROM project WHERE id = ?"), {id},
+                               [](const Row& row) { return row.int64(0); })
+                        .empty();
+        } catch (const DatabaseError&) {
+            return true;  // the insert tells
+        }
+    }
+    if (!projects_)
+        return true;
+    const std::vector<Project>& all = projects_->projects();
+    return std::any_of(all.begin(), all.end(), [id](const Project& p) { return p.id == id; });
+}
+
 bool FocusController::startFocus(std::optional<std::int64_t> minutes, std::optional<std::int64_t> project, double at) {
     std::optional<double> end;
     if (minutes) {
@@ -207,6 +223,11 @@ bool FocusController::startFocus(std::optional<std::int64_t> minutes, std::optio
     }
     if (session_)
         stopFocus(at);
+    // A project deleted since it was chosen: the session runs and is stored without it.
+    if (project && !projectExists(*project)) {
+        qCInfo(logFocus, "Projet %lld supprimé : la session démarre sans projet", static_cast<long long>(*project));
+        project.reset();
+    }
 
     FocusSession s;
     s.start = at;

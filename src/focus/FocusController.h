@@ -129,6 +129,7 @@ private:
     ActivityTracker* tracker_ = nullptr;
     Catalog* catalog_ = nullptr;
     ProjectStore* projects_ = nullptr;
+    bool projectExists(std::int64_t id) const;
     IdleTime* idle_ = nullptr;
     std::unique_ptr<Timer> timer_;
     std::optional<double> workSince_;

@@ -68,6 +68,13 @@ QString translated(const QString& french) {
     return demoEnglish().value(french, french);
 }
 
+// A default category by the program's own English name where the demo has none of its own.
+QString categoryName(const QString& key) {
+    if (!L10n::isEnglish())
+        return key;
+    return demoEnglish().value(key, Catalog::translatedName(key));
+}
+
 QString codeHostingDomain() { return Catalog::codeHostingDomain(); }
 QString videoDomain() { return Catalog::videoDomain(); }
 QString adminPortalDomain() { return QStringLiteral("urssaf.fr"); }
@@ -124,14 +131,20 @@ std::vector<Activity> sampleDay() {
 }
 
 const std::vector<Category>& demoCategories() {
-    static const std::vector<Category> list = [] {
+    // One list per language: a process may draw in French, then in English.
+    const auto make = [] {
         std::vector<Category> categories;
         std::int64_t id = 1;
         for (const Catalog::DefaultCategory& c : Catalog::defaultCategories())
-            categories.push_back(Category{id++, translated(c.key), c.color, c.symbol, c.isDistraction});
+            categories.push_back(Category{id++, categoryName(c.key), c.color, c.symbol, c.isDistraction});
         return categories;
-    }();
-    return list;
+    };
+    if (L10n::isEnglish()) {
+        static const std::vector<Category> english = make();
+        return english;
+    }
+    static const std::vector<Category> french = make();
+    return french;
 }
 
 const std::vector<Rule>& demoRules() {
@@ -143,7 +156,7 @@ const std::vector<Rule>& demoRules() {
             r.id = id++;
             r.field = d.field;
             r.pattern = d.pattern;
-            const QString name = translated(d.categoryKey);
+            const QString name = categoryName(d.categoryKey);
             for (const Category& c : demoCategories())
                 if (c.name == name) {
                     r.categoryID = c.id;

@@ -100,6 +100,19 @@ QStringList BillingStore::invoices(const std::vector<std::int64_t>& ids) {
     return numbers;
 }
 
+namespace {
+// The log speaks French whatever the interface's language.
+const char* logWord(BillingStatus status) {
+    switch (status) {
+    case BillingStatus::toBill: return "À facturer";
+    case BillingStatus::billed: return "Facturé";
+    case BillingStatus::paid: return "Payé";
+    case BillingStatus::nonBillable: return "Non facturable";
+    }
+    return "";
+}
+}
+
 bool BillingStore::failed(const char* message, const QString& text) {
     qCCritical(logBilling, message, qUtf8Printable(text));
     setWriteError(text);
@@ -138,8 +151,8 @@ bool BillingStore::mark(const std::vector<std::int64_t>& ids, BillingStatus stat
     } catch (const DatabaseError& error) {
         return failed("Statut impossible à enregistrer : %s", error.description());
     }
-    qCInfo(logBilling, "%lld activité(s) marquée(s) %s", static_cast<long long>(ids.size()),
-           qUtf8Printable(Billing::rawValue(status)));
+    qCInfo(logBilling, "%lld activité(s) passée(s) au statut \"%s\"", static_cast<long long>(ids.size()),
+           logWord(status));
     Q_EMIT changed();
     return true;
 }

@@ -9,8 +9,10 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePlatform.h"
 #include "storage/ProjectStore.h"
+#include "TempDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -114,6 +116,51 @@ TEST(MenuWindowTest, PauseRowLinesUpWithTheRowsAndStopShowsItsSymbol) {
         EXPECT_EQ(stop->symbol(), QStringLiteral("stop.fill"));
         SoftButton plain(stop->text());
         EXPECT_GT(stop->sizeHint().width(), plain.sizeHint().width()) << "room for the symbol";
+    }
+    Clock::setShared(nullptr);
+}
+
+// The focus picker follows the project store: a project deleted after it was
+// chosen is no longer the picker's choice, and the session starts (and is
+// stored, for the statistics and the next launch) without it.
+TEST(FocusMenu, APickedProjectDeletedSinceIsDropped) {
+    FakeClock clock(1'000'000);
+    Clock::setShared(&clock);
+    TemporarySettings settings;
+    {
+        TempDatabase temp;
+        ProjectStore projects(&temp.db());
+        Project z;
+        z.name = QStringLiteral("Projet Z");
+        const std::int64_t id = projects.save(z);
+        ASSERT_GT(id, 0);
+        FocusController focus(&temp.db(), nullptr, nullptr, &projects);
+        FocusMenuSection section(focus, projects);
+        const auto picker = [&] { return section.findChild<QComboBox*>(); };
+        ASSERT_TRUE(picker());
+        const int index = picker()->findText(QStringLiteral("Projet Z"));
+        ASSERT_GE(index, 0);
+        picker()->setCurrentIndex(index);
+        Q_EMIT picker()->activated(index);
+
+        z.id = id;
+        ASSERT_TRUE(projects.remove(z));
+        // The section built anew: the former controls go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(picker());
+        EXPECT_EQ(picker()->currentText(), QStringLiteral("Sans projet"));
+        ChipButton* thirty = nullptr;
+        for (auto* chip : section.findChildren<ChipButton*>())
+            if (chip->text() == QStringLiteral("30 min"))
+                thirty = chip;
+        ASSERT_TRUE(thirty);
+        thirty->click();
+        ASSERT_TRUE(focus.session());
+        EXPECT_EQ(focus.session()->projectID, std::nullopt);
+        EXPECT_GT(focus.session()->id, 0) << "stored, not kept in memory only";
+        const auto stored = temp.reopen().query(QStringLiteral("SELECT count(*) FROM focus_session WHERE project_id IS NULL"),
+                                                {}, [](const Row& row) { return row.int64(0); });
+        EXPECT_EQ(stored, std::vector<std::int64_t>{1});
     }
     Clock::setShared(nullptr);
 }

@@ -10,6 +10,9 @@
 #include "storage/ProjectStore.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -81,6 +84,45 @@ TEST(BreakPanelTest, isAFramelessFixedPanelAndItsCloseSkipsTheBreak) {
     EXPECT_FALSE(close.isAccepted()) << "the owner closes the window, not the window manager";
     EXPECT_FALSE(focus.activeBreak());
     EXPECT_FALSE(focus.breakPanel() && focus.breakPanel() == panel && panel->window()->isVisible());
+}
+
+// The break panel goes where the user drags it by its background, and follows
+// them to every workspace.
+TEST(BreakPanelTest, movesByItsBackgroundAndShowsOnEveryWorkspace) {
+    ClockScope scope(100000);
+    FocusController focus;
+    focus.setBreakPanelFactory(BreakPanelWindow::factory());
+    focus.beginBreak(100000, true);
+    auto* panel = dynamic_cast<BreakPanelWindow*>(focus.breakPanel());
+    ASSERT_TRUE(panel && panel->window());
+    PanelWindow* window = panel->window();
+    EXPECT_TRUE(window->isMovableByBackground());
+    EXPECT_TRUE(window->isOnAllWorkspaces());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint before = window->pos();
+    // A press on the content's margin, where no control is: the panel's background.
+    QWidget* content = window->content();
+    const QPoint at(8, 8);
+    ASSERT_EQ(content->childAt(at), nullptr);
+    const QPoint global = content->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(content, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(120, 70)), QPointF(global + QPoint(120, 70)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at + QPoint(120, 70)), QPointF(global + QPoint(120, 70)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+    EXPECT_EQ(window->pos(), before + QPoint(120, 70));
+    // A press on a button is the button's: the panel stays where it is.
+    QAbstractButton* extend = buttonNamed(*content, "+ 5 min");
+    ASSERT_TRUE(extend);
+    QTest::mousePress(extend, Qt::LeftButton);
+    QMouseEvent moveAgain(QEvent::MouseMove, QPointF(300, 300), QPointF(global + QPoint(300, 300)), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &moveAgain);
+    QTest::mouseRelease(extend, Qt::LeftButton);
+    EXPECT_EQ(window->pos(), before + QPoint(120, 70));
 }
 
 TEST(AwayViewTest, callsAndAbsencesOfferTheirOwnWayOut) {

@@ -5,6 +5,7 @@
 #include "app/RootView.h"
 #include "app/Sidebar.h"
 #include "app/SingleInstance.h"
+#include "app/TrayController.h"
 #include "app/Updater.h"
 #include "focus/FocusController.h"
 #include "storage/Project.h"
@@ -345,4 +346,22 @@ TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
     EXPECT_FALSE(other.handOff());
 }
 
+}
+
+// The focus tick comes every 5 s: the tray item's icon is drawn and sent to the
+// panel only when its picture changes, and its tooltip only when its text does.
+TEST(TrayPictureTest, onlyAChangedPictureIsDrawnAgain) {
+    TrayPicture shown;
+    EXPECT_TRUE(shown.iconChanged(std::nullopt)) << "the first picture";
+    EXPECT_FALSE(shown.iconChanged(std::nullopt)) << "no session, tick after tick";
+    EXPECT_TRUE(shown.iconChanged(25));
+    EXPECT_FALSE(shown.iconChanged(25)) << "the same minute left";
+    EXPECT_TRUE(shown.iconChanged(24));
+    EXPECT_TRUE(shown.iconChanged(std::nullopt)) << "the session ended";
+    shown.forgetIcon();
+    EXPECT_TRUE(shown.iconChanged(std::nullopt)) << "new colours: drawn again";
+
+    EXPECT_TRUE(shown.tooltipChanged(QStringLiteral("Orvalie")));
+    EXPECT_FALSE(shown.tooltipChanged(QStringLiteral("Orvalie")));
+    EXPECT_TRUE(shown.tooltipChanged(QStringLiteral("Orvalie — 24 min")));
 }

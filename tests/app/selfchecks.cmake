@@ -83,3 +83,10 @@ add_test(NAME app_quit_writes_refused
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quit_writes_refused.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/app-quit-refused)
 orvalie_test_environment(app_quit_writes_refused)
 set_tests_properties(app_quit_writes_refused PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 200)
+
+# The break panel on openbox: in the middle of the screen, on every workspace,
+# moved by a drag of its background.
+add_test(NAME break_panel_desktop
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/break_panel_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/break-panel-desktop)
+orvalie_test_environment(break_panel_desktop)
+set_tests_properties(break_panel_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)

@@ -46,6 +46,9 @@ grep -q 'Suivi démarré' "$work/app.log" || fail "the program did not start"
 QT_QPA_PLATFORM=xcb timeout 60 "$program" 'orvalie://pause?minutes=5' >"$work/second.log" 2>&1 \
     || fail "the second launch failed: $(cat "$work/second.log")"
 wait_for "grep -q 'Suivi en pause' '$work/app.log'" || fail "the link did not pause recording"
+# The second launch says what it did: it handed the link over, no window came forward.
+grep -q 'le lien orvalie://pause?minutes=5 lui est transmis' "$work/second.log" || fail "the second launch did not say it handed the link over: $(cat "$work/second.log")"
+! grep -q 'fenêtre est ramenée' "$work/second.log" || fail "the second launch spoke of a window: $(cat "$work/second.log")"
 # The pause is kept in the preferences: read it back from there.
 wait_for "grep -rq '^pausedUntil' '$XDG_CONFIG_HOME'" || fail "no pause in the preferences"
 QT_QPA_PLATFORM=xcb timeout 60 "$program" 'orvalie://reprendre' >"$work/third.log" 2>&1 \
@@ -55,35 +58,62 @@ wait_for "! grep -rq '^pausedUntil' '$XDG_CONFIG_HOME'" || fail "the link did no
 
 # The window title "Sélecteur rapide", matched on its ASCII part whatever the locale.
 title="lecteur rapide"
-# Gives the switcher the keyboard: on a loaded machine the window found may not
-# be the one shown yet, so it is found and activated again until it has the focus.
-switcher_focused() {
-  local panel
-  panel=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n1)
-  [ -n "$panel" ] || return 1
-  xdotool windowactivate --sync "$panel" >/dev/null 2>&1 || true
-  xdotool getactivewindow getwindowname 2>/dev/null | grep -q "$title"
-}
-focus_switcher() { until_true 60 switcher_focused || fail "the switcher never got the keyboard"; }
 switcher_shown() { xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; }
-# Presses the hot key until the switcher shows: under heavy load the server may
-# drop a synthetic key chord, but not six in a minute.
+grabs() { grep -c 'clavier pris' "$work/app.log"; }
+# Presses the hot key until the switcher shows and holds the keyboard: under
+# heavy load the server may drop a synthetic key chord, but not six in a minute.
+# Nothing activates it: keys reach it by its grab.
 open_switcher() {
-  local try
+  local try before
+  before=$(grabs)
   for try in 1 2 3 4 5 6; do
     xdotool key ctrl+alt+super+c
-    until_true 10 switcher_shown && return 0
+    until_true 10 switcher_shown && break
   done
-  fail "$1"
+  switcher_shown || fail "$1"
+  wait_for "[ \$(grep -c 'clavier pris' '$work/app.log') -gt $before ]" || fail "$1: the switcher never took the keyboard"
 }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+
+# Another application in front: the switcher opens over it and leaves it the
+# active window, so the recorder goes on with its row.
+xmessage -geometry 300x80+40+40 "application au premier plan" >/dev/null 2>&1 &
+other=$!
+wait_for "xdotool search --onlyvisible --name '^xmessage\$'" || fail "no application in front"
+front=$(xdotool search --onlyvisible --name '^xmessage$' | head -n1)
+xdotool windowactivate --sync "$front" >/dev/null 2>&1 || true
+wait_for "[ \"\$(xdotool getactivewindow getwindowname 2>/dev/null)\" = xmessage ]" || fail "xmessage is not in front"
+# The recorder has a row for it before the switcher opens.
+wait_for "[ \$(sqlite3 -readonly '$ORVALIE_DB' \"SELECT count(*) FROM activity WHERE title = 'xmessage'\" 2>/dev/null || echo 0) -gt 0 ]" \
+  || fail "the recorder never recorded the application in front"
 xdotool mousemove 640 400
+opened_at=$(date +%s.%N)
 open_switcher "the hot key did not open the switcher"
-focus_switcher
+[ "$(active_name)" = xmessage ] || fail "the switcher took the front: $(active_name)"
+sleep 7
+[ "$(active_name)" = xmessage ] || fail "the front application changed while the switcher was open: $(active_name)"
 xdotool key Escape
 wait_for "! xdotool search --onlyvisible --name '$title'" || fail "Escape did not close the switcher"
+closed_at=$(date +%s.%N)
+# One row of the application in front runs across the whole opening; the
+# switcher has none.
+covered() {
+  [ "$(sqlite3 -readonly "$ORVALIE_DB" "SELECT count(*) FROM activity WHERE title = 'xmessage' AND start <= $opened_at AND \"end\" >= $closed_at" 2>/dev/null)" -ge 1 ]
+}
+until_true 60 covered || fail "the row of the application in front was broken: $(sqlite3 "$ORVALIE_DB" 'SELECT id, start, "end", app_name, title FROM activity ORDER BY id' | tr '\n' ' ')"
+switcher_rows=$(sqlite3 -readonly "$ORVALIE_DB" "SELECT count(*) FROM activity WHERE title LIKE '%$title%' OR \"end\" > $opened_at AND start < $closed_at AND title <> 'xmessage'")
+[ "$switcher_rows" = 0 ] || fail "the recorder recorded the switcher: $(sqlite3 "$ORVALIE_DB" 'SELECT id, start, "end", app_name, title FROM activity ORDER BY id' | tr '\n' ' ')"
+# A click in the application in front closes the switcher, though the program
+# never became active: the click is seen on its way to that application.
+xdotool mousemove 640 400
+open_switcher "the switcher did not open over the application in front"
+xdotool mousemove 100 60 click 1
+wait_for "! xdotool search --onlyvisible --name '$title'" || fail "a click in the application in front left the switcher open"
+[ "$(active_name)" = xmessage ] || fail "the application in front lost the front: $(active_name)"
+stop_processes $other
+other=""
 
 open_switcher "the switcher did not open again"
-focus_switcher
 xdotool key 2
 wait_for "grep -q 'Projet actif : [1-9]' '$work/app.log'" || fail "the digit chose no project"
 wait_for "! xdotool search --onlyvisible --name '$title'" || fail "the switcher stayed open after a choice"
@@ -100,7 +130,6 @@ sleep 0.5
 # The switcher at the right: the main window's page header stays uncovered.
 xdotool mousemove 1000 450
 open_switcher "the switcher did not open a third time"
-focus_switcher
 xdotool mousemove 320 160 click 1
 sleep 1
 xdotool search --onlyvisible --name "$title" >/dev/null || fail "a click in another Orvalie window closed the switcher"

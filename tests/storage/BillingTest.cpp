@@ -6,6 +6,7 @@
 #include "storage/BillingTotals.h"
 #include "storage/Format.h"
 
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -336,4 +337,37 @@ TEST(BillingStatusText, RawValuesAndLabels) {
     EXPECT_EQ(Billing::label(BillingStatus::nonBillable), QStringLiteral("Non facturable"));
 }
 
+}
+
+// The log line of a change of status names the status in French, as the rest of the log.
+TEST(BillingStoreLog, NamesTheStatusInFrench) {
+    TempDatabase temp;
+    ActivityStore activities(temp.db());
+    Activity a;
+    a.start = 0;
+    a.end = 600;
+    a.appName = QStringLiteral("App");
+    const std::int64_t id = activities.insert(a);
+    BillingStore store(&temp.db());
+    static QStringList lines;
+    lines.clear();
+    // The test environment's log rules may silence information lines: this category speaks here.
+    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+        if (previousFilter)
+            previousFilter(category);
+        if (QLatin1String(category->categoryName()) == QLatin1String("orvalie.billing"))
+            category->setEnabled(QtInfoMsg, true);
+    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("orvalie.billing"))
+                lines << text;
+        });
+    EXPECT_TRUE(store.mark({id}, BillingStatus::billed, std::nullopt));
+    EXPECT_TRUE(store.mark({id}, BillingStatus::paid, std::nullopt));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("1 activité(s) passée(s) au statut \"Facturé\""),
+                                  QStringLiteral("1 activité(s) passée(s) au statut \"Payé\"")}));
 }

@@ -1,6 +1,10 @@
 #include "app/ui/FileDialogs.h"
 
+#include "platform/Settings.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QMimeDatabase>
@@ -78,10 +82,28 @@ std::optional<QString> saveFile(QWidget* parent, const QString& caption, const Q
     if (!suffix.isEmpty())
         dialog->setDefaultSuffix(suffix);
     const QFileInfo where(proposed);
-    if (proposed.contains(QLatin1Char('/')))
-        dialog->setDirectory(where.absolutePath());
+    dialog->setDirectory(proposed.contains(QLatin1Char('/')) ? where.absolutePath() : saveFolder());
     dialog->selectFile(where.fileName());
-    return chosen(*dialog);
+    const std::optional<QString> path = chosen(*dialog);
+    if (path)
+        rememberSaveFolder(*path);
+    return path;
+}
+
+QString saveFolder() {
+    const QString last = Settings::standard().stringValue(QStringLiteral("lastSaveFolder"));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+void rememberSaveFolder(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir())
+        Settings::standard().setValue(QStringLiteral("lastSaveFolder"), folder);
 }
 
 std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& filter) {

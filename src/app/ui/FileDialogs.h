@@ -19,10 +19,18 @@ namespace FileDialogs {
 // through it (or after this): the look-up must be in place before any listing.
 QFileDialog* make(QWidget* parent, const QString& caption = {});
 
-// Where to save a new file: `proposed` is a path, or a file name in the dialog's
-// last folder; `suffix` is added to a name typed without one.
+// Where to save a new file: `proposed` is a path, or a file name in the folder
+// of the last file saved (the user's documents folder the first time); `suffix`
+// is added to a name typed without one.
 std::optional<QString> saveFile(QWidget* parent, const QString& caption, const QString& proposed,
                                 const QString& filter, const QString& suffix = {});
+// The folder a save dialog opens in for a proposed name without a folder: the
+// folder of the last file saved while it still exists, else the documents
+// folder, else the home folder; never the folder the program was started from.
+QString saveFolder();
+// Remembers the folder of a file just chosen for saving.
+void rememberSaveFolder(const QString& path);
+
 // An existing file to read.
 std::optional<QString> openFile(QWidget* parent, const QString& caption, const QString& filter);
 // A folder; `acceptLabel` names the choosing button. No trailing separator.

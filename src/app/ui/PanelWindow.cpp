@@ -7,10 +7,12 @@
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -52,12 +54,49 @@ void PanelWindow::present() {
         where.moveCenter(screen->availableGeometry().center());
         move(where.topLeft());
     }
-    if (onX11())
+    if (onX11()) {
         X11WindowState::skipTaskbarAndPager(winId(), false);
+        if (allWorkspaces_)
+            X11WindowState::showOnAllDesktops(winId(), false);
+    }
     show();
     raise();
-    if (onX11())
+    if (onX11()) {
         X11WindowState::skipTaskbarAndPager(winId(), true);
+        if (allWorkspaces_)
+            X11WindowState::showOnAllDesktops(winId(), true);
+    }
+}
+
+void PanelWindow::mousePressEvent(QMouseEvent* event) {
+    if (!movable_ || event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    // Where the window system moves windows itself (Wayland), it does the drag;
+    // on X11 the window follows the pointer, which every window manager honours.
+    if (!onX11() && windowHandle() && windowHandle()->startSystemMove())
+        return;
+    dragOffset_ = event->globalPosition().toPoint() - pos();
+}
+
+void PanelWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragOffset_) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+}
+
+void PanelWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragOffset_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    dragOffset_.reset();
+    event->accept();
 }
 
 int PanelWindow::prepareTranslucency(QWidget* window) {

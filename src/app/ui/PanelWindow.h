@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -28,6 +29,14 @@ public:
     // and shows it on top without activating it.
     void present();
 
+    // A press on the background (anywhere no control takes it) drags the window.
+    void setMovableByBackground(bool movable) { movable_ = movable; }
+    bool isMovableByBackground() const { return movable_; }
+    // Shown on every workspace, whichever the user goes to. On X11 the window
+    // manager is asked; Wayland gives clients no say: the compositor decides.
+    void setOnAllWorkspaces(bool all) { allWorkspaces_ = all; }
+    bool isOnAllWorkspaces() const { return allWorkspaces_; }
+
     // Shared with the menu-bar window: the room for a shadow (0 when no compositor
     // can blend one, which also makes `window` translucent when there is one), the
     // frame painted inside `margin`, and the rounded shape a window without
@@ -39,10 +48,16 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QWidget* content_;
     QSize minimum_;
     std::function<void()> onClose_;
     int margin_ = 0;
+    bool movable_ = false;
+    bool allWorkspaces_ = false;
+    std::optional<QPoint> dragOffset_;  // pointer minus window origin, while dragged
 };

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -239,6 +241,34 @@ QWidget* firstFocus(QWidget* sheet) {
             if (roleOf(w) == role)
                 return w;
     return nullptr;
+}
+
+QMessageBox* confirm(QWidget* parent, const QString& question, const QString& detail, const QString& action,
+                     std::function<void()> confirmed, std::function<void()> cancelled) {
+    auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, parent);
+    box->setInformativeText(detail);
+    QPushButton* go = box->addButton(action, QMessageBox::DestructiveRole);
+    // Qt's own "Cancel", in the program's language ("Annuler" in French).
+    QPushButton* keep = box->addButton(QMessageBox::Cancel);
+    setRole(go, Role::destructive);
+    setRole(keep, Role::cancel);
+    // Focus on the destructive button must not make it the default either.
+    go->setAutoDefault(false);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, go, confirmed = std::move(confirmed), cancelled = std::move(cancelled)] {
+                         if (box->clickedButton() == go) {
+                             if (confirmed)
+                                 confirmed();
+                         } else if (cancelled) {
+                             cancelled();
+                         }
+                     });
+    box->open();
+    return box;
 }
 
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <QSize>
+#include <QString>
+#include <functional>
 
 class QAbstractButton;
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 // The rules every sheet of the program follows, whichever area builds it:
@@ -25,5 +28,15 @@ void prepare(QDialog* sheet);
 // What prepare() applies, for the tests and for sheets that need it at once.
 QSize fittedSize(QDialog* sheet);
 QWidget* firstFocus(QWidget* sheet);
+
+// Every question asked before a destructive action (deleting, erasing,
+// restoring over the current data): a warning with the question, its detail,
+// the destructive button and Cancel ("Annuler"). The same rules as a sheet: the
+// destructive button is never the default; Return and Escape answer Cancel,
+// so only a deliberate click on the destructive button confirms. Opened modal
+// to `parent`'s window and deleted once answered; `confirmed` runs after that
+// click only, `cancelled` (when given) after any other answer.
+QMessageBox* confirm(QWidget* parent, const QString& question, const QString& detail, const QString& action,
+                     std::function<void()> confirmed, std::function<void()> cancelled = {});
 
 }

@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QString text(const char* source) { return QCoreApplication::translate("SheetFrame", source); }
 
 // The form, as tall as its rows for its width while the screen has room for the
 // whole sheet; beyond that (a rule with many conditions on a small screen) it
@@ -83,14 +82,14 @@ SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()>
 
     auto* buttons = new QHBoxLayout;
     if (onDelete_) {
-        delete_ = new SoftButton(text("Supprimer"));
+        delete_ = new SoftButton(QCoreApplication::translate("SheetFrame", "Supprimer"));
         Sheet::setRole(delete_, Sheet::Role::destructive);
         connect(delete_, &QAbstractButton::clicked, this, &SheetFrame::confirmDelete);
         buttons->addWidget(delete_);
     }
     buttons->addStretch(1);
-    cancel_ = new SoftButton(text("Annuler"));
-    save_ = new SoftButton(text("Enregistrer"), true);
+    cancel_ = new SoftButton(QCoreApplication::translate("SheetFrame", "Annuler"));
+    save_ = new SoftButton(QCoreApplication::translate("SheetFrame", "Enregistrer"), true);
     Sheet::setRole(cancel_, Sheet::Role::cancel);
     Sheet::setRole(save_, Sheet::Role::main);
     save_->setEnabled(canSave);
@@ -150,21 +149,13 @@ QDialog* SheetFrame::present(QWidget* content, QWidget* window) {
 void SheetFrame::confirmDelete() {
     if (confirmation_ || !onDelete_)
         return;
-    confirmation_ = new QMessageBox(QMessageBox::Warning, text("Supprimer ?"), text("Supprimer ?"),
-                                    QMessageBox::NoButton, this);
-    confirmation_->setInformativeText(deleteHint_);
-    QPushButton* confirm = confirmation_->addButton(text("Supprimer"), QMessageBox::DestructiveRole);
+    QPointer<SheetFrame> self(this);
     // Return and Escape answer "Annuler": only a deliberate click deletes.
-    QPushButton* keep = confirmation_->addButton(text("Annuler"), QMessageBox::RejectRole);
-    confirm->setAutoDefault(false);
-    confirmation_->setDefaultButton(keep);
-    confirmation_->setEscapeButton(keep);
-    confirmation_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(confirmation_, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* clicked) {
-        if (clicked == confirm && onDelete_)
-            onDelete_();
+    confirmation_ = Sheet::confirm(this, QCoreApplication::translate("SheetFrame", "Supprimer ?"), deleteHint_,
+                                   QCoreApplication::translate("SheetFrame", "Supprimer"), [self] {
+        if (self && self->onDelete_)
+            self->onDelete_();
     });
-    confirmation_->open();
 }
 
 // Return and Escape that the form's controls leave unused reach the frame.

@@ -25,6 +25,10 @@ QString WriteErrorAlert::informativeText(const QString& error) {
 }
 
 void WriteErrorAlert::refresh() {
+    // Clearing one source publishes a change while the next still holds its
+    // error: that error belongs to the alert just dismissed.
+    if (clearing_)
+        return;
     const auto text = message();
     if (!text || box_)
         return;
@@ -42,6 +46,8 @@ void WriteErrorAlert::dismiss() {
 
 void WriteErrorAlert::dismissed() {
     box_.clear();
+    clearing_ = true;
     for (const Source& s : sources_)
         s.clear();
+    clearing_ = false;
 }

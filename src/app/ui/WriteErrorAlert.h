@@ -39,4 +39,5 @@ private:
     QWidget* window_;
     QList<Source> sources_;
     QPointer<QMessageBox> box_;
+    bool clearing_ = false;
 };

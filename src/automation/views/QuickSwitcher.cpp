@@ -7,14 +7,26 @@
 #include "platform/linux/X11WindowState.h"
 #include "storage/ProjectStore.h"
 
+#include <QApplication>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+}
 
 RadialPanel::RadialPanel(QWidget* content) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    // Out of the window manager's hands: it neither focuses the panel nor names
+    // it the active window, so the application in front stays in front.
+    if (onX11())
+        flags |= Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+    setWindowFlags(flags);
+    setAttribute(Qt::WA_ShowWithoutActivating, onX11());
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QuickSwitcher::windowTitle());
@@ -52,9 +64,18 @@ void RadialPanel::closeEvent(QCloseEvent* event) {
 }
 
 QuickSwitcher::QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey,
-                             QObject* parent)
-    : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()) {
+                             QObject* parent, std::unique_ptr<ClickWatch> clicks)
+    : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()),
+      clicks_(clicks ? std::move(clicks) : ClickWatch::create()) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuickSwitcher::applicationStateChanged);
+}
+
+void QuickSwitcher::pressedAt(QPoint global) {
+    // A press in one of the program's windows (the panel's own content included)
+    // is that window's; anywhere else it belongs to another application.
+    if (QApplication::topLevelAt(global))
+        return;
+    close();
 }
 
 void QuickSwitcher::applicationStateChanged(Qt::ApplicationState state) {
@@ -102,20 +123,48 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
             guard->choose(digit - 1);
     };
     panel->move(QuickSwitcherGeometry::panelOrigin(pointer, available).toPoint());
-    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    if (onX11) {
-        X11WindowState::skipTaskbarAndPager(panel->winId(), false);
-        // Without a compositor the transparent corners would be black: cut the window to the drawing.
-        if (!X11WindowState::compositorRunning())
-            panel->setMask(VospelPicker::shapeRegion());
-    }
+    // Without a compositor the transparent corners would be black: cut the window to the drawing.
+    if (onX11() && !X11WindowState::compositorRunning())
+        panel->setMask(VospelPicker::shapeRegion());
     panel_ = panel;
     panel->show();
     panel->raise();
-    if (onX11)
-        X11WindowState::skipTaskbarAndPager(panel->winId(), true);
-    panel->activateWindow();
+    if (onX11()) {
+        takeKeyboard(120);
+    } else {
+        // Wayland lets no client take the keyboard without its window being
+        // activated by the compositor.
+        panel->activateWindow();
+    }
+    // Clicks in other applications close the panel; they reach their window all the same.
+    clicks_->start([guard = QPointer<QuickSwitcher>(this)] {
+        if (guard)
+            guard->pressedAt(QCursor::pos());
+    });
     content->playOpening();
+}
+
+void QuickSwitcher::takeKeyboard(int triesLeft) {
+    if (!panel_)
+        return;
+    // Qt sends the keys to the grabbing widget whichever of its windows has the focus.
+    if (QWidget::keyboardGrabber() != panel_)
+        panel_->grabKeyboard();
+    QWindow* window = panel_->windowHandle();
+    // The server refuses while the hot key's own grab lasts (until its keys are
+    // released) or before the panel is on screen: asked again shortly.
+    keyboardHeld_ = window && window->setKeyboardGrabEnabled(true);
+    if (keyboardHeld_ || triesLeft <= 0) {
+        if (keyboardHeld_)
+            qCInfo(logURL, "Sélecteur rapide ouvert, clavier pris");
+        else
+            qCWarning(logURL, "Sélecteur rapide : le clavier n'a pas pu être pris");
+        return;
+    }
+    QTimer::singleShot(25, panel_.data(), [this, guard = QPointer<QuickSwitcher>(this), triesLeft] {
+        if (guard)
+            takeKeyboard(triesLeft - 1);
+    });
 }
 
 void QuickSwitcher::close() {
@@ -123,6 +172,10 @@ void QuickSwitcher::close() {
         return;
     RadialPanel* panel = panel_;
     panel_.clear();
+    clicks_->stop();
+    if (QWidget::keyboardGrabber() == panel)
+        panel->releaseKeyboard();
+    keyboardHeld_ = false;
     panel->onCancel = nullptr;
     panel->onKey = nullptr;
     panel->close();

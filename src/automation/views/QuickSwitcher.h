@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ClickWatch.h"
 #include "platform/HotKey.h"
 
 #include <QObject>
@@ -15,7 +16,9 @@ class ProjectStore;
 class VospelPicker;
 
 // The floating panel of the quick switcher: no frame, above every window, out of
-// the taskbar. Digits 1 to 9 choose and Escape cancels.
+// the taskbar. Digits 1 to 9 choose and Escape cancels. On X11 the window
+// manager never sees it: it is not a window to activate, and the keyboard comes
+// to it by a grab while it is open.
 class RadialPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -31,13 +34,15 @@ protected:
 
 // Owns the global hot key (Ctrl+Alt+Super+C) and the panel: the key opens the
 // panel at the pointer and closes it again; Escape, a choice, or a click in
-// another application (the program losing the focus) close it too, a click in
-// another Orvalie window does not. Created once, kept for the process.
+// another application close it too, a click in another Orvalie window does not.
+// The program never activates itself for it: the application in front stays in
+// front (and is what the recorder goes on recording). Created once, kept for
+// the process.
 class QuickSwitcher final : public QObject {
     Q_OBJECT
 public:
     QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey = nullptr,
-                  QObject* parent = nullptr);
+                  QObject* parent = nullptr, std::unique_ptr<ClickWatch> clicks = nullptr);
     ~QuickSwitcher() override;
 
     // Grabs the hot key; a refusal is logged and kept for the tray menu to show.
@@ -54,10 +59,19 @@ public:
     static QString windowTitle();
     // The program became active or inactive (as a whole, not one window).
     void applicationStateChanged(Qt::ApplicationState state);
+    // A left or right press somewhere on the desktop, at that point.
+    void pressedAt(QPoint global);
+    // Whether the panel holds the keyboard (X11); false while it waits for the
+    // hot key's own grab to end, and elsewhere.
+    bool holdsKeyboard() const { return keyboardHeld_; }
 
 private:
+    void takeKeyboard(int triesLeft);
+
     ProjectStore& projects_;
     FocusController& focus_;
     std::unique_ptr<HotKey> hotKey_;
+    std::unique_ptr<ClickWatch> clicks_;
     QPointer<RadialPanel> panel_;
+    bool keyboardHeld_ = false;
 };

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include "app/ui/Sheet.h"
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -80,19 +81,10 @@ void BackupsSection::rebuild() {
 }
 
 void BackupsSection::askRestore(const Backups::Item& item) {
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Restaurer cette sauvegarde ?"),
-                                tr("Restaurer cette sauvegarde ?"), QMessageBox::Cancel, this);
-    box->setInformativeText(
-        tr("Les données actuelles sont mises de côté (pas supprimées), puis Orvalie redémarre avec la sauvegarde."));
-    QPushButton* go = box->addButton(tr("Restaurer et relancer Orvalie"), QMessageBox::DestructiveRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box, go, item] {
-        if (box->clickedButton() == go)
-            restore(item);
-    });
-    confirm_ = box;
-    box->open();
+    confirm_ = Sheet::confirm(
+        this, tr("Restaurer cette sauvegarde ?"),
+        tr("Les données actuelles sont mises de côté (pas supprimées), puis Orvalie redémarre avec la sauvegarde."),
+        tr("Restaurer et relancer Orvalie"), [this, item] { restore(item); });
 }
 
 void BackupsSection::restore(const Backups::Item& item) {

@@ -406,21 +406,9 @@ void ImportView::fitWindow() {
 
 void ImportView::askUndo(const ImportBatch& batch) {
     model_.requestUndo(batch);
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Annuler cet import ?"),
-                                tr("Annuler cet import ?"), QMessageBox::Cancel, this);
-    box->setInformativeText(tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."));
-    QPushButton* remove = box->addButton(model_.undoButtonText(), QMessageBox::DestructiveRole);
     // Return and Escape keep the import: only a deliberate click removes it.
-    remove->setAutoDefault(false);
-    box->setDefaultButton(QMessageBox::Cancel);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, this, [this, box, remove] {
-        if (box->clickedButton() == remove)
-            model_.confirmUndo();
-        else
-            model_.cancelUndo();
-    });
-    undoDialog_ = box;
-    box->open();
+    undoDialog_ = Sheet::confirm(
+        this, tr("Annuler cet import ?"),
+        tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."),
+        model_.undoButtonText(), [this] { model_.confirmUndo(); }, [this] { model_.cancelUndo(); });
 }

@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/linux/DisplaySession.h"
 #include "platform/linux/PortalHotKey.h"
+#include "platform/linux/XcbDisplay.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -79,19 +80,14 @@ X11HotKey::~X11HotKey() {
 bool X11HotKey::registerKey(std::function<void()> pressed) {
     unregisterKey();
     if (!connection_) {
-        int screenNumber = 0;
-        connection_ = xcb_connect(display_.toLocal8Bit().constData(), &screenNumber);
-        if (xcb_connection_has_error(connection_)) {
-            xcb_disconnect(connection_);
-            connection_ = nullptr;
+        const std::optional<XcbDisplay> x = XcbDisplay::connect(display_);
+        if (!x) {
             availability_ = Availability::no(
                 QCoreApplication::translate("Platform", "Raccourci global indisponible : écran X11 injoignable."));
             return false;
         }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-        for (int i = 0; i < screenNumber && it.rem; ++i)
-            xcb_screen_next(&it);
-        root_ = it.data->root;
+        connection_ = x->connection;
+        root_ = x->root;
     }
     const Keyboard keyboard = readKeyboard(connection_);
     const std::vector<unsigned char> keys = keyboard.keycodesOf(keysymC);

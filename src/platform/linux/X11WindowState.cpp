@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 namespace X11WindowState {
@@ -18,37 +19,68 @@ bool compositorRunning() {
     return XGetSelectionOwner(x->display(), x->atom(name.constData())) != 0;
 }
 
+namespace {
+
+// Asks the window manager, as an application, to change a mapped window.
+void sendToWindowManager(X11Connection& x, unsigned long window, unsigned long type, std::initializer_list<long> data) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    int i = 0;
+    for (long item : data)
+        event.xclient.data.l[i++] = item;
+    XSendEvent(x.display(), x.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void addStates(X11Connection& x, unsigned long window, const std::vector<unsigned long>& added, bool mapped) {
+    const unsigned long state = x.atom("_NET_WM_STATE");
+    if (mapped) {
+        // A mapped window's state belongs to the window manager: ask it, two states a message.
+        for (std::size_t i = 0; i < added.size(); i += 2)
+            sendToWindowManager(x, window, state,
+                                {1 /* _NET_WM_STATE_ADD */, long(added[i]), i + 1 < added.size() ? long(added[i + 1]) : 0,
+                                 1 /* from an application */});
+        return;
+    }
+    // Before mapping the window holds its own state; keep what is already there.
+    std::vector<unsigned long> atoms;
+    if (auto kept = x.property(window, state, XA_ATOM)) {
+        const auto* items = reinterpret_cast<const unsigned long*>(kept->data.constData());
+        atoms.assign(items, items + kept->items);
+    }
+    for (unsigned long atom : added)
+        if (std::find(atoms.begin(), atoms.end(), atom) == atoms.end())
+            atoms.push_back(atom);
+    XChangeProperty(x.display(), window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+}
+
+}
+
 void skipTaskbarAndPager(unsigned long window, bool mapped) {
     auto x = X11Connection::open(QString());
     if (!x || !window)
         return;
-    const unsigned long state = x->atom("_NET_WM_STATE");
-    const unsigned long skips[] = {x->atom("_NET_WM_STATE_SKIP_TASKBAR"), x->atom("_NET_WM_STATE_SKIP_PAGER")};
+    addStates(*x, window, {x->atom("_NET_WM_STATE_SKIP_TASKBAR"), x->atom("_NET_WM_STATE_SKIP_PAGER")}, mapped);
+    XSync(x->display(), False);
+}
+
+void showOnAllDesktops(unsigned long window, bool mapped) {
+    auto x = X11Connection::open(QString());
+    if (!x || !window)
+        return;
+    constexpr unsigned long allDesktops = 0xFFFFFFFF;
+    const unsigned long desktop = x->atom("_NET_WM_DESKTOP");
     if (mapped) {
-        // A mapped window's state belongs to the window manager: ask it.
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = state;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 1;  // _NET_WM_STATE_ADD
-        event.xclient.data.l[1] = long(skips[0]);
-        event.xclient.data.l[2] = long(skips[1]);
-        event.xclient.data.l[3] = 1;  // from an application
-        XSendEvent(x->display(), x->root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        sendToWindowManager(*x, window, desktop, {long(allDesktops), 1 /* from an application */});
     } else {
-        // Before mapping the window holds its own state; keep what is already there.
-        std::vector<unsigned long> atoms;
-        if (auto kept = x->property(window, state, XA_ATOM)) {
-            const auto* items = reinterpret_cast<const unsigned long*>(kept->data.constData());
-            atoms.assign(items, items + kept->items);
-        }
-        for (unsigned long skip : skips)
-            if (std::find(atoms.begin(), atoms.end(), skip) == atoms.end())
-                atoms.push_back(skip);
-        XChangeProperty(x->display(), window, state, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        const unsigned long value = allDesktops;
+        XChangeProperty(x->display(), window, desktop, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&value), 1);
     }
+    addStates(*x, window, {x->atom("_NET_WM_STATE_STICKY")}, mapped);
     XSync(x->display(), False);
 }
 

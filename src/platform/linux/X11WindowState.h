@@ -14,4 +14,8 @@ bool compositorRunning();
 // manager once it is.
 void skipTaskbarAndPager(unsigned long window, bool mapped);
 
+// Shows the window on every workspace: _NET_WM_STATE_STICKY and the desktop
+// 0xFFFFFFFF, written before mapping and asked of the window manager after.
+void showOnAllDesktops(unsigned long window, bool mapped);
+
 }

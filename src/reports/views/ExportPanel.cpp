@@ -83,6 +83,18 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString filter(const QString& type) {
+    // The program's own words for the types it writes, in its language (the
+    // system's type names follow the system's language instead).
+    const std::pair<const char*, const char*> named[] = {
+        {"csv", QT_TRANSLATE_NOOP("Reports", "Document CSV")},
+        {"pdf", QT_TRANSLATE_NOOP("Reports", "Document PDF")},
+        {"json", QT_TRANSLATE_NOOP("Reports", "Données JSON")},
+        {"html", QT_TRANSLATE_NOOP("Reports", "Page HTML")},
+        {"xlsx", QT_TRANSLATE_NOOP("Reports", "Classeur Excel")},
+    };
+    for (const auto& [suffix, name] : named)
+        if (type == QLatin1String(suffix))
+            return QCoreApplication::translate("Reports", name) + QStringLiteral(" (*.") + type + QLatin1Char(')');
     const QMimeDatabase db;
     const QMimeType mime = db.mimeTypeForFile(QStringLiteral("x.") + type, QMimeDatabase::MatchExtension);
     if (!mime.isValid() || mime.isDefault())

@@ -232,7 +232,7 @@ QWidget* build(const Route& r, DemoStores& stores, QString* error) {
 
 }
 
-QImage image(const QString& name, bool dark, QString* error) {
+QImage image(const QString& name, bool dark, QString* error, const std::function<void(QWidget& view)>& inspect) {
     // Nothing the pages read or write reaches the user's preferences.
     TemporarySettings settings;
     // The same style, font and control styles as the live program, and its version.
@@ -305,6 +305,8 @@ QImage image(const QString& name, bool dark, QString* error) {
         return {};
     }
     picture.setDevicePixelRatio(r.scale);
+    if (inspect)
+        inspect(*view);
     picture.fill(r.kind == Route::Kind::switcherSite ? QColor(Qt::transparent) : Theme::window.color());
     view->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren | QWidget::DrawWindowBackground);
     view->hide();

@@ -49,7 +49,10 @@ using ViewBuilder = std::function<QWidget*(const Route& route, const ShellServic
 void registerView(Route::Kind kind, ViewBuilder builder);
 
 // The picture of a page; a null image when nothing can be drawn for that name.
-QImage image(const QString& name, bool dark, QString* error = nullptr);
+// `inspect`, when given, sees the laid-out view just before it is drawn (the
+// checks that read every text of a page).
+QImage image(const QString& name, bool dark, QString* error = nullptr,
+             const std::function<void(QWidget& view)>& inspect = {});
 // Writes the PNG. Returns the exit status: 0 when written; 1, with a line on
 // standard error, when the page cannot be drawn or the file cannot be written.
 int run(const QString& name, const QString& appearance, const QString& path);

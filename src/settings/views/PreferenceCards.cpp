@@ -495,7 +495,7 @@ QWidget* recordedData() {
     column->setSpacing(10);
     column->addWidget(bullet(QStringLiteral("app.badge"), tr("L'appli au premier plan, avec l'heure de début et de fin.")));
     column->addWidget(bullet(QStringLiteral("macwindow"),
-                             tr("Le titre de la fenêtre active, quand la session graphique permet de le lire (X11).")));
+                             tr("Le titre de la fenêtre active, sous X11 et sous Wayland avec GNOME (par l'extension d'Orvalie), KDE ou un compositeur wlroots (Sway…).")));
     column->addWidget(bullet(QStringLiteral("globe"),
                              tr("Des navigateurs, seulement le titre de la fenêtre : ni onglet ni adresse ne sont lus.")));
     if (prefs().boolValue(QStringLiteral("captureTerminal"), false))

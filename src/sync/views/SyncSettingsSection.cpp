@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include "app/ui/Sheet.h"
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -228,20 +229,15 @@ void SyncSettingsSection::setEnabledByUser(bool on) {
 }
 
 void SyncSettingsSection::askDelete() {
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Supprimer les données Orvalie du serveur ?"),
-                                tr("Supprimer les données Orvalie du serveur ?"), QMessageBox::NoButton, window());
-    box->setInformativeText(tr("La copie sur le serveur est effacée et la synchronisation s'arrête sur tous vos ordinateurs. "
-                               "Chaque ordinateur garde ses propres données."));
-    box->addButton(tr("Annuler"), QMessageBox::RejectRole);
-    QPushButton* confirm = box->addButton(tr("Supprimer"), QMessageBox::DestructiveRole);
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Every computer's copy goes: Return and Escape answer "Annuler".
     QPointer<SyncSettingsSection> self(this);
-    connect(box, &QMessageBox::buttonClicked, this, [self, confirm](QAbstractButton* clicked) {
-        if (self && clicked == confirm)
-            self->deleteConfirmed();
-    });
-    box->open();
+    Sheet::confirm(window(), tr("Supprimer les données Orvalie du serveur ?"),
+                   tr("La copie sur le serveur est effacée et la synchronisation s'arrête sur tous vos ordinateurs. "
+                      "Chaque ordinateur garde ses propres données."),
+                   tr("Supprimer"), [self] {
+                       if (self)
+                           self->deleteConfirmed();
+                   });
 }
 
 void SyncSettingsSection::deleteConfirmed() {

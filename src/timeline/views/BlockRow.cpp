@@ -11,6 +11,8 @@
 #include "app/ui/Theme.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "storage/Format.h"
+#include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
 #include "timeline/BlockRowModel.h"
 #include "timeline/views/DayWidgets.h"
@@ -18,11 +20,15 @@
 #include "app/ui/MenuText.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +36,31 @@ QColor barColor(const BlockRowModel& m) {
     if (m.idle)
         return Theme::border.color();
     return m.accentName ? Palette::named(*m.accentName).strong.color() : Theme::secondaryText();
+}
+
+}
+
+namespace {
+
+// The time column holds the widest range the clock format can write ("12:58 PM–10:58 PM"
+// in English), never less than the French column: every row's column lines up and no
+// time is cut.
+int timeColumnWidth(const QFont& font) {
+    const ProgramCalendar calendar = ProgramCalendar::french();
+    const double day = calendar.date(2026, 1, 14);
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    QString widestTime;
+    for (int hour = 0; hour < 24; ++hour) {
+        const QString time = Format::clockTime(day + hour * 3600 + 58 * 60);
+        const double width = metrics.horizontalAdvance(time);
+        if (width > widest) {
+            widest = width;
+            widestTime = time;
+        }
+    }
+    const QString range = QCoreApplication::translate("Timeline", "%1–%2").arg(widestTime, widestTime);
+    return std::max(92, int(std::ceil(metrics.horizontalAdvance(range))) + 2);
 }
 
 }
@@ -55,7 +86,7 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
     grip_->setObjectName(QStringLiteral("grip"));
     row->addWidget(grip_, 0, Qt::AlignTop);
     time_ = new KitLabel({}, 12, QFont::Medium, KitLabel::Tone::secondary);
-    time_->setFixedWidth(92);
+    time_->setFixedWidth(timeColumnWidth(time_->font()));
     row->addWidget(time_, 0, Qt::AlignTop);
     bar_ = new PaintBox(QSize(5, 0), {});
     bar_->setMinimumHeight(18);

@@ -79,6 +79,7 @@ DebugFeed::DebugFeed(ActivityTracker* tracker, QWidget* parent) : QWidget(parent
     });
     line->addWidget(chevron_);
     line->addWidget(new KitLabel(tr("Flux de capture brut"), 14, QFont::DemiBold));
+    line->addWidget(new Pill(tr("Debug"), Palette::yellow));
     line->addStretch(1);
     count_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
     line->addWidget(count_);

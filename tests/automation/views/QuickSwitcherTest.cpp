@@ -4,6 +4,7 @@
 #include "automation/SwitcherGeometry.h"
 #include "focus/FocusController.h"
 #include "platform/Settings.h"
+#include "platform/fake/FakeClickWatch.h"
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHotKey.h"
 #include "storage/ProjectStore.h"
@@ -31,7 +32,9 @@ protected:
         projects.setProjects(list);
         auto key = std::make_unique<FakeHotKey>();
         hotKey = key.get();
-        switcher = std::make_unique<QuickSwitcher>(projects, focus, std::move(key));
+        auto watch = std::make_unique<FakeClickWatch>();
+        clicks = watch.get();
+        switcher = std::make_unique<QuickSwitcher>(projects, focus, std::move(key), nullptr, std::move(watch));
         switcher->registerKey();
     }
     ~QuickSwitcherTest() override {
@@ -62,6 +65,7 @@ protected:
     ProjectStore projects;
     FocusController focus;
     FakeHotKey* hotKey = nullptr;
+    FakeClickWatch* clicks = nullptr;
     std::unique_ptr<QuickSwitcher> switcher;
 };
 
@@ -99,6 +103,30 @@ TEST_F(QuickSwitcherTest, OnlyAClickInAnotherApplicationCloses) {
     EXPECT_TRUE(switcher->isOpen());
     switcher->applicationStateChanged(Qt::ApplicationInactive);
     EXPECT_FALSE(switcher->isOpen()) << "a click in another application";
+}
+
+// The program is never activated for the panel: the presses seen on the whole
+// desktop tell a click in another application from one in the program's windows.
+TEST_F(QuickSwitcherTest, ThePressesOfTheDesktopAreWatchedWhileOpen) {
+    EXPECT_FALSE(clicks->isWatching());
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(switcher->panel()));
+    EXPECT_TRUE(clicks->isWatching());
+    QWidget other;
+    other.setGeometry(20, 20, 300, 200);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    switcher->pressedAt(other.geometry().center());
+    EXPECT_TRUE(switcher->isOpen()) << "a press in another window of the program";
+    switcher->pressedAt(switcher->panel()->geometry().topLeft() + QPoint(60, 60));
+    EXPECT_TRUE(switcher->isOpen()) << "a press in the panel is its content's";
+    switcher->pressedAt(QPoint(1500, 900));
+    EXPECT_FALSE(switcher->isOpen()) << "a press in another application";
+    EXPECT_FALSE(clicks->isWatching());
+
+    open();
+    hotKey->press();
+    EXPECT_FALSE(clicks->isWatching()) << "every way of closing stops the watch";
 }
 
 TEST_F(QuickSwitcherTest, DigitsChooseEscapeCancels) {

@@ -108,4 +108,7 @@ TEST(ExportPanel, OneFilterForTheExtension) {
         EXPECT_TRUE(filter.endsWith(QStringLiteral("(*.") + QString::fromLatin1(type) + QLatin1Char(')'))) << type;
     }
     EXPECT_EQ(ExportPanel::filter(QStringLiteral("zzqq")), QStringLiteral("Tous les fichiers (*)"));
+    // In the program's language, whatever the system's.
+    EXPECT_EQ(ExportPanel::filter(QStringLiteral("csv")), QStringLiteral("Document CSV (*.csv)"));
+    EXPECT_EQ(ExportPanel::filter(QStringLiteral("pdf")), QStringLiteral("Document PDF (*.pdf)"));
 }

@@ -96,3 +96,15 @@ TEST_F(RecordedDataCard, TheDataCardAndTheSidebarFollowTheSyncSwitch) {
         EXPECT_TRUE(subtitle().contains(QStringLiteral("sur cet ordinateur")));
     }
 }
+
+// Titles are read under X11 and under the Wayland desktops that tell them; the
+// card says so rather than naming X11 alone.
+TEST_F(RecordedDataCard, TheTitleLineNamesEverySessionThatReadsTitles) {
+    std::unique_ptr<QWidget> card(PreferenceCards::recordedData());
+    QString line;
+    for (auto* label : card->findChildren<KitLabel*>())
+        if (label->text().startsWith(QStringLiteral("Le titre de la fenêtre active")))
+            line = label->text();
+    EXPECT_EQ(line, QStringLiteral("Le titre de la fenêtre active, sous X11 et sous Wayland avec GNOME (par l'extension "
+                                   "d'Orvalie), KDE ou un compositeur wlroots (Sway…)."));
+}

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QScrollArea>
@@ -61,6 +62,17 @@ protected:
             QCoreApplication::processEvents();
     }
     QScrollBar* bar() const { return window->verticalScrollBar(); }
+    // The timeline as the main window shows it: its day page, or none.
+    DayView* showInWindow(RootView& root) {
+        DayViews::registerViews();
+        model.setPage(Page::timeline);
+        root.resize(1400, 900);
+        root.show();
+        if (!QTest::qWaitForWindowExposed(&root))
+            return nullptr;
+        settle();
+        return qobject_cast<DayView*>(root.currentPage());
+    }
     BlockRow* rowAt(QPoint inViewport) const {
         for (QWidget* w = window->viewport()->childAt(inViewport); w; w = w->parentWidget())
             if (auto* row = qobject_cast<BlockRow*>(w))
@@ -164,14 +176,8 @@ TEST_F(BlockListTest, inTheWindowTheEndOfThePageShowsTheFirstBlockOfToday) {
     const double today = parisCalendar().date(2026, 10, 22, 8);
     for (int i = 0; i < 100; ++i)
         ids.push_back(insert(site(i, today + i * 180, today + (i + 1) * 180, QStringLiteral("Page %1").arg(i))));
-    DayViews::registerViews();
-    model.setPage(Page::timeline);
     RootView root(services, true);
-    root.resize(1400, 900);
-    root.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
-    settle();
-    auto* page = qobject_cast<DayView*>(root.currentPage());
+    DayView* page = showInWindow(root);
     ASSERT_TRUE(page);
     QScrollArea* scroll = nullptr;
     for (QScrollArea* area : root.findChildren<QScrollArea*>())
@@ -187,6 +193,50 @@ TEST_F(BlockListTest, inTheWindowTheEndOfThePageShowsTheFirstBlockOfToday) {
     EXPECT_EQ(last->block().activityIDs(), std::vector<std::int64_t>{ids.front()});
     const QRect seen(last->mapTo(scroll->viewport(), QPoint()), last->size());
     EXPECT_TRUE(scroll->viewport()->rect().contains(seen));
+}
+
+// A refused assignment from the main window: one alert, and "OK" is the end of it.
+TEST_F(BlockListTest, aRefusedClassificationShowsOneAlertThatOkDismisses) {
+    project(QStringLiteral("Acme"), true);
+    // Today's blocks: the page in the window opens on today.
+    const double today = parisCalendar().date(2026, 10, 22, 8);
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(insert(site(i, today + i * 180, today + (i + 1) * 180, QStringLiteral("Page %1").arg(i))));
+    RootView root(services, true);
+    DayView* page = showInWindow(root);
+    ASSERT_TRUE(page);
+    ASSERT_FALSE(page->rows().isEmpty());
+    t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON assignment "
+                                  "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+    BlockRow* row = page->rows().front();
+    QTest::mouseClick(row->actions(), Qt::LeftButton);
+    QMenu* menu = row->actions()->menu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    for (QAction* a : menu->actions())
+        if (a->text() == QStringLiteral("Acme"))
+            a->trigger();
+    menu->close();
+    settle();
+    const auto shownAlerts = [&] {
+        QList<QMessageBox*> shown;
+        for (QMessageBox* box : root.findChildren<QMessageBox*>())
+            if (box->isVisible())
+                shown << box;
+        return shown;
+    };
+    ASSERT_EQ(shownAlerts().size(), 1);
+    QMessageBox* alert = shownAlerts().front();
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("disque plein")));
+    QAbstractButton* ok = alert->button(QMessageBox::Ok);
+    ASSERT_TRUE(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_TRUE(shownAlerts().isEmpty()) << "the alert came back after OK";
+    EXPECT_FALSE(catalog.writeError());
+    EXPECT_FALSE(ws.writeError());
 }
 
 // The drop changes the day while the drag still runs in its own event loop: the

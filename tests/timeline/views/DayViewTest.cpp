@@ -467,7 +467,11 @@ TEST_F(DayViewTest, theFeedFollowsTheRecorder) {
     tracker.loadDemo({a, b}, b);
     show();
     DebugFeed* feed = view->feed();
-    EXPECT_TRUE(feed->header()->findChildren<Pill*>().isEmpty()) << "no English \"Debug\" pill in the French interface";
+    // The header says what the card is for: a yellow "Debug" pill after the title.
+    const QList<Pill*> pills = feed->header()->findChildren<Pill*>();
+    ASSERT_EQ(pills.size(), 1);
+    EXPECT_EQ(pills.front()->text(), QStringLiteral("Debug"));
+    EXPECT_TRUE(pills.front()->accent() == Palette::yellow);
     EXPECT_FALSE(feed->expanded());
     EXPECT_EQ(feed->countLabel()->text(), QStringLiteral("2 dernières activités"));
     QTest::mouseClick(feed->header(), Qt::LeftButton);
