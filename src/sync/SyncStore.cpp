@@ -499,8 +499,15 @@ void SyncStore::dropVanishedSaves() {
 
 SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& entity) {
     const LocalModified local = localModified(entity, r.uid);
-    if (local.exists && local.modified && r.modified < *local.modified)
-        return Outcome::skipped;  // the local version is newer; its outbox entry goes out
+    if (local.exists && local.modified && r.modified < *local.modified) {
+        // The local version is newer. The server holds an older one (served again, or
+        // written back over the newest): this row goes out again so that it ends there.
+        db_.run(QStringLiteral("INSERT INTO sync_outbox (entity, uid, deleted) SELECT ?, ?, 0 "
+                               "WHERE (SELECT value FROM sync_meta WHERE key = 'enabled') = '1' "
+                               "ON CONFLICT(entity, uid) DO NOTHING"),
+                {entity.name, r.uid});
+        return Outcome::skipped;
+    }
     if (!local.exists) {
         const std::optional<double> deleted = tombstone(entity.name, r.uid);
         if (r.deleted) {

@@ -167,6 +167,30 @@ TEST_F(SyncStoreTest, TheLaterChangeWins) {
     EXPECT_EQ(store.pendingCount(), 0);  // nothing received is sent back
 }
 
+// The server serves a version older than the one this computer holds and sent
+// already: the row goes out again, so that the server ends with the newest.
+TEST_F(SyncStoreTest, AnOlderVersionReceivedSendsTheLocalOneAgain) {
+    store.enable();
+    db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'green'), ('Sud', 'teal')"));
+    store.markSent(store.pending(10));
+    ASSERT_EQ(store.pendingCount(), 0);
+
+    EXPECT_EQ(store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel")),
+                             SyncRecord{QStringLiteral("client"), QStringLiteral("client:sud"), 100, {}, true}}),
+              0);
+    EXPECT_EQ(clientNames(), (QStringList{QStringLiteral("Nord/green"), QStringLiteral("Sud/teal")}));
+    EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:nord"), false},
+                                                                   {QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
+
+    // A deletion waiting to go stays what it is; with sync off nothing is queued.
+    db().run(QStringLiteral("DELETE FROM client WHERE name = 'Sud'"));
+    store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel"))});
+    EXPECT_EQ(store.outbox().size(), 2u);
+    store.disable();
+    store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel"))});
+    EXPECT_EQ(store.pendingCount(), 0);
+}
+
 TEST_F(SyncStoreTest, AProjectBeforeItsClientWaitsAndIsLinkedWhenItComes) {
     EXPECT_EQ(store.receive({project(QStringLiteral("project:nord:site"), QStringLiteral("Site"), QStringLiteral("client:nord"), 10)}), 0);
     EXPECT_FALSE(projectClient(QStringLiteral("project:nord:site")));  // not written with a missing link
