@@ -105,10 +105,18 @@ void SyncStore::queueEverything() {
     setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
     setMeta(QStringLiteral("stopped"), std::nullopt);
     db_.execute(QStringLiteral("DELETE FROM sync_outbox"));
+    queueRows();
+}
+
+void SyncStore::queueAgain() {
+    db_.transaction([this] { queueRows(); });
+}
+
+void SyncStore::queueRows() {
     // Table names and identity expressions come from the program's own list, never from input.
     for (const SyncEntity& entity : SyncEntity::all()) {
         const QString u = plainKeyExpression(entity);
-        db_.execute(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
                                    "FROM %1 WHERE %2 IS NOT NULL AND COALESCE(modified, 1) != 0")
                         .arg(entity.name, u));
         // Deletions made while sync was off go out too, unless the row lives again.

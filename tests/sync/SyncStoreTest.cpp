@@ -191,6 +191,21 @@ TEST_F(SyncStoreTest, AnOlderVersionReceivedSendsTheLocalOneAgain) {
     EXPECT_EQ(store.pendingCount(), 0);
 }
 
+// A server brought back from an older copy may lack anything sent since: every
+// row goes out again, and a deletion still waiting stays a deletion.
+TEST_F(SyncStoreTest, QueueAgainSendsEveryRowAndKeepsWaitingDeletions) {
+    store.enable();
+    db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud'), ('Est')"));
+    store.markSent(store.pending(10));
+    db().run(QStringLiteral("DELETE FROM client WHERE name = 'Est'"));
+    store.queueAgain();
+    auto entries = store.outbox();
+    std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.uid < y.uid; });
+    EXPECT_EQ(entries, (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:est"), true},
+                                                            {QStringLiteral("client"), QStringLiteral("client:nord"), false},
+                                                            {QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
+}
+
 TEST_F(SyncStoreTest, AProjectBeforeItsClientWaitsAndIsLinkedWhenItComes) {
     EXPECT_EQ(store.receive({project(QStringLiteral("project:nord:site"), QStringLiteral("Site"), QStringLiteral("client:nord"), 10)}), 0);
     EXPECT_FALSE(projectClient(QStringLiteral("project:nord:site")));  // not written with a missing link
