@@ -136,6 +136,14 @@ QString sinceText(const QJsonValue& since) {
         QUrl::toPercentEncoding(since.isString() ? since.toString() : QString::number(since.toInteger())));
 }
 
+// A change sequence that is a plain count (PouchDB, CouchDB 1); none for the
+// opaque texts of a clustered CouchDB.
+std::optional<qint64> plainSequence(const QJsonValue& seq) {
+    if (!seq.isDouble() || seq.toDouble() != std::floor(seq.toDouble()) || seq.toDouble() < 0)
+        return std::nullopt;
+    return seq.toInteger();
+}
+
 }  // namespace
 
 namespace Couch {
@@ -882,10 +890,35 @@ void CouchEngine::fetchChanges(Engine::Done done) {
 }
 
 void CouchEngine::pull(Engine::Done done, std::function<void()> then) {
-    // Right after this engine's own writes the feed is mostly them: their rows
-    // are read without documents, and only a page holding another's change is
-    // read again with them.
-    page(done, [this, done, then] { writeCheckpoint(done, then); }, ownWrites_.isEmpty());
+    const std::function<void()> checkpointed = [this, done, then] { writeCheckpoint(done, then); };
+    const std::optional<qint64> from = plainSequence(since_);
+    if (ownWrites_.isEmpty() || !from) {
+        // Right after this engine's own writes the feed is mostly them: their rows
+        // are read without documents, and only a page holding another's change is
+        // read again with them.
+        page(done, checkpointed, ownWrites_.isEmpty());
+        return;
+    }
+    // A server that counts its changes one by one: when it counts exactly this
+    // engine's writes since the feed was read, nobody else wrote and the position
+    // moves past them without reading them back.
+    const int generation = generation_;
+    const qint64 written = ownWrites_.size();
+    call("GET", QString(), {}, [this, generation, done, checkpointed, from, written](const Couch::Response& r) {
+        if (!alive(generation, done))
+            return;
+        const std::optional<qint64> head = Couch::failure(r) ? std::nullopt
+                                                             : plainSequence(object(r.body).value(QStringLiteral("update_seq")));
+        if (head && *head - *from == written) {
+            since_ = *head;
+            ownWrites_.clear();
+            saveState();
+            if (generation == generation_)
+                checkpointed();
+            return;
+        }
+        page(done, checkpointed, false);
+    });
 }
 
 void CouchEngine::page(Engine::Done done, std::function<void()> then, bool withDocuments) {

@@ -591,3 +591,28 @@ TEST_F(CouchEndToEnd, ThreeComputersKeepEveryWriteThroughReplaysAndARestoredServ
     EXPECT_EQ(e->texts(QStringLiteral("SELECT color FROM project")), QStringList{QStringLiteral("teal")});
     expectEqual({a, b, c, d, e});
 }
+
+// After an upload the feed is not read back when the server counts only this
+// computer's writes since it was read; a change another computer made in between
+// is never skipped.
+TEST_F(CouchEndToEnd, AChangeMadeElsewhereDuringAnUploadIsStillReceived) {
+    auto a = computer();
+    auto b = computer();
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_TRUE(b->turnOn());
+    a->db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Est'), ('Ouest')"));
+    a->sync.queuePending();
+    ASSERT_TRUE(a->provider.engine);
+    std::optional<std::optional<Engine::Error>> fetched, sent;
+    a->provider.engine->fetchChanges([&](std::optional<Engine::Error> e) { fetched = e; });
+    ASSERT_TRUE(spin([&] { return fetched.has_value(); }));
+    b->db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Sud')"));
+    ASSERT_TRUE(b->exchange());
+    a->provider.engine->sendChanges([&](std::optional<Engine::Error> e) { sent = e; });
+    ASSERT_TRUE(spin([&] { return sent.has_value(); }));
+    EXPECT_EQ(*sent, std::nullopt);
+    EXPECT_EQ(a->count(QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Sud'")), 1);
+    ASSERT_TRUE(b->exchange());
+    ASSERT_TRUE(a->exchange());
+    expectEqual({a, b});
+}
