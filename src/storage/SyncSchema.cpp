@@ -232,8 +232,9 @@ void ensureQueueWrites(Database& db) {
         if (old.empty())
             return;
         const QSet<QString> dropped(old.begin(), old.end());
-        for (const QString& name : old)
-            db.execute(QStringLiteral("DROP TRIGGER ") + name);
+        for (QString name : old)
+            db.execute(QStringLiteral("DROP TRIGGER \"") + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                       QStringLiteral("\""));
         for (const SyncEntity& e : SyncEntity::all()) {
             const QString head = QStringLiteral("sync_") + e.name;
             if (dropped.contains(head + QStringLiteral("_insert")))
