@@ -172,6 +172,7 @@ void migrate(Database& db, long long target) {
     for (int step = static_cast<int>(version) + 1; step <= target && step <= Database::schemaVersion; ++step)
         db.transaction([&] { runStep(db, step); });
     if (db.userVersion() >= 9) {
+        SyncSchema::ensureQueueWrites(db);
         SyncSchema::ensureTombstones(db);
         SyncSchema::ensureInsertGuards(db);
     }

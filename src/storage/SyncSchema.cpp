@@ -15,6 +15,22 @@ const QString notApplying =
     QStringLiteral("COALESCE((SELECT value FROM sync_meta WHERE key = 'applying'), '0') != '1'");
 
 QString newUUID() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower(); }
+
+// A trigger's INSERT OR REPLACE takes the conflict handling of the statement that
+// fired it (an upsert or INSERT OR ABORT aborts, INSERT OR IGNORE drops the entry),
+// while its own ON CONFLICT clause holds whatever the outer statement says.
+QString keepLatest(const QString& table, const QString& rows) {
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (entity, uid, deleted) ") + rows +
+           QStringLiteral("\n        ON CONFLICT(entity, uid) DO UPDATE SET deleted = excluded.deleted;");
+}
+
+// Queues (table, uid, deleted) when sync is on and the row has an identity.
+QString queue(const QString& table, const QString& uid, const char* deleted, const QString& also = QString()) {
+    return keepLatest(QStringLiteral("sync_outbox"), QStringLiteral("\n        SELECT '") + table + QStringLiteral("', ") +
+                                                         uid + QStringLiteral(", ") + QLatin1String(deleted) +
+                                                         QStringLiteral(" WHERE ") + gate + QStringLiteral(" AND ") +
+                                                         (also.isEmpty() ? uid + QStringLiteral(" IS NOT NULL") : also));
+}
 }  // namespace
 
 namespace SyncSchema {
@@ -82,10 +98,24 @@ QString insertTrigger(const SyncEntity& e) {
            QStringLiteral(" WHEN ") + stampsOf(e).missing + QStringLiteral(" OR (") + gate + QStringLiteral(" AND ") +
            uNew + QStringLiteral(" IS NOT NULL)") + QStringLiteral(" BEGIN\n    UPDATE ") + t + QStringLiteral(" SET ") +
            uidPart + QStringLiteral("modified = COALESCE(NEW.modified, ") + nowSQL + QStringLiteral(")") + devicePart +
-           QStringLiteral(" WHERE ") + rowMatch +
-           QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") + t +
-           QStringLiteral("', ") + uNew + QStringLiteral(", 0 WHERE ") + gate + QStringLiteral(" AND ") + uNew +
-           QStringLiteral(" IS NOT NULL;\nEND;\n");
+           QStringLiteral(" WHERE ") + rowMatch + QStringLiteral(";\n    ") + queue(t, uNew, "0") +
+           QStringLiteral("\nEND;\n");
+}
+
+QString updateTrigger(const SyncEntity& e) {
+    const QString& t = e.name;
+    const QString rowMatch =
+        e.key == SyncEntity::Key::activity ? QStringLiteral("activity_id = NEW.activity_id") : QStringLiteral("id = NEW.id");
+    return QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_update AFTER UPDATE ON ") + t +
+           QStringLiteral(" WHEN ") + notApplying + QStringLiteral(" BEGIN\n    UPDATE ") + t +
+           QStringLiteral(" SET modified = ") + nowSQL + QStringLiteral(" WHERE ") + rowMatch + QStringLiteral(";\n    ") +
+           queue(t, uidSQL(e, QStringLiteral("NEW")), "0") + QStringLiteral("\nEND;\n");
+}
+
+QString deleteTrigger(const SyncEntity& e) {
+    const QString& t = e.name;
+    return QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_delete AFTER DELETE ON ") + t +
+           QStringLiteral(" BEGIN\n    ") + queue(t, uidSQL(e, QStringLiteral("OLD")), "1") + QStringLiteral("\nEND;\n");
 }
 
 }  // namespace
@@ -93,26 +123,7 @@ QString insertTrigger(const SyncEntity& e) {
 QString stampColumns(const SyncEntity& entity) { return stampsOf(entity).columns; }
 QString stampValues(const SyncEntity& entity) { return stampsOf(entity).values; }
 
-QString triggers(const SyncEntity& e) {
-    const QString& t = e.name;
-    const QString rowMatch =
-        e.key == SyncEntity::Key::activity ? QStringLiteral("activity_id = NEW.activity_id") : QStringLiteral("id = NEW.id");
-    const QString uNew = uidSQL(e, QStringLiteral("NEW"));
-    const QString uOld = uidSQL(e, QStringLiteral("OLD"));
-
-    QString sql = insertTrigger(e);
-    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_update AFTER UPDATE ON ") + t +
-           QStringLiteral(" WHEN ") + notApplying + QStringLiteral(" BEGIN\n    UPDATE ") + t +
-           QStringLiteral(" SET modified = ") + nowSQL + QStringLiteral(" WHERE ") + rowMatch +
-           QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") + t +
-           QStringLiteral("', ") + uNew + QStringLiteral(", 0 WHERE ") + gate + QStringLiteral(" AND ") + uNew +
-           QStringLiteral(" IS NOT NULL;\nEND;\n");
-    sql += QStringLiteral("CREATE TRIGGER sync_") + t + QStringLiteral("_delete AFTER DELETE ON ") + t +
-           QStringLiteral(" BEGIN\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted)\n        SELECT '") +
-           t + QStringLiteral("', ") + uOld + QStringLiteral(", 1 WHERE ") + gate + QStringLiteral(" AND ") + uOld +
-           QStringLiteral(" IS NOT NULL;\nEND;");
-    return sql;
-}
+QString triggers(const SyncEntity& e) { return insertTrigger(e) + updateTrigger(e) + deleteTrigger(e); }
 
 void backfill(const SyncEntity& e, Database& db) {
     const QString& t = e.name;
@@ -189,9 +200,11 @@ void ensureTombstones(Database& db) {
         const QString& t = e.name;
         const QString uOld = uidSQL(e, QStringLiteral("OLD"));
         sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS sync_") + t + QStringLiteral("_tombstone AFTER DELETE ON ") + t +
-               QStringLiteral(" WHEN ") + uOld + QStringLiteral(" IS NOT NULL BEGIN\n    INSERT OR REPLACE INTO sync_tombstone "
-                                                              "(entity, uid, deleted) VALUES ('") +
-               t + QStringLiteral("', ") + uOld + QStringLiteral(", ") + nowSQL + QStringLiteral(");\nEND;\n");
+               QStringLiteral(" WHEN ") + uOld + QStringLiteral(" IS NOT NULL BEGIN\n    ") +
+               keepLatest(QStringLiteral("sync_tombstone"),
+                          QStringLiteral("VALUES ('") + t + QStringLiteral("', ") + uOld + QStringLiteral(", ") + nowSQL +
+                              QStringLiteral(")")) +
+               QStringLiteral("\nEND;\n");
     }
     // The rows keyed by an activity go with it (foreign-key cascade), when their own
     // triggers can no longer name it: the activity names them just before it goes,
@@ -203,13 +216,37 @@ void ensureTombstones(Database& db) {
         const QString present = QStringLiteral("OLD.uid IS NOT NULL AND EXISTS (SELECT 1 FROM ") + t +
                                 QStringLiteral(" WHERE activity_id = OLD.id)");
         sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS sync_activity_") + t +
-               QStringLiteral("_goes BEFORE DELETE ON activity BEGIN\n    INSERT OR REPLACE INTO sync_tombstone "
-                              "(entity, uid, deleted) SELECT '") +
-               t + QStringLiteral("', OLD.uid, ") + nowSQL + QStringLiteral(" WHERE ") + present +
-               QStringLiteral(";\n    INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '") + t +
-               QStringLiteral("', OLD.uid, 1 WHERE ") + gate + QStringLiteral(" AND ") + present + QStringLiteral(";\nEND;\n");
+               QStringLiteral("_goes BEFORE DELETE ON activity BEGIN\n    ") +
+               keepLatest(QStringLiteral("sync_tombstone"), QStringLiteral("SELECT '") + t + QStringLiteral("', OLD.uid, ") +
+                                                                nowSQL + QStringLiteral(" WHERE ") + present) +
+               QStringLiteral("\n    ") + queue(t, QStringLiteral("OLD.uid"), "1", present) + QStringLiteral("\nEND;\n");
     }
     db.execute(sql);
+}
+
+void ensureQueueWrites(Database& db) {
+    db.transaction([&] {
+        const auto old = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                 "AND name LIKE 'sync%' AND sql LIKE '%OR REPLACE INTO sync%'"),
+                                  {}, [](const Row& r) { return r.text(0, QString()); });
+        if (old.empty())
+            return;
+        const QSet<QString> dropped(old.begin(), old.end());
+        for (QString name : old)
+            db.execute(QStringLiteral("DROP TRIGGER \"") + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                       QStringLiteral("\""));
+        for (const SyncEntity& e : SyncEntity::all()) {
+            const QString head = QStringLiteral("sync_") + e.name;
+            if (dropped.contains(head + QStringLiteral("_insert")))
+                db.execute(insertTrigger(e));
+            if (dropped.contains(head + QStringLiteral("_update")))
+                db.execute(updateTrigger(e));
+            if (dropped.contains(head + QStringLiteral("_delete")))
+                db.execute(deleteTrigger(e));
+        }
+        // The ones that keep deletions are made again by their own step.
+        ensureTombstones(db);
+    });
 }
 
 }  // namespace SyncSchema

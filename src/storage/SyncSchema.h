@@ -29,4 +29,10 @@ void ensureTombstones(Database& db);
 // queue every row are replaced by ones that skip rows already stamped while
 // nothing is sent. Idempotent; run at every opening once step 9 is in.
 void ensureInsertGuards(Database& db);
+// Outside the numbered steps: triggers of older files that queue with INSERT OR
+// REPLACE, which fails or drops the entry under an upsert or another conflict
+// clause of the writing statement, are replaced by ones that keep the latest
+// entry whatever that statement says. Idempotent; run at every opening once
+// step 9 is in, before the two above.
+void ensureQueueWrites(Database& db);
 }

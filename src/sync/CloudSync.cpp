@@ -427,6 +427,17 @@ void CloudSync::handle(const Engine::Event& event) {
                 applied(store_.receive(received));
             },
             [this](const Engine::SentRecordZoneChanges& e) { sent(e); },
+            [this](const Engine::ServerWentBack&) {
+                // Every row goes out again; those the server still holds come back as its copies.
+                try {
+                    store_.queueAgain();
+                } catch (const DatabaseError& error) {
+                    qCCritical(logSync, "Synchro : renvoi après retour en arrière du serveur impossible : %s",
+                               qUtf8Printable(error.description()));
+                    return;
+                }
+                queuePending();
+            },
             [this](const Engine::DidFetchChanges&) {
                 if (status_.kind == Status::Kind::syncing)
                     setStatus(Status::upToDate(Clock::shared().now()));

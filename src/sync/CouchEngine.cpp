@@ -136,6 +136,14 @@ QString sinceText(const QJsonValue& since) {
         QUrl::toPercentEncoding(since.isString() ? since.toString() : QString::number(since.toInteger())));
 }
 
+// A change sequence that is a plain count (PouchDB, CouchDB 1); none for the
+// opaque texts of a clustered CouchDB.
+std::optional<qint64> plainSequence(const QJsonValue& seq) {
+    if (!seq.isDouble() || seq.toDouble() != std::floor(seq.toDouble()) || seq.toDouble() < 0)
+        return std::nullopt;
+    return seq.toInteger();
+}
+
 }  // namespace
 
 namespace Couch {
@@ -381,6 +389,7 @@ CouchEngine::CouchEngine(QNetworkAccessManager& network, const CouchAccount& acc
     zone_ = o.value(QStringLiteral("zone")).toString(CloudSync::zoneID().name);
     if (o.contains(QStringLiteral("since")))
         since_ = o.value(QStringLiteral("since"));
+    checkpoint_ = o.value(QStringLiteral("checkpoint"));
     pending_ = Engine::decodeChanges(o.value(QStringLiteral("pending")).toArray());
     for (const QJsonValue& v : o.value(QStringLiteral("zoneSaves")).toArray())
         zoneSaves_.insert(v.toString());
@@ -400,7 +409,7 @@ QByteArray CouchEngine::state() const {
     QJsonArray rejected;
     for (const QString& id : rejected_)
         rejected.append(id);
-    return compact(QJsonObject{{QStringLiteral("server"), server_},
+    QJsonObject o{{QStringLiteral("server"), server_},
                                {QStringLiteral("user"), user_},
                                {QStringLiteral("origin"), origin_},
                                {QStringLiteral("instance"), instance_},
@@ -408,7 +417,10 @@ QByteArray CouchEngine::state() const {
                                {QStringLiteral("since"), since_},
                                {QStringLiteral("pending"), pending},
                                {QStringLiteral("zoneSaves"), zones},
-                               {QStringLiteral("rejected"), rejected}});
+                               {QStringLiteral("rejected"), rejected}};
+    if (!checkpoint_.isUndefined())
+        o.insert(QStringLiteral("checkpoint"), checkpoint_);
+    return compact(o);
 }
 
 void CouchEngine::saveState() { delegate_.handle(Engine::StateUpdate{state()}); }
@@ -596,7 +608,86 @@ void CouchEngine::prepare(Engine::Done done, std::function<void()> next) {
             fail(done, cancelled());
         return;
     }
-    ensureZone(std::move(done), std::move(next));
+    ensureZone(done, [this, done, next] { checkPosition(done, next); });
+}
+
+void CouchEngine::checkPosition(Engine::Done done, std::function<void()> next) {
+    if (checkpoint_.isUndefined()) {
+        next();  // none written yet (a first exchange, or a state of an older version)
+        return;
+    }
+    const int generation = generation_;
+    call("GET", checkpointPath(), {}, [this, generation, done, next](const Couch::Response& r) {
+        if (!alive(generation, done))
+            return;
+        QJsonValue at;
+        if (r.status == 200) {
+            const QJsonObject document = object(r.body);
+            checkpointRevision_ = document.value(QStringLiteral("_rev")).toString();
+            at = document.value(QStringLiteral("since"));
+        } else if (r.status == 404) {
+            checkpointRevision_.clear();
+        } else if (auto e = Couch::failure(r)) {
+            fail(done, *e);
+            return;
+        }
+        // The position of the last checkpoint written, or a later one whose state was
+        // kept here but whose checkpoint was not (or the other way round).
+        if (!at.isUndefined() && (at == checkpoint_ || at == since_)) {
+            next();
+            return;
+        }
+        qCWarning(logSync, "Serveur revenu à une copie plus ancienne : relu depuis le début, tout est renvoyé");
+        since_ = 0;
+        checkpoint_ = QJsonValue(QJsonValue::Undefined);
+        ownWrites_.clear();
+        rejected_.clear();
+        saveState();
+        if (generation != generation_)
+            return;
+        delegate_.handle(Engine::ServerWentBack{});
+        if (!alive(generation, done))
+            return;
+        next();
+    });
+}
+
+void CouchEngine::writeCheckpoint(Engine::Done done, std::function<void()> then, bool again) {
+    if (since_ == checkpoint_) {
+        then();
+        return;
+    }
+    const int generation = generation_;
+    const QJsonValue at = since_;
+    QJsonObject document{{QStringLiteral("since"), at}};
+    if (!checkpointRevision_.isEmpty())
+        document.insert(QStringLiteral("_rev"), checkpointRevision_);
+    call("PUT", checkpointPath(), compact(document), [this, generation, done, then, at, again](const Couch::Response& r) {
+        if (!alive(generation, done))
+            return;
+        if (r.status == 409 && !again) {
+            // Written by an earlier state of this computer: its revision, then again.
+            call("GET", checkpointPath(), {}, [this, generation, done, then](const Couch::Response& current) {
+                if (!alive(generation, done))
+                    return;
+                checkpointRevision_ = object(current.body).value(QStringLiteral("_rev")).toString();
+                writeCheckpoint(done, then, true);
+            });
+            return;
+        }
+        // Not written: the exchange goes on, and the server's checkpoint is still the
+        // one last written, so that the next check finds no change there.
+        if (Couch::failure(r)) {
+            qCWarning(logSync, "Point de reprise du serveur non écrit (HTTP %d)", r.status);
+            then();
+            return;
+        }
+        checkpointRevision_ = object(r.body).value(QStringLiteral("rev")).toString();
+        checkpoint_ = at;
+        saveState();
+        if (generation == generation_)
+            then();
+    });
 }
 
 void CouchEngine::ensureZone(Engine::Done done, std::function<void()> next) {
@@ -768,6 +859,8 @@ void CouchEngine::zoneGone(Engine::Done done, std::function<void()> next) {
     // The driver kept running: begin again with this zone as new.
     instance_.clear();
     since_ = 0;
+    checkpoint_ = QJsonValue(QJsonValue::Undefined);
+    checkpointRevision_.clear();
     rejected_.clear();
     ownWrites_.clear();
     fail(done, error(Engine::Error::zoneNotFound, QStringLiteral("base supprimée")));
@@ -797,10 +890,35 @@ void CouchEngine::fetchChanges(Engine::Done done) {
 }
 
 void CouchEngine::pull(Engine::Done done, std::function<void()> then) {
-    // Right after this engine's own writes the feed is mostly them: their rows
-    // are read without documents, and only a page holding another's change is
-    // read again with them.
-    page(std::move(done), std::move(then), ownWrites_.isEmpty());
+    const std::function<void()> checkpointed = [this, done, then] { writeCheckpoint(done, then); };
+    const std::optional<qint64> from = plainSequence(since_);
+    if (ownWrites_.isEmpty() || !from) {
+        // Right after this engine's own writes the feed is mostly them: their rows
+        // are read without documents, and only a page holding another's change is
+        // read again with them.
+        page(done, checkpointed, ownWrites_.isEmpty());
+        return;
+    }
+    // A server that counts its changes one by one: when it counts exactly this
+    // engine's writes since the feed was read, nobody else wrote and the position
+    // moves past them without reading them back.
+    const int generation = generation_;
+    const qint64 written = ownWrites_.size();
+    call("GET", QString(), {}, [this, generation, done, checkpointed, from, written](const Couch::Response& r) {
+        if (!alive(generation, done))
+            return;
+        const std::optional<qint64> head = Couch::failure(r) ? std::nullopt
+                                                             : plainSequence(object(r.body).value(QStringLiteral("update_seq")));
+        if (head && *head - *from == written) {
+            since_ = *head;
+            ownWrites_.clear();
+            saveState();
+            if (generation == generation_)
+                checkpointed();
+            return;
+        }
+        page(done, checkpointed, false);
+    });
 }
 
 void CouchEngine::page(Engine::Done done, std::function<void()> then, bool withDocuments) {

@@ -120,6 +120,12 @@ private:
     // The database is missing: made again when this computer never used it
     // (`next` then runs), else the server's data went away under us.
     void zoneGone(Engine::Done done, std::function<void()> next);
+    // The server's checkpoint of this computer (a local document, as CouchDB's own
+    // replicator keeps): missing or at another position than the one written last,
+    // the server went back to an older copy and its feed is read again from the start.
+    void checkPosition(Engine::Done done, std::function<void()> next);
+    void writeCheckpoint(Engine::Done done, std::function<void()> then, bool again = false);
+    QString checkpointPath() const { return QStringLiteral("/_local/orvalie-") + origin_; }
 
     // Reads the change feed to its end, then asks again for the documents that did not open.
     void pull(Engine::Done done, std::function<void()> then);
@@ -174,6 +180,8 @@ private:
     QString instance_;  // the server data's identity, from its key document
     QString zone_;
     QJsonValue since_ = 0;
+    QJsonValue checkpoint_;  // the position last written to the server's checkpoint; undefined before
+    QString checkpointRevision_;
     std::vector<Engine::RecordChange> pending_;
     QSet<QString> pendingKeys_;  // the same changes, for lookups
     QSet<QString> zoneSaves_;

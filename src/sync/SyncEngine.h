@@ -106,12 +106,16 @@ struct SentRecordZoneChanges {
     std::vector<FailedSave> failedSaves;
     std::vector<RecordID> failedDeletes;
 };
+// The server went back to an older copy of its data (restored from a backup): its
+// changes are read again from the start, and what this computer sent since may be
+// missing there.
+struct ServerWentBack {};
 struct DidFetchChanges {};
 struct DidSendChanges {};
 struct OtherEvent {};
 
 using Event = std::variant<StateUpdate, AccountChange, FetchedDatabaseChanges, FetchedRecordZoneChanges,
-                           SentRecordZoneChanges, DidFetchChanges, DidSendChanges, OtherEvent>;
+                           SentRecordZoneChanges, ServerWentBack, DidFetchChanges, DidSendChanges, OtherEvent>;
 
 using Done = std::function<void(std::optional<Error>)>;
 

@@ -105,10 +105,18 @@ void SyncStore::queueEverything() {
     setMeta(QStringLiteral("enabled"), QStringLiteral("1"));
     setMeta(QStringLiteral("stopped"), std::nullopt);
     db_.execute(QStringLiteral("DELETE FROM sync_outbox"));
+    queueRows();
+}
+
+void SyncStore::queueAgain() {
+    db_.transaction([this] { queueRows(); });
+}
+
+void SyncStore::queueRows() {
     // Table names and identity expressions come from the program's own list, never from input.
     for (const SyncEntity& entity : SyncEntity::all()) {
         const QString u = plainKeyExpression(entity);
-        db_.execute(QStringLiteral("INSERT OR REPLACE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
+        db_.execute(QStringLiteral("INSERT OR IGNORE INTO sync_outbox (entity, uid, deleted) SELECT '%1', %2, 0 "
                                    "FROM %1 WHERE %2 IS NOT NULL AND COALESCE(modified, 1) != 0")
                         .arg(entity.name, u));
         // Deletions made while sync was off go out too, unless the row lives again.
@@ -499,8 +507,15 @@ void SyncStore::dropVanishedSaves() {
 
 SyncStore::Outcome SyncStore::applyOne(const SyncRecord& r, const SyncEntity& entity) {
     const LocalModified local = localModified(entity, r.uid);
-    if (local.exists && local.modified && r.modified < *local.modified)
-        return Outcome::skipped;  // the local version is newer; its outbox entry goes out
+    if (local.exists && local.modified && r.modified < *local.modified) {
+        // The local version is newer. The server holds an older one (served again, or
+        // written back over the newest): this row goes out again so that it ends there.
+        db_.run(QStringLiteral("INSERT INTO sync_outbox (entity, uid, deleted) SELECT ?, ?, 0 "
+                               "WHERE (SELECT value FROM sync_meta WHERE key = 'enabled') = '1' "
+                               "ON CONFLICT(entity, uid) DO NOTHING"),
+                {entity.name, r.uid});
+        return Outcome::skipped;
+    }
     if (!local.exists) {
         const std::optional<double> deleted = tombstone(entity.name, r.uid);
         if (r.deleted) {

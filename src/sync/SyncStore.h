@@ -34,6 +34,8 @@ public:
     void startAfresh();
     // Off: forgets the outbox and the record names; every synced row stays.
     void disable();
+    // Queues every row (and every kept deletion) again, keeping the entries already there.
+    void queueAgain();
     // Many small writes as one transaction (one commit, not one per row). Throws DatabaseError.
     void together(const std::function<void()>& work);
 
@@ -112,6 +114,7 @@ private:
     void writeRecordNames(const std::vector<Named>& names, const std::vector<QString>& recordNames, bool withSystem);
     static std::optional<QByteArray> decodedSystemFields(const QString& text);
     void queueEverything();
+    void queueRows();
     Outcome applyOne(const SyncRecord& record, const SyncEntity& entity);
 
     Database& db_;

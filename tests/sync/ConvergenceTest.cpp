@@ -1,5 +1,6 @@
 // Two and three computers over the server in memory: whatever each of them
-// does to a client, a project, an activity, an assignment or a note, and in
+// does to a client, a project, an activity, an assignment or a note (written
+// once, or twice before anything went out), and in
 // whichever order they exchange, every computer ends with the same rows.
 #include "storage/Database.h"
 #include "storage/SyncEntity.h"
@@ -68,6 +69,19 @@ const Operation operations[] = {
     {"note created", "UPDATE assignment SET note = 'Relire %1' WHERE activity_id = (SELECT id FROM activity WHERE title = 'Bilan')"},
     {"note edited", "UPDATE assignment SET note = 'Audit %1' WHERE activity_id = (SELECT id FROM activity WHERE title = 'Plan')"},
     {"note deleted", "UPDATE assignment SET note = NULL WHERE activity_id = (SELECT id FROM activity WHERE title = 'Plan')"},
+    // As a link and the agent write notes, and as filing does: twice while the first waits to go.
+    {"note written twice",
+     "INSERT INTO assignment (activity_id, source, note) SELECT id, 'note', 'Lien %1' FROM activity WHERE title = 'Plan' "
+     "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note;"
+     "INSERT INTO assignment (activity_id, source, note) SELECT id, 'note', 'Agent %1' FROM activity WHERE title = 'Plan' "
+     "ON CONFLICT(activity_id) DO UPDATE SET note = excluded.note"},
+    {"reassigned twice",
+     "INSERT INTO assignment (activity_id, project_id, category_id, source) SELECT a.id, p.id, NULL, 'manual %1' "
+     "FROM activity a, project p WHERE a.title = 'Devis' AND p.name = 'Site' ON CONFLICT(activity_id) DO UPDATE SET "
+     "project_id = excluded.project_id, category_id = excluded.category_id, source = excluded.source, note = assignment.note;"
+     "INSERT INTO assignment (activity_id, project_id, category_id, source) SELECT a.id, NULL, NULL, 'active %1' "
+     "FROM activity a WHERE a.title = 'Devis' ON CONFLICT(activity_id) DO UPDATE SET "
+     "project_id = excluded.project_id, category_id = excluded.category_id, source = excluded.source, note = assignment.note"},
 };
 
 // Three computers that already share a client, its project, three activities, two
@@ -127,7 +141,7 @@ public:
     }
     Computer& at(int i) { return *computers_[std::size_t(i)]; }
     void run(int i, const Operation& op) {
-        at(i).db.run(QString::fromUtf8(op.sql).replace(QStringLiteral("%1"), SharedStart::name(i)));
+        at(i).db.execute(QString::fromUtf8(op.sql).replace(QStringLiteral("%1"), SharedStart::name(i)));
     }
     // Exchanges until nothing is left to send anywhere.
     void settled() {
@@ -247,4 +261,48 @@ TEST(ConvergenceLate, AComputerJoiningLaterEndsWithTheSameRows) {
     EXPECT_EQ(b.rows(), a.rows());
     EXPECT_TRUE(c.store.inbox().empty());
     EXPECT_EQ(c.store.pendingCount(), 0);
+}
+
+// Someone with write access to the server puts an older version of a project back
+// as the newest: the computers holding the newer one send it again, and a computer
+// joining later ends with it too.
+TEST(ConvergenceLate, AnOlderVersionWrittenBackOnTheServerIsReplacedByTheNewest) {
+    FakeCloud cloud;
+    TempDatabase da, db, dc;
+    Computer a(da.db(), cloud, QStringLiteral("A"));
+    Computer b(db.db(), cloud, QStringLiteral("B"));
+    Computer c(dc.db(), cloud, QStringLiteral("C"));
+    da.db().run(QStringLiteral("INSERT INTO project (name) VALUES ('Refonte Zanbrelo Nord')"));
+    for (Computer* x : {&a, &b}) {
+        x->store.enable();
+        x->sync.start();
+    }
+    for (Computer* x : {&a, &b})
+        x->exchange();
+    const QString name = SyncRecord::recordName(QStringLiteral("project"), QStringLiteral("project::refonte zanbrelo nord"));
+    const auto old = cloud.record(CloudSync::zoneID().name, name);
+    ASSERT_TRUE(old);
+    QThread::msleep(2);
+    db.db().run(QStringLiteral("UPDATE project SET name = 'Refonte Zanbrelo Est'"));
+    for (Computer* x : {&b, &a})
+        x->exchange();
+    ASSERT_EQ(a.rows(), b.rows());
+
+    cloud.put(CloudSync::zoneID().name, *old, QStringLiteral("quelqu'un"));
+    for (Computer* x : {&a, &b, &a})
+        x->exchange();
+    c.store.enable();
+    c.sync.start();
+    c.exchange();
+    const auto names = [](Computer& x) {
+        std::string out;
+        for (const QString& n : x.db.query(QStringLiteral("SELECT name FROM project"), {},
+                                           [](const Row& r) { return r.text(0, QString()); }))
+            out += n.toStdString() + ";";
+        return out;
+    };
+    EXPECT_EQ(names(c), "Refonte Zanbrelo Est;");
+    EXPECT_EQ(names(a), names(c));
+    EXPECT_EQ(c.rows(), a.rows());
+    EXPECT_EQ(b.rows(), a.rows());
 }

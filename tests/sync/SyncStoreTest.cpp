@@ -167,6 +167,45 @@ TEST_F(SyncStoreTest, TheLaterChangeWins) {
     EXPECT_EQ(store.pendingCount(), 0);  // nothing received is sent back
 }
 
+// The server serves a version older than the one this computer holds and sent
+// already: the row goes out again, so that the server ends with the newest.
+TEST_F(SyncStoreTest, AnOlderVersionReceivedSendsTheLocalOneAgain) {
+    store.enable();
+    db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Nord', 'green'), ('Sud', 'teal')"));
+    store.markSent(store.pending(10));
+    ASSERT_EQ(store.pendingCount(), 0);
+
+    EXPECT_EQ(store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel")),
+                             SyncRecord{QStringLiteral("client"), QStringLiteral("client:sud"), 100, {}, true}}),
+              0);
+    EXPECT_EQ(clientNames(), (QStringList{QStringLiteral("Nord/green"), QStringLiteral("Sud/teal")}));
+    EXPECT_EQ(store.outbox(), (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:nord"), false},
+                                                                   {QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
+
+    // A deletion waiting to go stays what it is; with sync off nothing is queued.
+    db().run(QStringLiteral("DELETE FROM client WHERE name = 'Sud'"));
+    store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel"))});
+    EXPECT_EQ(store.outbox().size(), 2u);
+    store.disable();
+    store.receive({client(QStringLiteral("client:nord"), QStringLiteral("Nord"), 100, QStringLiteral("vospel"))});
+    EXPECT_EQ(store.pendingCount(), 0);
+}
+
+// A server brought back from an older copy may lack anything sent since: every
+// row goes out again, and a deletion still waiting stays a deletion.
+TEST_F(SyncStoreTest, QueueAgainSendsEveryRowAndKeepsWaitingDeletions) {
+    store.enable();
+    db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud'), ('Est')"));
+    store.markSent(store.pending(10));
+    db().run(QStringLiteral("DELETE FROM client WHERE name = 'Est'"));
+    store.queueAgain();
+    auto entries = store.outbox();
+    std::sort(entries.begin(), entries.end(), [](const auto& x, const auto& y) { return x.uid < y.uid; });
+    EXPECT_EQ(entries, (std::vector<SyncStore::OutboxEntry>{{QStringLiteral("client"), QStringLiteral("client:est"), true},
+                                                            {QStringLiteral("client"), QStringLiteral("client:nord"), false},
+                                                            {QStringLiteral("client"), QStringLiteral("client:sud"), false}}));
+}
+
 TEST_F(SyncStoreTest, AProjectBeforeItsClientWaitsAndIsLinkedWhenItComes) {
     EXPECT_EQ(store.receive({project(QStringLiteral("project:nord:site"), QStringLiteral("Site"), QStringLiteral("client:nord"), 10)}), 0);
     EXPECT_FALSE(projectClient(QStringLiteral("project:nord:site")));  // not written with a missing link

@@ -72,12 +72,15 @@ struct Answer {
     QByteArray body;
 };
 
-inline Answer request(QNetworkAccessManager& network, const QByteArray& verb, const QString& url, bool authenticated = true) {
+inline Answer request(QNetworkAccessManager& network, const QByteArray& verb, const QString& url, bool authenticated = true,
+                      const QByteArray& json = {}) {
     QNetworkRequest r{QUrl(url)};
     if (authenticated)
         r.setRawHeader("Authorization", "Basic " + (env("ORVALIE_COUCH_USER") + QLatin1Char(':') +
                                                     env("ORVALIE_COUCH_PASSWORD")).toUtf8().toBase64());
-    QNetworkReply* reply = network.sendCustomRequest(r, verb);
+    if (!json.isEmpty())
+        r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = json.isEmpty() ? network.sendCustomRequest(r, verb) : network.sendCustomRequest(r, verb, json);
     spin([&] { return reply->isFinished(); });
     Answer a{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
     reply->deleteLater();
@@ -116,7 +119,8 @@ struct Computer {
         return db().query(sql, {}, [](const Row& r) { return r.int64(0); }).front();
     }
     // What this computer holds that must never show in the clear on the server:
-    // every text of six characters or more (titles, names, notes, application
+    // every text of six characters or more (the untouched default catalog aside,
+    // which is never sent and the same everywhere) (titles, names, notes, application
     // identifiers, addresses), every uid and record name, and every time that
     // looks like a date (seconds since 1970, written as a whole number).
     QStringList secrets() {
@@ -131,7 +135,8 @@ struct Computer {
             QStringList times{QStringLiteral("modified")};
             for (const SyncEntity::Column& c : e.columns) {
                 if (c.kind.type == SyncEntity::Kind::Type::text)
-                    out << texts(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE length(%1) >= 6").arg(c.name, e.name));
+                    out << texts(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE length(%1) >= 6 AND COALESCE(modified, 1) != 0")
+                                     .arg(c.name, e.name));
                 else if (c.kind.type == SyncEntity::Kind::Type::real)
                     times << c.name;
             }

@@ -6,6 +6,7 @@
 #include "CouchComputer.h"
 #include "../SyncRows.h"
 #include "platform/fake/FakeSecretStore.h"
+#include "classification/Catalog.h"
 #include "sync/SyncSetup.h"
 
 #include <QJsonArray>
@@ -268,7 +269,8 @@ TEST_F(CouchEndToEnd, AChangeFromAnotherComputerArrivesWithinSeconds) {
     ASSERT_TRUE(a->exchange());
     EXPECT_TRUE(spin([&] { return b->texts(QStringLiteral("SELECT color FROM client")) == QStringList{QStringLiteral("peach")}; },
                      15000));
-    EXPECT_EQ(b->sync.status().kind, Kind::upToDate);
+    // The exchange ends a moment after the rows are written (its checkpoint goes to the server).
+    EXPECT_TRUE(spin([&] { return b->sync.status().kind == Kind::upToDate; }, 15000));
 }
 
 // The first computer makes the key and the second one derives it again: both
@@ -492,4 +494,125 @@ TEST_F(CouchEndToEnd, AFailedExchangeIsTriedAgainOnceTheServerIsBack) {
     auto b = computer();
     ASSERT_TRUE(b->turnOn());
     EXPECT_EQ(b->texts(QStringLiteral("SELECT color FROM client")), QStringList{QStringLiteral("lavender")});
+}
+
+namespace {
+// The server's documents by id, with their revisions: what a copy of its files keeps.
+std::map<QString, QJsonObject> serverDocuments(QNetworkAccessManager& network, const QString& database) {
+    std::map<QString, QJsonObject> out;
+    const Answer a = request(network, "GET", database + QStringLiteral("/_all_docs?include_docs=true"));
+    for (const QJsonValue& row : QJsonDocument::fromJson(a.body).object().value(QStringLiteral("rows")).toArray())
+        out[row.toObject().value(QStringLiteral("id")).toString()] = row.toObject().value(QStringLiteral("doc")).toObject();
+    return out;
+}
+}  // namespace
+
+// Three computers: notes and reassignments written twice before anything went out
+// reach the others; an old document written back as the newest is replaced by the
+// newest; a server brought back from an older copy of its data loses nothing that
+// was written since.
+TEST_F(CouchEndToEnd, ThreeComputersKeepEveryWriteThroughReplaysAndARestoredServer) {
+    // Each with the default catalog, as the program makes it at first start.
+    const auto withCatalog = [this] {
+        Computer* x = computer();
+        Catalog::seedIfNeeded(x->db());
+        return x;
+    };
+    auto a = withCatalog();
+    auto b = withCatalog();
+    auto c = withCatalog();
+    a->db().run(QStringLiteral("INSERT INTO activity (start, end, app_name, title, kind) VALUES (1000, 1600, 'Éditeur', 'Plan', 'app')"));
+    const std::int64_t project = a->db().run(QStringLiteral("INSERT INTO project (name) VALUES ('Refonte Zanbrelo Nord')"));
+    for (Computer* x : {a, b, c})
+        ASSERT_TRUE(x->turnOn());
+    ASSERT_TRUE(a->exchange());
+
+    // Written twice while the first change waits, as a link, the agent and filing do.
+    Catalog catalog(&a->db());
+    const std::int64_t activity = a->count(QStringLiteral("SELECT id FROM activity"));
+    EXPECT_TRUE(catalog.assign({activity}, project, std::nullopt, QStringLiteral("active")));
+    EXPECT_TRUE(catalog.setNote({activity}, QStringLiteral("Relire le devis")));
+    EXPECT_TRUE(catalog.assign({activity}, project, std::nullopt, QStringLiteral("manual")));
+    EXPECT_TRUE(catalog.setNote({activity}, QStringLiteral("Relire le devis signé")));
+    for (Computer* x : {a, b, c})
+        ASSERT_TRUE(x->exchange());
+    for (Computer* x : {b, c})
+        EXPECT_EQ(x->texts(QStringLiteral("SELECT note || '/' || source FROM assignment")),
+                  QStringList{QStringLiteral("Relire le devis signé/manual")});
+
+    // Someone with write access puts the project's older sealed body back as its newest revision.
+    const auto before = serverDocuments(network, database());
+    later();
+    b->db().run(QStringLiteral("UPDATE project SET name = 'Refonte Zanbrelo Est'"));
+    for (Computer* x : {b, a, c})
+        ASSERT_TRUE(x->exchange());
+    auto after = serverDocuments(network, database());
+    QString changed;
+    for (const auto& [id, document] : after)
+        if (before.count(id) && before.at(id).value(QStringLiteral("_rev")) != document.value(QStringLiteral("_rev")))
+            changed = changed.isEmpty() ? id : QStringLiteral("several");
+    ASSERT_FALSE(changed.isEmpty());
+    ASSERT_NE(changed, QStringLiteral("several"));
+    QJsonObject replayed = before.at(changed);
+    replayed.insert(QStringLiteral("_rev"), after.at(changed).value(QStringLiteral("_rev")));
+    ASSERT_EQ(request(network, "PUT", database() + QLatin1Char('/') + changed, true,
+                      QJsonDocument(replayed).toJson(QJsonDocument::Compact)).status, 201);
+    for (Computer* x : {a, b, c})
+        ASSERT_TRUE(x->exchange());
+    auto d = withCatalog();
+    ASSERT_TRUE(d->turnOn());
+    EXPECT_EQ(d->texts(QStringLiteral("SELECT name FROM project")), QStringList{QStringLiteral("Refonte Zanbrelo Est")});
+    expectEqual({a, b, c, d});
+
+    // A copy of the server's data, then changes, then the copy brought back in its place.
+    const auto copy = serverDocuments(network, database());
+    later();
+    a->db().run(QStringLiteral("UPDATE project SET color = 'teal'"));
+    ASSERT_TRUE(a->exchange());
+    for (Computer* x : {b, c, d})
+        ASSERT_TRUE(x->exchange());
+    ASSERT_EQ(request(network, "DELETE", database()).status, 200);
+    ASSERT_EQ(request(network, "PUT", database()).status, 201);
+    QJsonArray documents;
+    for (const auto& [id, document] : copy)
+        documents.append(document);
+    ASSERT_EQ(request(network, "POST", database() + QStringLiteral("/_bulk_docs"), true,
+                      QJsonDocument(QJsonObject{{QStringLiteral("docs"), documents}, {QStringLiteral("new_edits"), false}})
+                          .toJson(QJsonDocument::Compact)).status, 201);
+    c->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'peach')"));
+    for (Computer* x : {c, a, b, d, c, a})
+        ASSERT_TRUE(x->exchange());
+    for (Computer* x : {a, b, c, d})
+        EXPECT_EQ(x->sync.status().kind, Kind::upToDate) << x->sync.status().text.toStdString();
+    EXPECT_EQ(b->texts(QStringLiteral("SELECT name FROM client")), QStringList{QStringLiteral("Atelier Karvel")});
+    // What was written between the copy and its return is on the server again.
+    auto e = withCatalog();
+    ASSERT_TRUE(e->turnOn());
+    EXPECT_EQ(e->texts(QStringLiteral("SELECT color FROM project")), QStringList{QStringLiteral("teal")});
+    expectEqual({a, b, c, d, e});
+}
+
+// After an upload the feed is not read back when the server counts only this
+// computer's writes since it was read; a change another computer made in between
+// is never skipped.
+TEST_F(CouchEndToEnd, AChangeMadeElsewhereDuringAnUploadIsStillReceived) {
+    auto a = computer();
+    auto b = computer();
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_TRUE(b->turnOn());
+    a->db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Est'), ('Ouest')"));
+    a->sync.queuePending();
+    ASSERT_TRUE(a->provider.engine);
+    std::optional<std::optional<Engine::Error>> fetched, sent;
+    a->provider.engine->fetchChanges([&](std::optional<Engine::Error> e) { fetched = e; });
+    ASSERT_TRUE(spin([&] { return fetched.has_value(); }));
+    b->db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Sud')"));
+    ASSERT_TRUE(b->exchange());
+    a->provider.engine->sendChanges([&](std::optional<Engine::Error> e) { sent = e; });
+    ASSERT_TRUE(spin([&] { return sent.has_value(); }));
+    EXPECT_EQ(*sent, std::nullopt);
+    EXPECT_EQ(a->count(QStringLiteral("SELECT COUNT(*) FROM client WHERE name = 'Sud'")), 1);
+    ASSERT_TRUE(b->exchange());
+    ASSERT_TRUE(a->exchange());
+    expectEqual({a, b});
 }
