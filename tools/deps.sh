@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, skipping those present.
-# With --tests, also the Wayland compositors the capture tests run headless
+# With --tests, also the Wayland compositors the capture tests run headless and
+# the calendar service (Evolution Data Server) the calendar tests start
 # (tools/test.sh and CI pass it; tools/run.sh does not, so a user's desktop
 # gets no other compositor).
 set -euo pipefail
@@ -17,9 +18,10 @@ packages=(
   qtkeychain-qt6-dev curl libsodium-dev nodejs
   tint2 imagemagick desktop-file-utils xclip
   libwayland-dev wayland-protocols plasma-wayland-protocols
+  libecal2.0-dev
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(sway kwin-wayland gnome-shell)
+  packages+=(sway kwin-wayland gnome-shell evolution-data-server)
 fi
 # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)
