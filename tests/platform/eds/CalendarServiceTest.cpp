@@ -45,6 +45,13 @@ std::optional<CalendarStore::Calendar> calendarNamed(const QString& id) {
     return std::nullopt;
 }
 
+// The built-in calendar's title follows the session's language ("Personnel" in French).
+QString personalTitle() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return calendarNamed(personalID).has_value(); }, deadlineMs));
+    const auto personal = calendarNamed(personalID);
+    return personal ? personal->title : QString();
+}
+
 class CalendarServiceTest : public DayShellTest {
 protected:
     void SetUp() override {
@@ -84,9 +91,9 @@ TEST_F(CalendarServiceTest, theSessionsRegistryGrantsAccess) {
     EXPECT_FALSE(subscribed->allowsModifications) << "a subscription is read-only";
     EXPECT_TRUE(subscribed->address.startsWith(QStringLiteral("http://127.0.0.1:")));
     EXPECT_TRUE(subscribed->address.endsWith(QStringLiteral("/holidays.ics")));
-    for (const CalendarStore::Calendar& c : service().calendars())
-        if (c.title.contains(QStringLiteral("Birthdays")))
-            EXPECT_TRUE(c.isBirthdays) << c.title.toStdString();
+    // The registry's own calendar of the contacts' birthdays.
+    ASSERT_TRUE(eventually([] { return calendarNamed(QStringLiteral("birthdays")).has_value(); }));
+    EXPECT_TRUE(calendarNamed(QStringLiteral("birthdays"))->isBirthdays);
 }
 
 TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
@@ -99,15 +106,16 @@ TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
     })) << titles(day).join(QStringLiteral(", ")).toStdString();
     // The all-day leave is left out; New York's 09:00 is 15:00 in Paris; the
     // release running past midnight ends with the day.
+    const QString personal = personalTitle();
     const QList<CalendarSource::Event> expected = {
         {QStringLiteral("single@orvalie.test"), QStringLiteral("Point client"), tuesday(10), tuesday(11),
-         QStringLiteral("Personal")},
+         personal},
         {QStringLiteral("newyork@orvalie.test"), QStringLiteral("Appel New York"), tuesday(15), tuesday(15, 30),
-         QStringLiteral("Personal")},
+         personal},
         {QStringLiteral("weekly@orvalie.test"), QStringLiteral("Revue hebdo"), tuesday(16), tuesday(17),
-         QStringLiteral("Personal")},
+         personal},
         {QStringLiteral("night@orvalie.test"), QStringLiteral("Mise en production"), tuesday(23), tuesday(0) + 86400,
-         QStringLiteral("Personal")},
+         personal},
     };
     EXPECT_EQ(day, expected);
 
@@ -134,7 +142,7 @@ TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
     EXPECT_EQ(week[0].end, parisCalendar().date(2026, 10, 27, 17));
 
     // The calendars read are named for the settings, birthdays left out.
-    EXPECT_TRUE(source.calendarTitles().contains(QStringLiteral("Personal")));
+    EXPECT_TRUE(source.calendarTitles().contains(personal));
     EXPECT_TRUE(source.calendarTitles().contains(QStringLiteral("Jours fériés en France")));
 }
 
@@ -168,7 +176,8 @@ TEST_F(CalendarServiceTest, theSettingsCardNamesTheCalendarsAndOffersTheHolidayC
     auto* toggle = card->findChild<DescribedToggle*>(QStringLiteral("showCalendarEvents"));
     ASSERT_TRUE(toggle);
     EXPECT_TRUE(toggle->isEnabled());
-    EXPECT_TRUE(toggle->help().contains(QStringLiteral("«\u00a0Personal\u00a0»"))) << toggle->help().toStdString();
+    EXPECT_TRUE(toggle->help().contains(QStringLiteral("«\u00a0%1\u00a0»").arg(personalTitle())))
+        << toggle->help().toStdString();
     ASSERT_TRUE(eventually([&] {
         return card->findChild<DescribedToggle*>(QStringLiteral("holidaysFromMacCalendar")) != nullptr;
     }));
