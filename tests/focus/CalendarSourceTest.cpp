@@ -142,7 +142,8 @@ TEST_F(CalendarSourceTest, AnsweredRequestSetsAccessAndResetsTheHolidayCalendar)
 }
 
 TEST(LinuxCalendarSourceTest, RequestIsAnsweredLaterAndRefused) {
-    LinuxCalendarStore store;
+    // A KDE session without the calendar service (the user's own bus is never asked).
+    LinuxCalendarStore store(LinuxCalendarStore::Session{true, false, QStringLiteral("KDE")});
     CalendarSource source(&store);
     EXPECT_FALSE(source.authorized());
     std::optional<bool> answer;

@@ -310,6 +310,9 @@ private:
 
 LinuxCalendarStore::LinuxCalendarStore(QObject* parent) : CalendarStore(parent) {}
 
+LinuxCalendarStore::LinuxCalendarStore(const Session& session, QObject* parent)
+    : CalendarStore(parent), session_(session), fixedSession_(true) {}
+
 LinuxCalendarStore::~LinuxCalendarStore() = default;
 
 LinuxCalendarStore::Session LinuxCalendarStore::probe() {
@@ -365,7 +368,7 @@ QString LinuxCalendarStore::unavailableReason() const {
 }
 
 void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
-    {
+    if (!fixedSession_) {
         QMutexLocker locker(&mutex_);
         session_ = probe();
     }

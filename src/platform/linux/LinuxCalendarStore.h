@@ -16,7 +16,16 @@
 class LinuxCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
+    // What the session offers, and why calendars cannot be read without it.
+    struct Session {
+        bool bus = false;       // a session bus answers
+        bool registry = false;  // it has (or can start) the calendar registry
+        QString desktop;        // XDG_CURRENT_DESKTOP
+    };
+
     explicit LinuxCalendarStore(QObject* parent = nullptr);
+    // A store that takes the session as given instead of asking the bus.
+    explicit LinuxCalendarStore(const Session& session, QObject* parent = nullptr);
     ~LinuxCalendarStore() override;
 
     Access access() const override;
@@ -28,12 +37,6 @@ public:
     QList<Event> events(double from, double to,
                         const std::optional<QStringList>& calendarIDs = std::nullopt) const override;
 
-    // What the session offers, and why calendars cannot be read without it.
-    struct Session {
-        bool bus = false;       // a session bus answers
-        bool registry = false;  // it has (or can start) the calendar registry
-        QString desktop;        // XDG_CURRENT_DESKTOP
-    };
     static Session probe();
     static QString reason(const Session& session);
 
@@ -56,6 +59,7 @@ private:
 
     mutable QMutex mutex_;
     mutable std::optional<Session> session_;
+    bool fixedSession_ = false;
     mutable std::unique_ptr<Reader> reader_;
     mutable QList<Calendar> calendars_;
     mutable bool calendarsLoaded_ = false;
