@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the program needs to build and run, skipping those present.
 # With --tests (tools/test.sh and CI), also what only the tests use: GoogleTest, the
 # benchmark library, Xvfb and window managers, LibreOffice, poppler, Node.js and the
-# Wayland compositors the capture tests run headless (a user's desktop gets none of them).
+# Wayland compositors the capture tests run headless and the calendar service (Evolution
+# Data Server) the calendar tests start (a user's desktop gets none of them).
 # With --list, prints the packages instead of installing them.
 set -euo pipefail
 packages=(
@@ -16,6 +17,7 @@ packages=(
   qtkeychain-qt6-dev libsodium-dev
   desktop-file-utils
   libwayland-dev wayland-protocols plasma-wayland-protocols
+  libecal2.0-dev
 )
 tests=false
 list=false
@@ -32,7 +34,7 @@ if $tests; then
     xvfb xdotool matchbox-window-manager openbox x11-utils
     poppler-utils libxml2-utils libreoffice-calc-nogui python3
     curl nodejs tint2 imagemagick xclip
-    sway kwin-wayland gnome-shell
+    sway kwin-wayland gnome-shell evolution-data-server
   )
   # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
   command -v npm >/dev/null || packages+=(npm)

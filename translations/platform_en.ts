@@ -11,6 +11,18 @@
 <context>
     <name>Platform</name>
     <message>
+        <source>Aucun bus de session ici&#x202f;: les calendriers du bureau ne sont pas lisibles.</source>
+        <translation>No session bus here: the desktop’s calendars cannot be read.</translation>
+    </message>
+    <message>
+        <source>%1 garde ses agendas dans Akonadi, qu&apos;Orvalie ne lit pas&#x202f;: aucun rendez-vous n&apos;est affiché.</source>
+        <translation>%1 keeps its calendars in Akonadi, which Orvalie does not read: no appointment is shown.</translation>
+    </message>
+    <message>
+        <source>Aucun service de calendriers (Evolution Data Server) sur ce bureau (%1)&#x202f;: aucun rendez-vous n&apos;est affiché.</source>
+        <translation>No calendar service (Evolution Data Server) on this desktop (%1): no appointment is shown.</translation>
+    </message>
+    <message>
         <source>Aucun affichage graphique&#x202f;: la fenêtre au premier plan ne peut pas être lue.</source>
         <translation>No graphical display: the front window cannot be read.</translation>
     </message>

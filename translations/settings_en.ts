@@ -178,6 +178,18 @@
 <context>
     <name>HolidaySource</name>
     <message>
+        <source>Le calendrier du système ne connaît pas les jours fériés d&apos;Alsace-Moselle.</source>
+        <translation>The system calendar does not know the Alsace-Moselle holidays.</translation>
+    </message>
+    <message>
+        <source>Si vous affichez vos rendez-vous, Orvalie pourra aussi lire le calendrier «&#xa0;Jours fériés&#xa0;» du système.</source>
+        <translation>If you show your appointments, Orvalie can also read the system’s “Holidays” calendar.</translation>
+    </message>
+    <message>
+        <source>Aucun calendrier «&#xa0;Jours fériés&#xa0;» n&apos;a été trouvé dans les calendriers du bureau pour ce pays.</source>
+        <translation>No “Holidays” calendar was found in the desktop’s calendars for this country.</translation>
+    </message>
+    <message>
         <source>Source&#x202f;: calendrier «&#xa0;%1&#xa0;» du système, lu sur cet ordinateur.</source>
         <translation>Source: the system&apos;s “%1” calendar, read on this computer.</translation>
     </message>
@@ -236,6 +248,22 @@
 <context>
     <name>PreferenceCards</name>
     <message>
+        <source>Il suit les jours fériés que publie ce calendrier. Sinon, Orvalie applique ses propres règles pour %1.</source>
+        <translation>It follows the holidays this calendar publishes. Otherwise Orvalie applies its own rules for %1.</translation>
+    </message>
+    <message>
+        <source>Lus localement dans les calendriers du bureau (%1), pour compter une réunion pour un client en un clic.</source>
+        <translation>Read locally from the desktop’s calendars (%1), to count a meeting for a client in one click.</translation>
+    </message>
+    <message>
+        <source>Lus localement dans les calendriers du bureau (GNOME Agenda, Evolution, comptes en ligne… déjà configurés sur cet ordinateur), pour compter une réunion pour un client en un clic.</source>
+        <translation>Read locally from the desktop’s calendars (GNOME Calendar, Evolution, online accounts… already set up on this computer), to count a meeting for a client in one click.</translation>
+    </message>
+    <message>
+        <source>«&#xa0;%1&#xa0;»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
         <source>Tout reste sur cet ordinateur et sur votre serveur de synchronisation. Aucun compte, aucune statistique d&apos;usage.</source>
         <translation>Everything stays on this computer and on your sync server. No account, no usage statistics.</translation>
     </message>
@@ -254,10 +282,6 @@
     <message>
         <source>Utiliser le calendrier «&#xa0;%1&#xa0;» du système</source>
         <translation>Use the system&apos;s “%1” calendar</translation>
-    </message>
-    <message>
-        <source>Sinon, Orvalie applique ses propres règles pour %1.</source>
-        <translation>Otherwise Orvalie applies its own rules for %1.</translation>
     </message>
     <message>
         <source>Prochains&#x202f;:</source>

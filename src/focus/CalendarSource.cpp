@@ -25,7 +25,22 @@ QString derivedID(const CalendarStore::Event& e) {
 CalendarSource::CalendarSource(CalendarStore* store, QObject* parent)
     : QObject(parent),
       store_(store ? *store : CalendarStore::shared()),
-      authorized_(store_.access() == CalendarStore::Access::fullAccess) {}
+      authorized_(store_.access() == CalendarStore::Access::fullAccess) {
+    // The store may signal on any thread; the views hear it on this one.
+    connect(&store_, &CalendarStore::changed, this, &CalendarSource::storeChanged, Qt::QueuedConnection);
+}
+
+QStringList CalendarSource::calendarTitles() const {
+    if (!authorized_)
+        return {};
+    QStringList titles;
+    for (const CalendarStore::Calendar& c : store_.calendars())
+        if (!c.isBirthdays)
+            titles.append(c.title);
+    return titles;
+}
+
+QString CalendarSource::unavailableReason() const { return authorized_ ? QString() : store_.unavailableReason(); }
 
 void CalendarSource::requestAccess(std::function<void(bool granted)> done) {
     QPointer<CalendarSource> self(this);

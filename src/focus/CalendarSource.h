@@ -2,6 +2,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CalendarStore;
@@ -38,8 +39,17 @@ public:
     // access is granted.
     QList<Event> events(double day) const;
 
+    // The titles of the calendars events are read from (birthdays left out), in
+    // the store's order; none without access.
+    QStringList calendarTitles() const;
+    // Why access is refused, for the settings; empty when granted.
+    QString unavailableReason() const;
+
 Q_SIGNALS:
     void authorizedChanged();
+    // The store's calendars or events changed (or more of them were read):
+    // what events() answers may differ. Always on this object's thread.
+    void storeChanged();
 
 private:
     CalendarStore& store_;

@@ -5,6 +5,7 @@
 #include "storage/Format.h"
 
 #include <QMutexLocker>
+#include <QUrl>
 #include <cmath>
 
 namespace {
@@ -30,6 +31,21 @@ bool holdsAny(const QString& text, const QStringList& words) {
             return true;
     return false;
 }
+}
+
+QString SystemHolidayCalendar::recognitionText(const CalendarStore::Calendar& calendar) {
+    QString text = QLatin1Char(' ') + fold(calendar.title) + QLatin1Char(' ');
+    if (calendar.address.isEmpty())
+        return text;
+    // A subscription's address often names what it holds where its title does
+    // not ("…/fr.french%23holiday%40group…/basic.ics"): its words count too.
+    QString words = fold(QUrl::fromPercentEncoding(calendar.address.toUtf8()));
+    for (QChar& c : words)
+        if (c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('#') || c == QLatin1Char('@') ||
+            c == QLatin1Char('_') || c == QLatin1Char('?') || c == QLatin1Char('=') || c == QLatin1Char('&') ||
+            c == QLatin1Char(':'))
+            c = QLatin1Char(' ');
+    return text + words + QLatin1Char(' ');
 }
 
 SystemHolidayCalendar::SystemHolidayCalendar(CalendarStore* store) : injected_(store) {}
@@ -202,7 +218,7 @@ std::optional<SystemHolidayCalendar::Found> SystemHolidayCalendar::findCalendar(
     for (const CalendarStore::Calendar& c : s.calendars()) {
         if (c.isBirthdays || c.allowsModifications)
             continue;
-        const QString padded = QLatin1Char(' ') + fold(c.title) + QLatin1Char(' ');
+        const QString padded = recognitionText(c);
         if (holdsAny(padded, titleWords()))
             candidates.append({c, padded});
     }

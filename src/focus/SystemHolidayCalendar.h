@@ -1,12 +1,11 @@
 #pragma once
 #include "focus/Holidays.h"
+#include "platform/CalendarStore.h"
 
 #include <QMetaObject>
 #include <QRecursiveMutex>
 #include <map>
 #include <optional>
-
-class CalendarStore;
 
 // Public holidays read from a subscribed holiday calendar of the system's
 // calendar store, for users who follow the system's own holiday calendar. It
@@ -41,6 +40,9 @@ public:
     static const QStringList& observances();
     // Lower case without diacritics: "Jours Fériés" gives "jours feries".
     static QString fold(const QString& text);
+    // What the word tables are looked for in: the calendar's folded title
+    // between blanks, then the words of its subscription's address.
+    static QString recognitionText(const CalendarStore::Calendar& calendar);
 
 private:
     struct Found {

@@ -7,7 +7,9 @@
 #include <optional>
 
 // The system's calendar store: whether the program may read it, its calendars
-// and their events, and a signal when any of them change.
+// and their events, and a signal when any of them change. A store that reads
+// the system's calendars off the main thread answers from what it has read so
+// far (nothing at first) and emits changed() once it has read more.
 class CalendarStore : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +21,7 @@ public:
         QString title;
         bool isBirthdays = false;          // generated from the contacts' birthdays
         bool allowsModifications = false;  // false for subscribed calendars
+        QString address;                   // the subscription's address, when it has one
         bool operator==(const Calendar&) const = default;
     };
 
@@ -36,6 +39,8 @@ public:
     using QObject::QObject;
 
     virtual Access access() const = 0;
+    // Why access is refused, in a sentence for the user; empty when granted.
+    virtual QString unavailableReason() const { return {}; }
     // Asks the user for full access to events. `done` runs later on the thread of
     // the caller's event loop with the answer; a failure counts as refused.
     virtual void requestAccess(std::function<void(bool granted)> done) = 0;

@@ -6,17 +6,40 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+namespace {
+QString readOnceShown() {
+    return QCoreApplication::translate("HolidaySource", "Si vous affichez vos rendez-vous, Orvalie pourra aussi lire le "
+                                                        "calendrier «\u00a0Jours fériés\u00a0» du système.");
+}
+}
+
 namespace HolidaySource {
 
-QString line(const std::optional<QString>& activeTitle, HolidayCountry country, bool alsaceMoselle) {
-    if (activeTitle)
-        return QCoreApplication::translate("HolidaySource", "Source : calendrier « %1 » du système, lu sur cet ordinateur.")
-            .arg(*activeTitle);
+QString line(const SystemCalendar& system, HolidayCountry country, bool alsaceMoselle) {
+    if (system.active)
+        return QCoreApplication::translate("HolidaySource",
+                                           "Source\u202f: calendrier «\u00a0%1\u00a0» du système, lu sur cet ordinateur.")
+            .arg(*system.active);
     QString name = country.label();
     if (country == HolidayCountry::france && alsaceMoselle)
         name += QStringLiteral(" (Alsace-Moselle)");
-    return QCoreApplication::translate("HolidaySource", "Source : règles intégrées pour %1, calculées sur cet ordinateur.")
-        .arg(name);
+    const QString base = QCoreApplication::translate(
+                             "HolidaySource", "Source\u202f: règles intégrées pour %1, calculées sur cet ordinateur.")
+                             .arg(name);
+    QString more;
+    if (system.detected) {
+        if (system.preferred && country == HolidayCountry::france && alsaceMoselle)
+            more = QCoreApplication::translate("HolidaySource",
+                                               "Le calendrier du système ne connaît pas les jours fériés d'Alsace-Moselle.");
+        else if (!system.authorized)
+            more = readOnceShown();
+    } else if (system.authorized) {
+        more = QCoreApplication::translate("HolidaySource", "Aucun calendrier «\u00a0Jours fériés\u00a0» n'a été trouvé "
+                                                            "dans les calendriers du bureau pour ce pays.");
+    } else {
+        more = readOnceShown();
+    }
+    return more.isEmpty() ? base : base + QLatin1Char(' ') + more;
 }
 
 QString shortDate(const QDate& date, const QLocale& locale) {

@@ -142,7 +142,8 @@ TEST_F(CalendarSourceTest, AnsweredRequestSetsAccessAndResetsTheHolidayCalendar)
 }
 
 TEST(LinuxCalendarSourceTest, RequestIsAnsweredLaterAndRefused) {
-    LinuxCalendarStore store;
+    // A KDE session without the calendar service (the user's own bus is never asked).
+    LinuxCalendarStore store(LinuxCalendarStore::Session{true, false, QStringLiteral("KDE")});
     CalendarSource source(&store);
     EXPECT_FALSE(source.authorized());
     std::optional<bool> answer;
@@ -153,4 +154,25 @@ TEST(LinuxCalendarSourceTest, RequestIsAnsweredLaterAndRefused) {
     EXPECT_FALSE(source.authorized());
 }
 
+}
+
+TEST_F(CalendarSourceTest, StoreChangesReachTheViewsOnItsThreadAndNameTheCalendars) {
+    store_.addCalendar({QStringLiteral("bd"), QStringLiteral("Anniversaires"), true, false});
+    CalendarSource source(&store_);
+    EXPECT_EQ(source.calendarTitles(), (QStringList{QStringLiteral("Travail"), QStringLiteral("Maison")}));
+    EXPECT_TRUE(source.unavailableReason().isEmpty());
+    int heard = 0;
+    QObject::connect(&source, &CalendarSource::storeChanged, [&] { ++heard; });
+    store_.emitChanged();
+    EXPECT_EQ(heard, 0) << "delivered through the event loop, whatever thread the store signals on";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+
+    FakeCalendarStore refused;
+    refused.setAccess(CalendarStore::Access::restricted);
+    refused.reason = QStringLiteral("Pas de service de calendriers.");
+    refused.addCalendar({QStringLiteral("work"), QStringLiteral("Travail"), false, true});
+    CalendarSource without(&refused);
+    EXPECT_TRUE(without.calendarTitles().isEmpty());
+    EXPECT_EQ(without.unavailableReason(), refused.reason);
 }

@@ -60,6 +60,7 @@ struct CalendarSpec {
     int count;
     bool writable = false;
     bool birthdays = false;
+    const char* address = "";  // a subscription's address
 };
 
 struct ChoiceCase {
@@ -88,6 +89,21 @@ TEST_F(SystemHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
         {"needs an all-day event this year", HolidayCountry::france, {{"Jours fériés", 0}}, nullptr},
         {"needs a holiday word", HolidayCountry::france, {{"Travail France", 5}}, nullptr},
         {"Dutch title", HolidayCountry::belgium, {{"Feestdagen in België", 3}}, "Feestdagen in België"},
+        // A subscription named by the user: its address tells what it holds.
+        {"holiday word in the address", HolidayCountry::france,
+         {{"Abonnement", 3, false, false,
+           "https://calendar.google.com/calendar/ical/fr.french%23holiday%40group.v.calendar.google.com/public/"
+           "basic.ics"}},
+         "Abonnement"},
+        {"country in the address", HolidayCountry::unitedKingdom,
+         {{"Holidays", 9}, {"Abonnement", 1, false, false,
+                            "https://calendar.google.com/calendar/ical/en.uk%23holiday%40group.v.calendar.google.com/"
+                            "public/basic.ics"}},
+         "Abonnement"},
+        {"another country in the address", HolidayCountry::france,
+         {{"Abonnement", 3, false, false, "webcal://example.org/holidays/United%20States.ics"}}, nullptr},
+        {"no holiday word anywhere", HolidayCountry::france,
+         {{"Abonnement", 3, false, false, "https://example.org/team/planning.ics"}}, nullptr},
     };
     for (const ChoiceCase& c : cases) {
         FakeCalendarStore store;
@@ -96,7 +112,8 @@ TEST_F(SystemHolidayCalendarTest, ChoosesTheCalendarThatFitsTheCountry) {
         int n = 0;
         for (const CalendarSpec& spec : c.calendars) {
             const QString id = QStringLiteral("c%1").arg(++n);
-            store.addCalendar({id, QString::fromUtf8(spec.title), spec.birthdays, spec.writable});
+            store.addCalendar(
+                {id, QString::fromUtf8(spec.title), spec.birthdays, spec.writable, QString::fromUtf8(spec.address)});
             for (int i = 0; i < spec.count; ++i) {
                 const QDate d = QDate(2026, 3, 1).addDays(i);
                 store.addEvent({{}, QStringLiteral("Jour"), true, Format::calendar().startOfDay(d),

@@ -1,3 +1,5 @@
+#include "platform/linux/LinuxCalendarStore.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -5,5 +7,11 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // No test reads the user's own calendars: the program's store is that of a
+    // session without a calendar service, unless a test gives its own.
+    LinuxCalendarStore noCalendars(LinuxCalendarStore::Session{});
+    CalendarStore::setShared(&noCalendars);
+    const int status = RUN_ALL_TESTS();
+    CalendarStore::setShared(nullptr);
+    return status;
 }

@@ -38,7 +38,7 @@ void Switch::paintEvent(QPaintEvent*) {
 }
 
 DescribedToggle::DescribedToggle(const QString& title, const QString& help, bool on, QWidget* parent)
-    : QWidget(parent), switch_(new Switch(this)) {
+    : QWidget(parent), switch_(new Switch(this)), help_(new KitLabel(help, 12, QFont::Normal, KitLabel::Tone::secondary)) {
     switch_->setChecked(on);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -48,14 +48,19 @@ DescribedToggle::DescribedToggle(const QString& title, const QString& help, bool
     auto* titleLabel = new KitLabel(title, 13, QFont::Normal);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
-    if (!help.isEmpty()) {
-        auto* helpLabel = new KitLabel(help, 12, QFont::Normal, KitLabel::Tone::secondary);
-        helpLabel->setWordWrap(true);
-        texts->addWidget(helpLabel);
-    }
+    help_->setWordWrap(true);
+    help_->setVisible(!help.isEmpty());
+    texts->addWidget(help_);
     row->addWidget(switch_, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
     connect(switch_, &QAbstractButton::toggled, this, &DescribedToggle::toggled);
 }
 
 bool DescribedToggle::isOn() const { return switch_->isChecked(); }
+
+void DescribedToggle::setHelp(const QString& help) {
+    help_->setText(help);
+    help_->setVisible(!help.isEmpty());
+}
+
+QString DescribedToggle::help() const { return help_->text(); }

@@ -21,10 +21,14 @@ public:
     DescribedToggle(const QString& title, const QString& help, bool on, QWidget* parent = nullptr);
     Switch* toggle() const { return switch_; }
     bool isOn() const;
+    // Replaces the help text (none when empty).
+    void setHelp(const QString& help);
+    QString help() const;
 
 Q_SIGNALS:
     void toggled(bool on);
 
 private:
     Switch* switch_;
+    class KitLabel* help_;
 };

@@ -11,6 +11,9 @@ public:
         ++accessReads;
         return access_;
     }
+    QString unavailableReason() const override {
+        return access_ == Access::fullAccess ? QString() : reason;
+    }
     // Answers at once with `answerToRequest` and sets the access accordingly.
     void requestAccess(std::function<void(bool granted)> done) override;
     QList<Calendar> calendars() const override {
@@ -30,6 +33,7 @@ public:
     void emitChanged() { Q_EMIT changed(); }
 
     bool answerToRequest = false;
+    QString reason;  // why access is refused
     int accessRequests = 0;
     mutable int accessReads = 0;
     mutable int calendarListings = 0;

@@ -18,6 +18,7 @@
 #include "app/ui/WrapRow.h"
 #include "capture/BrowserInspector.h"
 #include "classification/AIClassifier.h"
+#include "focus/CalendarSource.h"
 #include "focus/Holidays.h"
 #include "focus/SystemHolidayCalendar.h"
 #include "platform/CalendarStore.h"
@@ -40,6 +41,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -323,23 +326,49 @@ QWidget* work() {
     return card;
 }
 
-QWidget* calendar() {
+QWidget* calendar(CalendarSource* source) {
     auto* card = new SettingsSection(QStringLiteral("calendar.badge.clock"), Palette::lavender,
                                      tr("Calendrier et jours fériés"),
                                      tr("Vos rendez-vous dans la Chronologie et les jours ouvrés des rapports."));
     auto* toggle = flagToggle(QStringLiteral("showCalendarEvents"), false,
-                              tr("Afficher mes rendez-vous dans la Chronologie"),
-                              tr("Aucun calendrier du système n'est lisible ici : aucun rendez-vous n'est affiché."));
+                              tr("Afficher mes rendez-vous dans la Chronologie"), QString());
     toggle->setObjectName(QStringLiteral("showCalendarEvents"));
-    // No calendar store answers on this system: the key keeps its value, the switch cannot change it.
-    toggle->setEnabled(false);
+    const QPointer<CalendarSource> calendar(source);
+    // The help names the calendars read, or says why none can be.
+    const auto describe = [toggle, calendar] {
+        const bool readable = calendar && calendar->authorized();
+        // Without a calendar service the key keeps its value; the switch cannot change it.
+        toggle->setEnabled(readable);
+        if (!readable) {
+            const QString reason = calendar ? calendar->unavailableReason() : QString();
+            toggle->setHelp(reason.isEmpty()
+                                ? tr("Aucun calendrier du système n'est lisible ici\u202f: aucun rendez-vous n'est affiché.")
+                                : reason);
+            return;
+        }
+        QStringList names;
+        for (const QString& title : calendar->calendarTitles())
+            names.append(tr("«\u00a0%1\u00a0»").arg(title));
+        toggle->setHelp(names.isEmpty()
+                            ? tr("Lus localement dans les calendriers du bureau (GNOME Agenda, Evolution, comptes en "
+                                 "ligne… déjà configurés sur cet ordinateur), pour compter une réunion pour un client "
+                                 "en un clic.")
+                            : tr("Lus localement dans les calendriers du bureau (%1), pour compter une réunion pour un "
+                                 "client en un clic.")
+                                  .arg(names.join(QStringLiteral(", "))));
+    };
+    describe();
+    if (source) {
+        QObject::connect(source, &CalendarSource::authorizedChanged, toggle, describe);
+        QObject::connect(source, &CalendarSource::storeChanged, toggle, describe);
+    }
     card->controls()->setSpacing(16);
     card->controls()->addWidget(toggle);
-    card->controls()->addWidget(holidays());
+    card->controls()->addWidget(holidays(source));
     return card;
 }
 
-QWidget* holidays() {
+QWidget* holidays(CalendarSource* source) {
     auto* block = new QWidget;
     block->setObjectName(QStringLiteral("holidays"));
     auto* column = new QVBoxLayout(block);
@@ -364,16 +393,13 @@ QWidget* holidays() {
     alsace->setObjectName(QStringLiteral("alsaceMoselle"));
     column->addWidget(alsace);
 
-    // Only when the system offers a holiday calendar for the country (never on a desktop without one).
-    DescribedToggle* systemCalendar = nullptr;
-    if (const std::optional<QString> detected = SystemHolidayCalendar::shared().detectedTitle()) {
-        systemCalendar = flagToggle(QStringLiteral("holidaysFromMacCalendar"), true,
-                                    tr("Utiliser le calendrier « %1 » du système").arg(*detected),
-                                    tr("Sinon, Orvalie applique ses propres règles pour %1.")
-                                        .arg(Holidays::country().label()));
-        systemCalendar->setObjectName(QStringLiteral("holidaysFromMacCalendar"));
-        column->addWidget(systemCalendar);
-    }
+    // Only while the system offers a holiday calendar for the country; it may
+    // be found (or go) while the page is shown.
+    auto* systemSlot = new QWidget;
+    auto* systemLayout = new QVBoxLayout(systemSlot);
+    systemLayout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(systemSlot);
+    auto shownFor = std::make_shared<std::optional<std::pair<QString, QString>>>();
 
     auto* box = new SubtleBox;
     auto* boxRow = new QHBoxLayout(box);
@@ -386,10 +412,10 @@ QWidget* holidays() {
     boxRow->addWidget(badgeHost, 0, Qt::AlignTop);
     auto* boxColumn = new QVBoxLayout;
     boxColumn->setSpacing(6);
-    auto* source = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
-    source->setObjectName(QStringLiteral("holidaySource"));
-    source->setWordWrap(true);
-    boxColumn->addWidget(source);
+    auto* source_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    source_->setObjectName(QStringLiteral("holidaySource"));
+    source_->setWordWrap(true);
+    boxColumn->addWidget(source_);
     auto* upcoming = new QWidget;
     upcoming->setObjectName(QStringLiteral("upcomingHolidays"));
     // The pills go on to a second line in a narrow window.
@@ -398,37 +424,74 @@ QWidget* holidays() {
     boxRow->addLayout(boxColumn, 1);
     column->addWidget(box);
 
-    const auto refresh = [=] {
+    const QPointer<CalendarSource> calendar(source);
+    auto refresh = std::make_shared<std::function<void()>>();
+    const std::weak_ptr<std::function<void()>> again = refresh;
+    *refresh = [=] {
         const HolidayCountry inForce = Holidays::country();
         country->setCurrentIndex(country->findData(inForce.rawValue()));
         scope->setText(inForce.scope());
         alsace->setVisible(inForce == HolidayCountry::france);
+        const std::optional<QString> detected = SystemHolidayCalendar::shared().detectedTitle();
         const std::optional<QString> active = SystemHolidayCalendar::shared().activeTitle();
+
+        const std::optional<std::pair<QString, QString>> wanted =
+            detected ? std::optional(std::pair(*detected, inForce.rawValue())) : std::nullopt;
+        if (wanted != *shownFor) {
+            *shownFor = wanted;
+            while (QLayoutItem* item = systemLayout->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            if (detected) {
+                auto* toggle = flagToggle(QStringLiteral("holidaysFromMacCalendar"), true,
+                                          tr("Utiliser le calendrier «\u00a0%1\u00a0» du système").arg(*detected),
+                                          tr("Il suit les jours fériés que publie ce calendrier. Sinon, Orvalie "
+                                             "applique ses propres règles pour %1.")
+                                              .arg(inForce.label()));
+                toggle->setObjectName(QStringLiteral("holidaysFromMacCalendar"));
+                QObject::connect(toggle, &DescribedToggle::toggled, block, [again] {
+                    if (const auto refresh = again.lock())
+                        (*refresh)();
+                });
+                systemLayout->addWidget(toggle);
+            }
+        }
+        systemSlot->setVisible(detected.has_value());
+
         while (QLayoutItem* item = badgeLayout->takeAt(0)) {
             delete item->widget();
             delete item;
         }
         badgeLayout->addWidget(
             new IconBadge(active ? QStringLiteral("calendar") : QStringLiteral("function"), Palette::lavender, 26));
-        source->setText(HolidaySource::line(active, inForce, Holidays::alsaceMoselle()));
+        const HolidaySource::SystemCalendar system{active, detected, Holidays::prefersSystemCalendar(),
+                                                   calendar && calendar->authorized()};
+        source_->setText(HolidaySource::line(system, inForce, Holidays::alsaceMoselle()));
         while (QLayoutItem* item = upcomingRow->takeAt(0)) {
             delete item->widget();
             delete item;
         }
         const HolidayList next = Holidays::upcoming(3, Clock::shared().now());
         upcoming->setVisible(!next.isEmpty());
-        upcomingRow->addWidget(new KitLabel(tr("Prochains :"), 12, QFont::Medium, KitLabel::Tone::secondary));
+        upcomingRow->addWidget(new KitLabel(tr("Prochains\u202f:"), 12, QFont::Medium, KitLabel::Tone::secondary));
         for (const Holiday& holiday : next)
             upcomingRow->addWidget(new Pill(HolidaySource::pill(holiday, Format::locale()), Palette::lavender));
     };
-    refresh();
+    (*refresh)();
     QObject::connect(country, &QComboBox::activated, block, [=](int index) {
         prefs().setValue(QStringLiteral("holidayCountry"), country->itemData(index).toString());
-        refresh();
+        (*refresh)();
     });
-    QObject::connect(alsace, &DescribedToggle::toggled, block, [=] { refresh(); });
-    if (systemCalendar)
-        QObject::connect(systemCalendar, &DescribedToggle::toggled, block, [=] { refresh(); });
+    QObject::connect(alsace, &DescribedToggle::toggled, block, [refresh] { (*refresh)(); });
+    if (source) {
+        QObject::connect(source, &CalendarSource::authorizedChanged, block, [refresh] { (*refresh)(); });
+        // A holiday calendar subscribed or removed while the page is shown: found again.
+        QObject::connect(source, &CalendarSource::storeChanged, block, [refresh] {
+            SystemHolidayCalendar::shared().invalidate();
+            (*refresh)();
+        });
+    }
     return block;
 }
 

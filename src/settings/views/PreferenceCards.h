@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+class CalendarSource;
+
 // The cards that bind preference keys directly: each writes its key the moment
 // a control changes, and shows the stored value, or the reader's default while
 // the key is absent. A stored value outside the offered choices shows none
@@ -10,9 +12,12 @@ namespace PreferenceCards {
 QWidget* permissions();
 QWidget* tracking();
 QWidget* work();
-QWidget* calendar();
-// The holidays block of the calendar card: country, Alsace-Moselle, source and the next three.
-QWidget* holidays();
+// Whether the day page shows the calendars' events (`calendar` may be null:
+// then nothing can be read), with the holidays block below.
+QWidget* calendar(CalendarSource* calendar);
+// The holidays block of the calendar card: country, Alsace-Moselle, the
+// system's holiday calendar, source and the next three.
+QWidget* holidays(CalendarSource* calendar);
 // Richer capture: the terminal's folder; mail and application titles have no source here.
 QWidget* capture();
 QWidget* ai();

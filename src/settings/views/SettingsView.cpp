@@ -21,7 +21,7 @@ QWidget* makeCard(Preferences::Card card, const ShellServices& services) {
     case Card::permissions: return PreferenceCards::permissions();
     case Card::tracking: return PreferenceCards::tracking();
     case Card::work: return PreferenceCards::work();
-    case Card::calendar: return PreferenceCards::calendar();
+    case Card::calendar: return PreferenceCards::calendar(services.calendar);
     case Card::ai: return PreferenceCards::ai();
     case Card::notifications: return PreferenceCards::notifications();
     case Card::recordedData: return PreferenceCards::recordedData();

@@ -127,6 +127,7 @@ DayView::DayView(const ShellServices& services, QWidget* parent)
     follow(services_.catalog, &Catalog::changed);
     follow(services_.projects, &ProjectStore::changed);
     follow(services_.calendar, &CalendarSource::authorizedChanged);
+    follow(services_.calendar, &CalendarSource::storeChanged);
     refresh();
 }
 

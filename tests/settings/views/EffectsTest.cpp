@@ -119,7 +119,7 @@ TEST_F(Effects, WorkingDaysDecideWhetherTimeIsRecorded) {
 TEST_F(Effects, CountryAndAlsaceMoselleChangeTheHolidays) {
     const bool builtIn = Holidays::builtInOnly;
     Holidays::builtInOnly = true;
-    std::unique_ptr<QWidget> block(PreferenceCards::holidays());
+    std::unique_ptr<QWidget> block(PreferenceCards::holidays(nullptr));
     const QDate goodFriday(2026, 4, 3), boxingDay(2026, 12, 26), belgianDay(2026, 7, 21);
     choose(*find<QComboBox>(*block, "holidayCountry"), QStringLiteral("fr"));
     EXPECT_FALSE(Holidays::isHoliday(goodFriday));

@@ -149,7 +149,7 @@ TEST_F(SettingsCardsTest, NotificationTogglesWriteTheirOwnKey) {
 
 TEST_F(SettingsCardsTest, UnavailableServicesKeepTheirKeys) {
     prefs().setValue(QStringLiteral("showCalendarEvents"), true);
-    std::unique_ptr<QWidget> calendar(PreferenceCards::calendar());
+    std::unique_ptr<QWidget> calendar(PreferenceCards::calendar(nullptr));
     EXPECT_TRUE(switchOf(*calendar, "showCalendarEvents")->isChecked());
     EXPECT_FALSE(find<DescribedToggle>(*calendar, "showCalendarEvents")->isEnabled());
     EXPECT_TRUE(prefs().boolValue(QStringLiteral("showCalendarEvents"), false));

@@ -104,7 +104,7 @@ TEST_F(TrackingCards, HolidaysShowTheCountryInForceAndWriteOnlyWhenPicked) {
     const bool builtIn = Holidays::builtInOnly;
     Holidays::builtInOnly = true;
     prefs().setValue(QStringLiteral("holidayCountry"), QStringLiteral("xx"));
-    std::unique_ptr<QWidget> block(PreferenceCards::holidays());
+    std::unique_ptr<QWidget> block(PreferenceCards::holidays(nullptr));
     auto* country = find<QComboBox>(*block, "holidayCountry");
     EXPECT_EQ(country->currentData().toString(), Holidays::country().rawValue());
     EXPECT_EQ(prefs().stringValue(QStringLiteral("holidayCountry")), QStringLiteral("xx"));
@@ -115,7 +115,10 @@ TEST_F(TrackingCards, HolidaysShowTheCountryInForceAndWriteOnlyWhenPicked) {
     EXPECT_FALSE(find<DescribedToggle>(*block, "alsaceMoselle")->isVisibleTo(block.get()));
     EXPECT_EQ(find<KitLabel>(*block, "holidayScope")->text(), QStringLiteral("Les 10 jours fériés légaux."));
     EXPECT_EQ(find<KitLabel>(*block, "holidaySource")->text(),
-              QStringLiteral("Source\u202f: règles intégrées pour Belgique, calculées sur cet ordinateur."));
+              QStringLiteral("Source\u202f: règles intégrées pour Belgique, calculées sur cet ordinateur. Si vous "
+                             "affichez vos rendez-vous, Orvalie pourra aussi lire le calendrier «\u00a0Jours "
+                             "fériés\u00a0» du système."))
+        << "no calendar can be read without a calendar source";
 
     choose(*country, QStringLiteral("fr"));
     EXPECT_TRUE(find<DescribedToggle>(*block, "alsaceMoselle")->isVisibleTo(block.get()));

@@ -1,0 +1,221 @@
+// Run by calendar_service.sh only: a private session bus where Evolution Data
+// Server starts on demand, its personal calendar holding the events of
+// calendar.ics and a subscribed holiday calendar served on the loopback address.
+#include "../../timeline/views/DayShellFixture.h"
+#include "app/MenuWidgets.h"
+#include "focus/CalendarSource.h"
+#include "focus/Holidays.h"
+#include "focus/SystemHolidayCalendar.h"
+#include "platform/linux/LinuxCalendarStore.h"
+#include "settings/views/PreferenceCards.h"
+#include "app/ui/KitLabel.h"
+#include "app/ui/Switch.h"
+#include "timeline/views/BlockRow.h"
+#include "timeline/views/DayWidgets.h"
+#include "timeline/views/DayView.h"
+#include "timeline/views/EventsCard.h"
+
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The service starts on demand and reads in the background: generous deadlines
+// for a loaded machine, polled with the event loop running.
+constexpr int deadlineMs = 120000;
+
+template <typename Predicate>
+bool eventually(Predicate predicate) {
+    return QTest::qWaitFor(predicate, deadlineMs);
+}
+
+LinuxCalendarStore& service() {
+    static LinuxCalendarStore* shared = new LinuxCalendarStore;  // one registry for the whole run
+    return *shared;
+}
+
+const QString personalID = QStringLiteral("system-calendar");
+const QString holidaysID = QStringLiteral("orvalie-test-holidays");
+
+std::optional<CalendarStore::Calendar> calendarNamed(const QString& id) {
+    for (const CalendarStore::Calendar& c : service().calendars())
+        if (c.id == id)
+            return c;
+    return std::nullopt;
+}
+
+// The built-in calendar's title follows the session's language ("Personnel" in French).
+QString personalTitle() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return calendarNamed(personalID).has_value(); }, deadlineMs));
+    const auto personal = calendarNamed(personalID);
+    return personal ? personal->title : QString();
+}
+
+class CalendarServiceTest : public DayShellTest {
+protected:
+    void SetUp() override {
+        DayShellTest::SetUp();
+        settings.settings().setValue(QStringLiteral("showCalendarEvents"), true);
+        settings.settings().setValue(QStringLiteral("holidayCountry"), QStringLiteral("fr"));
+        holidays_ = std::make_unique<SystemHolidayCalendar>(&service());
+        SystemHolidayCalendar::setShared(holidays_.get());
+        builtInOnly_ = Holidays::builtInOnly;
+        Holidays::builtInOnly = false;
+    }
+    void TearDown() override {
+        Holidays::builtInOnly = builtInOnly_;
+        SystemHolidayCalendar::setShared(nullptr);
+        DayShellTest::TearDown();
+    }
+    static QStringList titles(const QList<CalendarSource::Event>& events) {
+        QStringList out;
+        for (const CalendarSource::Event& e : events)
+            out.append(e.title);
+        return out;
+    }
+
+    std::unique_ptr<SystemHolidayCalendar> holidays_;
+    bool builtInOnly_ = true;
+};
+
+TEST_F(CalendarServiceTest, theSessionsRegistryGrantsAccess) {
+    EXPECT_EQ(service().access(), CalendarStore::Access::fullAccess);
+    EXPECT_TRUE(service().unavailableReason().isEmpty());
+    ASSERT_TRUE(eventually([] { return calendarNamed(personalID) && calendarNamed(holidaysID); }));
+    const auto personal = calendarNamed(personalID);
+    EXPECT_TRUE(personal->allowsModifications);
+    EXPECT_FALSE(personal->isBirthdays);
+    const auto subscribed = calendarNamed(holidaysID);
+    EXPECT_EQ(subscribed->title, QStringLiteral("Jours fériés en France"));
+    EXPECT_FALSE(subscribed->allowsModifications) << "a subscription is read-only";
+    EXPECT_TRUE(subscribed->address.startsWith(QStringLiteral("http://127.0.0.1:")));
+    EXPECT_TRUE(subscribed->address.endsWith(QStringLiteral("/holidays.ics")));
+    // The registry's own calendar of the contacts' birthdays.
+    ASSERT_TRUE(eventually([] { return calendarNamed(QStringLiteral("birthdays")).has_value(); }));
+    EXPECT_TRUE(calendarNamed(QStringLiteral("birthdays"))->isBirthdays);
+}
+
+TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
+    CalendarSource source(&service());
+    ASSERT_TRUE(source.authorized());
+    QList<CalendarSource::Event> day;
+    ASSERT_TRUE(eventually([&] {
+        day = source.events(tuesday(12));
+        return day.size() == 4;
+    })) << titles(day).join(QStringLiteral(", ")).toStdString();
+    // The all-day leave is left out; New York's 09:00 is 15:00 in Paris; the
+    // release running past midnight ends with the day.
+    const QString personal = personalTitle();
+    const QList<CalendarSource::Event> expected = {
+        {QStringLiteral("single@orvalie.test"), QStringLiteral("Point client"), tuesday(10), tuesday(11),
+         personal},
+        {QStringLiteral("newyork@orvalie.test"), QStringLiteral("Appel New York"), tuesday(15), tuesday(15, 30),
+         personal},
+        {QStringLiteral("weekly@orvalie.test"), QStringLiteral("Revue hebdo"), tuesday(16), tuesday(17),
+         personal},
+        {QStringLiteral("night@orvalie.test"), QStringLiteral("Mise en production"), tuesday(23), tuesday(0) + 86400,
+         personal},
+    };
+    EXPECT_EQ(day, expected);
+
+    const double wednesday = tuesday(12) + 86400;
+    QList<CalendarSource::Event> next;
+    ASSERT_TRUE(eventually([&] {
+        next = source.events(wednesday);
+        return !next.isEmpty();
+    }));
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_EQ(next[0].id, QStringLiteral("night@orvalie.test")) << "the same event both days";
+    EXPECT_EQ(next[0].start, tuesday(0) + 86400);
+    EXPECT_EQ(next[0].end, tuesday(1) + 86400);
+
+    // The weekly review recurs the Tuesday after, after the change to winter time.
+    const double nextTuesday = parisCalendar().date(2026, 10, 27, 12);
+    QList<CalendarSource::Event> week;
+    ASSERT_TRUE(eventually([&] {
+        week = source.events(nextTuesday);
+        return !week.isEmpty();
+    }));
+    ASSERT_EQ(titles(week), QStringList{QStringLiteral("Revue hebdo")});
+    EXPECT_EQ(week[0].start, parisCalendar().date(2026, 10, 27, 16));
+    EXPECT_EQ(week[0].end, parisCalendar().date(2026, 10, 27, 17));
+
+    // The calendars read are named for the settings, birthdays left out.
+    EXPECT_TRUE(source.calendarTitles().contains(personal));
+    EXPECT_TRUE(source.calendarTitles().contains(QStringLiteral("Jours fériés en France")));
+}
+
+TEST_F(CalendarServiceTest, theSubscribedHolidayCalendarIsChosenOverTheRules) {
+    SystemHolidayCalendar& reader = *holidays_;
+    std::optional<HolidayList> year;
+    // The detection is made again each time the store has read more.
+    ASSERT_TRUE(eventually([&] {
+        year = reader.holidays(2026);
+        return year.has_value();
+    }));
+    const HolidayList expected = {{QDate(2026, 1, 1), QStringLiteral("Jour de l'an")},
+                                  {QDate(2026, 11, 1), QStringLiteral("La Toussaint")},
+                                  {QDate(2026, 12, 25), QStringLiteral("Noël")}};
+    EXPECT_EQ(*year, expected) << "Halloween is no day off";
+    EXPECT_EQ(reader.detectedTitle(), QStringLiteral("Jours fériés en France"));
+    EXPECT_EQ(reader.activeTitle(), QStringLiteral("Jours fériés en France"));
+    EXPECT_EQ(Holidays::holidaysOfYear(2026).size(), 3) << "the reports' holidays come from the calendar";
+
+    // The preference keeps its stored name; off, the built-in rules answer.
+    settings.settings().setValue(QStringLiteral("holidaysFromMacCalendar"), false);
+    EXPECT_FALSE(reader.holidays(2026));
+    EXPECT_EQ(reader.detectedTitle(), QStringLiteral("Jours fériés en France"));
+    EXPECT_EQ(Holidays::holidaysOfYear(2026).size(), 11);
+}
+
+TEST_F(CalendarServiceTest, theSettingsCardNamesTheCalendarsAndOffersTheHolidayCalendar) {
+    CalendarSource source(&service());
+    ASSERT_TRUE(eventually([&] { return source.calendarTitles().contains(QStringLiteral("Jours fériés en France")); }));
+    std::unique_ptr<QWidget> card(PreferenceCards::calendar(&source));
+    auto* toggle = card->findChild<DescribedToggle*>(QStringLiteral("showCalendarEvents"));
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_TRUE(toggle->help().contains(QStringLiteral("«\u00a0%1\u00a0»").arg(personalTitle())))
+        << toggle->help().toStdString();
+    ASSERT_TRUE(eventually([&] {
+        return card->findChild<DescribedToggle*>(QStringLiteral("holidaysFromMacCalendar")) != nullptr;
+    }));
+    ASSERT_TRUE(eventually([&] {
+        return card->findChild<KitLabel*>(QStringLiteral("holidaySource"))->text().contains(QStringLiteral("Jours fériés en France"));
+    }));
+}
+
+TEST_F(CalendarServiceTest, theDayPageShowsTheEventsAndCountsOneForAProject) {
+    const std::int64_t acme = project(QStringLiteral("Acme"), true);
+    CalendarSource source(&service());
+    services.calendar = &source;
+    DayView view(services);
+    view.setDay(tuesday(12));
+    view.resize(1120, 1400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    // The page asks once; the card comes when the service has answered.
+    ASSERT_TRUE(eventually([&] { return view.eventsCard() && view.eventsCard()->events().size() == 4; }));
+    EventsCard* card = view.eventsCard();
+    EXPECT_EQ(card->events().front().title, QStringLiteral("Point client"));
+    MenuFace* menu = card->countMenu(0);
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(menu->isEnabled()) << "a past day's meeting is over";
+    QTest::mouseClick(menu, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }, 5000));
+    QAction* entry = nullptr;
+    for (QAction* a : menu->menu()->actions())
+        if (a->text() == QStringLiteral("Acme"))
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger();
+    menu->menu()->close();
+    ASSERT_TRUE(eventually([&] { return view.rows().size() == 1; }));
+    const Block block = view.rows().front()->block();
+    EXPECT_EQ(block.items.front().project->id, acme);
+    EXPECT_EQ(block.start(), tuesday(10));
+    EXPECT_EQ(block.end(), tuesday(11));
+}
+
+}
