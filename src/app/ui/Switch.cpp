@@ -49,9 +49,9 @@ DescribedToggle::DescribedToggle(const QString& title, const QString& help, bool
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (!help.isEmpty()) {
-        auto* helpLabel = new KitLabel(help, 12, QFont::Normal, KitLabel::Tone::secondary);
-        helpLabel->setWordWrap(true);
-        texts->addWidget(helpLabel);
+        help_ = new KitLabel(help, 12, QFont::Normal, KitLabel::Tone::secondary);
+        help_->setWordWrap(true);
+        texts->addWidget(help_);
     }
     row->addWidget(switch_, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
@@ -59,3 +59,8 @@ DescribedToggle::DescribedToggle(const QString& title, const QString& help, bool
 }
 
 bool DescribedToggle::isOn() const { return switch_->isChecked(); }
+
+void DescribedToggle::setHelp(const QString& help) {
+    if (help_)
+        help_->setText(help);
+}

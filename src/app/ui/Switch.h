@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractButton>
 
+class KitLabel;
+
 // An on/off switch: a 38 × 22 capsule in the brand colour when on, the quiet
 // fill when off, with a white knob. Checkable; toggled() reports each change.
 class Switch final : public QAbstractButton {
@@ -21,10 +23,13 @@ public:
     DescribedToggle(const QString& title, const QString& help, bool on, QWidget* parent = nullptr);
     Switch* toggle() const { return switch_; }
     bool isOn() const;
+    // Replaces the help text (a toggle made with one).
+    void setHelp(const QString& help);
 
 Q_SIGNALS:
     void toggled(bool on);
 
 private:
     Switch* switch_;
+    KitLabel* help_ = nullptr;
 };
