@@ -2,15 +2,18 @@
 """A local model server without a model, for trying the program and for the self-check's test:
 speaks Ollama's API (/api/tags, /api/chat) and the OpenAI-compatible one (/v1/models,
 /v1/chat/completions) on 127.0.0.1 only. Each chat answer is --answer, or, when the request
-holds the answer to a list (a JSON schema with "enum"), the first entry of that list; it is
-wrapped as {"answer": ...} when the request asked for JSON.
-Usage: model_server_stub.py [--port N] [--port-file PATH] [--answer TEXT] [--model NAME]"""
+holds the answer to a list (a JSON schema with "enum"), the first entry of that list; --when
+WORD=TEXT answers TEXT to a last message holding WORD. The answer is wrapped as
+{"answer": ...} when the request asked for JSON.
+Usage: model_server_stub.py [--port N] [--port-file PATH] [--answer TEXT] [--when WORD=TEXT]...
+                            [--model NAME]"""
 import argparse, http.server, json, sys, time
 
 parser = argparse.ArgumentParser()
 parser.add_argument('--port', type=int, default=0)
 parser.add_argument('--port-file')
 parser.add_argument('--answer')
+parser.add_argument('--when', action='append', default=[])
 parser.add_argument('--model', default='qwen2.5:3b')
 args = parser.parse_args()
 
@@ -51,6 +54,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         schema = schema_of(body)
         answer = args.answer
         choices = ((schema or {}).get('properties') or {}).get('answer', {}).get('enum')
+        last = ((body.get('messages') or [{}])[-1]).get('content') or ''
+        for rule in args.when:
+            word, _, text = rule.partition('=')
+            if word in last:
+                answer = text
+                break
         if answer is None:
             answer = choices[0] if choices else 'Travail sur le projet'
         content = json.dumps({'answer': answer}) if schema else answer

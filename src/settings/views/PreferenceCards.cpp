@@ -476,7 +476,7 @@ QWidget* ai() {
     auto* server = new QLineEdit(prefs().stringValue(serverKey));
     server->setObjectName(serverKey);
     server->setPlaceholderText(tr("Automatique (Ollama, LM Studio, llama.cpp, LocalAI)"));
-    server->setFixedWidth(300);
+    server->setFixedWidth(380);
     auto* models = new QComboBox;
     models->setObjectName(modelKey);
     models->setMinimumWidth(220);
