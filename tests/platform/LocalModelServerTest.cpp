@@ -76,6 +76,7 @@ TEST(LoopbackAddress, AcceptsOnlyThisComputer) {
         {"127.0.0.1:11434", "http://127.0.0.1:11434"},
         {"http://localhost:1234/v1", "http://localhost:1234"},
         {"http://LOCALHOST:1234/v1/", "http://localhost:1234"},
+        {"http://localhost:11434/api", "http://localhost:11434"},
         {"http://[::1]:8080/", "http://[::1]:8080"},
         {"127.5.6.7", "http://127.5.6.7"},
         {"https://127.0.0.1:8443/llm", "https://127.0.0.1:8443/llm"},

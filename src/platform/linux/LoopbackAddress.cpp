@@ -34,6 +34,8 @@ LoopbackAddress LoopbackAddress::check(const QString& text) {
         path.chop(1);
     if (path.endsWith(QLatin1String("/v1")))
         path.chop(3);
+    else if (path.endsWith(QLatin1String("/api")))
+        path.chop(4);
     url.setPath(path);
     return {url, {}};
 }

@@ -12,8 +12,8 @@ struct LoopbackAddress {
     QString refusal;          // why, when refused (a French text for the interface)
 
     // "127.0.0.1:11434", "http://localhost:1234/v1", "http://[::1]:8080/"; a missing
-    // scheme reads as http; a trailing "/" or "/v1" is dropped, since the
-    // protocols' paths are added to the prefix.
+    // scheme reads as http; a trailing "/", "/v1" or "/api" is dropped, since
+    // the protocols' paths are added to the prefix.
     static LoopbackAddress check(const QString& text);
     static bool isLoopbackHost(const QString& host);
 };
