@@ -143,7 +143,8 @@ QNetworkReply* LocalServerLanguageModel::send(const QUrl& url, const std::option
     // caller keeps alive through it (its conversation) ends with the call, never
     // with the reply's own destruction.
     auto pending = std::make_shared<std::function<void(const Exchange&)>>(std::move(done));
-    connect(reply, &QNetworkReply::finished, context, [reply, tooLarge, pending] {
+    auto answered = std::make_shared<QMetaObject::Connection>();
+    *answered = connect(reply, &QNetworkReply::finished, context, [reply, tooLarge, pending] {
         Exchange e;
         e.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         e.tooLarge = *tooLarge;
@@ -167,9 +168,10 @@ QNetworkReply* LocalServerLanguageModel::send(const QUrl& url, const std::option
         *pending = nullptr;
         done(e);
     });
-    // The context gone, the exchange is of no use to anyone.
-    connect(context, &QObject::destroyed, reply, [reply] {
-        reply->disconnect();
+    // The context gone, the exchange is of no use to anyone; the answer is not
+    // delivered (the network access's own connections stay).
+    connect(context, &QObject::destroyed, reply, [reply, answered] {
+        QObject::disconnect(*answered);
         reply->abort();
         reply->deleteLater();
     });
