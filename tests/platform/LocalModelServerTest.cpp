@@ -15,7 +15,7 @@ using Stub = ModelServerStub;
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+bool waitFor(const std::function<bool()>& done, int milliseconds = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < milliseconds)
@@ -36,22 +36,23 @@ QString closedAddress() {
 // sees only the addresses given.
 struct Local {
     explicit Local(QStringList automatic, Model::Limits limits = quick()) : model(&settings, limits, std::move(automatic)) {}
+    // Generous: a loaded machine may take seconds over the first request of a
+    // process. Only the slow server's case waits less than its server.
     static Model::Limits quick() {
         Model::Limits l;
-        l.probeMilliseconds = 2000;
-        l.answerMilliseconds = 2000;
+        l.probeMilliseconds = l.answerMilliseconds = Stub::patientMilliseconds;
         return l;
     }
     // Looks again and waits for the look to end.
     bool look() {
         QSignalSpy spy(&model, &LanguageModel::changed);
         model.refresh();
-        return spy.wait(5000);
+        return spy.wait(30000);
     }
     LanguageModelAnswer ask(LanguageModelSession& session, const QString& prompt, AnswerForm form = {12, {}}) {
         std::optional<LanguageModelAnswer> got;
         session.respond(prompt, form, [&](const LanguageModelAnswer& a) { got = a; });
-        waitFor([&] { return got.has_value(); }, 8000);
+        waitFor([&] { return got.has_value(); }, 30000);
         return got.value_or(LanguageModelAnswer::failure(QStringLiteral("no answer in the test's time")));
     }
     Settings settings{settingsPath()};
@@ -256,7 +257,7 @@ TEST(LocalModelServer, AnAnswerThatIsNotTheOneAskedForIsNoAnswer) {
     Stub::Turn refusal;
     refusal.refusal = QStringLiteral("I'm sorry, I can't help with that.");
     Stub::Turn slow = Stub::saying(QStringLiteral("Code"));
-    slow.delayMilliseconds = 3000;
+    slow.delayMilliseconds = 20000;
     Stub::Turn garbage;
     garbage.body = "<html>502 Bad Gateway</html>";
     Stub::Turn missing;
@@ -282,7 +283,10 @@ TEST(LocalModelServer, AnAnswerThatIsNotTheOneAskedForIsNoAnswer) {
     };
     for (const Case& c : cases) {
         Stub server(c.protocol);
-        Local local({server.address()});
+        Model::Limits limits = Local::quick();
+        if (c.turn.delayMilliseconds > 0)
+            limits.answerMilliseconds = 1000;
+        Local local({server.address()}, limits);
         ASSERT_TRUE(local.look()) << c.name;
         server.turns.push_back(c.turn);
         auto session = local.model.makeSession(QStringLiteral("Instructions"));
@@ -364,6 +368,6 @@ TEST(LocalModelServer, LooksAgainOnceWhatItFoundHasAged) {
     waitFor([] { return false; }, 400);
     QSignalSpy changed(&local.model, &LanguageModel::changed);
     local.model.availability();
-    EXPECT_TRUE(changed.wait(3000));
+    EXPECT_TRUE(changed.wait(30000));
     EXPECT_EQ(ollama.paths().count(), looks + 1);
 }

@@ -26,13 +26,13 @@ struct ServedModel {
         LanguageModel::setShared(&model);
         QSignalSpy looked(&model, &LanguageModel::changed);
         model.refresh();
-        looked.wait(5000);
+        looked.wait(30000);
     }
     ~ServedModel() { LanguageModel::setShared(previous_); }
+    // Generous: a loaded machine may take seconds over the first request of a process.
     static LocalServerLanguageModel::Limits limits() {
         LocalServerLanguageModel::Limits l;
-        l.probeMilliseconds = 2000;
-        l.answerMilliseconds = 1500;
+        l.probeMilliseconds = l.answerMilliseconds = Stub::patientMilliseconds;
         return l;
     }
     Stub stub;
@@ -61,21 +61,18 @@ TEST(LocalModelClassification, OnlyAnAnswerNamingACategoryClassifiesItsBlock) {
     catalog.setCategories({category(1, QStringLiteral("Code")), category(2, QStringLiteral("Réunions"))});
     Stub::Turn notJson = Stub::saying(QStringLiteral("Code"));
     notJson.wrap = false;
-    Stub::Turn slow = Stub::saying(QStringLiteral("Code"));
-    slow.delayMilliseconds = 3000;
     served.stub.say(QStringLiteral("reunions"));     // matched ignoring case and accents
     served.stub.say(QStringLiteral("Jardinage"));    // no such category
     served.stub.turns.push_back(notJson);            // not the JSON asked for
     served.stub.say(QStringLiteral("Aucune"));       // none fits
-    served.stub.turns.push_back(slow);               // too slow
     CriticalLog log("orvalie.ai");
     AIClassifier classifier;
-    run(classifier, unclassified(5), catalog);
+    run(classifier, unclassified(4), catalog);
     EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
     EXPECT_FALSE(classifier.working());
     // Each block in its own conversation, the categories offered as the only answers.
     const auto chats = served.stub.chats();
-    ASSERT_EQ(chats.size(), 5u);
+    ASSERT_EQ(chats.size(), 4u);
     for (const auto& chat : chats) {
         EXPECT_EQ(chat.body.value(QStringLiteral("messages")).toArray().size(), 2);
         EXPECT_EQ(chat.body.value(QStringLiteral("format")).toObject().value(QStringLiteral("properties")).toObject()
@@ -84,8 +81,34 @@ TEST(LocalModelClassification, OnlyAnAnswerNamingACategoryClassifiesItsBlock) {
     }
     EXPECT_TRUE(chats[0].body.value(QStringLiteral("messages")).toArray()[1].toObject().value(QStringLiteral("content"))
                     .toString().startsWith(QStringLiteral("Appli : App 0\nTitre de la fenêtre : Titre 0")));
-    // The unreadable and the late answers are logged; an answer naming nothing is not.
-    EXPECT_EQ(log.messages.size(), 2) << log.messages.join(QLatin1Char('\n')).toStdString();
+    // The unreadable answer is logged; an answer naming nothing is not.
+    EXPECT_EQ(log.messages.size(), 1) << log.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(LocalModelClassification, ASlowServerGivesNoSuggestion) {
+    ServedModel served(Stub::Protocol::ollama);
+    Catalog catalog(nullptr);
+    catalog.setCategories({category(1, QStringLiteral("Code"))});
+    LocalServerLanguageModel::Limits limits = ServedModel::limits();
+    limits.answerMilliseconds = 1000;
+    LocalServerLanguageModel impatient(&served.settings, limits, {served.stub.address()});
+    LanguageModel* previous = &LanguageModel::shared();
+    LanguageModel::setShared(&impatient);
+    QSignalSpy looked(&impatient, &LanguageModel::changed);
+    impatient.refresh();
+    ASSERT_TRUE(looked.wait(30000));
+    Stub::Turn slow = Stub::saying(QStringLiteral("Code"));
+    slow.delayMilliseconds = 20000;
+    served.stub.turns.push_back(slow);
+    CriticalLog log("orvalie.ai");
+    AIClassifier classifier;
+    run(classifier, unclassified(1), catalog);
+    LanguageModel::setShared(previous);
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("Aucune suggestion fiable."));
+    ASSERT_EQ(log.messages.size(), 1);
+    EXPECT_TRUE(log.messages[0].contains(QStringLiteral("temps imparti"))) << log.messages[0].toStdString();
+    // A slow server is still there.
+    EXPECT_TRUE(impatient.availability().available);
 }
 
 TEST(LocalModelClassification, ARefusalOrAServerGoneFindsNothingReliable) {

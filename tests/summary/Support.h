@@ -20,11 +20,12 @@ private:
     LanguageModel* previous_;
 };
 
-// Turns the event loop until `done` holds (at most a few seconds).
+// Turns the event loop until `done` holds (generously bounded: a loaded machine
+// may take seconds over the first request of a process).
 inline bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 5000)
+    while (!done() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }

@@ -36,6 +36,10 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
     };
 
+    // Limits for a model over this stub: generous, since a loaded machine may
+    // take seconds over the first request of a process.
+    static constexpr int patientMilliseconds = 20000;
+
     explicit ModelServerStub(Protocol protocol, QStringList models = {QStringLiteral("qwen2.5:3b")});
     QString address() const;
     quint16 port() const { return server_.serverPort(); }

@@ -14,7 +14,7 @@ class Settings;
 
 // How long and how much the local model server is given.
 struct LocalModelLimits {
-    int probeMilliseconds = 3000;     // a list of models
+    int probeMilliseconds = 5000;     // a list of models (the first request of a process may be slow)
     int answerMilliseconds = 120000;  // one answer: the server may load the model first
     qint64 listBytes = 1 << 20;
     qint64 answerBytes = 256 << 10;

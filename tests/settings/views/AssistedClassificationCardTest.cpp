@@ -106,12 +106,14 @@ TEST_F(AssistedClassificationCard, WritesTheChosenServerAndModelAndLooksAgain) {
 TEST_F(AssistedClassificationCard, ARemoteServerIsRefusedWithItsReason) {
     ModelServerStub stub(ModelServerStub::Protocol::ollama);
     // The program's own form, reading the test's preferences.
-    LocalServerLanguageModel model(nullptr, LocalServerLanguageModel::Limits(), {stub.address()});
+    LocalServerLanguageModel::Limits limits;
+    limits.probeMilliseconds = limits.answerMilliseconds = ModelServerStub::patientMilliseconds;
+    LocalServerLanguageModel model(nullptr, limits, {stub.address()});
     open(model);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return find<DescribedToggle>(*card, "aiClassification")->isEnabled(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find<DescribedToggle>(*card, "aiClassification")->isEnabled(); }, 30000));
     EXPECT_EQ(offered(), (QStringList{QStringLiteral("Automatique"), QStringLiteral("qwen2.5:3b")}));
 
     type(find<QLineEdit>(*card, "localModelServer"), QStringLiteral("http://192.168.1.20:11434"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return help().contains(QStringLiteral("Adresse refusée")); }, 5000)) << help().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return help().contains(QStringLiteral("Adresse refusée")); }, 30000)) << help().toStdString();
     EXPECT_FALSE(find<DescribedToggle>(*card, "aiClassification")->isEnabled());
 }

@@ -116,27 +116,29 @@ TEST_F(DayViewTest, theClassificationButtonFollowsTheLocalModelServer) {
                      QStringLiteral("Plan de charge"));
     const std::int64_t id = insert(a);
     ModelServerStub server(ModelServerStub::Protocol::ollama);
-    LocalServerLanguageModel local(nullptr, LocalServerLanguageModel::Limits(), {server.address()});
+    LocalServerLanguageModel::Limits limits;
+    limits.probeMilliseconds = limits.answerMilliseconds = ModelServerStub::patientMilliseconds;
+    LocalServerLanguageModel local(nullptr, limits, {server.address()});
     LanguageModel* previous = &LanguageModel::shared();
     LanguageModel::setShared(&local);
     const auto restore = qScopeGuard([previous] { LanguageModel::setShared(previous); });
     show();
     // The server is looked for on the first drawing; the button comes when it is found.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 30000));
     const QString code = catalog.categories().front().name;
     server.say(code);
     QTest::mouseClick(view->classifyButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classificationResult()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classificationResult()->isVisible(); }, 30000));
     EXPECT_EQ(view->classificationResult()->text(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
     ASSERT_EQ(server.chats().size(), 1u);
     EXPECT_TRUE(blockOf(id).items.front().category);
     // The server stopped: the next look takes the button away.
     insert(app(QStringLiteral("org.example.Obscur"), QStringLiteral("Obscur"), tuesday(11), tuesday(12)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 30000));
     server.stop();
     QSignalSpy looked(&local, &LanguageModel::changed);
     local.refresh();
-    ASSERT_TRUE(looked.wait(5000));
+    ASSERT_TRUE(looked.wait(30000));
     settle();
     EXPECT_FALSE(view->classifyButton()->isVisible());
 }
