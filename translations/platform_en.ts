@@ -2,10 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>LanguageModel</name>
+    <name>LocalServerLanguageModel</name>
     <message>
-        <source>Aucune IA locale n&apos;est disponible sur cet ordinateur</source>
-        <translation>No local AI is available on this computer</translation>
+        <source>Recherche d&apos;un serveur de modèle local…</source>
+        <translation>Looking for a local model server…</translation>
+    </message>
+    <message>
+        <source>Le serveur de %1 ne parle ni le protocole d&apos;Ollama ni celui d&apos;OpenAI</source>
+        <translation>The server at %1 speaks neither Ollama&apos;s protocol nor OpenAI&apos;s</translation>
+    </message>
+    <message>
+        <source>Aucun serveur de modèle local ne répond (Ollama, llama.cpp, LM Studio ou LocalAI)</source>
+        <translation>No local model server answers (Ollama, llama.cpp, LM Studio or LocalAI)</translation>
+    </message>
+    <message>
+        <source>Le serveur de modèle local ne répond pas à %1</source>
+        <translation>The local model server does not answer at %1</translation>
+    </message>
+    <message>
+        <source>Le serveur local n&apos;a aucun modèle&#x202f;: téléchargez-en un (par exemple «&#xa0;ollama pull qwen2.5:3b&#xa0;»)</source>
+        <translation>The local server has no model: download one (for example “ollama pull qwen2.5:3b”)</translation>
+    </message>
+    <message>
+        <source>Le modèle «&#xa0;%1&#xa0;» n&apos;est pas sur le serveur local</source>
+        <translation>The model “%1” is not on the local server</translation>
+    </message>
+    <message>
+        <source>Disponible sur cet ordinateur&#x202f;: %1 sur %2</source>
+        <translation>Available on this computer: %1 at %2</translation>
+    </message>
+    <message>
+        <source>Le serveur de modèle local ne répond plus (%1)</source>
+        <translation>The local model server no longer answers (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>LoopbackAddress</name>
+    <message>
+        <source>Adresse du serveur illisible&#x202f;: %1</source>
+        <translation>Unreadable server address: %1</translation>
+    </message>
+    <message>
+        <source>Adresse refusée&#x202f;: le serveur doit tourner sur cet ordinateur (127.0.0.1, ::1 ou localhost), rien de votre journée n&apos;en sort</source>
+        <translation>Address refused: the server must run on this computer (127.0.0.1, ::1 or localhost), nothing of your day leaves it</translation>
     </message>
 </context>
 <context>

@@ -408,12 +408,20 @@
         <translation>Assisted classification</translation>
     </message>
     <message>
-        <source>Un modèle local tournerait sur cet ordinateur&#x202f;: rien ne serait envoyé.</source>
-        <translation>A local model would run on this computer: nothing would be sent.</translation>
+        <source>Le modèle tourne sur cet ordinateur, dans le serveur local que vous avez installé&#x202f;: rien n&apos;est envoyé.</source>
+        <translation>The model runs on this computer, in the local server you installed: nothing is sent.</translation>
     </message>
     <message>
-        <source>Disponible sur cet ordinateur</source>
-        <translation>Available on this computer</translation>
+        <source>Automatique (Ollama, LM Studio, llama.cpp, LocalAI)</source>
+        <translation>Automatic (Ollama, LM Studio, llama.cpp, LocalAI)</translation>
+    </message>
+    <message>
+        <source>Serveur</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Modèle</source>
+        <translation>Model</translation>
     </message>
     <message>
         <source>Classement assisté par un modèle local</source>

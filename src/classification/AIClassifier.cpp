@@ -19,6 +19,7 @@ struct AIClassifier::Run {
     std::size_t next = 0;
     QPointer<Catalog> catalog;
     QString instructions;
+    QStringList choices;  // the category names, and the answer that names none
     int classified = 0;
     std::unique_ptr<LanguageModelSession> session;
 };
@@ -57,6 +58,15 @@ QString AIClassifier::instructions(const std::vector<Category>& categories) {
     return QStringLiteral("You classify work time on a computer into a category. Answer only with the exact name of one "
                           "category from this list, nothing else: ") +
            list + QStringLiteral(". If none fits, answer \"None\".");
+}
+
+QStringList AIClassifier::choices(const std::vector<Category>& categories) {
+    QStringList list;
+    for (const Category& c : categories)
+        list.append(c.name);
+    list.append(L10n::isEnglish() ? QStringLiteral("None") : QStringLiteral("Aucune"));
+    list.removeDuplicates();
+    return list;
 }
 
 QString AIClassifier::prompt(const Activity& a) {
@@ -112,6 +122,7 @@ bool AIClassifier::classify(const std::vector<Block>& blocks, Catalog& catalog) 
     setWorking(true);
     run->catalog = &catalog;
     run->instructions = instructions(catalog.categories());
+    run->choices = choices(catalog.categories());
     step(run);
     return true;
 }
@@ -125,7 +136,7 @@ void AIClassifier::step(std::shared_ptr<Run> run) {
     // Each block gets its own conversation, so no answer sees another block.
     run->session = LanguageModel::shared().makeSession(run->instructions);
     QPointer<AIClassifier> self(this);
-    run->session->respond(prompt(block.items.front().activity), answerTokens,
+    run->session->respond(prompt(block.items.front().activity), AnswerForm{answerTokens, run->choices},
                           [self, run](const LanguageModelAnswer& answer) {
                               if (!self)
                                   return;

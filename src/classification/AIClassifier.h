@@ -36,6 +36,9 @@ public:
     static std::vector<Block> candidates(const std::vector<Block>& blocks);
     static QString instructions(const std::vector<Category>& categories);
     static QString prompt(const Activity& activity);
+    // The answers a model that can be held to a list may give: every category
+    // name, and the word for none.
+    static QStringList choices(const std::vector<Category>& categories);
     // White space, line breaks and punctuation removed at both ends.
     static QString clean(const QString& answer);
     // The first category whose name equals the answer, ignoring case and accents.

@@ -310,7 +310,7 @@ void DaySummarizer::ask(const QString& prompt, std::function<void(std::optional<
     }
     // Both prompts go to one conversation, so the retry sees the first answer.
     std::shared_ptr<LanguageModelSession> session = LanguageModel::shared().makeSession(instructions());
-    session->respond(prompt, answerTokens, [session, done](const LanguageModelAnswer& answer) {
+    session->respond(prompt, AnswerForm{answerTokens, {}}, [session, done](const LanguageModelAnswer& answer) {
         if (!answer.ok()) {
             qCCritical(logSummary, "Résumé IA impossible : %s", qUtf8Printable(answer.error));
             done(std::nullopt);
@@ -321,7 +321,7 @@ void DaySummarizer::ask(const QString& prompt, std::function<void(std::optional<
             done(first);
             return;
         }
-        session->respond(retryPrompt(), answerTokens, [session, done, first](const LanguageModelAnswer& retry) {
+        session->respond(retryPrompt(), AnswerForm{answerTokens, {}}, [session, done, first](const LanguageModelAnswer& retry) {
             if (!retry.ok()) {
                 qCCritical(logSummary, "Résumé IA impossible : %s", qUtf8Printable(retry.error));
                 done(std::nullopt);

@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/Availability.h"
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,16 @@ struct LanguageModelAnswer {
     bool operator==(const LanguageModelAnswer&) const = default;
 };
 
+// What is asked of one answer.
+struct AnswerForm {
+    // At most this many tokens, under greedy sampling (no temperature: the same
+    // conversation always gives the same answer).
+    int maximumTokens = 0;
+    // When not empty, the answer is one of these texts. A model that can be held
+    // to a list is; any other answers freely and the caller checks.
+    QStringList choices;
+};
+
 // One conversation with the model. It keeps its instructions and every exchange,
 // so a second prompt sees the first one and its answer.
 class LanguageModelSession {
@@ -24,26 +36,34 @@ public:
     using Completion = std::function<void(const LanguageModelAnswer&)>;
     virtual ~LanguageModelSession() = default;
 
-    // Asks for an answer of at most `maximumTokens` tokens under greedy sampling
-    // (no temperature: the same conversation always gives the same answer). The
-    // model works off the main thread; `done` runs later on the main thread, never
-    // inside respond().
-    virtual void respond(const QString& prompt, int maximumTokens, Completion done) = 0;
+    // The model works off the main thread; `done` runs later on the main thread,
+    // never inside respond(), and never once the session is gone.
+    virtual void respond(const QString& prompt, const AnswerForm& form, Completion done) = 0;
 };
 
 // A language model that runs on this computer: nothing sent to it leaves it.
-class LanguageModel {
+class LanguageModel : public QObject {
+    Q_OBJECT
 public:
-    virtual ~LanguageModel() = default;
+    ~LanguageModel() override = default;
 
     // Whether the model can be used now and, if not, why (a French text the
-    // interface shows as it is). Asked again at every call.
+    // interface shows as it is). Cheap: a model that must look for itself
+    // answers with what it last found and looks again when that has aged.
     virtual Availability availability() const = 0;
     // A fresh conversation that keeps `instructions`, without tools.
     virtual std::unique_ptr<LanguageModelSession> makeSession(const QString& instructions) = 0;
+    // Looks for the model again now; changed() follows on a later turn.
+    virtual void refresh();
+    // The models the user may choose among; empty where there is no choice.
+    virtual QStringList models() const { return {}; }
 
     // The model of the running program (the system's unless replaced).
     static LanguageModel& shared();
     // Replaces the shared model; nullptr restores the system's. Not owned.
     static void setShared(LanguageModel* model);
+
+Q_SIGNALS:
+    // A look for the model ended: its availability or its models may differ.
+    void changed();
 };

@@ -4,6 +4,7 @@
 #include "classification/Catalog.h"
 #include "classification/DaySummarizer.h"
 #include "platform/Clock.h"
+#include "platform/LanguageModel.h"
 #include "platform/Settings.h"
 #include "reports/Report.h"
 #include "selfcheck/DemoData.h"
@@ -34,8 +35,16 @@ Project checkProject(std::int64_t id, std::optional<std::int64_t> client, const 
 }
 
 int CommandLineTools::testSummary() {
-    // The project store reads the active project from the preferences: never the user's.
+    // The user's choice of local model server is kept; the rest of the
+    // preferences (the project store reads the active project) is never the user's.
+    const QStringList modelKeys{QStringLiteral("localModelServer"), QStringLiteral("localModelName")};
+    QVariantMap chosen;
+    for (const QString& key : modelKeys)
+        if (Settings::standard().contains(key))
+            chosen.insert(key, Settings::standard().value(key));
     TemporarySettings preferences;
+    for (auto it = chosen.cbegin(); it != chosen.cend(); ++it)
+        preferences.settings().setValue(it.key(), it.value());
     SelfCheck check;
 
     check.check(QStringLiteral("Nettoyage : guillemets, point final, majuscule"),
@@ -83,11 +92,17 @@ int CommandLineTools::testSummary() {
                 hasProject1 && clean);
 
     DaySummarizer summarizer;
-    const Availability model = AIClassifier::availability();
-    SelfCheck::line(QStringLiteral("IA locale : ") + model.reason);
+    Availability model;
 
-    // The rest waits for the summaries: it runs from the event loop and ends it.
-    QTimer::singleShot(0, [&] {
+    // The rest waits for the local model server to be looked for, then for the
+    // summaries: it runs from the event loop and ends it.
+    bool started = false;
+    const auto start = [&] {
+        if (started)
+            return;
+        started = true;
+        model = AIClassifier::availability();
+        SelfCheck::line(QStringLiteral("IA locale : ") + Format::plainSpaces(model.reason));
         summarizer.summarize(items, [&](std::vector<ProjectSummary> summaries) {
             bool nonEmpty = true;
             for (const ProjectSummary& s : summaries) {
@@ -110,6 +125,13 @@ int CommandLineTools::testSummary() {
                 QCoreApplication::exit(check.exitStatus());
             });
         });
-    });
-    return QCoreApplication::exec();
+    };
+    const auto looked =
+        QObject::connect(&LanguageModel::shared(), &LanguageModel::changed, QCoreApplication::instance(), start);
+    LanguageModel::shared().refresh();
+    // A look is bounded by its own time-outs; this only keeps the check from waiting on a fault.
+    QTimer::singleShot(20000, QCoreApplication::instance(), start);
+    const int status = QCoreApplication::exec();
+    QObject::disconnect(looked);
+    return status;
 }

@@ -23,16 +23,6 @@ struct MemoryCatalog {
     Catalog catalog{nullptr};
 };
 
-// Runs a classification and waits for its end.
-void run(AIClassifier& classifier, const std::vector<Block>& blocks, Catalog& catalog) {
-    bool ended = false;
-    // Disconnected on return: the classifier runs again in the same test.
-    QObject receiver;
-    QObject::connect(&classifier, &AIClassifier::finished, &receiver, [&] { ended = true; });
-    ASSERT_TRUE(classifier.classify(blocks, catalog));
-    ASSERT_TRUE(waitFor([&] { return ended; }));
-}
-
 }
 
 TEST(AIClassifier, NothingToAskEndsAtOnceWithoutTheModel) {
@@ -77,9 +67,10 @@ TEST(AIClassifier, UnavailableModelGivesItsReasonOnlyWhenThereIsSomethingToAsk) 
 }
 
 TEST(AIClassifier, AvailabilityAlwaysHasAReason) {
+    // Without a local model server: unavailable, and why.
     const Availability linux = AIClassifier::availability();
     EXPECT_FALSE(linux.available);
-    EXPECT_EQ(linux.reason, QStringLiteral("Aucune IA locale n'est disponible sur cet ordinateur"));
+    EXPECT_FALSE(linux.reason.isEmpty());
     ScriptedModel scripted;
     EXPECT_EQ(AIClassifier::availability(), Availability({true, QStringLiteral("Disponible sur cet ordinateur")}));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "classification/AIClassifier.h"
 #include "platform/fake/FakeLanguageModel.h"
 #include "storage/Classified.h"
 
@@ -6,22 +7,37 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Installs a scripted language model for the length of a test.
 class ScriptedModel {
 public:
-    ScriptedModel() { LanguageModel::setShared(&model); }
-    ~ScriptedModel() { LanguageModel::setShared(nullptr); }
+    ScriptedModel() : previous_(&LanguageModel::shared()) { LanguageModel::setShared(&model); }
+    ~ScriptedModel() { LanguageModel::setShared(previous_); }
     FakeLanguageModel model;
+
+private:
+    LanguageModel* previous_;
 };
 
-// Turns the event loop until `done` holds (at most a few seconds).
+// Turns the event loop until `done` holds (generously bounded: a loaded machine
+// may take seconds over the first request of a process).
 inline bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 5000)
+    while (!done() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+// Runs a classification and waits for its end.
+inline void run(AIClassifier& classifier, const std::vector<Block>& blocks, Catalog& catalog) {
+    bool ended = false;
+    // Disconnected on return: the classifier runs again in the same test.
+    QObject receiver;
+    QObject::connect(&classifier, &AIClassifier::finished, &receiver, [&] { ended = true; });
+    ASSERT_TRUE(classifier.classify(blocks, catalog));
+    ASSERT_TRUE(waitFor([&] { return ended; }));
 }
 
 // Collects the critical messages of one logging category while it lives.

@@ -7,6 +7,7 @@
 #include "sync/CouchEngine.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncStore.h"
+#include "HttpRequest.h"
 #include "TempDatabase.h"
 
 #include <QCoreApplication>
@@ -76,23 +77,9 @@ private:
     void read(QTcpSocket* socket) {
         QByteArray& buffer = pending_[socket];
         buffer += socket->readAll();
-        for (;;) {
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QList<QByteArray> lines = buffer.left(end).split('\n');
-            qsizetype length = 0;
-            for (const QByteArray& line : lines)
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            const QList<QByteArray> first = lines.first().trimmed().split(' ');
-            const QByteArray body = buffer.mid(end + 4, length);
-            buffer.remove(0, end + 4 + length);
-            const QString path = QString::fromUtf8(first.value(1));
-            asked << QString::fromUtf8(first.value(0)) + QLatin1Char(' ') + path;
-            respond(socket, answer(first.value(0), path, body));
+        while (const auto request = HttpRequest::take(buffer)) {
+            asked << QString::fromUtf8(request->method) + QLatin1Char(' ') + request->path;
+            respond(socket, answer(request->method, request->path, request->body));
         }
     }
     void respond(QTcpSocket* socket, const Answer& a) {

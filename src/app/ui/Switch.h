@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractButton>
 
+class KitLabel;
+
 // An on/off switch: a 38 × 22 capsule in the brand colour when on, the quiet
 // fill when off, with a white knob. Checkable; toggled() reports each change.
 class Switch final : public QAbstractButton {

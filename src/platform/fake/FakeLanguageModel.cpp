@@ -8,13 +8,13 @@ public:
     FakeLanguageModelSession(FakeLanguageModel& model, int number, QString instructions)
         : model_(model), number_(number), instructions_(std::move(instructions)) {}
 
-    void respond(const QString& prompt, int maximumTokens, Completion done) override {
-        FakeLanguageModel::Request request{number_, instructions_, prompt, maximumTokens, history_};
+    void respond(const QString& prompt, const AnswerForm& form, Completion done) override {
+        FakeLanguageModel::Request request{number_, instructions_, prompt, form.maximumTokens, history_, form.choices};
         history_.append(prompt);
         model_.requests.push_back(request);
         const LanguageModelAnswer answer = model_.next(request);
         // Like a real model, the answer comes back on a later turn of the main loop.
-        QTimer::singleShot(0, QCoreApplication::instance(), [done = std::move(done), answer] { done(answer); });
+        QTimer::singleShot(0, &context_, [done = std::move(done), answer] { done(answer); });
     }
 
 private:
@@ -22,6 +22,7 @@ private:
     int number_;
     QString instructions_;
     QStringList history_;
+    QObject context_;  // no answer once the conversation is gone
 };
 
 std::unique_ptr<LanguageModelSession> FakeLanguageModel::makeSession(const QString& instructions) {

@@ -15,9 +15,11 @@ public:
         QString prompt;
         int maximumTokens = 0;
         QStringList earlierPrompts;  // what this conversation was asked before
+        QStringList choices;
     };
 
     Availability availability() const override { return state; }
+    QStringList models() const override { return offered; }
     std::unique_ptr<LanguageModelSession> makeSession(const QString& instructions) override;
 
     void answer(const QString& text) { script.push_back(LanguageModelAnswer::success(text)); }
@@ -30,6 +32,7 @@ public:
     // When set, decides every answer instead of the script.
     std::function<LanguageModelAnswer(const Request&)> responder;
     std::vector<Request> requests;
+    QStringList offered;
     int sessionsMade = 0;
 
 private:

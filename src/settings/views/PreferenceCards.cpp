@@ -24,6 +24,7 @@
 #include "platform/CalendarStore.h"
 #include "platform/Clock.h"
 #include "platform/FrontWindow.h"
+#include "platform/LanguageModel.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -525,14 +527,68 @@ QWidget* capture() {
 
 QWidget* ai() {
     auto* card = new SettingsSection(QStringLiteral("sparkles"), Palette::peach, tr("Classement assisté"),
-                                     tr("Un modèle local tournerait sur cet ordinateur : rien ne serait envoyé."));
-    const Availability availability = AIClassifier::availability();
-    const QString reason = availability.available ? tr("Disponible sur cet ordinateur") : availability.reason;
+                                     tr("Le modèle tourne sur cet ordinateur, dans le serveur local que vous avez "
+                                        "installé : rien n'est envoyé."));
+    LanguageModel& model = LanguageModel::shared();
     auto* toggle = flagToggle(QStringLiteral("aiClassification"), false, tr("Classement assisté par un modèle local"),
-                              tr("Propose une catégorie pour le temps non classé. %1.").arg(reason));
+                              QStringLiteral(" "));
     toggle->setObjectName(QStringLiteral("aiClassification"));
-    toggle->setEnabled(availability.available);
-    card->controls()->addWidget(toggle);
+    // Keys read by the local model server's form at each look; empty is automatic.
+    const QString serverKey = QStringLiteral("localModelServer");
+    const QString modelKey = QStringLiteral("localModelName");
+    auto* server = new QLineEdit(prefs().stringValue(serverKey));
+    server->setObjectName(serverKey);
+    server->setPlaceholderText(tr("Automatique (Ollama, LM Studio, llama.cpp, LocalAI)"));
+    server->setFixedWidth(380);
+    auto* models = new QComboBox;
+    models->setObjectName(modelKey);
+    models->setMinimumWidth(220);
+    models->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    // Drawn again at every look the model ends: the card never keeps a state of its own.
+    const auto show = [toggle, models, modelKey, &model] {
+        const Availability availability = AIClassifier::availability();
+        toggle->setHelp(tr("Propose une catégorie pour le temps non classé. %1.").arg(availability.reason));
+        toggle->setEnabled(availability.available);
+        const QString chosen = prefs().stringValue(modelKey);
+        QStringList offered = model.models();
+        // A chosen model the server no longer lists stays shown, and chosen.
+        if (!chosen.isEmpty() && !offered.contains(chosen))
+            offered.append(chosen);
+        models->clear();
+        models->addItem(tr("Automatique"), QString());
+        for (const QString& name : offered)
+            models->addItem(name, name);
+        models->setCurrentIndex(std::max(0, models->findData(chosen)));
+    };
+    show();
+    QObject::connect(&model, &LanguageModel::changed, card, show);
+    QObject::connect(server, &QLineEdit::editingFinished, card, [server, serverKey, &model] {
+        const QString text = server->text().trimmed();
+        if (text == prefs().stringValue(serverKey))
+            return;
+        if (text.isEmpty())
+            prefs().remove(serverKey);
+        else
+            prefs().setValue(serverKey, text);
+        model.refresh();
+    });
+    QObject::connect(models, &QComboBox::activated, card, [models, modelKey, &model](int index) {
+        const QString name = models->itemData(index).toString();
+        if (name.isEmpty())
+            prefs().remove(modelKey);
+        else
+            prefs().setValue(modelKey, name);
+        model.refresh();
+    });
+    // The model's state is read afresh each time the card is drawn.
+    model.refresh();
+
+    auto* controls = card->controls();
+    controls->setSpacing(12);
+    controls->addWidget(toggle);
+    controls->addLayout(labelledRow(tr("Serveur"), server));
+    controls->addLayout(labelledRow(tr("Modèle"), models));
     return card;
 }
 

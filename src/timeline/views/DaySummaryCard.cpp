@@ -11,6 +11,7 @@
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
 #include "classification/AIClassifier.h"
+#include "platform/LanguageModel.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 #include "timeline/views/DayWidgets.h"
@@ -67,9 +68,16 @@ private:
 
 }
 
+void DaySummaryCard::showSource() {
+    const bool useAI = AIClassifier::availability().available;
+    source_->setText(useAI ? tr("Écrit par le modèle local, sur cet ordinateur : rien n'est envoyé en ligne.")
+                           : tr("Tiré des titres de fenêtres (aucune IA locale n'est disponible sur cet "
+                                "ordinateur)."));
+    header_->setSymbol(useAI ? QStringLiteral("sparkles") : QStringLiteral("text.alignleft"));
+}
+
 DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidget* parent)
     : QWidget(parent), services_(services), day_(day), model_(*services.catalog) {
-    const bool useAI = AIClassifier::availability().available;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* card = new Card(0, false);
@@ -82,10 +90,7 @@ DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidge
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     titles->addWidget(new KitLabel(tr("Résumé du jour"), 15, QFont::DemiBold));
-    auto* source = new KitLabel(useAI ? tr("Écrit par le modèle local, sur cet ordinateur : rien n'est envoyé en ligne.")
-                                      : tr("Tiré des titres de fenêtres (aucune IA locale n'est disponible sur cet "
-                                           "ordinateur)."),
-                                12, QFont::Normal, KitLabel::Tone::secondary);
+    auto* source = source_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
     // Wraps in a narrow window; the card then takes the height of its lines.
     source->setWordWrap(true);
     QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -94,7 +99,9 @@ DaySummaryCard::DaySummaryCard(const ShellServices& services, double day, QWidge
     titles->addWidget(source);
     header->addLayout(titles, 1);
     header_ = new SoftButton({}, true);
-    header_->setSymbol(useAI ? QStringLiteral("sparkles") : QStringLiteral("text.alignleft"));
+    showSource();
+    // The local model server may start or stop while the card shows.
+    connect(&LanguageModel::shared(), &LanguageModel::changed, this, &DaySummaryCard::showSource);
     connect(header_, &QAbstractButton::clicked, &model_, &SummaryCardModel::propose);
     header->addWidget(header_);
     card->contentLayout()->addLayout(header);

@@ -34,6 +34,8 @@ public:
     static void putOnClipboard(const QString& text);
 
 private:
+    // Who writes the phrases: the local model when it can be used, else the titles.
+    void showSource();
     void rebuild();
     void update();
 
@@ -41,6 +43,7 @@ private:
     double day_;
     SummaryCardModel model_;
     SoftButton* header_;
+    KitLabel* source_;
     QWidget* body_;
     QVBoxLayout* rows_;
     SoftButton* copy_;

@@ -13,6 +13,7 @@
 #include "classification/AIClassifier.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "platform/LanguageModel.h"
 #include "focus/CalendarSource.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
@@ -92,6 +93,8 @@ DayView::DayView(const ShellServices& services, QWidget* parent)
     });
     connect(ai_.get(), &AIClassifier::workingChanged, this, &DayView::updateClassification);
     connect(ai_.get(), &AIClassifier::lastResultChanged, this, &DayView::updateClassification);
+    // The local model server may start, stop or lose its model while the page shows.
+    connect(&LanguageModel::shared(), &LanguageModel::changed, this, &DayView::updateClassification);
     head->addWidget(classify_);
     addTime_ = new SoftButton(tr("Temps hors ordinateur"));
     addTime_->setSymbol(QStringLiteral("plus"));

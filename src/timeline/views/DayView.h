@@ -45,6 +45,7 @@ public:
     DebugFeed* feed() const { return feed_; }
     SoftButton* addTimeButton() const { return addTime_; }
     SoftButton* classifyButton() const { return classify_; }
+    KitLabel* classificationResult() const { return result_; }
     KitLabel* emptyText() const { return empty_; }
     KitLabel* tip() const { return tip_; }
     KitLabel* readNotice() const { return notice_; }

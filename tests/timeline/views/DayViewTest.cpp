@@ -18,6 +18,8 @@
 #include "timeline/views/EventsCard.h"
 #include "timeline/views/ManualTimeSheet.h"
 #include "timeline/views/NoteSheet.h"
+#include "ModelServerStub.h"
+#include "platform/linux/LocalServerLanguageModel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +31,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -104,6 +108,39 @@ TEST_F(DayViewTest, anEmptyDay) {
     EXPECT_FALSE(view->classifyButton()->isVisible());
     EXPECT_TRUE(view->rows().isEmpty());
     EXPECT_FALSE(view->readNotice()->isVisible());
+}
+
+TEST_F(DayViewTest, theClassificationButtonFollowsTheLocalModelServer) {
+    settings.settings().setValue(QStringLiteral("aiClassification"), true);
+    Activity a = app(QStringLiteral("org.example.Obscur"), QStringLiteral("Obscur"), tuesday(9), tuesday(10),
+                     QStringLiteral("Plan de charge"));
+    const std::int64_t id = insert(a);
+    ModelServerStub server(ModelServerStub::Protocol::ollama);
+    LocalServerLanguageModel::Limits limits;
+    limits.probeMilliseconds = limits.answerMilliseconds = ModelServerStub::patientMilliseconds;
+    LocalServerLanguageModel local(nullptr, limits, {server.address()});
+    LanguageModel* previous = &LanguageModel::shared();
+    LanguageModel::setShared(&local);
+    const auto restore = qScopeGuard([previous] { LanguageModel::setShared(previous); });
+    show();
+    // The server is looked for on the first drawing; the button comes when it is found.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 30000));
+    const QString code = catalog.categories().front().name;
+    server.say(code);
+    QTest::mouseClick(view->classifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classificationResult()->isVisible(); }, 30000));
+    EXPECT_EQ(view->classificationResult()->text(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
+    ASSERT_EQ(server.chats().size(), 1u);
+    EXPECT_TRUE(blockOf(id).items.front().category);
+    // The server stopped: the next look takes the button away.
+    insert(app(QStringLiteral("org.example.Obscur"), QStringLiteral("Obscur"), tuesday(11), tuesday(12)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->classifyButton()->isVisible(); }, 30000));
+    server.stop();
+    QSignalSpy looked(&local, &LanguageModel::changed);
+    local.refresh();
+    ASSERT_TRUE(looked.wait(30000));
+    settle();
+    EXPECT_FALSE(view->classifyButton()->isVisible());
 }
 
 TEST_F(DayViewTest, rowsNewestFirstWithDividersAndSections) {
