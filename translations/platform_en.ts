@@ -99,6 +99,10 @@
         <translation>Wayland session (%1): this desktop gives neither the front window nor idle time. Tracking needs GNOME, KDE Plasma, a wlroots desktop (sway, Hyprland…) or an X11 session (for example “GNOME on Xorg”).</translation>
     </message>
     <message>
+        <source>La connexion à l&apos;affichage X11 %1 est perdue.</source>
+        <translation>The connection to the X11 display %1 is lost.</translation>
+    </message>
+    <message>
         <source>bureau inconnu</source>
         <translation>unknown desktop</translation>
     </message>
