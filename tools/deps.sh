@@ -19,7 +19,7 @@ packages=(
   libwayland-dev wayland-protocols plasma-wayland-protocols
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(sway kwin-wayland gnome-shell)
+  packages+=(sway kwin-wayland gnome-shell cage)
 fi
 # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)

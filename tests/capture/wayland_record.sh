@@ -4,7 +4,9 @@
 # their own, brought to the front in turn, then closed; then waits for
 # the idle row (no input device: no input ever comes). Writes the moments it
 # acted to $WORK/times for wayland_session.sh to check against the rows.
-# Usage: wayland_record.sh <sway|kwin|gnome> <orvalie> <test window program> [kwin_wayland copy]
+# Usage: wayland_record.sh <sway|kwin|gnome|cage> <orvalie> <test window program> [kwin_wayland copy]
+# Under cage (one window, no window list) Orvalie only says what the desktop
+# gives.
 # Exits 77 when the compositor does not start here. Every wait is for a
 # condition, with a bound generous enough for a loaded machine.
 set -euo pipefail
@@ -30,6 +32,12 @@ sway)
   unset WAYLAND_DISPLAY
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$WORK/sway.conf" >"$WORK/compositor.log" 2>&1 &
+  ;;
+cage)
+  # A kiosk: the one window it shows is its own child.
+  unset WAYLAND_DISPLAY
+  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    cage -- "$window" orvalie-essai-a "Fenêtre A" >"$WORK/compositor.log" 2>&1 &
   ;;
 gnome)
   # Orvalie's extension, enabled before the Shell starts, as at a login.
@@ -221,6 +229,16 @@ QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orvalie.*.info=true" "$orvalie" --no
 app_pid=$!
 pids+=("$app_pid")
 mark started
+
+if [ "$compositor" = cage ]; then
+  # Nothing to record: the program says at its start what the desktop gives.
+  said() { grep -q "Capture indisponible" "$WORK/orvalie.log" || ended "$app_pid"; }
+  until_true 90 said || true
+  running
+  grep -E "Wayland|Capture" "$WORK/orvalie.log" || true
+  grep -q "Capture indisponible" "$WORK/orvalie.log" || { echo "ÉCHEC  rien n'est dit de la capture en 90 s"; exit 1; }
+  exit 0
+fi
 
 terminal orvalie-essai-a "Fenêtre A"
 a_pid=$!

@@ -3,7 +3,9 @@
 # front in turn under a headless compositor (sway, KWin in its virtual mode, or
 # GNOME Shell with Orvalie's extension), with their app ids and titles, ends a row when its client closes and
 # records idle time when no input comes.
-# Usage: wayland_session.sh <sway|kwin|gnome> <orvalie executable> <test window program>
+# Usage: wayland_session.sh <sway|kwin|gnome|cage> <orvalie executable> <test window program>
+# Under cage (a kiosk without a window list) Orvalie says what that desktop
+# gives.
 # Compositors refuse to run as root (and CI runs as root): there the session
 # runs as an ordinary user made for the test. Exits 77 when the compositor
 # cannot start here. With BENCH naming the tick benchmark, the session runs it
@@ -17,6 +19,7 @@ case "$compositor" in
 sway) needed=(sway swaymsg) ;;
 kwin) needed=(kwin_wayland) ;;
 gnome) needed=(gnome-shell gsettings) ;;
+cage) needed=(cage) ;;
 *) echo "compositeur inconnu : $compositor"; exit 2 ;;
 esac
 for tool in "${needed[@]}" dbus-run-session dbus-send sqlite3; do
@@ -63,6 +66,27 @@ status=$?
 set -e
 [ "$status" -eq 0 ] || { [ "$status" -eq 77 ] || tail -n 30 "$work/compositor.log" 2>/dev/null; exit "$status"; }
 [ -z "${BENCH:-}" ] || exit 0
+
+if [ "$compositor" = cage ]; then
+  # What the program tells the user: cage gives idle time, not its windows.
+  said="$(grep -m1 "Capture indisponible" "$work/orvalie.log" || true)"
+  echo "       $said"
+  has() { [[ "$said" == *"$1"* ]]; }
+  fails=0
+  if has "donne le temps d'inactivité" && has "pas la fenêtre au premier plan" && has "liste de ses fenêtres"; then
+    echo "OK     cage donne le temps d'inactivité, mais ni la fenêtre au premier plan ni la liste de ses fenêtres"
+  else
+    echo "ÉCHEC  ce que cage donne et ne donne pas n'est pas dit"
+    fails=1
+  fi
+  if has wlroots || has "ni l'inactivité"; then
+    echo "ÉCHEC  cage est dit sans inactivité, ou un bureau wlroots est demandé"
+    fails=1
+  else
+    echo "OK     ni « sans inactivité » ni « bureau wlroots » pour cage"
+  fi
+  exit "$fails"
+fi
 
 /usr/bin/python3 - "$compositor" "$work/data/orvalie.sqlite" "$work/times" <<'PY'
 import sqlite3, sys
