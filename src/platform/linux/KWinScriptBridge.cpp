@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(logKWin, "orvalie.platform.kwin")
 
@@ -79,6 +80,15 @@ sendWindows();
 activated(workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient);
 )JS";
 
+// KWin's caption carries what KWin adds to the window's own title: " <@host>"
+// and a left-to-right mark for a remote X11 client, " <2>" on a second window
+// of the same title (with the mark for an X11 client, without for a Wayland
+// one).
+QString ownTitle(QString caption) {
+    static const QRegularExpression added(QStringLiteral("(?: <@[^<>]*>\\x{200E})?(?: <\\d+>\\x{200E}?)?$"));
+    return caption.remove(added);
+}
+
 std::optional<WindowReport> windowFrom(const QJsonValue& value) {
     if (!value.isObject())
         return std::nullopt;
@@ -88,7 +98,7 @@ std::optional<WindowReport> windowFrom(const QJsonValue& value) {
     WindowReport w;
     w.key = o.value(QLatin1String("key")).toString().left(maxText);
     w.appId = o.value(QLatin1String("appId")).toString().left(maxText);
-    w.title = o.value(QLatin1String("title")).toString().left(maxText);
+    w.title = ownTitle(o.value(QLatin1String("title")).toString()).left(maxText);
     const double pid = o.value(QLatin1String("pid")).toDouble();
     w.pid = pid > 0 && pid < 4194305 ? qint64(pid) : 0;
     return w;
