@@ -58,6 +58,15 @@ foreach(compositor IN ITEMS sway kwin gnome)
   orvalie_test_environment(capture_wayland_${compositor})
   set_tests_properties(capture_wayland_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
+# Titles under sway and KWin: a window renamed once another KWin script brought
+# it to the front, and two windows of the same title.
+foreach(compositor IN ITEMS sway kwin)
+  add_test(NAME capture_wayland_titles_${compositor}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${compositor} $<TARGET_FILE:orvalie>
+            $<TARGET_FILE:orvalie_wayland_window> titles)
+  orvalie_test_environment(capture_wayland_titles_${compositor})
+  set_tests_properties(capture_wayland_titles_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endforeach()
 # cage gives idle time but lists no windows: the program says so.
 add_test(NAME capture_wayland_cage
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh cage $<TARGET_FILE:orvalie> $<TARGET_FILE:orvalie_wayland_window>)

@@ -37,6 +37,11 @@ function describe(w) {
     return {key: String(w.internalId), appId: String(w.desktopFileName || w.resourceClass || ""),
             title: String(w.caption || ""), pid: Number(w.pid) || 0};
 }
+// The same window may reach a script as several wrappers (KWin 5.27 after
+// another script activated it): windows are told apart by their id.
+function same(a, b) {
+    return !!a && !!b && String(a.internalId) === String(b.internalId);
+}
 function all() {
     return workspace.windowList ? workspace.windowList() : workspace.clientList();
 }
@@ -55,7 +60,7 @@ function activated(w) {
 }
 function watch(w) {
     w.captionChanged.connect(function () {
-        if (w === front)
+        if (same(w, front))
             send({event: "active", window: describe(w)});
     });
 }
@@ -64,9 +69,9 @@ function added(w) {
     sendWindows();
 }
 function removed(w) {
-    if (w === front || w === left) {
+    if (same(w, front) || same(w, left)) {
         send({event: "closed", key: String(w.internalId)});
-        if (w === front)
+        if (same(w, front))
             front = null;
         left = null;
     }
