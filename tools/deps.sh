@@ -34,7 +34,7 @@ if $tests; then
     xvfb xdotool matchbox-window-manager openbox x11-utils
     poppler-utils libxml2-utils libreoffice-calc-nogui python3
     curl nodejs tint2 imagemagick xclip
-    sway kwin-wayland gnome-shell evolution-data-server
+    sway kwin-wayland gnome-shell cage evolution-data-server
   )
   # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
   command -v npm >/dev/null || packages+=(npm)

@@ -146,8 +146,20 @@
         <translation>GNOME (Wayland): the front window is read by Orvalie&apos;s GNOME extension. %1. %2</translation>
     </message>
     <message>
-        <source>Session Wayland (%1)&#x202f;: ce bureau ne donne ni la fenêtre au premier plan ni l&apos;inactivité. Le suivi demande GNOME, KDE Plasma, un bureau wlroots (sway, Hyprland…) ou une session X11 (par exemple «&#xa0;GNOME sur Xorg&#xa0;»).</source>
-        <translation>Wayland session (%1): this desktop gives neither the front window nor idle time. Tracking needs GNOME, KDE Plasma, a wlroots desktop (sway, Hyprland…) or an X11 session (for example “GNOME on Xorg”).</translation>
+        <source>Session Wayland (%1)&#x202f;: %2 Le suivi demande un bureau qui publie ses fenêtres (GNOME, KDE Plasma, sway, Hyprland…) ou une session X11 (par exemple «&#xa0;GNOME sur Xorg&#xa0;»).</source>
+        <translation>Wayland session (%1): %2 Tracking needs a desktop that publishes its windows (GNOME, KDE Plasma, sway, Hyprland…) or an X11 session (for example “GNOME on Xorg”).</translation>
+    </message>
+    <message>
+        <source>ce bureau donne le temps d&apos;inactivité, mais pas la fenêtre au premier plan&#x202f;: il ne publie pas la liste de ses fenêtres.</source>
+        <translation>this desktop gives idle time but not the front window: it does not publish the list of its windows.</translation>
+    </message>
+    <message>
+        <source>ce bureau ne donne ni la fenêtre au premier plan ni l&apos;inactivité.</source>
+        <translation>this desktop gives neither the front window nor idle time.</translation>
+    </message>
+    <message>
+        <source>La connexion à l&apos;affichage X11 %1 est perdue.</source>
+        <translation>The connection to the X11 display %1 is lost.</translation>
     </message>
     <message>
         <source>bureau inconnu</source>

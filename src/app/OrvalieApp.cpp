@@ -10,12 +10,16 @@
 #include "import/LegacyMigration.h"
 #include "settings/Preferences.h"
 #include "platform/AppIdentity.h"
+#include "platform/Platform.h"
 #include "storage/Database.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,6 +54,40 @@ void watchTermination(AppController& controller) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
 }
+
+// Set while the program runs. Qt's X11 plugin calls exit() when its server
+// goes away (a logout, a crashed server): the open activity is closed all the
+// same, then the process ends at once, since the exit handlers and static
+// destructors exit() would run next meet objects still in use (this run's,
+// and Qt's on its dead connection, whose error handler calls exit() again)
+// and corrupt the heap.
+AppController* runningController = nullptr;
+
+void endDuringRun() {
+    AppController* controller = std::exchange(runningController, nullptr);
+    if (!controller)
+        return;
+    controller->closeCurrent();
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+// Exit handlers run last registered first: this one is registered once the
+// start is over, and again when the window system is lost (Qt and its
+// libraries may have registered others since).
+void guardExit() { std::atexit(endDuringRun); }
+
+struct DuringRun {
+    explicit DuringRun(AppController& controller) {
+        runningController = &controller;
+        guardExit();
+        QObject::connect(&Platform::shared().frontWindow(), &FrontWindow::availabilityChanged, &controller, [] {
+            if (!Platform::shared().availability().available)
+                guardExit();
+        });
+    }
+    ~DuringRun() { runningController = nullptr; }
+};
 
 }
 
@@ -122,6 +160,7 @@ int main(int& argc, char** argv) {
     controller.launch();
     if (!link.isEmpty())
         controller.handleUrl(link);
+    const DuringRun duringRun(controller);
     // A quit during the start-up's alerts ended their loops; exec() would forget it.
     const int status = controller.quitting() ? controller.exitStatus() : app.exec();
     controller.closeCurrent();

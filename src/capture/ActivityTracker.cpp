@@ -102,6 +102,10 @@ void ActivityTracker::start() {
         if (self)
             self->frontDidClose();
     });
+    connect(&platform_.frontWindow(), &FrontWindow::availabilityChanged, this, [self] {
+        if (self)
+            self->availabilityDidChange();
+    });
     connect(&platform_.systemEvents(), &SystemEvents::occurred, this,
             [self](SystemEvents::Event event) {
                 if (self)
@@ -148,6 +152,17 @@ void ActivityTracker::frontDidClose() {
     if (suspended_ || !current_ || current_->kind == Activity::Kind::idle)
         return;
     if (!platform_.availability().available)
+        return;
+    close(now());
+    refresh();
+}
+
+void ActivityTracker::availabilityDidChange() {
+    const Availability availability = platform_.availability();
+    if (availability.available)
+        return;
+    qCInfo(logTracker, "Capture indisponible : %s", qUtf8Printable(availability.reason));
+    if (!current_)
         return;
     close(now());
     refresh();

@@ -99,6 +99,9 @@ private:
     void appDidActivate(const std::optional<FrontApp>& app);
     // The front window closed with nothing after it: its row ends now.
     void frontDidClose();
+    // The window system stopped answering (its server or compositor went
+    // away): nothing can be credited past this moment, so the open row ends.
+    void availabilityDidChange();
     void onSystemEvent(SystemEvents::Event event);
     void suspend(const QString& reason);
     void resume(const QString& reason);

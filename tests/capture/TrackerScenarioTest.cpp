@@ -24,6 +24,7 @@ struct Step {
     // What is in front changing without any activation being announced.
     std::optional<std::optional<FrontApp>> silently{};
     bool frontCloses = false;  // the front window closes, nothing takes its place
+    bool windowSystemLost = false;  // the X server or the compositor goes away
 };
 
 struct Row {
@@ -66,6 +67,12 @@ Step silently(double at, const std::optional<FrontApp>& front) {
 Step frontCloses(double at) {
     Step s{at};
     s.frontCloses = true;
+    s.tick = false;
+    return s;
+}
+Step windowSystemLost(double at) {
+    Step s{at};
+    s.windowSystemLost = true;
     s.tick = false;
     return s;
 }
@@ -158,6 +165,12 @@ std::vector<Scenario> scenarios() {
         {"ClosedWindowLeavesAnIdleRowAlone", {}, editorApp(), 0,
          {{400, 310}, frontCloses(402), {405, 315}},
          {{0, 90, E, a}, {90, 405, idleName, none, Kind::idle}}},
+        {"LostWindowSystemEndsTheRowAtTheLoss", {}, editorApp(), 0,
+         {{5}, windowSystemLost(12), {15}, {20}},
+         {{0, 12, E, a}}},
+        {"LostWindowSystemEndsAnIdleRowToo", {}, editorApp(), 0,
+         {{400, 310}, windowSystemLost(402), {405, 315}},
+         {{0, 90, E, a}, {90, 402, idleName, none, Kind::idle}}},
         {"ShortRowIsDeletedOnClose", {}, editorApp(), 0,
          {{0.9, 0, editorApp(QStringLiteral("b.txt")), {}, {}, {}, {}, false}, {5}},
          {{0.9, 5, E, QStringLiteral("b.txt")}}},
@@ -183,6 +196,10 @@ TEST_P(TrackerScenario, StoresTheExpectedRows) {
             platform.front.front = *step.silently;
         if (step.frontCloses)
             platform.front.closeFront();
+        if (step.windowSystemLost) {
+            platform.state = Availability::no(QStringLiteral("affichage perdu"));
+            Q_EMIT platform.front.availabilityChanged();
+        }
         if (step.event)
             platform.events.post(*step.event);
         if (step.activate)

@@ -33,6 +33,17 @@ add_test(NAME capture_survives_kill
 orvalie_test_environment(capture_survives_kill)
 set_tests_properties(capture_survives_kill PROPERTIES TIMEOUT 600)
 
+# The X server killed under the running program: the open row ends at the
+# loss, and the program goes on without capture (drawing offscreen) or ends
+# without a crash (drawing on that server).
+foreach(platform IN ITEMS offscreen xcb)
+  add_test(NAME capture_x_server_lost_${platform}
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+            ${CMAKE_CURRENT_LIST_DIR}/x_server_lost.sh $<TARGET_FILE:orvalie> ${platform})
+  orvalie_test_environment(capture_x_server_lost_${platform})
+  set_tests_properties(capture_x_server_lost_${platform} PROPERTIES TIMEOUT 300)
+endforeach()
+
 # Under Wayland: a headless sway, KWin's virtual session and a headless GNOME
 # Shell with Orvalie's extension, each run as an ordinary user, with plain
 # Wayland windows brought to the front in turn.
@@ -47,3 +58,17 @@ foreach(compositor IN ITEMS sway kwin gnome)
   orvalie_test_environment(capture_wayland_${compositor})
   set_tests_properties(capture_wayland_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
 endforeach()
+# Titles under sway and KWin: a window renamed once another KWin script brought
+# it to the front, and two windows of the same title.
+foreach(compositor IN ITEMS sway kwin)
+  add_test(NAME capture_wayland_titles_${compositor}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh ${compositor} $<TARGET_FILE:orvalie>
+            $<TARGET_FILE:orvalie_wayland_window> titles)
+  orvalie_test_environment(capture_wayland_titles_${compositor})
+  set_tests_properties(capture_wayland_titles_${compositor} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+endforeach()
+# cage gives idle time but lists no windows: the program says so.
+add_test(NAME capture_wayland_cage
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh cage $<TARGET_FILE:orvalie> $<TARGET_FILE:orvalie_wayland_window>)
+orvalie_test_environment(capture_wayland_cage)
+set_tests_properties(capture_wayland_cage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)

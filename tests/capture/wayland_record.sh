@@ -4,7 +4,10 @@
 # their own, brought to the front in turn, then closed; then waits for
 # the idle row (no input device: no input ever comes). Writes the moments it
 # acted to $WORK/times for wayland_session.sh to check against the rows.
-# Usage: wayland_record.sh <sway|kwin|gnome> <orvalie> <test window program> [kwin_wayland copy]
+# Usage: wayland_record.sh <sway|kwin|gnome|cage> <orvalie> <test window program> [kwin_wayland copy]
+# SCENARIO=titles instead renames a window brought back by another script and
+# opens two windows of the same title; under cage (one window, no window list)
+# Orvalie only says what the desktop gives.
 # Exits 77 when the compositor does not start here. Every wait is for a
 # condition, with a bound generous enough for a loaded machine.
 set -euo pipefail
@@ -30,6 +33,12 @@ sway)
   unset WAYLAND_DISPLAY
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$WORK/sway.conf" >"$WORK/compositor.log" 2>&1 &
+  ;;
+cage)
+  # A kiosk: the one window it shows is its own child.
+  unset WAYLAND_DISPLAY
+  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    cage -- "$window" orvalie-essai-a "Fenêtre A" >"$WORK/compositor.log" 2>&1 &
   ;;
 gnome)
   # Orvalie's extension, enabled before the Shell starts, as at a login.
@@ -99,7 +108,9 @@ focus() {
   case "$compositor" in
   sway) SWAYSOCK="$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)" swaymsg "[app_id=\"$1\"] focus" >/dev/null ;;
   kwin)
-    local script="$WORK/focus-$1.js"
+    # A name of its own each time: KWin may still hold the last one.
+    focused=$((${focused:-0} + 1))
+    local script="$WORK/focus-$1-$focused.js"
     cat >"$script" <<JS
 const all = workspace.windowList ? workspace.windowList() : workspace.clientList();
 all.forEach(function (w) {
@@ -109,10 +120,10 @@ all.forEach(function (w) {
 });
 JS
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
-      string:"$script" string:"orvalie-essai-$1" >/dev/null
+      string:"$script" string:"orvalie-essai-$1-$focused" >/dev/null
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
-      string:"orvalie-essai-$1" >/dev/null
+      string:"orvalie-essai-$1-$focused" >/dev/null
     ;;
   esac
 }
@@ -135,7 +146,7 @@ wait_rows() {
   exit 1
 }
 terminal() {
-  "$window" "$1" "$2" >>"$WORK/windows.log" 2>&1 &
+  "$window" "$@" >>"$WORK/windows.log" 2>&1 &
   pids+=("$!")
 }
 
@@ -221,6 +232,58 @@ QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orvalie.*.info=true" "$orvalie" --no
 app_pid=$!
 pids+=("$app_pid")
 mark started
+
+if [ "$compositor" = cage ]; then
+  # Nothing to record: the program says at its start what the desktop gives.
+  said() { grep -q "Capture indisponible" "$WORK/orvalie.log" || ended "$app_pid"; }
+  until_true 90 said || true
+  running
+  grep -E "Wayland|Capture" "$WORK/orvalie.log" || true
+  grep -q "Capture indisponible" "$WORK/orvalie.log" || { echo "ÉCHEC  rien n'est dit de la capture en 90 s"; exit 1; }
+  exit 0
+fi
+
+if [ "${SCENARIO:-}" = titles ]; then
+  terminal orvalie-essai-a "Fenêtre A" "Fenêtre A renommée" "Fenêtre A revue"
+  a_pid=$!
+  wait_rows orvalie-essai-a "Fenêtre A" 1
+  sleep 2
+  # Two windows of the same title: KWin adds " <2>" to the second one's.
+  terminal orvalie-essai-b "Même titre"
+  b_pid=$!
+  wait_rows orvalie-essai-b "Même titre" 1
+  sleep 2
+  terminal orvalie-essai-c "Même titre"
+  c_pid=$!
+  wait_rows orvalie-essai-c "Même titre" 1
+  sleep 2
+  # A brought back by another script than Orvalie's, then renamed: its title
+  # now, its rows with that title once in front, the moment, the new title.
+  rename_a() {
+    focus orvalie-essai-a
+    wait_rows orvalie-essai-a "$1" "$2"
+    sleep 2
+    mark "$3"
+    kill -USR1 "$a_pid"
+    wait_rows orvalie-essai-a "$4" 1
+    sleep 2
+  }
+  rename_a "Fenêtre A" 2 a_renamed "Fenêtre A renommée"
+  # Once more after another window: KWin may by then hand the scripts another
+  # wrapper of the same window.
+  focus orvalie-essai-c
+  wait_rows orvalie-essai-c "Même titre" 2
+  sleep 2
+  rename_a "Fenêtre A renommée" 2 a_renamed_again "Fenêtre A revue"
+  # The renamed window closes in front: its row ends.
+  mark a_closed
+  kill "$a_pid"
+  until_true 60 row_ended orvalie-essai-a "Fenêtre A revue" || { echo "ÉCHEC  la ligne de A renommée ne finit pas à sa fermeture"; exit 1; }
+  running
+  stop_processes "$app_pid"
+  grep -E "Wayland|KWin|Capture" "$WORK/orvalie.log" || true
+  exit 0
+fi
 
 terminal orvalie-essai-a "Fenêtre A"
 a_pid=$!

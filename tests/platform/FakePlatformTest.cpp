@@ -97,6 +97,31 @@ TEST(DisplaySessionDetection, WaylandMarkersComeFirst) {
     }
 }
 
+// A Wayland desktop that lists no windows is told apart by what it gives: cage
+// gives idle time, and is itself a wlroots desktop, so the text neither says
+// it gives nothing nor sends the user to "a wlroots desktop".
+TEST(DisplaySessionDetection, AWaylandDesktopWithoutWindowsSaysWhatItGivesAndLacks) {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("cage"));
+    const DisplaySession session = DisplaySession::detect(env);
+    const Availability idleOnly = session.waylandWithoutWindows(true);
+    const Availability nothing = session.waylandWithoutWindows(false);
+    EXPECT_FALSE(idleOnly.available);
+    EXPECT_FALSE(nothing.available);
+    EXPECT_TRUE(idleOnly.reason.contains(QStringLiteral("(cage)"))) << qPrintable(idleOnly.reason);
+    EXPECT_TRUE(idleOnly.reason.contains(QStringLiteral("donne le temps d'inactivité"))) << qPrintable(idleOnly.reason);
+    EXPECT_TRUE(idleOnly.reason.contains(QStringLiteral("pas la fenêtre au premier plan"))) << qPrintable(idleOnly.reason);
+    EXPECT_TRUE(idleOnly.reason.contains(QStringLiteral("liste de ses fenêtres"))) << qPrintable(idleOnly.reason);
+    EXPECT_TRUE(nothing.reason.contains(QStringLiteral("ni la fenêtre au premier plan ni l'inactivité"))) << qPrintable(nothing.reason);
+    EXPECT_EQ(session.availability(), nothing);
+    for (const Availability& a : {idleOnly, nothing}) {
+        EXPECT_FALSE(a.reason.contains(QStringLiteral("wlroots"))) << qPrintable(a.reason);
+        EXPECT_TRUE(a.reason.contains(QStringLiteral("X11"))) << qPrintable(a.reason);
+    }
+    EXPECT_FALSE(idleOnly.reason.contains(QStringLiteral("ni l'inactivité"))) << qPrintable(idleOnly.reason);
+}
+
 TEST(LinuxPermissionsProbe, WaylandReportsTheServiceUnavailable) {
     QProcessEnvironment env;
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));

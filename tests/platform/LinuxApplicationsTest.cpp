@@ -130,7 +130,7 @@ const Window windows[] = {
     {"konsole", "konsole", "konsole", "org.kde.konsole", "Konsole", "Code"},
     // Drawn by a server process: its class is the program its entry starts.
     {"gnome-terminal-server", "Gnome-terminal", "gnome-terminal-server", "org.gnome.Terminal", "Terminal", "Code"},
-    {"xterm", "XTerm", "xterm", "XTerm", "XTerm", "Code"},
+    {"xterm", "XTerm", "xterm", "xterm", "XTerm", "Code"},
     // Mail: Thunderbird is the same application on both systems.
     {"Mail", "thunderbird", "thunderbird", "org.mozilla.thunderbird", "Thunderbird", "Communication"},
     {"evolution", "Evolution", "evolution", "org.gnome.Evolution", "Evolution", "Communication"},
@@ -179,6 +179,38 @@ TEST_F(LinuxApplications, ProgramsAreMatchedOnlyWhenOneShownEntryStartsThem) {
             << c.program;
     // A window without class, found by its process alone.
     EXPECT_EQ(resolver.resolveWindow(std::nullopt, process("kdevelop")), (ResolvedApp{"org.kde.kdevelop", "KDevelop"}));
+}
+
+// A program without a desktop entry is the same application in an X11 and a
+// Wayland session: toolkits give its X11 window the program as instance and the
+// same with a capital as class, and the program as its Wayland app id.
+TEST_F(LinuxApplications, AProgramWithoutAnEntryHasOneIdAndNameUnderX11AndWayland) {
+    LinuxProcessInfo processes(proc);
+    AppResolver resolver(processes, [this] { return scan(); }, [] { return QString(); });
+    struct Case {
+        const char* instance;  // X11
+        const char* className;
+        const char* appId;  // Wayland
+        ResolvedApp expected;
+    };
+    const Case cases[] = {
+        {"designer", "Designer", "designer", {"designer", "Designer"}},       // Qt
+        {"zenity", "Zenity", "zenity", {"zenity", "Zenity"}},                 // GTK
+        {"karvel-notes", "karvel-notes", "karvel-notes", {"karvel-notes", "Karvel-notes"}},  // Electron
+        {"assistant", "Assistant", "assistant", {"assistant", "Assistant"}},  // Qt again
+    };
+    for (const Case& c : cases) {
+        const qint64 pid = process(QString::fromLatin1(c.instance) + QStringLiteral("-bin"));
+        const ResolvedApp x11 = resolver.resolveWindow(WindowClass{c.instance, c.className}, pid);
+        const QString appId = QString::fromLatin1(c.appId);
+        const ResolvedApp wayland = resolver.resolveWindow(WindowClass{appId, appId}, 0);
+        EXPECT_EQ(x11, c.expected) << c.instance;
+        EXPECT_EQ(wayland, c.expected) << c.appId;
+    }
+    // A class that is not the program's name stays the id.
+    EXPECT_EQ(resolver.resolveWindow(WindowClass{QStringLiteral("sun-awt-X11-XFramePeer"), QStringLiteral("karvel-ide")},
+                                     process(QStringLiteral("java"))),
+              (ResolvedApp{"karvel-ide", "Karvel-ide"}));
 }
 
 // Wayland names a window's application but not its process: the process is

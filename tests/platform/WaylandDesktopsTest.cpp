@@ -16,6 +16,9 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -205,6 +208,43 @@ TEST(KWinReports, OnlyWellFormedReportsWithThisRunsTokenAreRead) {
         QStringLiteral(R"({"token":"a1b2c3","event":"active","window":{"key":"k","pid":-5}})"), token);
     ASSERT_TRUE(odd && odd->window);
     EXPECT_EQ(odd->window->pid, 0);
+}
+
+// KWin adds " <2>" to a second window of the same title (and a left-to-right
+// mark for an X11 client), and " <@host>" to a remote client's: the row keeps
+// the window's own.
+TEST(KWinReports, TheTitleIsTheWindowsOwnWithoutWhatKWinAdds) {
+    const QString lrm(QChar(0x200E));
+    struct Case {
+        QString caption;
+        QString title;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Même titre"), QStringLiteral("Même titre")},
+        {QStringLiteral("Même titre <2>") + lrm, QStringLiteral("Même titre")},
+        {QStringLiteral("Même titre <12>"), QStringLiteral("Même titre")},
+        {QStringLiteral("Journal <@serveur>") + lrm, QStringLiteral("Journal")},
+        {QStringLiteral("Journal <@serveur>") + lrm + QStringLiteral(" <3>") + lrm, QStringLiteral("Journal")},
+        // The window's own angle brackets stay.
+        {QStringLiteral("Vector<int> <T>"), QStringLiteral("Vector<int> <T>")},
+        {QStringLiteral("a <b> c"), QStringLiteral("a <b> c")},
+        {QStringLiteral("<@moi>"), QStringLiteral("<@moi>")},
+        {QStringLiteral("v<2>"), QStringLiteral("v<2>")},
+    };
+    for (const Case& c : cases) {
+        QJsonObject window{{QStringLiteral("key"), QStringLiteral("k")}, {QStringLiteral("title"), c.caption}};
+        QJsonObject message{{QStringLiteral("token"), QStringLiteral("t")}, {QStringLiteral("event"), QStringLiteral("active")},
+                            {QStringLiteral("window"), window}};
+        const auto active = KWinReport::parse(QString::fromUtf8(QJsonDocument(message).toJson()), QStringLiteral("t"));
+        ASSERT_TRUE(active && active->window) << qPrintable(c.caption);
+        EXPECT_EQ(active->window->title, c.title) << qPrintable(c.caption);
+
+        message = QJsonObject{{QStringLiteral("token"), QStringLiteral("t")}, {QStringLiteral("event"), QStringLiteral("windows")},
+                              {QStringLiteral("windows"), QJsonArray{window}}};
+        const auto list = KWinReport::parse(QString::fromUtf8(QJsonDocument(message).toJson()), QStringLiteral("t"));
+        ASSERT_TRUE(list && list->windows.size() == 1);
+        EXPECT_EQ(list->windows[0].title, c.title) << qPrintable(c.caption);
+    }
 }
 
 // ---- on a private bus --------------------------------------------------------

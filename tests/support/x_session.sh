@@ -1,5 +1,6 @@
 # Sourced by the X11 test scripts (bash): a private X server with a window
-# manager. Needs tests/support/waits.sh sourced first.
+# manager. Needs tests/support/waits.sh sourced first. The server's process is
+# X_SERVER_PID, for the tests that take it away under a program.
 
 # start_x_session WM FOLDER: a private Xvfb (it picks a free display itself and
 # writes its number to fd 3 once it takes clients) and WM (openbox, matchbox or
@@ -42,6 +43,7 @@ start_x_pair() {
   until_true 60 x_has_display "$folder" "$xvfb" || true
   [ -s "$folder/display" ] && ! ended "$xvfb" || return 1
   export DISPLAY=":$(head -n1 "$folder/display")"
+  export X_SERVER_PID=$xvfb
   unset WAYLAND_DISPLAY
   export XDG_SESSION_TYPE=x11
   case "$wm" in

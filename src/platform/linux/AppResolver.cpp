@@ -105,9 +105,17 @@ ResolvedApp AppResolver::resolveWindowUncached(const std::optional<WindowClass>&
     if (entry)
         return fromEntry(*entry);
     if (wmClass) {
-        const QString name = wmClass->className.isEmpty() ? wmClass->instance : wmClass->className;
-        if (!name.isEmpty())
-            return {KnownApps::canonical(name), name};
+        const QString className = wmClass->className.isEmpty() ? wmClass->instance : wmClass->className;
+        if (!className.isEmpty()) {
+            // Toolkits name the instance after the program, as its Wayland app
+            // id, and the class the same with a capital ("designer",
+            // "Designer"): a program without an entry is then one application,
+            // under one id and one name, in X11 and Wayland sessions alike.
+            const bool sameProgram = wmClass->instance.compare(className, Qt::CaseInsensitive) == 0;
+            QString name = className;
+            name[0] = name[0].toUpper();
+            return {KnownApps::canonical(sameProgram ? wmClass->instance : className), name};
+        }
     }
     return {};
 }

@@ -36,8 +36,10 @@ public:
     // case), then against the entries' Exec programs (in lower case); then
     // the desktop file its process was launched from, then the
     // entry whose Exec program is the process's executable; otherwise the
-    // class itself is the id and the name. The id of the same application
-    // under the built-in lists' identifier is that identifier.
+    // class is the name (with a capital) and the id, or the instance is the
+    // id where the class is the instance with other capitals. The id of the
+    // same application under the built-in lists' identifier is that identifier.
+    // A Wayland app id comes as both halves.
     ResolvedApp resolveWindow(const std::optional<WindowClass>& wmClass, qint64 pid);
     // A name given by another program (a desktop id, an executable name or path),
     // falling back to the process behind it.

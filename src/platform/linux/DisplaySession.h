@@ -16,4 +16,7 @@ struct DisplaySession {
     // Why capture cannot work here (empty for X11). Under Wayland: why, when
     // the desktop offers none of the ways the front window can be read.
     Availability availability() const;
+    // The same under Wayland, saying whether the desktop gives idle time (cage
+    // does, without listing its windows).
+    Availability waylandWithoutWindows(bool givesIdle) const;
 };

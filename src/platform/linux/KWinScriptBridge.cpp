@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(logKWin, "orvalie.platform.kwin")
 
@@ -36,6 +37,11 @@ function describe(w) {
     return {key: String(w.internalId), appId: String(w.desktopFileName || w.resourceClass || ""),
             title: String(w.caption || ""), pid: Number(w.pid) || 0};
 }
+// The same window may reach a script as several wrappers (KWin 5.27 after
+// another script activated it): windows are told apart by their id.
+function same(a, b) {
+    return !!a && !!b && String(a.internalId) === String(b.internalId);
+}
 function all() {
     return workspace.windowList ? workspace.windowList() : workspace.clientList();
 }
@@ -54,7 +60,7 @@ function activated(w) {
 }
 function watch(w) {
     w.captionChanged.connect(function () {
-        if (w === front)
+        if (same(w, front))
             send({event: "active", window: describe(w)});
     });
 }
@@ -63,9 +69,9 @@ function added(w) {
     sendWindows();
 }
 function removed(w) {
-    if (w === front || w === left) {
+    if (same(w, front) || same(w, left)) {
         send({event: "closed", key: String(w.internalId)});
-        if (w === front)
+        if (same(w, front))
             front = null;
         left = null;
     }
@@ -79,6 +85,15 @@ sendWindows();
 activated(workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient);
 )JS";
 
+// KWin's caption carries what KWin adds to the window's own title: " <@host>"
+// and a left-to-right mark for a remote X11 client, " <2>" on a second window
+// of the same title (with the mark for an X11 client, without for a Wayland
+// one).
+QString ownTitle(QString caption) {
+    static const QRegularExpression added(QStringLiteral("(?: <@[^<>]*>\\x{200E})?(?: <\\d+>\\x{200E}?)?$"));
+    return caption.remove(added);
+}
+
 std::optional<WindowReport> windowFrom(const QJsonValue& value) {
     if (!value.isObject())
         return std::nullopt;
@@ -88,7 +103,7 @@ std::optional<WindowReport> windowFrom(const QJsonValue& value) {
     WindowReport w;
     w.key = o.value(QLatin1String("key")).toString().left(maxText);
     w.appId = o.value(QLatin1String("appId")).toString().left(maxText);
-    w.title = o.value(QLatin1String("title")).toString().left(maxText);
+    w.title = ownTitle(o.value(QLatin1String("title")).toString()).left(maxText);
     const double pid = o.value(QLatin1String("pid")).toDouble();
     w.pid = pid > 0 && pid < 4194305 ? qint64(pid) : 0;
     return w;

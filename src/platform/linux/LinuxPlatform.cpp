@@ -124,8 +124,11 @@ std::unique_ptr<Platform> LinuxPlatform::create(const DisplaySession& session) {
             p->availability_ = Availability::no(
                 QCoreApplication::translate("Platform", "Impossible de se connecter à l'affichage X11 %1.").arg(session.display));
     }
-    if (session.kind == DisplaySession::Kind::wayland && p->openWayland(session))
-        p->availability_ = Availability::yes();
+    if (session.kind == DisplaySession::Kind::wayland) {
+        const bool opened = p->openWayland(session);
+        const WaylandClient* wayland = p->parts_->wayland.get();
+        p->availability_ = opened ? Availability::yes() : session.waylandWithoutWindows(wayland && wayland->hasIdle());
+    }
     if (p->parts_->x11) {
         p->front_ = std::make_unique<X11FrontWindow>(*p->parts_->x11, p->parts_->resolver);
         p->idle_ = std::make_unique<X11IdleTime>(*p->parts_->x11);

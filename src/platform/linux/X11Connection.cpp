@@ -5,18 +5,22 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace {
 
 // Xlib has one error handler per process: ours ignores errors on our own
 // connections and hands every other one to the handler installed before it.
-std::set<Display*>& ourDisplays() {
-    static std::set<Display*> displays;
+// The same holds for the handler of a lost connection, which by default
+// prints "X connection broken" and calls exit(): static destructors then run
+// under the threads still at work and under the caller's own frames.
+std::map<Display*, X11Connection*>& ourDisplays() {
+    static std::map<Display*, X11Connection*> displays;
     return displays;
 }
 XErrorHandler previousHandler = nullptr;
+XIOErrorHandler previousIOHandler = nullptr;
 
 int absorbErrors(Display* display, XErrorEvent* event) {
     if (ourDisplays().count(display))
@@ -24,9 +28,26 @@ int absorbErrors(Display* display, XErrorEvent* event) {
     return previousHandler ? previousHandler(display, event) : 0;
 }
 
+int connectionLost(Display* display) {
+    const auto it = ourDisplays().find(display);
+    if (it != ourDisplays().end()) {
+        it->second->markLost();
+        return 0;
+    }
+    return previousIOHandler ? previousIOHandler(display) : 0;
+}
+
+#ifdef ORVALIE_HAVE_XIO_EXIT_HANDLER
+// Returning from here lets the failed call return instead of exiting.
+void stayAfterLoss(Display*, void*) {}
+#endif
+
 void installHandler() {
     static std::once_flag once;
-    std::call_once(once, [] { previousHandler = XSetErrorHandler(absorbErrors); });
+    std::call_once(once, [] {
+        previousHandler = XSetErrorHandler(absorbErrors);
+        previousIOHandler = XSetIOErrorHandler(connectionLost);
+    });
 }
 
 }
@@ -39,13 +60,25 @@ std::unique_ptr<X11Connection> X11Connection::open(const QString& displayName) {
         return nullptr;
     std::unique_ptr<X11Connection> c(new X11Connection);
     c->display_ = display;
+    c->name_ = QString::fromLocal8Bit(DisplayString(display));
     c->root_ = DefaultRootWindow(display);
-    ourDisplays().insert(display);
+    ourDisplays()[display] = c.get();
+#ifdef ORVALIE_HAVE_XIO_EXIT_HANDLER
+    XSetIOErrorExitHandler(display, stayAfterLoss, nullptr);
+#endif
     int eventBase = 0, errorBase = 0;
     c->screenSaverExtension_ = XScreenSaverQueryExtension(display, &eventBase, &errorBase);
     if (c->screenSaverExtension_)
         c->screenSaverInfo_ = XScreenSaverAllocInfo();
     return c;
+}
+
+void X11Connection::markLost() {
+    if (lost_)
+        return;
+    lost_ = true;
+    if (onLost_)
+        onLost_();
 }
 
 X11Connection::~X11Connection() {
@@ -64,14 +97,17 @@ unsigned long X11Connection::atom(const char* name) {
     const auto it = atoms_.constFind(key);
     if (it != atoms_.constEnd())
         return *it;
+    if (lost_)
+        return 0;
     const unsigned long a = XInternAtom(display_, name, False);
-    atoms_.insert(key, a);
+    if (!lost_)
+        atoms_.insert(key, a);
     return a;
 }
 
 std::optional<X11Connection::Property> X11Connection::property(unsigned long window, unsigned long atom,
                                                                 unsigned long type, long maxLongs) {
-    if (!window || !atom)
+    if (!window || !atom || lost_)
         return std::nullopt;
     Atom actualType = 0;
     int format = 0;
@@ -111,7 +147,7 @@ std::optional<QString> X11Connection::title(unsigned long window) {
     // STRING, COMPOUND_TEXT); an empty or unreadable _NET_WM_NAME gives WM_NAME.
     const auto read = [&](Atom property) -> std::optional<QString> {
         XTextProperty text{};
-        if (!XGetTextProperty(display_, window, &text, property) || !text.value)
+        if (lost_ || !XGetTextProperty(display_, window, &text, property) || !text.value)
             return std::nullopt;
         std::optional<QString> result;
         if (text.format != 8) {
@@ -140,7 +176,7 @@ std::optional<QString> X11Connection::title(unsigned long window) {
 
 std::optional<std::pair<QString, QString>> X11Connection::windowClass(unsigned long window) {
     XClassHint hint{};
-    if (!XGetClassHint(display_, window, &hint))
+    if (lost_ || !XGetClassHint(display_, window, &hint))
         return std::nullopt;
     std::pair<QString, QString> out{QString::fromUtf8(hint.res_name ? hint.res_name : ""),
                                     QString::fromUtf8(hint.res_class ? hint.res_class : "")};
@@ -169,12 +205,14 @@ bool X11Connection::hasWindowManager() {
 }
 
 void X11Connection::watchRoot() {
+    if (lost_)
+        return;
     XSelectInput(display_, root_, PropertyChangeMask);
     XFlush(display_);
 }
 
 void X11Connection::watchWindow(unsigned long window) {
-    if (window == watched_)
+    if (window == watched_ || lost_)
         return;
     // An error on a window that is already gone is absorbed.
     if (watched_)
@@ -186,7 +224,7 @@ void X11Connection::watchWindow(unsigned long window) {
 }
 
 bool X11Connection::exists(unsigned long window) {
-    if (!window)
+    if (!window || lost_)
         return false;
     XWindowAttributes attributes{};
     return XGetWindowAttributes(display_, window, &attributes) != 0;
@@ -195,7 +233,8 @@ bool X11Connection::exists(unsigned long window) {
 X11Connection::Events X11Connection::drainEvents() {
     const Atom active = atom("_NET_ACTIVE_WINDOW");
     Events events;
-    while (XPending(display_) > 0) {
+    // Past a loss only events already queued remain: none is read.
+    while (!lost_ && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type == PropertyNotify && event.xproperty.window == root_ && event.xproperty.atom == active) {
@@ -208,10 +247,10 @@ X11Connection::Events X11Connection::drainEvents() {
     return events;
 }
 
-bool X11Connection::hasQueuedEvents() const { return XQLength(display_) > 0; }
+bool X11Connection::hasQueuedEvents() const { return !lost_ && XQLength(display_) > 0; }
 
 std::optional<unsigned long> X11Connection::idleMilliseconds() {
-    if (!screenSaverExtension_ || !screenSaverInfo_)
+    if (!screenSaverExtension_ || !screenSaverInfo_ || lost_)
         return std::nullopt;
     auto* info = static_cast<XScreenSaverInfo*>(screenSaverInfo_);
     if (!XScreenSaverQueryInfo(display_, root_, info))

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +14,9 @@ struct _XDisplay;
 // One Xlib connection of our own, apart from the toolkit's, so it works the
 // same whatever Qt draws with (offscreen in tests). X errors on it (a window
 // that vanished between two reads) are absorbed and only make that read fail.
+// Losing the server (a logout, a crashed server) does not end the process as
+// Xlib would: the connection is marked lost, every later read fails, and the
+// owner is told once.
 class X11Connection {
 public:
     // None when the display cannot be opened.
@@ -22,6 +26,12 @@ public:
     X11Connection& operator=(const X11Connection&) = delete;
 
     _XDisplay* display() const { return display_; }
+    QString displayName() const { return name_; }
+    // Whether the server went away; nothing is read from it any more.
+    bool lost() const { return lost_; }
+    // Called once, from inside the Xlib call that met the loss: it may only
+    // take note (no call on this connection from there).
+    void setOnLost(std::function<void()> onLost) { onLost_ = std::move(onLost); }
     unsigned long root() const { return root_; }
     int fileDescriptor() const;
     unsigned long atom(const char* name);
@@ -67,9 +77,15 @@ public:
     // Milliseconds since the last input, from the screen-saver extension.
     std::optional<unsigned long> idleMilliseconds();
 
+    // The server went away (from Xlib's handler).
+    void markLost();
+
 private:
     X11Connection() = default;
     _XDisplay* display_ = nullptr;
+    QString name_;
+    bool lost_ = false;
+    std::function<void()> onLost_;
     unsigned long root_ = 0;
     bool screenSaverExtension_ = false;
     void* screenSaverInfo_ = nullptr;

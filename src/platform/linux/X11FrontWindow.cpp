@@ -4,8 +4,18 @@
 #include "platform/linux/X11Connection.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QSocketNotifier>
+
+Q_LOGGING_CATEGORY(logX11, "orvalie.platform.x11")
+
+namespace {
+Availability lostDisplay(const X11Connection& x) {
+    return Availability::no(
+        QCoreApplication::translate("Platform", "La connexion à l'affichage X11 %1 est perdue.").arg(x.displayName()));
+}
+}
 
 X11FrontWindow::X11FrontWindow(X11Connection& connection, AppResolver& resolver, QObject* parent)
     : FrontWindow(parent),
@@ -13,12 +23,14 @@ X11FrontWindow::X11FrontWindow(X11Connection& connection, AppResolver& resolver,
       resolver_(resolver),
       notifier_(new QSocketNotifier(connection.fileDescriptor(), QSocketNotifier::Read, this)) {
     connect(notifier_, &QSocketNotifier::activated, this, &X11FrontWindow::readEvents);
+    // Met inside an Xlib call: the rest runs once that call is over.
+    x_.setOnLost([this] { QMetaObject::invokeMethod(this, &X11FrontWindow::connectionLost, Qt::QueuedConnection); });
     x_.watchRoot();
     last_ = currentIdentity();
     x_.watchWindow(last_.window);
 }
 
-X11FrontWindow::~X11FrontWindow() = default;
+X11FrontWindow::~X11FrontWindow() { x_.setOnLost({}); }
 
 X11FrontWindow::Identity X11FrontWindow::currentIdentity() {
     Identity id;
@@ -33,6 +45,12 @@ X11FrontWindow::Identity X11FrontWindow::currentIdentity() {
 
 void X11FrontWindow::readEvents() {
     const X11Connection::Events events = x_.drainEvents();
+    // Told at once: a toolkit on the same server may end the process right
+    // after this read.
+    if (x_.lost()) {
+        connectionLost();
+        return;
+    }
     if (!events.activeChanged && !events.watchedDestroyed)
         return;
     followFront(events.watchedDestroyed);
@@ -59,6 +77,16 @@ void X11FrontWindow::followFront(bool frontDestroyed) {
     const std::optional<FrontApp> app = frontmost();
     if (app)
         Q_EMIT activated(*app);
+}
+
+void X11FrontWindow::connectionLost() {
+    if (lossTold_)
+        return;
+    lossTold_ = true;
+    // The socket stays readable at its end: nothing more is read from it.
+    notifier_->setEnabled(false);
+    qCWarning(logX11, "X11 : connexion à l'affichage %s perdue", qUtf8Printable(x_.displayName()));
+    Q_EMIT availabilityChanged();
 }
 
 void X11FrontWindow::checkQueue() {
@@ -102,6 +130,8 @@ std::optional<QString> X11FrontWindow::focusedWindowTitle(qint64 pid) {
 }
 
 Availability X11FrontWindow::availability() const {
+    if (x_.lost())
+        return lostDisplay(x_);
     if (x_.hasWindowManager())
         return Availability::yes();
     return Availability::no(QCoreApplication::translate(
@@ -114,6 +144,8 @@ double X11IdleTime::secondsSinceLastInput() {
 }
 
 Availability X11IdleTime::availability() const {
+    if (x_.lost())
+        return lostDisplay(x_);
     return const_cast<X11Connection&>(x_).idleMilliseconds()
         ? Availability::yes()
         : Availability::no(QCoreApplication::translate(

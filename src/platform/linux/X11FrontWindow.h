@@ -11,7 +11,9 @@ class X11Connection;
 // another window may have become active, and the active window's own
 // destruction when it closed. An activation is a change of window, of process
 // or of class: some window managers leave a destroyed window named active, and
-// the server may give its id to the next window.
+// the server may give its id to the next window. Losing the server makes the
+// service unavailable, told through availabilityChanged() as soon as it is
+// seen, so the open row ends at the loss.
 class X11FrontWindow final : public FrontWindow {
     Q_OBJECT
 public:
@@ -38,11 +40,13 @@ private:
     void followFront(bool frontDestroyed);
     // Xlib may have read events off the socket during our own requests.
     void checkQueue();
+    void connectionLost();
 
     X11Connection& x_;
     AppResolver& resolver_;
     QSocketNotifier* notifier_;
     Identity last_;
+    bool lossTold_ = false;
 };
 
 class X11IdleTime final : public IdleTime {

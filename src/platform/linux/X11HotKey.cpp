@@ -156,6 +156,9 @@ void X11HotKey::readEvents() {
         }
         std::free(event);
     }
+    // A lost server leaves the socket readable at its end: stop listening.
+    if (xcb_connection_has_error(connection_))
+        notifier_->setEnabled(false);
     // The handler may open a window: run it after the queue is read, on the main loop.
     if (pressed && pressed_)
         QMetaObject::invokeMethod(notifier_.get(), [this] { if (pressed_) pressed_(); }, Qt::QueuedConnection);

@@ -1,13 +1,19 @@
 // A plain Wayland window with the app id and title it is given, drawn in one
 // colour, open until it is killed or the compositor closes it. The Wayland
 // capture tests bring such windows to the front in turn. Prints "<app id>
-// affichée" once the compositor has shown it (its first frame is done).
-// Usage: orvalie_wayland_window <app id> <title>
+// affichée" once the compositor has shown it (its first frame is done). Given
+// more titles, it takes the next one at each SIGUSR1 and prints "<app id>
+// renommée".
+// Usage: orvalie_wayland_window <app id> <title> [next titles...]
 #include "xdg-shell-client-protocol.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -104,10 +110,17 @@ const xdg_toplevel_listener toplevelListener{toplevelConfigure, toplevelClose, t
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage : %s <app id> <titre>\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage : %s <app id> <titre> [titres suivants…]\n", argv[0]);
         return 2;
     }
+    int nextTitle = 3;
+    // SIGUSR1 is read from a descriptor, between two reads of the display.
+    sigset_t renames;
+    sigemptyset(&renames);
+    sigaddset(&renames, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &renames, nullptr);
+    const int renameFd = signalfd(-1, &renames, SFD_CLOEXEC);
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "pas de compositeur Wayland\n");
@@ -131,7 +144,36 @@ int main(int argc, char** argv) {
     xdg_toplevel_set_app_id(toplevel, argv[1]);
     xdg_toplevel_set_title(toplevel, argv[2]);
     wl_surface_commit(w.surface);
-    while (!w.closed && wl_display_dispatch(display) != -1) {
+    while (!w.closed) {
+        while (wl_display_prepare_read(display) != 0)
+            if (wl_display_dispatch_pending(display) < 0)
+                return 1;
+        wl_display_flush(display);
+        pollfd fds[2] = {{wl_display_get_fd(display), POLLIN, 0}, {renameFd, POLLIN, 0}};
+        if (poll(fds, renameFd >= 0 ? 2 : 1, -1) < 0 && errno != EINTR) {
+            wl_display_cancel_read(display);
+            break;
+        }
+        if (fds[0].revents & POLLIN) {
+            if (wl_display_read_events(display) < 0)
+                break;
+        } else {
+            wl_display_cancel_read(display);
+        }
+        if (wl_display_dispatch_pending(display) < 0)
+            break;
+        if (renameFd >= 0 && (fds[1].revents & POLLIN)) {
+            signalfd_siginfo info;
+            if (read(renameFd, &info, sizeof info) == sizeof info && nextTitle < argc) {
+                xdg_toplevel_set_title(toplevel, argv[nextTitle++]);
+                wl_surface_commit(w.surface);
+                wl_display_flush(display);
+                std::printf("%s renommée\n", w.appId);
+                std::fflush(stdout);
+            }
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP))
+            break;
     }
     wl_display_disconnect(display);
     return 0;
