@@ -16,10 +16,11 @@ packages=(
   qt6-pdf-dev zlib1g-dev unzip poppler-utils libxml2-utils libreoffice-calc-nogui python3
   qtkeychain-qt6-dev curl libsodium-dev nodejs
   tint2 imagemagick desktop-file-utils xclip
-  libwayland-dev wayland-protocols plasma-wayland-protocols
+  libwayland-dev wayland-protocols plasma-wayland-protocols liblz4-dev
 )
 if [ "${1:-}" = --tests ]; then
-  packages+=(sway kwin-wayland gnome-shell)
+  # Real programs whose document, tab or folder the capture tests read.
+  packages+=(sway kwin-wayland gnome-shell firefox-esr mousepad libreoffice-writer xfce4-terminal)
 fi
 # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
 command -v npm >/dev/null || packages+=(npm)
