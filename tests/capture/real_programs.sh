@@ -34,11 +34,11 @@ brenol="$HOME/Clients/Brenol"
 mkdir -p "$karvel" "$brenol" "$XDG_CONFIG_HOME/Orvalie" "$XDG_DATA_HOME" "$work/site"
 # The shell of a new Debian user: its .bashrc puts "user@host: folder" in the title.
 cp /etc/skel/.bashrc "$HOME/.bashrc"
-cat >"$XDG_CONFIG_HOME/Orvalie/Orvalie.conf" <<CONF
-[General]
-enabledBrowsers=org.mozilla.firefox
-captureTerminal=true
-CONF
+# Firefox's tab and the terminal's folder are read once allowed; under both
+# names the program may run as (built or installed).
+for name in orvalie orvalie-dev; do
+  printf '[General]\nenabledBrowsers=org.mozilla.firefox\ncaptureTerminal=true\n' >"$XDG_CONFIG_HOME/Orvalie/$name.ini"
+done
 
 # One session bus: a second terminal window then joins the first one's process.
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
@@ -46,8 +46,14 @@ bus_pid="$(cat "$work/bus.pid")"
 export DBUS_SESSION_BUS_ADDRESS="$(cat "$work/bus.address")"
 
 rows() { "$classified" "$ORVALIE_DB" 2>/dev/null || true; }
-# has_row PATTERN: a recorded row matches the extended regular expression.
-has_row() { rows | grep -Eq "$1"; }
+# has_row PATTERN: a recorded row matches the extended regular expression. The
+# pointer moves while waiting: without input the user would turn idle, and
+# idle time starts back at the last input, taking the rows after it.
+has_row() {
+  xdotool mousemove_relative -- 1 1 >/dev/null 2>&1 || true
+  xdotool mousemove_relative -- -1 -1 >/dev/null 2>&1 || true
+  rows | grep -Eq "$1"
+}
 front() {
   local id
   id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)" || return 1
@@ -87,20 +93,28 @@ expect_row "éditeur de texte : document et projet" "\|[^|]*notes-chantier\.txt[
 # LibreOffice Writer: the document is held open beside its lock file.
 printf 'Devis Karvel\n' >"$work/devis-karvel.txt"
 soffice --headless --convert-to odt --outdir "$karvel" "$work/devis-karvel.txt" >>"$work/programs.log" 2>&1
+# No tip of the day over the document at its first start.
+office_settings="$XDG_CONFIG_HOME/libreoffice/4/user/registrymodifications.xcu"
+if [ -f "$office_settings" ]; then
+  sed -i 's|</oor:items>|<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>\n</oor:items>|' "$office_settings"
+fi
 start soffice --writer --norestore "$karvel/devis-karvel.odt"
 until_true 120 front "devis-karvel.odt" || true
 expect_row "LibreOffice Writer : document et projet" "\|devis-karvel\.odt[^|]*\|$karvel/devis-karvel\.odt\|[^|]*\|Karvel$"
 
 # Two windows of one terminal process, in two folders.
+# (The editor's title holds the same folder, after a slash: the shell's title
+# is told by the "user@host: " before it.)
 start xfce4-terminal --working-directory="$karvel"
-until_true 90 front "Clients/Karvel" || true
-until_true 60 sh -c "xdotool search --onlyvisible --name 'Clients/Karvel' >/dev/null 2>&1"
+until_true 90 front "@.*: ~/Clients/Karvel$" || true
 xfce4-terminal --window --working-directory="$brenol" >>"$work/programs.log" 2>&1 || true
-until_true 90 front "Clients/Brenol" || true
-expect_row "terminal, deuxième fenêtre : son dossier" "\|[^|]*Clients/Brenol[^|]*\|$brenol\|"
-until_true 30 front "Clients/Karvel" || true
-expect_row "terminal, première fenêtre : son dossier" "\|[^|]*Clients/Karvel[^|]*\|$karvel\|[^|]*\|Karvel$"
-terminal_pids="$(xdotool search --onlyvisible --name 'Clients/(Karvel|Brenol)' getwindowpid %@ 2>/dev/null | sort -u | wc -l)"
+until_true 90 front "@.*: ~/Clients/Brenol$" || true
+expect_row "terminal, deuxième fenêtre : son dossier" "\|[^|]*: ~/Clients/Brenol\|$brenol\|"
+# A row shorter than a second is not kept: the second window stays in front a little.
+sleep 2
+until_true 30 front "@.*: ~/Clients/Karvel$" || true
+expect_row "terminal, première fenêtre : son dossier" "\|[^|]*: ~/Clients/Karvel\|$karvel\|"
+terminal_pids="$(xdotool search --onlyvisible --name '@.*: ~/Clients/(Karvel|Brenol)$' getwindowpid %@ 2>/dev/null | sort -u | wc -l)"
 [ "$terminal_pids" = 1 ] || { echo "ÉCHEC  les deux fenêtres du terminal ne sont pas d'un seul processus ($terminal_pids)"; failed=1; }
 
 # Firefox ESR, its own profile listed where Firefox lists it.
@@ -128,6 +142,10 @@ if ended "$orvalie_pid"; then
   failed=1
 fi
 if [ "$failed" != 0 ]; then
+  echo "--- fenêtres"
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "$(xdotool getwindowpid "$id" 2>/dev/null || echo '?') $(xdotool getwindowname "$id" 2>/dev/null)"
+  done
   echo "--- lignes enregistrées"
   rows
   echo "--- journal du programme"
