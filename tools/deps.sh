@@ -17,7 +17,7 @@ packages=(
   qtkeychain-qt6-dev libsodium-dev
   desktop-file-utils
   libwayland-dev wayland-protocols plasma-wayland-protocols
-  libecal2.0-dev
+  libecal2.0-dev liblz4-dev
 )
 tests=false
 list=false
@@ -35,6 +35,8 @@ if $tests; then
     poppler-utils libxml2-utils libreoffice-calc-nogui python3
     curl nodejs tint2 imagemagick xclip
     sway kwin-wayland gnome-shell cage evolution-data-server
+    # Real programs whose document, tab or folder the capture tests read.
+    firefox-esr mousepad libreoffice-writer xfce4-terminal
   )
   # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
   command -v npm >/dev/null || packages+=(npm)

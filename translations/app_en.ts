@@ -237,14 +237,6 @@ Keep your data.</translation>
         <translation>Websites</translation>
     </message>
     <message>
-        <source>Orvalie ne lit aucun onglet de navigateur&#x202f;: il garde seulement le titre de la fenêtre, comme pour toute autre application. Le site apparaît quand le navigateur le met dans son titre.</source>
-        <translation>Orvalie reads no browser tab: it keeps only the window title, as for any other application. The site shows when the browser puts it in its title.</translation>
-    </message>
-    <message>
-        <source>Rien à activer&#x202f;: aucune adresse complète n&apos;est enregistrée.</source>
-        <translation>Nothing to turn on: no full address is recorded.</translation>
-    </message>
-    <message>
         <source>Votre premier client</source>
         <translation>Your first client</translation>
     </message>
@@ -295,6 +287,14 @@ Keep your data.</translation>
     <message>
         <source>L&apos;extension n&apos;a pas pu être installée&#x202f;: %1</source>
         <translation>The extension could not be installed: %1</translation>
+    </message>
+    <message>
+        <source>Orvalie lit le site de l&apos;onglet au premier plan de Firefox, dans la session que Firefox enregistre lui-même, une fois cette lecture activée dans Réglages, «&#xa0;Autorisations&#xa0;». Les autres navigateurs gardent seulement le titre de leur fenêtre, comme toute autre application.</source>
+        <translation>Orvalie reads the site of Firefox&apos;s front tab, from the session Firefox saves itself, once this reading is turned on in Settings, “Permissions”. Other browsers keep only their window title, like any other application.</translation>
+    </message>
+    <message>
+        <source>Seul le nom du site est gardé&#x202f;: aucune adresse complète n&apos;est enregistrée, aucune fenêtre privée n&apos;est lue.</source>
+        <translation>Only the site&apos;s name is kept: no full address is recorded, no private window is read.</translation>
     </message>
 </context>
 <context>

@@ -225,8 +225,8 @@
         <translation>Sites</translation>
     </message>
     <message>
-        <source>Les sites ne sont pas lus sur ce système&#x202f;: pour écarter un site, ajoutez un mot de son titre de fenêtre dans «&#xa0;Mots du titre&#xa0;».</source>
-        <translation>Sites are not read on this system: to leave a site out, add a word of its window title under “Title words”.</translation>
+        <source>Les sites ne sont lus que dans Firefox, pour l&apos;onglet au premier plan, quand sa lecture est activée dans «&#xa0;Autorisations&#xa0;». Pour un autre navigateur, ajoutez un mot de son titre de fenêtre dans «&#xa0;Mots du titre&#xa0;».</source>
+        <translation>Sites are only read in Firefox, for the front tab, once reading it is turned on in “Permissions”. For another browser, add a word of its window title to “Title words”.</translation>
     </message>
     <message>
         <source>médical</source>
@@ -298,10 +298,6 @@
     <message>
         <source>Terminal&#x202f;: dossier courant</source>
         <translation>Terminal: current folder</translation>
-    </message>
-    <message>
-        <source>Le dossier dans lequel vous travaillez (~/Clients/Karvel/site), pour que vos règles «&#xa0;Dossier&#xa0;» s&apos;appliquent aussi au terminal. Aucune commande ni sortie n&apos;est lue.</source>
-        <translation>The folder you work in (~/Clients/Karvel/site), so that your folder rules also apply to the terminal. No command or output is read.</translation>
     </message>
     <message>
         <source>Messagerie&#x202f;: sujet et domaine de l&apos;interlocuteur</source>
@@ -468,10 +464,6 @@
         <translation>The title of the active window, under X11 and under Wayland with GNOME (through Orvalie&apos;s extension), KDE or a wlroots compositor (Sway…).</translation>
     </message>
     <message>
-        <source>Des navigateurs, seulement le titre de la fenêtre&#x202f;: ni onglet ni adresse ne sont lus.</source>
-        <translation>From browsers, only the window title: no tab or address is read.</translation>
-    </message>
-    <message>
         <source>Le dossier ouvert dans le terminal au premier plan.</source>
         <translation>The folder open in the terminal in front.</translation>
     </message>
@@ -564,10 +556,6 @@
         <translation>Browsers</translation>
     </message>
     <message>
-        <source>Les onglets et les adresses ne sont pas lus ici&#x202f;: un navigateur est enregistré avec le titre de sa fenêtre, sans les fenêtres privées.</source>
-        <translation>Tabs and addresses are not read here: a browser is recorded with its window title, private windows excepted.</translation>
-    </message>
-    <message>
         <source>Aucun navigateur compatible installé.</source>
         <translation>No compatible browser installed.</translation>
     </message>
@@ -576,8 +564,8 @@
         <translation>Tab not read: only the window title</translation>
     </message>
     <message>
-        <source>Titres des fenêtres lisibles&#x202f;; aucun onglet n&apos;est lu.</source>
-        <translation>Window titles readable; no tab is read.</translation>
+        <source>Titres des fenêtres lisibles&#x202f;; seul l&apos;onglet de Firefox peut être lu.</source>
+        <translation>Window titles readable; only Firefox&apos;s tab can be read.</translation>
     </message>
     <message>
         <source>Détails</source>
@@ -590,6 +578,30 @@
     <message>
         <source>L&apos;extension n&apos;a pas pu être installée&#x202f;: %1</source>
         <translation>The extension could not be installed: %1</translation>
+    </message>
+    <message>
+        <source>Documents</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Le fichier de la fenêtre active, quand son titre en donne le nom&#x202f;: parmi les fichiers que l&apos;appli garde ouverts dans votre dossier personnel (avec les fichiers de verrou de LibreOffice et de vim), sinon parmi les documents récents du bureau (recently-used.xbel, historique de LibreOffice). Une appli qui ne met pas le nom du fichier dans son titre ne donne aucun document.</source>
+        <translation>The file of the active window, when its title gives its name: among the files the app keeps open in your home folder (with the lock files of LibreOffice and vim), otherwise among the desktop&apos;s recent documents (recently-used.xbel, LibreOffice&apos;s history). An app that does not put the file&apos;s name in its title gives no document.</translation>
+    </message>
+    <message>
+        <source>Firefox, si vous l&apos;activez&#x202f;: le site de l&apos;onglet au premier plan, lu dans la session que Firefox enregistre dans son profil (~/.mozilla/firefox). Seul le nom du site est gardé, jamais l&apos;adresse complète&#x202f;; les fenêtres privées n&apos;y sont jamais écrites. Chromium, Chrome, Brave, Edge, Vivaldi et Opera n&apos;offrent rien de tel&#x202f;: on garde seulement le titre de leur fenêtre.</source>
+        <translation>Firefox, if you turn it on: the site of the front tab, read from the session Firefox saves in its profile (~/.mozilla/firefox). Only the site&apos;s name is kept, never the full address; private windows are never written there. Chromium, Chrome, Brave, Edge, Vivaldi and Opera offer nothing of the kind: only their window title is kept.</translation>
+    </message>
+    <message>
+        <source>Le dossier dans lequel vous travaillez (~/Clients/Karvel/site), pour que vos règles «&#xa0;Dossier&#xa0;» s&apos;appliquent aussi au terminal. Il est lu dans les processus du terminal&#x202f;; quand un même processus sert plusieurs fenêtres ou onglets (GNOME Terminal, Konsole, Xfce Terminal…), dans le titre que le shell donne à la fenêtre («&#xa0;moi@poste&#x202f;: ~/dossier&#xa0;», ce que fait le .bashrc de Debian). Un titre qui ne nomme aucun dossier existant n&apos;en donne pas. Aucune commande ni sortie n&apos;est lue.</source>
+        <translation>The folder you work in (~/Clients/Karvel/site), so that your “Folder” rules apply to the terminal too. It is read from the terminal&apos;s processes; when one process serves several windows or tabs (GNOME Terminal, Konsole, Xfce Terminal…), from the title the shell gives the window (“me@host: ~/folder”, as Debian&apos;s .bashrc does). A title that names no existing folder gives none. No command or output is read.</translation>
+    </message>
+    <message>
+        <source>Des navigateurs, le titre de la fenêtre&#x202f;; de Firefox, si vous l&apos;activez, le site de l&apos;onglet au premier plan. Jamais les fenêtres privées.</source>
+        <translation>From browsers, the window title; from Firefox, if you turn it on, the site of the front tab. Never private windows.</translation>
+    </message>
+    <message>
+        <source>Le document de la fenêtre active, quand son titre donne le nom du fichier.</source>
+        <translation>The document of the active window, when its title gives the file&apos;s name.</translation>
     </message>
 </context>
 <context>
@@ -640,10 +652,6 @@
     <message>
         <source>Opérateur</source>
         <translation>Operator</translation>
-    </message>
-    <message>
-        <source>Les sites et les adresses ne sont pas lus sur ce système&#x202f;: aucune activité enregistrée ici n&apos;en a, la règle n&apos;y classera rien.</source>
-        <translation>Sites and addresses are not read on this system: no activity recorded here has one, so the rule will classify nothing here.</translation>
     </message>
     <message>
         <source>Ajouter une condition (ET)</source>
@@ -704,6 +712,10 @@
     <message>
         <source>tous les jours</source>
         <translation>every day</translation>
+    </message>
+    <message>
+        <source>Les sites et les adresses ne sont lus que dans Firefox (l&apos;onglet au premier plan, quand sa lecture est activée dans «&#xa0;Autorisations&#xa0;»)&#x202f;: les autres navigateurs n&apos;en donnent pas, la règle n&apos;y classera rien.</source>
+        <translation>Sites and addresses are only read in Firefox (the front tab, once reading it is turned on in “Permissions”): other browsers give none, and the rule will file nothing there.</translation>
     </message>
 </context>
 <context>

@@ -359,15 +359,16 @@ QWidget* OnboardingView::titles() {
 
 QWidget* OnboardingView::sites() {
     auto* header = stepHeader(QStringLiteral("globe"), Palette::lavender, QCoreApplication::translate("Onboarding", "Les sites web"),
-                              QCoreApplication::translate("Onboarding", "Orvalie ne lit aucun onglet de navigateur : il garde seulement le titre de la "
-                                 "fenêtre, comme pour toute autre application. Le site apparaît quand le "
-                                 "navigateur le met dans son titre."));
+                              QCoreApplication::translate("Onboarding", "Orvalie lit le site de l'onglet au premier plan de Firefox, dans "
+                                 "la session que Firefox enregistre lui-même, une fois cette lecture activée dans "
+                                 "Réglages, « Autorisations ». Les autres navigateurs gardent seulement le titre "
+                                 "de leur fenêtre, comme toute autre application."));
     auto* card = new Card(22, false);
     card->contentLayout()->addWidget(example(false, QStringLiteral("Firefox")));
     card->contentLayout()->addWidget(
         example(true, QStringLiteral("Devis Karvel — Atelier Karvel — Mozilla Firefox")));
     card->contentLayout()->setSpacing(12);
-    auto* note = wrapped(QCoreApplication::translate("Onboarding", "Rien à activer : aucune adresse complète n'est enregistrée."), 12.5);
+    auto* note = wrapped(QCoreApplication::translate("Onboarding", "Seul le nom du site est gardé : aucune adresse complète n'est enregistrée, aucune fenêtre privée n'est lue."), 12.5);
     return column({header, card, note}, 20);
 }
 

@@ -473,7 +473,9 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
         return;
     const std::optional<std::int64_t> rowID = current_->id;
     if (BrowserInspector::browser(row.bundleID))
-        lookUpTab(*row.bundleID, rowID);
+        lookUpTab(*row.bundleID, rowID, app->pid, row.title);
+    else if (!row.path && row.title && !RichCapture::hasContext(row.bundleID) && WindowInspector::trusted(platform_))
+        lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))
         lookUpContext(*row.bundleID, rowID, app->pid);
 }
@@ -559,9 +561,10 @@ void ActivityTracker::checkTitle(double t) {
 
 // ---- late details -------------------------------------------------------------
 
-void ActivityTracker::lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID) {
+void ActivityTracker::lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid,
+                                const std::optional<QString>& title) {
     QPointer<ActivityTracker> self(this);
-    BrowserInspector::activeTab(platform_.scriptRunner(), bundleID,
+    BrowserInspector::activeTab(platform_, bundleID, pid, title,
                                 [self, rowID](const std::optional<BrowserInspector::Tab>& tab) {
                                     if (!self || !tab || !self->current_)
                                         return;
@@ -581,19 +584,24 @@ void ActivityTracker::applyTab(const BrowserInspector::Tab& tab, std::int64_t) {
     } else {
         makePrivate(row);
     }
+    replaceOpen(row, before);
+}
+
+bool ActivityTracker::replaceOpen(const Activity& row, const Activity& before) {
     if (!storeDetails(row, before))
-        return;
+        return false;
     setCurrent(row);
     if (onRecorded)
         onRecorded(row);
     refresh();
+    return true;
 }
 
 void ActivityTracker::lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid) {
     if (!RichCapture::hasContext(bundleID))
         return;
     QPointer<ActivityTracker> self(this);
-    RichCapture::context(platform_, bundleID, pid,
+    RichCapture::context(platform_, bundleID, pid, current_ ? current_->title : std::nullopt,
                          [self, rowID](const std::optional<RichCapture::Details>& details) {
                              if (!self || !details || !self->current_)
                                  return;
@@ -601,6 +609,27 @@ void ActivityTracker::lookUpContext(const QString& bundleID, std::optional<std::
                                  return;
                              self->applyContext(*details, *rowID);
                          });
+}
+
+void ActivityTracker::lookUpDocument(std::optional<std::int64_t> rowID, qint64 pid, const QString& title) {
+    if (pid <= 0 || !rowID)
+        return;
+    QPointer<ActivityTracker> self(this);
+    platform_.windowDetails().document(pid, title, [self, rowID](const std::optional<QString>& path) {
+        if (!self || !path || !self->current_)
+            return;
+        // A late answer belongs to a row that is no longer open.
+        if (*rowID != self->current_->id || self->current_->kind != Activity::Kind::app || self->current_->path)
+            return;
+        self->applyDocument(*path);
+    });
+}
+
+void ActivityTracker::applyDocument(const QString& path) {
+    const Activity before = *current_;
+    Activity row = before;
+    row.path = path;
+    replaceOpen(row, before);
 }
 
 void ActivityTracker::applyContext(const RichCapture::Details& details, std::int64_t rowID) {

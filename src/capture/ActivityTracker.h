@@ -114,13 +114,20 @@ private:
     void checkpoint(double now);
     void checkTitle(double now);
 
-    void lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID);
+    void lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid,
+                   const std::optional<QString>& title);
     void applyTab(const BrowserInspector::Tab& tab, std::int64_t rowID);
     void lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid);
     void applyContext(const RichCapture::Details& details, std::int64_t rowID);
+    // The document of the window, read off the main thread; applied to the row
+    // it was asked for while that row is open and has none.
+    void lookUpDocument(std::optional<std::int64_t> rowID, qint64 pid, const QString& title);
+    void applyDocument(const QString& path);
     void fill(Activity row, const RichCapture::Details& details);
     // Takes a copy: closing the open row ends the row it was given.
     void restart(Activity row, const RichCapture::Details& details);
+    // Stores and publishes new details of the open row; false when the store refused them.
+    bool replaceOpen(const Activity& row, const Activity& before);
     // Writes new details of the open row; false when the store refused them.
     bool storeDetails(const Activity& updated, const Activity& before);
 

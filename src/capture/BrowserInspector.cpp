@@ -52,10 +52,14 @@ std::optional<Tab> tabFromAnswer(const ScriptResult& result, bool recordFullURL)
     }
     if (*result.text == QLatin1String("PRIVATE"))
         return Tab{std::nullopt, true, std::nullopt};
+    return tabOfAddress(*result.text, recordFullURL);
+}
+
+Tab tabOfAddress(const QString& address, bool recordFullURL) {
     Tab tab;
-    tab.host = host(*result.text);
+    tab.host = host(address);
     if (recordFullURL)
-        tab.url = result.text->left(500);
+        tab.url = address.left(500);
     return tab;
 }
 
@@ -63,10 +67,34 @@ void activeTab(const QString& bundleID, TabCompletion completion) {
     activeTab(Platform::shared().scriptRunner(), bundleID, std::move(completion));
 }
 
+namespace {
+bool enabled(const QString& bundleID) {
+    return browser(bundleID) && Settings::standard().stringList(QStringLiteral("enabledBrowsers")).contains(bundleID);
+}
+}
+
+void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
+               TabCompletion completion) {
+    if (bundleID != firefoxID) {
+        activeTab(platform.scriptRunner(), bundleID, std::move(completion));
+        return;
+    }
+    if (!enabled(bundleID) || !title || pid <= 0) {
+        completion(std::nullopt);
+        return;
+    }
+    platform.windowDetails().firefoxTab(pid, *title, [completion](const std::optional<QString>& address) {
+        if (!address) {
+            completion(std::nullopt);
+            return;
+        }
+        completion(tabOfAddress(*address, Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
+    });
+}
+
 void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion completion) {
     const std::optional<Browser> known = browser(bundleID);
-    if (!known || !runner.isAvailable()
-        || !Settings::standard().stringList(QStringLiteral("enabledBrowsers")).contains(bundleID)) {
+    if (!known || !runner.isAvailable() || !enabled(bundleID)) {
         completion(std::nullopt);
         return;
     }

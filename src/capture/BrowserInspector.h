@@ -7,6 +7,7 @@
 #include <optional>
 
 class AppLocator;
+class Platform;
 class ScriptRunner;
 struct ScriptResult;
 
@@ -34,6 +35,15 @@ using TabCompletion = std::function<void(const std::optional<Tab>&)>;
 // that is not enabled is never asked: the completion runs at once with none.
 void activeTab(const QString& bundleID, TabCompletion completion);
 void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion completion);
+// The same for the front window `title` of process `pid`: Firefox, which
+// answers no script, through the session it writes (the platform's window
+// details); any other browser through its script.
+void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
+               TabCompletion completion);
+
+inline const QString firefoxID = QStringLiteral("org.mozilla.firefox");
+// The tab of an address read from a browser's own records.
+Tab tabOfAddress(const QString& address, bool recordFullURL);
 
 // The script that asks that browser for its front tab.
 QString tabScript(const Browser& browser);

@@ -7,6 +7,8 @@
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -187,6 +189,47 @@ void context(const QString& bundleID, qint64 pid, Completion completion) {
 }
 
 void context(Platform& platform, const QString& bundleID, qint64 pid, Completion completion) {
+    context(platform, bundleID, pid, std::nullopt, std::move(completion));
+}
+
+std::optional<QString> folderFromTitle(const std::optional<QString>& title, const QString& home,
+                                       const std::function<bool(const QString&)>& isFolder) {
+    if (!title || !isFolder)
+        return std::nullopt;
+    // The shell's part of the title, wherever the terminal put its own name
+    // ("Terminal - marie@poste: ~/dir", "marie@poste: ~/dir — Konsole").
+    static const QRegularExpression prompt(QStringLiteral("(?:^|\\s)[^\\s@:/]+@[^\\s:/]+: ?(\\S.*)$"));
+    QString text = title->trimmed();
+    if (const QRegularExpressionMatch m = prompt.match(text); m.hasMatch())
+        text = m.captured(1).trimmed();
+    const auto folder = [&](QString candidate) -> std::optional<QString> {
+        if (candidate == QLatin1String("~") || candidate.startsWith(QLatin1String("~/"))) {
+            if (home.isEmpty())
+                return std::nullopt;
+            candidate = home + candidate.mid(1);
+        }
+        if (!candidate.startsWith(QLatin1Char('/')))
+            return std::nullopt;
+        candidate = QDir::cleanPath(candidate);
+        return isFolder(candidate) ? std::optional<QString>(candidate) : std::nullopt;
+    };
+    // Without the terminal's name after a dash, when the whole names no folder.
+    static const QRegularExpression dash(QStringLiteral("\\s[\u2014\u2013-]\\s"));
+    for (int cuts = 0; cuts < 4 && !text.isEmpty(); ++cuts) {
+        if (const std::optional<QString> found = folder(text))
+            return found;
+        qsizetype at = -1;
+        for (QRegularExpressionMatchIterator it = dash.globalMatch(text); it.hasNext();)
+            at = it.next().capturedStart();
+        if (at < 0)
+            break;
+        text = text.left(at).trimmed();
+    }
+    return std::nullopt;
+}
+
+void context(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
+             Completion completion) {
     if (!hasContext(bundleID)) {
         completion(std::nullopt);
         return;
@@ -204,10 +247,13 @@ void context(Platform& platform, const QString& bundleID, qint64 pid, Completion
         return;
     }
     // Terminals: the folder of the program in the front terminal, from the
-    // process table; when the emulator's front terminal cannot be told apart
-    // from its others, none.
+    // process table. When the emulator serves several terminals, which one is
+    // in front is not known there: the folder its shell put in the title.
+    std::optional<QString> dir = platform.processInfo().terminalDirectory(pid);
+    if (!dir || dir->isEmpty())
+        dir = folderFromTitle(title, QDir::homePath(), [](const QString& p) { return QFileInfo(p).isDir(); });
     std::optional<Details> details;
-    if (const std::optional<QString> dir = platform.processInfo().terminalDirectory(pid); dir && !dir->isEmpty())
+    if (dir && !dir->isEmpty())
         details = Details{std::nullopt, std::nullopt, *dir};
     deliverLater(std::move(completion), details);
 }

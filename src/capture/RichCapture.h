@@ -44,6 +44,17 @@ using Completion = std::function<void(const std::optional<Details>&)>;
 // when there is no context to read: then at once, with none).
 void context(const QString& bundleID, qint64 pid, Completion completion);
 void context(Platform& platform, const QString& bundleID, qint64 pid, Completion completion);
+// The same, with the front window's title: a terminal whose process serves
+// several terminals gives its folder through the title its shell sets.
+void context(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
+             Completion completion);
+
+// The folder a terminal's title names: "user@host: ~/dir" (what Debian's
+// .bashrc sets), "user@host:dir", or a title that is a folder itself ("~/dir",
+// "/srv/site"), also with the terminal's own name before it or after a dash;
+// "~" stands for `home`. None unless `isFolder` accepts it.
+std::optional<QString> folderFromTitle(const std::optional<QString>& title, const QString& home,
+                                       const std::function<bool(const QString&)>& isFolder);
 
 // The Mail script.
 QString mailScript();

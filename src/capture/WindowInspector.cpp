@@ -9,10 +9,8 @@
 
 namespace WindowInspector {
 
-namespace {
 bool trusted(Platform& platform) {
     return platform.availability().available && platform.permissions().accessibility() == PermissionState::granted;
-}
 }
 
 std::optional<QString> cleanTitle(const std::optional<QString>& raw) {

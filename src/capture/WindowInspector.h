@@ -19,6 +19,8 @@ std::optional<QString> capturedTitle(Platform& platform, const FrontApp& app, co
 // Trimmed, at most 300 user-perceived characters, none when empty.
 std::optional<QString> focusedWindowTitle(Platform& platform, qint64 pid);
 std::optional<QString> focusedDocumentPath(Platform& platform, qint64 pid);
+// Whether the front window may be read at all.
+bool trusted(Platform& platform);
 
 // A window title as recorded: trimmed of white space and line breaks, cut to
 // 300 characters; none when nothing is left.

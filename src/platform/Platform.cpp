@@ -35,3 +35,8 @@ DesktopExtension& Platform::desktopExtension() {
     static NoDesktopExtension none;
     return none;
 }
+
+WindowDetails& Platform::windowDetails() {
+    static NoWindowDetails none;
+    return none;
+}

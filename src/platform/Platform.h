@@ -12,6 +12,7 @@
 #include "platform/RunningApps.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SystemEvents.h"
+#include "platform/WindowDetails.h"
 
 // The operating-system services the program uses, reached only through here so
 // that the logic runs the same over the fakes of the tests.
@@ -32,6 +33,8 @@ public:
     virtual RunningApps& runningApps() = 0;
     // What the desktop must load for capture to work (GNOME under Wayland).
     virtual DesktopExtension& desktopExtension();
+    // The front window's document and browser tab, from the desktop's records.
+    virtual WindowDetails& windowDetails();
 
     // Whether activity can be captured in this session at all, and why not.
     virtual Availability availability() const = 0;

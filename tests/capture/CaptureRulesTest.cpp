@@ -159,6 +159,51 @@ TEST(BrowserInspector, NoScriptingMeansNoTab) {
     EXPECT_TRUE(platform.scripts.scripts.isEmpty());
 }
 
+TEST(BrowserInspector, FirefoxTabComesFromItsSession) {
+    TemporarySettings settings;
+    FakePlatform platform;
+    const QString firefox = BrowserInspector::firefoxID;
+    const QString title = QStringLiteral("Devis — Mozilla Firefox");
+    platform.details.tabs[title] = QStringLiteral("https://WWW.app.Karvel.fr/devis/") + QString(600, QLatin1Char('x'));
+    std::vector<std::optional<BrowserInspector::Tab>> tabs;
+    const auto ask = [&](const std::optional<QString>& t) {
+        BrowserInspector::activeTab(platform, firefox, 60, t,
+                                    [&](const std::optional<BrowserInspector::Tab>& tab) { tabs.push_back(tab); });
+    };
+    // Not enabled: never read, answered at once.
+    ask(title);
+    ASSERT_EQ(tabs.size(), 1u);
+    EXPECT_FALSE(tabs[0]);
+    EXPECT_TRUE(platform.details.tabsAsked.isEmpty());
+
+    BrowserInspector::setEnabled(firefox, true);
+    ask(title);
+    EXPECT_EQ(tabs.size(), 1u);  // the answer comes later
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs.size(), 2u);
+    ASSERT_TRUE(tabs[1]);
+    EXPECT_EQ(tabs[1]->host, QStringLiteral("app.karvel.fr"));
+    EXPECT_FALSE(tabs[1]->isPrivate);
+    EXPECT_FALSE(tabs[1]->url);
+    EXPECT_EQ(platform.details.tabsAsked, (QList<std::pair<qint64, QString>>{{60, title}}));
+
+    Settings::standard().setValue(QStringLiteral("recordFullURL"), true);
+    ask(title);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tabs.back() && tabs.back()->url);
+    EXPECT_EQ(tabs.back()->url->size(), 500);
+
+    // A window the session does not know, or no title: no tab.
+    ask(QStringLiteral("Autre — Mozilla Firefox"));
+    ask(std::nullopt);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tabs.size(), 5u);
+    EXPECT_FALSE(tabs[3]);
+    EXPECT_FALSE(tabs[4]);
+    // Firefox answers no script.
+    EXPECT_TRUE(platform.scripts.scripts.isEmpty());
+}
+
 // ---- window titles and documents ----------------------------------------------
 
 TEST(WindowInspector, TitlesAndDocuments) {
@@ -238,6 +283,40 @@ TEST(RichCapture, TerminalNames) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RichCapture::parseTTY(QString::fromUtf8(c.answer)), c.path) << c.answer;
+}
+
+TEST(RichCapture, TerminalFolderFromItsTitle) {
+    const QString home = QStringLiteral("/home/marie");
+    const QSet<QString> folders = {home, QStringLiteral("/home/marie/Clients/Karvel"), QStringLiteral("/srv/site web"),
+                                   QStringLiteral("/home/marie/a b")};
+    const auto isFolder = [&](const QString& p) { return folders.contains(p); };
+    const struct {
+        const char* title;
+        std::optional<QString> folder;
+    } cases[] = {
+        {"marie@poste: ~/Clients/Karvel", QStringLiteral("/home/marie/Clients/Karvel")},
+        {"marie@poste:~/Clients/Karvel", QStringLiteral("/home/marie/Clients/Karvel")},
+        {"marie@poste: ~", home},
+        {"marie@poste: /srv/site web", QStringLiteral("/srv/site web")},
+        {"~/Clients/Karvel/", QStringLiteral("/home/marie/Clients/Karvel")},
+        {"/srv/site web", QStringLiteral("/srv/site web")},
+        {"marie@poste: ~/a b", QStringLiteral("/home/marie/a b")},
+        // The terminal's own name before or after the shell's title.
+        {"Terminal - marie@poste: ~/Clients/Karvel", QStringLiteral("/home/marie/Clients/Karvel")},
+        {"marie@poste: ~/Clients/Karvel — Konsole", QStringLiteral("/home/marie/Clients/Karvel")},
+        {"marie@poste: /srv/site web - Terminal", QStringLiteral("/srv/site web")},
+        // Titles that name no existing folder.
+        {"marie@poste: ~/Clients/Ancien", std::nullopt},
+        {"marie@poste: ~autre/Clients", std::nullopt},
+        {"vim notes.txt", std::nullopt},
+        {"Terminal", std::nullopt},
+        {"marie@poste: ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RichCapture::folderFromTitle(QString::fromUtf8(c.title), home, isFolder), c.folder) << c.title;
+    EXPECT_FALSE(RichCapture::folderFromTitle(std::nullopt, home, isFolder));
+    EXPECT_FALSE(RichCapture::folderFromTitle(QStringLiteral("~/Clients/Karvel"), QString(), isFolder));
 }
 
 TEST(RichCapture, ForegroundDirectoryNeedsACharacterDevice) {

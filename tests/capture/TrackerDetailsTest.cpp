@@ -3,6 +3,7 @@
 #include "capture/PowerAssertions.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 // Late details (browser tabs, mail and terminal context), calls, callbacks and
 // failures of the recorder.
@@ -200,16 +201,127 @@ TEST_F(TrackerDetails, TerminalFolderFromTheProcessTable) {
     EXPECT_EQ(tracker->current()->title, QStringLiteral("marie@poste: ~"));  // kept when the answer has none
 }
 
-TEST_F(TrackerDetails, TerminalWithSeveralTabsGivesNoFolder) {
+TEST_F(TrackerDetails, TerminalWithSeveralTabsTakesTheFolderFromItsTitle) {
     Settings::standard().setValue(QStringLiteral("captureTerminal"), true);
     platform.processes.table = {
         {21, 20, 21, 21, (136u << 8) | 3u, true, 21, QStringLiteral("bash")},
         {22, 20, 22, 22, (136u << 8) | 4u, true, 22, QStringLiteral("bash")},
     };
     platform.processes.directories = {{21, QStringLiteral("/a")}, {22, QStringLiteral("/b")}};
-    startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, QStringLiteral("~"), std::nullopt});
+    QTemporaryDir folder;
+    const struct {
+        QString title;
+        std::optional<QString> path;
+    } cases[] = {
+        {QStringLiteral("marie@poste: ") + folder.path(), folder.path()},
+        // The process table cannot tell which terminal is in front: no guess.
+        {QStringLiteral("marie@poste: ") + folder.path() + QStringLiteral("/parti"), std::nullopt},
+        {QStringLiteral("Terminal"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        tracker.reset();
+        startWith(FrontApp{QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal"), 20, c.title, std::nullopt});
+        settle();
+        EXPECT_EQ(tracker->current()->path, c.path);
+    }
+}
+
+TEST_F(TrackerDetails, TwoTerminalWindowsOfOneProcessEachGetTheirFolder) {
+    Settings::standard().setValue(QStringLiteral("captureTerminal"), true);
+    platform.processes.table = {
+        {21, 20, 21, 21, (136u << 8) | 3u, true, 21, QStringLiteral("bash")},
+        {22, 20, 22, 22, (136u << 8) | 4u, true, 22, QStringLiteral("bash")},
+    };
+    QTemporaryDir a, b;
+    const auto terminal = [](const QString& folder) {
+        return FrontApp{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 20,
+                        QStringLiteral("marie@poste: ") + folder, std::nullopt};
+    };
+    startWith(terminal(a.path()));
     settle();
+    EXPECT_EQ(tracker->current()->path, a.path());
+    at(10);
+    platform.front.activate(terminal(b.path()));
+    settle();
+    EXPECT_EQ(tracker->current()->path, b.path());
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].path, a.path());
+    EXPECT_EQ(stored[1].path, b.path());
+}
+
+TEST_F(TrackerDetails, DocumentOfTheWindowComesLaterAndIsStored) {
+    const QString title = QStringLiteral("devis.odt - LibreOffice Writer");
+    platform.details.documents[title] = QStringLiteral("/home/marie/Clients/Karvel/devis.odt");
+    startWith(app(QStringLiteral("libreoffice-writer"), QStringLiteral("LibreOffice Writer"), title, 33));
     EXPECT_FALSE(tracker->current()->path);
+    EXPECT_EQ(platform.details.documentsAsked, (QList<std::pair<qint64, QString>>{{33, title}}));
+    settle();
+    EXPECT_EQ(tracker->current()->path, QStringLiteral("/home/marie/Clients/Karvel/devis.odt"));
+    EXPECT_EQ(store.activitiesByID(tracker->current()->id)->path, QStringLiteral("/home/marie/Clients/Karvel/devis.odt"));
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded.back().path, tracker->current()->path);
+    // The same window on the next ticks asks nothing more.
+    tickAt(5);
+    settle();
+    EXPECT_EQ(platform.details.documentsAsked.size(), 1);
+}
+
+TEST_F(TrackerDetails, LateDocumentIsDropped) {
+    platform.details.hold = true;
+    platform.details.documents[QStringLiteral("a.txt")] = QStringLiteral("/home/marie/a.txt");
+    startWith(editor());
+    at(10);
+    platform.front.activate(app(QStringLiteral("org.example.Autre"), QStringLiteral("Autre"), QStringLiteral("Autre chose"), 11));
+    platform.details.release();
+    settle();
+    for (const Activity& row : rows())
+        EXPECT_FALSE(row.path) << row.appName.toStdString();
+}
+
+TEST_F(TrackerDetails, DocumentIsNotAskedOfBrowsersNorWithoutTheWindow) {
+    startWith(chromeApp());
+    settle();
+    EXPECT_TRUE(platform.details.documentsAsked.isEmpty());
+    tracker.reset();
+    platform.permission.accessibilityState = PermissionState::denied;
+    startWith(editor());
+    settle();
+    EXPECT_TRUE(platform.details.documentsAsked.isEmpty());
+}
+
+TEST_F(TrackerDetails, FirefoxTabFromItsSessionSetsTheSite) {
+    const QString firefox = BrowserInspector::firefoxID;
+    const auto window = [&](const QString& title) {
+        return FrontApp{firefox, QStringLiteral("Firefox"), 60, title, std::nullopt};
+    };
+    platform.details.tabs[QStringLiteral("Devis — Mozilla Firefox")] = QStringLiteral("https://app.karvel.fr/devis");
+    // Not enabled: the window title only.
+    startWith(window(QStringLiteral("Devis — Mozilla Firefox")));
+    settle();
+    EXPECT_FALSE(tracker->current()->domain);
+    EXPECT_TRUE(platform.details.tabsAsked.isEmpty());
+
+    BrowserInspector::setEnabled(firefox, true);
+    at(10);
+    platform.front.activate(window(QStringLiteral("Accueil — Mozilla Firefox")));
+    at(20);
+    platform.front.activate(window(QStringLiteral("Devis — Mozilla Firefox")));
+    settle();
+    EXPECT_EQ(tracker->current()->domain, QStringLiteral("app.karvel.fr"));
+    EXPECT_EQ(store.activitiesByID(tracker->current()->id)->domain, QStringLiteral("app.karvel.fr"));
+    // The window without a match in the session has no site.
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_FALSE(stored[1].domain);
+
+    // A private window is private from its first moment; nothing is read.
+    at(30);
+    platform.front.activate(window(QStringLiteral("Devis — Navigation privée de Mozilla Firefox")));
+    settle();
+    EXPECT_EQ(tracker->current()->kind, Activity::Kind::privateTime);
+    EXPECT_EQ(platform.details.tabsAsked.size(), 2);
 }
 
 TEST_F(TrackerDetails, CallsOfAtLeastSixtySecondsAreReported) {

@@ -72,3 +72,15 @@ add_test(NAME capture_wayland_cage
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/wayland_session.sh cage $<TARGET_FILE:orvalie> $<TARGET_FILE:orvalie_wayland_window>)
 orvalie_test_environment(capture_wayland_cage)
 set_tests_properties(capture_wayland_cage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
+# Real programs on a private X display: a text editor and LibreOffice Writer
+# showing a project folder's documents, two windows of one terminal process in
+# two folders, and Firefox ESR's front tab through its session file.
+add_executable(orvalie_classified_rows ${CMAKE_CURRENT_LIST_DIR}/probe/ClassifiedRows.cpp)
+target_link_libraries(orvalie_classified_rows PRIVATE orvalie_core)
+add_test(NAME capture_real_programs
+  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1280x800
+          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+          ${CMAKE_CURRENT_LIST_DIR}/real_programs.sh $<TARGET_FILE:orvalie> $<TARGET_FILE:orvalie_classified_rows>)
+orvalie_test_environment(capture_real_programs)
+set_tests_properties(capture_real_programs PROPERTIES TIMEOUT 900)

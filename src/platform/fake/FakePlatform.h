@@ -2,6 +2,7 @@
 #include "platform/fake/FakeRunningApps.h"
 #include "platform/fake/FakeScriptRunner.h"
 #include "platform/fake/FakeServices.h"
+#include "platform/fake/FakeWindowDetails.h"
 
 // Every platform service as a fake. While it lives it is the shared platform,
 // so code under test that asks Platform::shared() meets these fakes.
@@ -24,6 +25,7 @@ public:
     LoginItem& loginItem() override { return login; }
     RunningApps& runningApps() override { return running; }
     DesktopExtension& desktopExtension() override { return extension; }
+    WindowDetails& windowDetails() override { return details; }
     Availability availability() const override { return state; }
 
     FakeFrontWindow front;
@@ -38,6 +40,7 @@ public:
     FakeLoginItem login;
     FakeRunningApps running;
     FakeDesktopExtension extension;
+    FakeWindowDetails details;
     Availability state;
 
 private:

@@ -11,6 +11,7 @@
 #include "platform/linux/LinuxPermissions.h"
 #include "platform/linux/LinuxProcessInfo.h"
 #include "platform/linux/LinuxRelauncher.h"
+#include "platform/linux/LinuxWindowDetails.h"
 #include "platform/linux/UnavailableServices.h"
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11FrontWindow.h"
@@ -40,6 +41,13 @@ LinuxPlatform::~LinuxPlatform() {
     parts_->kwin.reset();
     parts_->gnome.reset();
     parts_->wayland.reset();
+}
+
+WindowDetails& LinuxPlatform::windowDetails() {
+    // Made on first use: a session that never records starts no watcher.
+    if (!details_)
+        details_ = std::make_unique<LinuxWindowDetails>();
+    return *details_;
 }
 
 DesktopExtension& LinuxPlatform::desktopExtension() {

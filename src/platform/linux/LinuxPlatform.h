@@ -27,6 +27,7 @@ public:
     LoginItem& loginItem() override { return *login_; }
     RunningApps& runningApps() override { return *running_; }
     DesktopExtension& desktopExtension() override;
+    WindowDetails& windowDetails() override;
     Availability availability() const override;
 
 private:
@@ -46,5 +47,6 @@ private:
     std::unique_ptr<Relauncher> relauncher_;
     std::unique_ptr<LoginItem> login_;
     std::unique_ptr<RunningApps> running_;
+    std::unique_ptr<WindowDetails> details_;
     Availability availability_;
 };

@@ -57,9 +57,10 @@ NeverTrackSection::NeverTrackSection(QWidget* parent) : QWidget(parent) {
 
     sitesRow_.control = addField(tr("banque-exemple.fr"), siteField_, siteButton_, [this] { addSite(); });
     column->addWidget(listRow(tr("Sites"), sitesRow_));
-    // Rows have no site on this system: say so, and where to go instead.
-    auto* sitesNote = new KitLabel(tr("Les sites ne sont pas lus sur ce système : pour écarter un site, ajoutez un mot "
-                                      "de son titre de fenêtre dans « Mots du titre »."),
+    // Only Firefox gives rows a site here: say so, and where to go instead.
+    auto* sitesNote = new KitLabel(tr("Les sites ne sont lus que dans Firefox, pour l'onglet au premier plan, quand sa lecture est "
+                                      "activée dans « Autorisations ». Pour un autre navigateur, ajoutez un mot de son titre de "
+                                      "fenêtre dans « Mots du titre »."),
                                    12, QFont::Normal, KitLabel::Tone::secondary);
     sitesNote->setObjectName(QStringLiteral("sitesNote"));
     sitesNote->setWordWrap(true);

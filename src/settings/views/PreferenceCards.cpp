@@ -114,6 +114,15 @@ QWidget* bullet(const QString& symbol, const QString& text) {
 
 namespace PreferenceCards {
 
+// A heading of the permissions card over its wrapped help text.
+static KitLabel* headedHelp(QVBoxLayout* column, const QString& title, const QString& help) {
+    column->addWidget(new KitLabel(title, 13.5, QFont::DemiBold));
+    auto* label = new KitLabel(help, 12.5, QFont::Normal, KitLabel::Tone::secondary);
+    label->setWordWrap(true);
+    column->addWidget(label);
+    return label;
+}
+
 static QWidget* permissionsCard() {
     DesktopExtension& extension = Platform::shared().desktopExtension();
     // Read once: under GNOME it looks at the disk, and may ask gsettings.
@@ -146,6 +155,12 @@ static QWidget* permissionsCard() {
     dot->setObjectName(QStringLiteral("titlesStatus"));
     titleRow->addWidget(dot, 0, Qt::AlignTop);
     column->addLayout(titleRow);
+    headedHelp(column, tr("Documents"),
+               tr("Le fichier de la fenêtre active, quand son titre en donne le nom : parmi les fichiers que l'appli garde "
+                  "ouverts dans votre dossier personnel (avec les fichiers de verrou de LibreOffice et de vim), sinon parmi "
+                  "les documents récents du bureau (recently-used.xbel, historique de LibreOffice). Une appli qui ne met pas "
+                  "le nom du fichier dans son titre ne donne aucun document."))
+        ->setObjectName(QStringLiteral("documentsHelp"));
     if (!titles.available) {
         auto* install = extensionInstallButton(extension, [&extension, dot, titleHelp](const QString& error) {
             const DesktopExtension::State now = extension.state();
@@ -156,13 +171,11 @@ static QWidget* permissionsCard() {
         titleTexts->addWidget(install, 0, Qt::AlignLeft);
     }
 
-    auto* browsersTitle = new KitLabel(tr("Navigateurs"), 13.5, QFont::DemiBold);
-    column->addWidget(browsersTitle);
-    auto* browsersHelp = new KitLabel(tr("Les onglets et les adresses ne sont pas lus ici : un navigateur est enregistré "
-                                         "avec le titre de sa fenêtre, sans les fenêtres privées."),
-                                      12.5, QFont::Normal, KitLabel::Tone::secondary);
-    browsersHelp->setWordWrap(true);
-    column->addWidget(browsersHelp);
+    headedHelp(column, tr("Navigateurs"),
+               tr("Firefox, si vous l'activez : le site de l'onglet au premier plan, lu dans la session que Firefox "
+                  "enregistre dans son profil (~/.mozilla/firefox). Seul le nom du site est gardé, jamais l'adresse "
+                  "complète ; les fenêtres privées n'y sont jamais écrites. Chromium, Chrome, Brave, Edge, Vivaldi et Opera "
+                  "n'offrent rien de tel : on garde seulement le titre de leur fenêtre."));
     const QList<BrowserInspector::Browser> browsers = BrowserInspector::installed(Platform::shared().appLocator());
     if (browsers.isEmpty())
         column->addWidget(new KitLabel(tr("Aucun navigateur compatible installé."), 12.5, QFont::Normal,
@@ -175,7 +188,18 @@ static QWidget* permissionsCard() {
         row->addWidget(icon);
         row->addWidget(new KitLabel(browser.name, 13, QFont::Medium));
         row->addStretch(1);
-        row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
+        if (browser.bundleID != BrowserInspector::firefoxID) {
+            row->addWidget(new StatusDot(std::nullopt, tr("Onglet non lu : seulement le titre de la fenêtre")));
+            column->addLayout(row);
+            continue;
+        }
+        // Firefox's session is only read once the user allows it.
+        auto* read = new Switch;
+        read->setObjectName(QStringLiteral("readFirefoxTab"));
+        read->setChecked(prefs().stringList(QStringLiteral("enabledBrowsers")).contains(browser.bundleID));
+        QObject::connect(read, &QAbstractButton::toggled, read,
+                         [id = browser.bundleID](bool on) { BrowserInspector::setEnabled(id, on); });
+        row->addWidget(read);
         column->addLayout(row);
     }
 
@@ -188,7 +212,7 @@ static QWidget* permissionsCard() {
     compact->setObjectName(QStringLiteral("permissionsCompact"));
     auto* line = new QHBoxLayout(compact);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new StatusDot(true, tr("Titres des fenêtres lisibles ; aucun onglet n'est lu.")));
+    line->addWidget(new StatusDot(true, tr("Titres des fenêtres lisibles ; seul l'onglet de Firefox peut être lu.")));
     line->addStretch(1);
     auto* details = new SoftButton(tr("Détails"));
     line->addWidget(details);
@@ -506,7 +530,11 @@ QWidget* capture() {
     // No permission to ask here: the terminal's folder comes from the process table.
     auto* terminal = flagToggle(QStringLiteral("captureTerminal"), false, tr("Terminal : dossier courant"),
                                 tr("Le dossier dans lequel vous travaillez (~/Clients/Karvel/site), pour que vos règles "
-                                   "« Dossier » s'appliquent aussi au terminal. Aucune commande ni sortie n'est lue."));
+                                   "« Dossier » s'appliquent aussi au terminal. Il est lu dans les processus du terminal ; "
+                                   "quand un même processus sert plusieurs fenêtres ou onglets (GNOME Terminal, Konsole, "
+                                   "Xfce Terminal…), dans le titre que le shell donne à la fenêtre (« moi@poste : "
+                                   "~/dossier », ce que fait le .bashrc de Debian). Un titre qui ne nomme aucun dossier "
+                                   "existant n'en donne pas. Aucune commande ni sortie n'est lue."));
     terminal->setObjectName(QStringLiteral("captureTerminal"));
     // The other two have no source on this system: their keys keep their values.
     auto* mail = flagToggle(QStringLiteral("captureMail"), false, tr("Messagerie : sujet et domaine de l'interlocuteur"),
@@ -616,7 +644,10 @@ QWidget* recordedData() {
     column->addWidget(bullet(QStringLiteral("macwindow"),
                              tr("Le titre de la fenêtre active, sous X11 et sous Wayland avec GNOME (par l'extension d'Orvalie), KDE ou un compositeur wlroots (Sway…).")));
     column->addWidget(bullet(QStringLiteral("globe"),
-                             tr("Des navigateurs, seulement le titre de la fenêtre : ni onglet ni adresse ne sont lus.")));
+                             tr("Des navigateurs, le titre de la fenêtre ; de Firefox, si vous l'activez, le site de l'onglet au "
+                                "premier plan. Jamais les fenêtres privées.")));
+    column->addWidget(bullet(QStringLiteral("doc.text"),
+                             tr("Le document de la fenêtre active, quand son titre donne le nom du fichier.")));
     if (prefs().boolValue(QStringLiteral("captureTerminal"), false))
         column->addWidget(bullet(QStringLiteral("terminal"), tr("Le dossier ouvert dans le terminal au premier plan.")));
     column->addWidget(bullet(QStringLiteral("xmark.shield"),

@@ -158,8 +158,9 @@ void RuleEditor::build() {
         rule_.pattern = text;
         refresh();
     });
-    unreadNote_ = new KitLabel(tr("Les sites et les adresses ne sont pas lus sur ce système : aucune activité "
-                                  "enregistrée ici n'en a, la règle n'y classera rien."),
+    unreadNote_ = new KitLabel(tr("Les sites et les adresses ne sont lus que dans Firefox (l'onglet au premier plan, quand sa "
+                                  "lecture est activée dans « Autorisations ») : les autres navigateurs n'en donnent pas, la "
+                                  "règle n'y classera rien."),
                                12, QFont::Normal, KitLabel::Tone::secondary);
     unreadNote_->setObjectName(QStringLiteral("unreadNote"));
     unreadNote_->setWordWrap(true);

@@ -5,12 +5,15 @@
 // on a private Xvfb (it shows the window itself) and under each headless
 // Wayland compositor (the session shows one before it starts).
 #include "capture/ActivityTracker.h"
+#include "capture/RichCapture.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -34,6 +37,32 @@ static void TerminalFolder(benchmark::State& state) {
         benchmark::DoNotOptimize(processes.terminalDirectory(shell));
 }
 BENCHMARK(TerminalFolder)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The main thread's share of asking for a window's document: the request, and
+// the answer handed back; the reading itself runs on the worker (thread CPU
+// time of the main thread only, not the process's).
+static void DocumentAsk(benchmark::State& state) {
+    WindowDetails& details = Platform::shared().windowDetails();
+    const qint64 self = QCoreApplication::applicationPid();
+    for (auto _ : state) {
+        bool answered = false;
+        details.document(self, QStringLiteral("notes-chantier.txt - Mousepad"),
+                         [&](const std::optional<QString>&) { answered = true; });
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+BENCHMARK(DocumentAsk)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A terminal's folder from its title, read on the tick while a terminal whose
+// process hosts several terminals is in front.
+static void TerminalFolderFromTitle(benchmark::State& state) {
+    const std::optional<QString> title = QStringLiteral("marie@poste: ") + QDir::tempPath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RichCapture::folderFromTitle(
+            title, QDir::homePath(), [](const QString& p) { return QFileInfo(p).isDir(); }));
+}
+BENCHMARK(TerminalFolderFromTitle)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -276,6 +276,31 @@ TEST_F(SettingsCardsTest, BrowserRowsStartWithTheirIcon) {
     }
 }
 
+// Firefox's row holds the switch that allows reading its front tab; the other
+// browsers keep their window title and say so.
+TEST_F(SettingsCardsTest, FirefoxRowSwitchesTheReadingOfItsTab) {
+    FakePlatform platform;
+    platform.apps.apps.insert(QStringLiteral("org.mozilla.firefox"), {QStringLiteral("Firefox"), std::nullopt});
+    platform.apps.apps.insert(QStringLiteral("org.chromium.Chromium"), {QStringLiteral("Chromium"), std::nullopt});
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    const QList<Switch*> switches = card->findChildren<Switch*>(QStringLiteral("readFirefoxTab"));
+    ASSERT_EQ(switches.size(), 1);
+    Switch* read = switches.front();
+    EXPECT_FALSE(read->isChecked());
+    read->click();
+    EXPECT_EQ(prefs().stringList(QStringLiteral("enabledBrowsers")), QStringList{QStringLiteral("org.mozilla.firefox")});
+    read->click();
+    EXPECT_TRUE(prefs().stringList(QStringLiteral("enabledBrowsers")).isEmpty());
+    int unread = 0;
+    for (StatusDot* dot : card->findChildren<StatusDot*>())
+        unread += dot->label().startsWith(QStringLiteral("Onglet non lu")) ? 1 : 0;
+    EXPECT_EQ(unread, 1);  // Chromium's
+    // Shown again, the card reads the stored choice.
+    prefs().setValue(QStringLiteral("enabledBrowsers"), QStringList{QStringLiteral("org.mozilla.firefox")});
+    card.reset(PreferenceCards::permissions());
+    EXPECT_TRUE(find<Switch>(*card, "readFirefoxTab")->isChecked());
+}
+
 // The updates card: this build's version and build number, and the check button
 // at the trailing edge with its symbol, disabled (nothing checks here).
 TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndTheButtonAtTheEnd) {

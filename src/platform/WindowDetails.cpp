@@ -1,0 +1,15 @@
+#include "platform/WindowDetails.h"
+
+#include <QCoreApplication>
+
+void answerLater(WindowDetails::Answer answer, std::optional<QString> value) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [answer = std::move(answer), value = std::move(value)] { answer(value); },
+        Qt::QueuedConnection);
+}
+
+void NoWindowDetails::document(qint64, const QString&, Answer answer) { answerLater(std::move(answer), std::nullopt); }
+
+void NoWindowDetails::firefoxTab(qint64, const QString&, Answer answer) {
+    answerLater(std::move(answer), std::nullopt);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// What the desktop's own records tell about the front window beyond its title:
+// the document it shows and the address of a browser tab. Reads run off the
+// main thread; every answer comes back later on the main thread, never inside
+// the call, and comes once (none when nothing sure was found).
+class WindowDetails {
+public:
+    using Answer = std::function<void(const std::optional<QString>&)>;
+    virtual ~WindowDetails() = default;
+
+    // The file a window of process `pid` titled `title` shows: one the process
+    // holds open (or the lock file an editor keeps beside it), else a recently
+    // used document, always one whose file name the title holds.
+    virtual void document(qint64 pid, const QString& title, Answer answer) = 0;
+    // The address of the tab a Firefox window of process `pid` shows, from the
+    // session Firefox writes; may wait for its next write. None when no window
+    // of the session matches the title without doubt.
+    virtual void firefoxTab(qint64 pid, const QString& title, Answer answer) = 0;
+};
+
+// Where nothing can be read: every answer is none.
+class NoWindowDetails final : public WindowDetails {
+public:
+    void document(qint64, const QString&, Answer answer) override;
+    void firefoxTab(qint64, const QString&, Answer answer) override;
+};
+
+// Runs a completion on the main thread after the caller returned.
+void answerLater(WindowDetails::Answer answer, std::optional<QString> value);

@@ -1,0 +1,284 @@
+#include "platform/linux/LinuxWindowDetails.h"
+
+#include "platform/Log.h"
+#include "platform/linux/RecentDocuments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+// A file's identity for the cache: it is read again when one of these changes.
+struct Version {
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool operator==(const Version&) const = default;
+};
+
+Version versionOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+QByteArray readBounded(const QString& path, qint64 limit, bool* tooLarge) {
+    QFile f(path);
+    *tooLarge = false;
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    if (f.size() > limit) {
+        *tooLarge = true;
+        return {};
+    }
+    return f.read(limit);
+}
+
+QString environmentFolder(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.startsWith(QLatin1Char('/')) ? value : fallback;
+}
+
+}
+
+struct LinuxWindowDetails::Cached {
+    template <class T>
+    struct Entry {
+        Version version;
+        T value{};
+    };
+    Entry<std::vector<DocumentMatch::Recent>> xbel;
+    Entry<std::vector<DocumentMatch::Recent>> office;
+    std::map<QString, Entry<std::vector<FirefoxSession::Window>>> sessions;
+};
+
+LinuxWindowDetails::Places LinuxWindowDetails::Places::fromEnvironment() {
+    Places p;
+    p.home = QDir::homePath();
+    p.dataHome = environmentFolder("XDG_DATA_HOME", p.home + QStringLiteral("/.local/share"));
+    p.configHome = environmentFolder("XDG_CONFIG_HOME", p.home + QStringLiteral("/.config"));
+    return p;
+}
+
+LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
+    : QObject(parent), places_(std::move(places)), cache_(std::make_unique<Cached>()),
+      watcher_(new QFileSystemWatcher(this)), patience_(new QTimer(this)) {
+    // One reader at a time: answers come back in the order asked.
+    pool_.setMaxThreadCount(1);
+    pool_.setExpiryTimeout(30000);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
+    patience_->setInterval(5000);
+    connect(patience_, &QTimer::timeout, this, [this] {
+        giveUpOldTabs();
+        // Also covers a write the watcher did not report.
+        lookUpTabs();
+    });
+}
+
+LinuxWindowDetails::~LinuxWindowDetails() {
+    pool_.clear();
+    pool_.waitForDone();
+}
+
+void LinuxWindowDetails::waitForReads() { pool_.waitForDone(); }
+
+QStringList LinuxWindowDetails::openFiles(const QString& procRoot, qint64 pid) {
+    QStringList out;
+    if (pid <= 0)
+        return out;
+    const QString folder = procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/fd");
+    const QStringList fds = QDir(folder).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (qsizetype i = 0; i < fds.size() && i < openFilesLimit; ++i) {
+        const QByteArray link = QFile::encodeName(folder + QLatin1Char('/') + fds[i]);
+        char buffer[4096];
+        const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
+        if (n <= 1 || n >= ssize_t(sizeof buffer) || buffer[0] != '/')
+            continue;  // sockets, pipes, anonymous files
+        QString path = QFile::decodeName(QByteArray(buffer, n));
+        if (path.endsWith(QLatin1String(" (deleted)")))
+            continue;
+        if (!out.contains(path))
+            out.append(path);
+    }
+    return out;
+}
+
+std::vector<DocumentMatch::Recent> LinuxWindowDetails::readRecent() {
+    QMutexLocker lock(&mutex_);
+    const auto refresh = [&](auto& entry, const QString& path, auto parse) {
+        const Version now = versionOf(path);
+        if (now == entry.version)
+            return;
+        entry.version = now;
+        entry.value.clear();
+        if (now.size < 0)
+            return;
+        bool tooLarge = false;
+        const QByteArray bytes = readBounded(path, listLimit, &tooLarge);
+        if (tooLarge) {
+            qCInfo(logCapture, "Liste de documents récents ignorée (trop grande) : %s", qUtf8Printable(path));
+            return;
+        }
+        entry.value = parse(bytes, double(now.modified) / 1000.0);
+    };
+    refresh(cache_->xbel, RecentDocuments::xbelPath(places_.dataHome),
+            [](const QByteArray& b, double) { return RecentDocuments::parseXbel(b); });
+    refresh(cache_->office, RecentDocuments::officeHistoryPath(places_.configHome),
+            [](const QByteArray& b, double at) { return RecentDocuments::parseOfficeHistory(b, at); });
+    std::vector<DocumentMatch::Recent> all = cache_->xbel.value;
+    all.insert(all.end(), cache_->office.value.begin(), cache_->office.value.end());
+    return all;
+}
+
+std::optional<QString> LinuxWindowDetails::readDocument(qint64 pid, const QString& title) {
+    if (title.trimmed().isEmpty())
+        return std::nullopt;
+    const QString exe = QFile::symLinkTarget(places_.procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/exe"));
+    const QString programFolder = exe.isEmpty() ? QString() : QFileInfo(exe).path();
+    QStringList files;
+    for (const QString& f : openFiles(places_.procRoot, pid))
+        if (DocumentMatch::lockedDocument(f) || QFileInfo(f).isFile())
+            files.append(f);
+    if (const auto open = DocumentMatch::fromOpenFiles(files, title, places_.home, programFolder))
+        return open;
+    return DocumentMatch::fromRecent(readRecent(), title, places_.home,
+                                     [](const QString& p) { return QFileInfo(p).isFile(); });
+}
+
+void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answer) {
+    pool_.start([this, pid, title, answer = std::move(answer)]() mutable {
+        std::optional<QString> path = readDocument(pid, title);
+        // Queued to this object: the destructor waits for the worker, and an
+        // event for a deleted object is never delivered.
+        QMetaObject::invokeMethod(
+            this, [answer = std::move(answer), path = std::move(path)] { answer(path); }, Qt::QueuedConnection);
+    });
+}
+
+std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched) {
+    QStringList folders = FirefoxSession::profiles(places_.home);
+    // The profile that process holds, when its lock says so; else every profile
+    // (a sandbox shows Firefox under another process id).
+    QStringList own;
+    for (const QString& f : folders)
+        if (FirefoxSession::lockOwner(f) == pid)
+            own.append(f);
+    if (!own.isEmpty())
+        folders = own;
+    std::vector<FirefoxSession::Window> out;
+    QMutexLocker lock(&mutex_);
+    for (const QString& folder : folders) {
+        const QString file = FirefoxSession::sessionFile(folder);
+        watched->append(QFileInfo(file).path());
+        auto& entry = cache_->sessions[file];
+        const Version now = versionOf(file);
+        if (!(now == entry.version)) {
+            entry.version = now;
+            entry.value.clear();
+            bool tooLarge = false;
+            const QByteArray bytes = now.size < 0 ? QByteArray() : readBounded(file, sessionLimit, &tooLarge);
+            FirefoxSession::Failure failure = FirefoxSession::Failure::none;
+            std::optional<std::vector<FirefoxSession::Window>> read;
+            if (!tooLarge && !bytes.isEmpty())
+                if (const auto json = FirefoxSession::decode(bytes, sessionLimit, &failure))
+                    read = FirefoxSession::windows(*json);
+            if (read)
+                entry.value = std::move(*read);
+            else if (now.size >= 0)
+                qCInfo(logBrowser, "Session de Firefox ignorée (%s) : %s",
+                       tooLarge || failure == FirefoxSession::Failure::tooLarge ? "trop grande" : "illisible",
+                       qUtf8Printable(file));
+        }
+        out.insert(out.end(), entry.value.begin(), entry.value.end());
+    }
+    return out;
+}
+
+void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Answer answer) {
+    Waiting w{pid, title, std::move(answer), {}};
+    w.since.start();
+    waiting_.push_back(std::move(w));
+    // Only the latest few windows wait: the recorder drops answers for rows
+    // that are no longer open anyway.
+    while (waiting_.size() > 8) {
+        answerLater(std::move(waiting_.front().answer), std::nullopt);
+        waiting_.erase(waiting_.begin());
+    }
+    if (!patience_->isActive())
+        patience_->start();
+    lookUpTabs();
+}
+
+void LinuxWindowDetails::giveUpOldTabs() {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        if (it->since.elapsed() < tabPatience) {
+            ++it;
+            continue;
+        }
+        answerLater(std::move(it->answer), std::nullopt);
+        it = waiting_.erase(it);
+    }
+    if (waiting_.empty())
+        patience_->stop();
+}
+
+void LinuxWindowDetails::lookUpTabs() {
+    if (waiting_.empty())
+        return;
+    if (lookingUp_) {
+        lookAgain_ = true;
+        return;
+    }
+    lookingUp_ = true;
+    lookAgain_ = false;
+    std::vector<std::pair<qint64, QString>> asked;
+    for (const Waiting& w : waiting_)
+        asked.emplace_back(w.pid, w.title);
+    pool_.start([this, asked] {
+        std::vector<std::optional<QString>> found;
+        QStringList folders;
+        std::map<qint64, std::vector<FirefoxSession::Window>> byProcess;
+        for (const auto& [pid, title] : asked) {
+            auto it = byProcess.find(pid);
+            if (it == byProcess.end())
+                it = byProcess.emplace(pid, readSessions(pid, &folders)).first;
+            found.push_back(FirefoxSession::match(it->second, title));
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, asked, found, folders] {
+                lookingUp_ = false;
+                watch(folders);
+                // Answered windows leave the queue; the others wait for the next write.
+                for (std::size_t i = 0; i < asked.size(); ++i) {
+                    if (!found[i])
+                        continue;
+                    for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
+                        if (it->pid == asked[i].first && it->title == asked[i].second) {
+                            Answer answer = std::move(it->answer);
+                            waiting_.erase(it);
+                            answer(found[i]);
+                            break;
+                        }
+                }
+                giveUpOldTabs();
+                if (lookAgain_)
+                    lookUpTabs();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LinuxWindowDetails::watch(const QStringList& folders) {
+    QStringList missing;
+    const QStringList watched = watcher_->directories();
+    for (const QString& f : folders)
+        if (!watched.contains(f) && !missing.contains(f) && QFileInfo(f).isDir())
+            missing.append(f);
+    if (!missing.isEmpty())
+        watcher_->addPaths(missing);
+}

@@ -1,0 +1,75 @@
+#pragma once
+#include "platform/WindowDetails.h"
+#include "platform/linux/DocumentMatch.h"
+#include "platform/linux/FirefoxSession.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+// The front window's document and Firefox tab on a Linux desktop. Every file
+// is read on one worker thread, never on the main thread; what was read is
+// kept until the file changes. A Firefox window the session does not show yet
+// (a tab chosen since Firefox last wrote it) waits for the next write, which
+// the folder's watcher reports, up to `tabPatience`.
+class LinuxWindowDetails final : public QObject, public WindowDetails {
+    Q_OBJECT
+public:
+    struct Places {
+        QString home;
+        QString dataHome;    // $XDG_DATA_HOME
+        QString configHome;  // $XDG_CONFIG_HOME
+        QString procRoot = QStringLiteral("/proc");
+        static Places fromEnvironment();
+    };
+
+    explicit LinuxWindowDetails(Places places = Places::fromEnvironment(), QObject* parent = nullptr);
+    ~LinuxWindowDetails() override;
+
+    void document(qint64 pid, const QString& title, Answer answer) override;
+    void firefoxTab(qint64 pid, const QString& title, Answer answer) override;
+
+    // Limits: a session's JSON, a recent-documents list, open files looked at.
+    static constexpr qint64 sessionLimit = 64ll << 20;
+    static constexpr qint64 listLimit = 16ll << 20;
+    static constexpr int openFilesLimit = 8192;
+    int tabPatience = 45000;  // milliseconds
+
+    // The files a process holds open (links of /proc/<pid>/fd), at most `openFilesLimit`.
+    static QStringList openFiles(const QString& procRoot, qint64 pid);
+    // Blocks until the worker is idle (tests).
+    void waitForReads();
+
+private:
+    struct Cached;
+    struct Waiting {
+        qint64 pid;
+        QString title;
+        Answer answer;
+        QElapsedTimer since;
+    };
+    std::optional<QString> readDocument(qint64 pid, const QString& title);
+    // The session windows of the profiles `pid` may own; the folders to watch.
+    std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched);
+    std::vector<DocumentMatch::Recent> readRecent();
+    void lookUpTabs();
+    void watch(const QStringList& folders);
+    void giveUpOldTabs();
+
+    Places places_;
+    QThreadPool pool_;
+    QMutex mutex_;  // guards cache_, read on the worker only but cleared at destruction
+    std::unique_ptr<Cached> cache_;
+    std::vector<Waiting> waiting_;
+    bool lookingUp_ = false;
+    bool lookAgain_ = false;
+    QFileSystemWatcher* watcher_;
+    QTimer* patience_;
+};

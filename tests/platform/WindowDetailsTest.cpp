@@ -1,0 +1,486 @@
+#include "platform/linux/DocumentMatch.h"
+#include "platform/linux/FirefoxSession.h"
+#include "platform/linux/LinuxWindowDetails.h"
+#include "platform/linux/RecentDocuments.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <QUrl>
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <lz4.h>
+#include <unistd.h>
+
+namespace {
+
+const QString home = QStringLiteral("/home/lea");
+
+// A session file as Firefox writes it: the header, the JSON's size, one LZ4 block.
+QByteArray mozLz4(const QByteArray& json) {
+    QByteArray out("mozLz40\0", 8);
+    char size[4];
+    qToLittleEndian<quint32>(quint32(json.size()), size);
+    out.append(size, 4);
+    QByteArray block(LZ4_compressBound(int(json.size())), Qt::Uninitialized);
+    const int n = LZ4_compress_default(json.constData(), block.data(), int(json.size()), int(block.size()));
+    out.append(block.constData(), n);
+    return out;
+}
+
+// A session's JSON: each window a list of (title, address) tabs and the selected one.
+struct TabSpec {
+    QString title;
+    QString url;
+};
+QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
+    QJsonArray list;
+    for (const auto& [tabs, selected] : windows) {
+        QJsonArray tabList;
+        for (const TabSpec& t : tabs) {
+            QJsonObject entry{{QStringLiteral("url"), t.url}};
+            if (!t.title.isEmpty())
+                entry.insert(QStringLiteral("title"), t.title);
+            tabList.append(QJsonObject{{QStringLiteral("entries"), QJsonArray{entry}}, {QStringLiteral("index"), 1}});
+        }
+        list.append(QJsonObject{{QStringLiteral("tabs"), tabList}, {QStringLiteral("selected"), selected}});
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
+                                     {QStringLiteral("windows"), list}})
+        .toJson(QJsonDocument::Compact);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << qPrintable(path);
+    f.write(bytes);
+}
+
+template <class Done>
+bool waitFor(Done done, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+}
+
+// ---- documents among open files -------------------------------------------------
+
+TEST(DocumentMatch, LockFilesStandForTheirDocument) {
+    const struct {
+        const char* file;
+        std::optional<QString> document;
+    } cases[] = {
+        {"/home/lea/Clients/.~lock.devis.odt#", QStringLiteral("/home/lea/Clients/devis.odt")},
+        {"/home/lea/Clients/.notes.txt.swp", QStringLiteral("/home/lea/Clients/notes.txt")},
+        {"/home/lea/Clients/.notes.txt.swo", QStringLiteral("/home/lea/Clients/notes.txt")},
+        {"/home/lea/Clients/notes.txt", std::nullopt},
+        {"/home/lea/Clients/.~lock.devis.odt", std::nullopt},
+        {"/home/lea/.swp", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::lockedDocument(QString::fromUtf8(c.file)), c.document) << c.file;
+}
+
+TEST(DocumentMatch, OnlyVisibleFilesOfTheHomeFolderMayBeDocuments) {
+    const struct {
+        const char* path;
+        bool document;
+    } cases[] = {
+        {"/home/lea/Clients/Karvel/devis.odt", true},
+        {"/home/lea/notes.txt", true},
+        {"/home/lea/.cache/mousepad/state.txt", false},
+        {"/home/lea/.local/share/fonts/Inter.ttf", false},
+        {"/home/lea/.mozilla/firefox/x.default/places.sqlite", false},
+        {"/home/lea/Clients/.hidden.txt", false},
+        {"/home/lea/Clients/base.sqlite", false},
+        {"/home/lea/Clients/base.db-wal", false},
+        {"/home/lea/fonts/Inter.otf", false},
+        {"/home/lea/app/libfoo.so.6.1", false},
+        {"/home/lea/app/run.log", false},
+        {"/home/leaf/notes.txt", false},
+        {"/etc/hosts", false},
+        {"/usr/share/mousepad/notes.txt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::mayBeDocument(QString::fromUtf8(c.path), home), c.document) << c.path;
+    EXPECT_FALSE(DocumentMatch::mayBeDocument(QStringLiteral("/home/lea/Apps/Outil/aide.txt"), home,
+                                              QStringLiteral("/home/lea/Apps/Outil")));
+}
+
+TEST(DocumentMatch, TitleMustHoldTheWholeFileName) {
+    const struct {
+        const char* title;
+        const char* path;
+        bool named;
+    } cases[] = {
+        {"notes.txt - Mousepad", "/home/lea/notes.txt", true},
+        {"*notes.txt - Mousepad", "/home/lea/notes.txt", true},
+        {"notes.txt (~/Clients) - gedit", "/home/lea/Clients/notes.txt", true},
+        {"mynotes.txt - Mousepad", "/home/lea/notes.txt", false},
+        {"notes.txt.bak - Mousepad", "/home/lea/notes.txt", false},
+        {"Sans titre 1 - LibreOffice Writer", "/home/lea/notes.txt", false},
+        {"Devis Karvel.odt — LibreOffice Writer", "/home/lea/Devis Karvel.odt", true},
+        {"", "/home/lea/notes.txt", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::namesFile(QString::fromUtf8(c.title), QString::fromUtf8(c.path)), c.named)
+            << c.title << " / " << c.path;
+}
+
+TEST(DocumentMatch, DocumentAmongOpenFiles) {
+    const QStringList editorFiles = {
+        QStringLiteral("/home/lea/.cache/fontconfig/abc.cache-8"), QStringLiteral("/home/lea/.local/share/recently-used.xbel"),
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), QStringLiteral("/home/lea/Clients/Karvel/devis.odt"),
+        QStringLiteral("/home/lea/Clients/Karvel/.~lock.devis.odt#")};
+    const struct {
+        const char* name;
+        QStringList files;
+        const char* title;
+        std::optional<QString> document;
+    } cases[] = {
+        {"the file and its lock", editorFiles, "devis.odt - LibreOffice Writer",
+         QStringLiteral("/home/lea/Clients/Karvel/devis.odt")},
+        {"a lock file alone", {QStringLiteral("/home/lea/Clients/.notes.md.swp")}, "notes.md (~/Clients) - VIM",
+         QStringLiteral("/home/lea/Clients/notes.md")},
+        {"a title without a file name", editorFiles, "Sans titre 1 - LibreOffice Writer", std::nullopt},
+        {"the same name in two folders",
+         {QStringLiteral("/home/lea/A/notes.txt"), QStringLiteral("/home/lea/B/notes.txt")}, "notes.txt - Mousepad",
+         std::nullopt},
+        {"the same name in two folders, the title naming one",
+         {QStringLiteral("/home/lea/A/notes.txt"), QStringLiteral("/home/lea/B/notes.txt")},
+         "notes.txt (~/B) - gedit", QStringLiteral("/home/lea/B/notes.txt")},
+        {"two names in the title, the longer wins",
+         {QStringLiteral("/home/lea/devis.odt"), QStringLiteral("/home/lea/devis.odt.pdf")},
+         "devis.odt.pdf — devis.odt - Visionneuse", QStringLiteral("/home/lea/devis.odt.pdf")},
+        {"a hidden file named by the title", {QStringLiteral("/home/lea/.config/app/notes.txt")},
+         "notes.txt - Mousepad", std::nullopt},
+        {"a file outside the home folder", {QStringLiteral("/tmp/notes.txt")}, "notes.txt - Mousepad", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::fromOpenFiles(c.files, QString::fromUtf8(c.title), home), c.document) << c.name;
+}
+
+TEST(DocumentMatch, DocumentAmongRecentOnes) {
+    const auto all = [](const QString&) { return true; };
+    const std::vector<DocumentMatch::Recent> recent = {
+        {QStringLiteral("/home/lea/A/notes.txt"), 100}, {QStringLiteral("/home/lea/B/notes.txt"), 200},
+        {QStringLiteral("/home/lea/Clients/devis.odt"), 50}, {QStringLiteral("/home/lea/C/plan.txt"), 300},
+        {QStringLiteral("/home/lea/D/plan.txt"), 300}};
+    const struct {
+        const char* name;
+        const char* title;
+        std::optional<QString> document;
+    } cases[] = {
+        {"one document of that name", "devis.odt - LibreOffice Writer", QStringLiteral("/home/lea/Clients/devis.odt")},
+        {"the same name in two folders: the latest used", "notes.txt - Mousepad", QStringLiteral("/home/lea/B/notes.txt")},
+        {"the title naming the folder wins over recency", "notes.txt (~/A) - gedit", QStringLiteral("/home/lea/A/notes.txt")},
+        {"two used at the same moment", "plan.txt - Mousepad", std::nullopt},
+        {"a title without a file name", "Mousepad", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::fromRecent(recent, QString::fromUtf8(c.title), home, all), c.document) << c.name;
+    // A document that is gone leaves the other one of that name.
+    EXPECT_EQ(DocumentMatch::fromRecent(recent, QStringLiteral("notes.txt - Mousepad"), home,
+                                        [](const QString& p) { return !p.contains(QLatin1String("/B/")); }),
+              QStringLiteral("/home/lea/A/notes.txt"));
+}
+
+// ---- the desktop's recent documents -----------------------------------------------
+
+TEST(RecentDocuments, ReadsTheFreedesktopList) {
+    const QByteArray xbel = R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks"
+      xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info">
+  <bookmark href="file:///home/lea/Clients/Karvel/Devis%20Karvel.odt" added="2026-03-02T09:00:00.000000Z"
+            modified="2026-03-02T10:00:00.000000Z" visited="2026-03-02T09:30:00.000000Z">
+    <info><metadata owner="http://freedesktop.org"><mime:mime-type type="application/vnd.oasis.opendocument.text"/>
+    <bookmark:applications><bookmark:application name="LibreOffice" exec="&apos;soffice %u&apos;"
+      modified="2026-03-02T10:00:00Z" count="2"/></bookmark:applications></metadata></info>
+  </bookmark>
+  <bookmark href="https://example.org/page" added="2026-03-02T09:00:00Z" modified="2026-03-02T09:00:00Z" visited="2026-03-02T09:00:00Z"/>
+  <bookmark href="file:///home/lea/notes.txt" added="2026-03-01T08:00:00Z" modified="2026-03-01T08:00:00Z" visited="2026-03-01T08:00:00Z"/>
+</xbel>)";
+    const std::vector<DocumentMatch::Recent> read = RecentDocuments::parseXbel(xbel);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].path, QStringLiteral("/home/lea/Clients/Karvel/Devis Karvel.odt"));
+    EXPECT_DOUBLE_EQ(read[0].usedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()).toSecsSinceEpoch());
+    EXPECT_EQ(read[1].path, QStringLiteral("/home/lea/notes.txt"));
+    // A damaged list keeps what came before the damage; garbage gives nothing.
+    EXPECT_EQ(RecentDocuments::parseXbel(xbel.left(xbel.indexOf("<bookmark href=\"https"))).size(), 1u);
+    EXPECT_TRUE(RecentDocuments::parseXbel("not xml at all <<<").empty());
+}
+
+TEST(RecentDocuments, ReadsLibreOfficeHistoryInItsOrder) {
+    const QByteArray xcu = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema">
+<item oor:path="/org.openoffice.Office.Histories/Histories/org.openoffice.Office.Histories:HistoryInfo['PickList']/ItemList/org.openoffice.Office.Histories:HistoryItem['file:///home/lea/old.odt']"><prop oor:name="Title" oor:op="fuse"><value>old</value></prop></item>
+<item oor:path="/org.openoffice.Office.Histories/Histories/org.openoffice.Office.Histories:HistoryInfo['PickList']/OrderList/org.openoffice.Office.Histories:HistoryOrder['1']"><prop oor:name="HistoryItemRef" oor:op="fuse"><value>file:///home/lea/old.odt</value></prop></item>
+<item oor:path="/org.openoffice.Office.Histories/Histories/org.openoffice.Office.Histories:HistoryInfo['PickList']/OrderList/org.openoffice.Office.Histories:HistoryOrder['0']"><prop oor:name="HistoryItemRef" oor:op="fuse"><value>file:///home/lea/Clients/devis%20final.odt</value></prop></item>
+<item oor:path="/org.openoffice.Office.Histories/Histories/org.openoffice.Office.Histories:HistoryInfo['HelpBookmarks']/OrderList/org.openoffice.Office.Histories:HistoryOrder['0']"><prop oor:name="HistoryItemRef" oor:op="fuse"><value>file:///home/lea/help.odt</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>)";
+    const std::vector<DocumentMatch::Recent> read = RecentDocuments::parseOfficeHistory(xcu, 1000);
+    const std::vector<DocumentMatch::Recent> expected = {{QStringLiteral("/home/lea/Clients/devis final.odt"), 1000},
+                                                         {QStringLiteral("/home/lea/old.odt"), 999}};
+    EXPECT_EQ(read, expected);
+}
+
+// ---- Firefox sessions ------------------------------------------------------------
+
+TEST(FirefoxSession, ReadsTheFileARealFirefoxWrote) {
+    QFile f(QStringLiteral(ORVALIE_PLATFORM_TEST_DATA "/firefox-recovery.jsonlz4"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> json = FirefoxSession::decode(f.readAll(), 1 << 20);
+    ASSERT_TRUE(json);
+    const auto windows = FirefoxSession::windows(*json);
+    ASSERT_TRUE(windows);
+    ASSERT_EQ(windows->size(), 1u);
+    EXPECT_EQ(windows->front().title, QStringLiteral("Devis Karvel — atelier"));
+    EXPECT_EQ(windows->front().url, QStringLiteral("file:///tmp/ctx-ff/page.html"));
+    EXPECT_EQ(FirefoxSession::match(*windows, QStringLiteral("Devis Karvel — atelier — Mozilla Firefox")),
+              QStringLiteral("file:///tmp/ctx-ff/page.html"));
+}
+
+TEST(FirefoxSession, RefusesWhatIsNoSessionOrTooLarge) {
+    const QByteArray good = mozLz4(sessionJson({{{{QStringLiteral("A"), QStringLiteral("https://a.example/")}}, 1}}));
+    FirefoxSession::Failure failure{};
+    EXPECT_TRUE(FirefoxSession::decode(good, 1 << 20, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::none);
+
+    EXPECT_FALSE(FirefoxSession::decode(QByteArray("{\"windows\":[]}"), 1 << 20, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::notSession);
+    EXPECT_FALSE(FirefoxSession::decode(good, 16, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::tooLarge);
+    // A size announced far beyond what the block holds: nothing is allocated for it.
+    QByteArray huge = good;
+    qToLittleEndian<quint32>(0xFFFFFFF0u, huge.data() + 8);
+    EXPECT_FALSE(FirefoxSession::decode(huge, 64 << 20, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::tooLarge);
+    // A cut or damaged block.
+    EXPECT_FALSE(FirefoxSession::decode(good.left(good.size() - 5), 1 << 20, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::damaged);
+    QByteArray wrongSize = good;
+    qToLittleEndian<quint32>(quint32(good.size() * 4), wrongSize.data() + 8);
+    EXPECT_FALSE(FirefoxSession::decode(wrongSize, 1 << 20, &failure));
+    EXPECT_EQ(failure, FirefoxSession::Failure::damaged);
+
+    EXPECT_FALSE(FirefoxSession::windows("[1, 2]"));
+    EXPECT_FALSE(FirefoxSession::windows("{\"windows\": 3}"));
+}
+
+TEST(FirefoxSession, SelectedTabOfEachWindow) {
+    const QByteArray json = sessionJson({
+        {{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
+          {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")}},
+         2},
+        {{{QString(), QStringLiteral("https://untitled.example/x")}}, 1},
+        {{{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}, 5},
+    });
+    const auto windows = FirefoxSession::windows(json);
+    ASSERT_TRUE(windows);
+    const std::vector<FirefoxSession::Window> expected = {
+        {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")},
+        {QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")}};
+    EXPECT_EQ(*windows, expected);
+}
+
+TEST(FirefoxSession, WindowTitleMatchesOneWindowOnly) {
+    const std::vector<FirefoxSession::Window> windows = {
+        {QStringLiteral("Devis Karvel"), QStringLiteral("https://app.karvel.fr/devis")},
+        {QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/inbox")},
+        {QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/other")},
+        {QStringLiteral("Notes - brouillon"), QStringLiteral("https://notes.example/1")},
+    };
+    const struct {
+        const char* title;
+        std::optional<QString> url;
+    } cases[] = {
+        {"Devis Karvel — Mozilla Firefox", QStringLiteral("https://app.karvel.fr/devis")},
+        {"Devis Karvel - Mozilla Firefox", QStringLiteral("https://app.karvel.fr/devis")},
+        {"Devis Karvel — Firefox ESR", QStringLiteral("https://app.karvel.fr/devis")},
+        {"Devis Karvel", QStringLiteral("https://app.karvel.fr/devis")},
+        {"Notes - brouillon — Mozilla Firefox", QStringLiteral("https://notes.example/1")},
+        // Two windows show the same page title: none is sure.
+        {"Boîte de réception — Mozilla Firefox", std::nullopt},
+        // A title that differs (the tab changed since the last write).
+        {"Devis Karvel v2 — Mozilla Firefox", std::nullopt},
+        {"Devis Karvel — Autre navigateur", std::nullopt},
+        {"Mozilla Firefox", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.url) << c.title;
+}
+
+TEST(FirefoxSession, ProfilesOfTheIniFile) {
+    const QByteArray ini = "[Install4F96D1932A9F858E]\nDefault=abc.default-esr\nLocked=1\n\n"
+                           "[Profile1]\nName=default\nIsRelative=1\nPath=xyz.default\nDefault=1\n\n"
+                           "[Profile0]\nName=default-esr\nIsRelative=1\nPath=abc.default-esr\n\n"
+                           "[Profile2]\nName=ailleurs\nIsRelative=0\nPath=/srv/profils/travail\n\n"
+                           "[General]\nStartWithLastProfile=1\nVersion=2\n";
+    EXPECT_EQ(FirefoxSession::profilesOf(ini, QStringLiteral("/home/lea/.mozilla/firefox")),
+              (QStringList{QStringLiteral("/home/lea/.mozilla/firefox/xyz.default"),
+                           QStringLiteral("/home/lea/.mozilla/firefox/abc.default-esr"),
+                           QStringLiteral("/srv/profils/travail")}));
+}
+
+TEST(FirefoxSession, LockNamesTheOwningProcess) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(FirefoxSession::lockOwner(dir.path()));
+    ASSERT_EQ(::symlink("127.0.0.1:+31581", QFile::encodeName(dir.filePath(QStringLiteral("lock"))).constData()), 0);
+    EXPECT_EQ(FirefoxSession::lockOwner(dir.path()), 31581);
+}
+
+// ---- the reader, on files of a temporary home folder ---------------------------------
+
+namespace {
+struct TempHome {
+    QTemporaryDir dir;
+    LinuxWindowDetails::Places places() const {
+        LinuxWindowDetails::Places p;
+        p.home = dir.path();
+        p.dataHome = dir.filePath(QStringLiteral(".local/share"));
+        p.configHome = dir.filePath(QStringLiteral(".config"));
+        return p;
+    }
+    QString path(const QString& relative) const { return dir.filePath(relative); }
+};
+
+std::optional<QString> ask(LinuxWindowDetails& details, bool tab, qint64 pid, const QString& title) {
+    bool answered = false;
+    std::optional<QString> value;
+    const auto answer = [&](const std::optional<QString>& v) {
+        answered = true;
+        value = v;
+    };
+    if (tab)
+        details.firefoxTab(pid, title, answer);
+    else
+        details.document(pid, title, answer);
+    EXPECT_FALSE(answered) << "answers come after the call returned";
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+    return value;
+}
+}
+
+TEST(LinuxWindowDetails, DocumentThisProcessHoldsOpen) {
+    TempHome home;
+    const QString document = home.path(QStringLiteral("Clients/Karvel/Devis Karvel.txt"));
+    writeFile(document, "devis");
+    QFile held(document);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    LinuxWindowDetails details(home.places());
+    const qint64 self = QCoreApplication::applicationPid();
+    EXPECT_EQ(ask(details, false, self, QStringLiteral("Devis Karvel.txt - Mousepad")), document);
+    EXPECT_EQ(ask(details, false, self, QStringLiteral("Sans titre - Mousepad")), std::nullopt);
+    held.close();
+    EXPECT_EQ(ask(details, false, self, QStringLiteral("Devis Karvel.txt - Mousepad")), std::nullopt);
+}
+
+TEST(LinuxWindowDetails, RecentDocumentsAreReadAgainWhenTheListChanges) {
+    TempHome home;
+    const QString first = home.path(QStringLiteral("Clients/plan.txt"));
+    const QString second = home.path(QStringLiteral("Archives/plan.txt"));
+    writeFile(first, "1");
+    writeFile(second, "2");
+    const auto list = [](const QString& path, const char* when) {
+        return QStringLiteral("<?xml version=\"1.0\"?><xbel version=\"1.0\"><bookmark href=\"%1\" added=\"%2\" "
+                              "modified=\"%2\" visited=\"%2\"/></xbel>")
+            .arg(QString::fromUtf8(QUrl::fromLocalFile(path).toEncoded()), QString::fromUtf8(when))
+            .toUtf8();
+    };
+    const QString xbel = home.path(QStringLiteral(".local/share/recently-used.xbel"));
+    writeFile(xbel, list(first, "2026-03-02T10:00:00Z"));
+    LinuxWindowDetails details(home.places());
+    const qint64 self = QCoreApplication::applicationPid();
+    EXPECT_EQ(ask(details, false, self, QStringLiteral("plan.txt - Mousepad")), first);
+    // Rewritten with another size: read again.
+    writeFile(xbel, list(second, "2026-03-02T11:00:00.123456Z"));
+    EXPECT_EQ(ask(details, false, self, QStringLiteral("plan.txt - Mousepad")), second);
+}
+
+TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")),
+              "[Profile0]\nName=default-esr\nIsRelative=1\nPath=abc.default-esr\nDefault=1\n");
+    const QString session = home.path(QStringLiteral(".mozilla/firefox/abc.default-esr/sessionstore-backups/recovery.jsonlz4"));
+    writeFile(session, mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}}, 1}})));
+    LinuxWindowDetails details(home.places());
+    const qint64 firefox = 4242;
+    EXPECT_EQ(ask(details, true, firefox, QStringLiteral("Accueil — Mozilla Firefox")), QStringLiteral("https://www.karvel.fr/"));
+
+    // A tab chosen since the last write: the answer comes with the next one.
+    bool answered = false;
+    std::optional<QString> value;
+    details.firefoxTab(firefox, QStringLiteral("Devis — Mozilla Firefox"), [&](const std::optional<QString>& v) {
+        answered = true;
+        value = v;
+    });
+    waitFor([] { return false; }, 300);
+    details.waitForReads();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+    // Firefox writes a new file and renames it over the old one.
+    writeFile(session + QStringLiteral(".tmp"),
+              mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
+                                    {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")}},
+                                   2}})));
+    QFile::remove(session);
+    ASSERT_TRUE(QFile::rename(session + QStringLiteral(".tmp"), session));
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+    EXPECT_EQ(value, QStringLiteral("https://app.karvel.fr/devis"));
+}
+
+TEST(LinuxWindowDetails, FirefoxTabWithoutSureMatchGetsNoneInTheEnd) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
+              mozLz4(sessionJson({{{{QStringLiteral("Même titre"), QStringLiteral("https://a.example/")}}, 1},
+                                  {{{QStringLiteral("Même titre"), QStringLiteral("https://b.example/")}}, 1}})));
+    LinuxWindowDetails details(home.places());
+    details.tabPatience = 0;
+    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Même titre — Mozilla Firefox")), std::nullopt);
+}
+
+TEST(LinuxWindowDetails, DamagedSessionIsSkipped) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+    QByteArray damaged = mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://a.example/")}}, 1}}));
+    damaged.chop(7);
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")), damaged);
+    LinuxWindowDetails details(home.places());
+    details.tabPatience = 0;
+    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Accueil — Mozilla Firefox")), std::nullopt);
+}
+
+TEST(LinuxWindowDetails, FirefoxProfileHeldByTheWindowsProcessComesFirst) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")),
+              "[Profile0]\nIsRelative=1\nPath=travail\n\n[Profile1]\nIsRelative=1\nPath=perso\n");
+    for (const char* name : {"travail", "perso"})
+        writeFile(home.path(QStringLiteral(".mozilla/firefox/%1/sessionstore-backups/recovery.jsonlz4").arg(QLatin1String(name))),
+                  mozLz4(sessionJson({{{{QStringLiteral("Accueil"),
+                                         QStringLiteral("https://%1.example/").arg(QLatin1String(name))}},
+                                       1}})));
+    ASSERT_EQ(::symlink("127.0.0.1:+5151",
+                        QFile::encodeName(home.path(QStringLiteral(".mozilla/firefox/perso/lock"))).constData()),
+              0);
+    LinuxWindowDetails details(home.places());
+    details.tabPatience = 0;
+    EXPECT_EQ(ask(details, true, 5151, QStringLiteral("Accueil — Mozilla Firefox")), QStringLiteral("https://perso.example/"));
+    // A process no lock names: both profiles count, and they disagree.
+    EXPECT_EQ(ask(details, true, 6000, QStringLiteral("Accueil — Mozilla Firefox")), std::nullopt);
+}
