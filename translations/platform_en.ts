@@ -43,8 +43,8 @@
         <translation>Unreadable server address: %1</translation>
     </message>
     <message>
-        <source>Adresse refusée&#x202f;: le serveur doit tourner sur cet ordinateur (127.0.0.1, ::1 ou localhost), rien de votre journée n&apos;en sort</source>
-        <translation>Address refused: the server must run on this computer (127.0.0.1, ::1 or localhost), nothing of your day leaves it</translation>
+        <source>Adresse refusée&#x202f;: le serveur doit tourner sur cet ordinateur (127.0.0.1, [::1] ou localhost), rien de votre journée n&apos;en sort</source>
+        <translation>Address refused: the server must run on this computer (127.0.0.1, [::1] or localhost), nothing of your day leaves it</translation>
     </message>
 </context>
 <context>

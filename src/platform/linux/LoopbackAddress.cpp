@@ -27,7 +27,7 @@ LoopbackAddress LoopbackAddress::check(const QString& text) {
         url.hasFragment())
         return {std::nullopt, QCoreApplication::translate("LoopbackAddress", "Adresse du serveur illisible : %1").arg(trimmed)};
     if (!url.userInfo().isEmpty() || !isLoopbackHost(url.host()))
-        return {std::nullopt, QCoreApplication::translate("LoopbackAddress", "Adresse refusée : le serveur doit tourner sur cet ordinateur (127.0.0.1, ::1 "
+        return {std::nullopt, QCoreApplication::translate("LoopbackAddress", "Adresse refusée : le serveur doit tourner sur cet ordinateur (127.0.0.1, [::1] "
                                  "ou localhost), rien de votre journée n'en sort")};
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))
