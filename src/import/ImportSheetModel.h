@@ -55,11 +55,21 @@ public:
     QString dateOrderQuestion() const;
     QString refusalText() const;
     QString ignoredColumnsText() const;
+    // How the file was decoded, when it was not plain UTF-8.
+    const QString& encodingNote() const { return encodingNote_; }
+    // What skipping overlaps leaves out, said before importing; empty when nothing overlaps.
+    QStringList overlapTexts() const;
+    const Importer::Overlaps& overlaps() const { return overlaps_; }
+    // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
+    QString cautionsTitle() const;
+    QStringList shownCautions() const;
     static QStringList cells(const ImportEntry& entry);  // the seven cells of a table row
     static QStringList headings();
     static QString batchTitle(const ImportBatch& batch);
     static QString batchDetail(const ImportBatch& batch);
-    QString undoButtonText() const;     // "Supprimer les 14 entrées importées"
+    QString undoButtonText() const;     // "Retirer les 14 entrées"
+    static QString keepButtonText();    // "Garder l'import"
+    static QString undoTitle();
 
     // Actions.
     void readBatches();
@@ -77,6 +87,14 @@ public:
 
     // UTF-8, else Windows-1252 (Latin-1 plus the "€", "œ" … of spreadsheet exports).
     static QString decode(const QByteArray& bytes);
+    // The same with what the user should know of it: a UTF-8 file with a few
+    // lines in another encoding keeps UTF-8 for the rest and names those lines;
+    // a file read as Windows-1252 says so. UTF-16 with its mark is read as such.
+    struct Decoded {
+        QString text;
+        QString note;
+    };
+    static Decoded decodeFile(const QByteArray& bytes);
 
 Q_SIGNALS:
     void changed();
@@ -90,4 +108,10 @@ private:
     std::optional<QString> error_;
     std::vector<ImportBatch> batches_;
     std::optional<ImportBatch> undoing_;
+    QString encodingNote_;
+    Importer::Overlaps overlaps_;
+
+    // Reads the preview's entries again and what skipping overlaps would leave out.
+    void reinterpret();
+    void readOverlaps();
 };

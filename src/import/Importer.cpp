@@ -182,7 +182,73 @@ void fileAll(Database& db, Catalog& catalog, const Filings& filings) {
     catalog.publishChange();
 }
 
+// Decides, entry by entry in file order, which entries skipping overlaps
+// leaves out and why: an earlier entry of the file that is kept, else time
+// already stored (any kind but idle). Kept entries never overlap each other, so
+// the one that starts last before an entry's end is the only one to look at.
+class OverlapRule {
+public:
+    enum class Verdict { keep, earlier, tracked };
+    explicit OverlapRule(ActivityStore& store) : store_(store) {}
+
+    Verdict check(const ImportEntry& e) {
+        auto next = kept_.lower_bound(e.end);
+        if (next != kept_.begin() && std::prev(next)->second > e.start)
+            return Verdict::earlier;
+        if (store_.occupied(e.start, e.end))
+            return Verdict::tracked;
+        kept_.emplace(e.start, e.end);
+        return Verdict::keep;
+    }
+
+private:
+    ActivityStore& store_;
+    std::map<double, double> kept_;
+};
+
+int lineOf(const ImportPreview& p, const ImportEntry& e) {
+    return e.id >= 0 && std::size_t(e.id) < p.lines.size() ? p.lines[std::size_t(e.id)] : int(e.id) + 2;
+}
+
 }  // namespace
+
+Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+    Overlaps found;
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return found;
+    OverlapRule rule(*store);
+    try {
+        for (const ImportEntry& e : preview.entries) {
+            switch (rule.check(e)) {
+            case OverlapRule::Verdict::earlier:
+                found.earlier.push_back(lineOf(preview, e));
+                break;
+            case OverlapRule::Verdict::tracked:
+                found.tracked.push_back(lineOf(preview, e));
+                break;
+            case OverlapRule::Verdict::keep:
+                break;
+            }
+        }
+    } catch (const DatabaseError&) {
+        return {};
+    }
+    return found;
+}
+
+QString lineNumbers(const std::vector<int>& lines) {
+    constexpr std::size_t shown = 5;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(lines.size(), shown); ++i)
+        numbers << QString::number(lines[i]);
+    return numbers.join(QStringLiteral(", ")) + (lines.size() > shown ? QStringLiteral("…") : QString());
+}
+
+QString linesText(const std::vector<int>& lines) {
+    return lines.size() == 1 ? QCoreApplication::translate("ImportView", "ligne %1").arg(lineNumbers(lines))
+                             : QCoreApplication::translate("ImportView", "lignes %1").arg(lineNumbers(lines));
+}
 
 QString colorName(const QString& name) {
     static const QStringList names = {QStringLiteral("vospel"), QStringLiteral("lavender"), QStringLiteral("teal"),
@@ -213,11 +279,16 @@ std::optional<Result> run(const ImportPreview& preview, const QString& file, boo
     }
     try {
         const std::optional<std::int64_t> held = store->holdSearchIndex();
+        OverlapRule rule(*store);
         for (const ImportEntry& entry : preview.entries) {
-            // The transaction sees its own rows: an entry overlapping an earlier one of the file is skipped too.
-            if (skipOverlaps && store->occupied(entry.start, entry.end)) {
-                ++result.skippedOverlaps;
-                continue;
+            if (skipOverlaps) {
+                const OverlapRule::Verdict verdict = rule.check(entry);
+                if (verdict != OverlapRule::Verdict::keep) {
+                    ++result.skippedOverlaps;
+                    (verdict == OverlapRule::Verdict::earlier ? result.overlapEarlier : result.overlapTracked)
+                        .push_back(lineOf(preview, entry));
+                    continue;
+                }
             }
             Activity activity;
             activity.start = entry.start;
@@ -300,8 +371,15 @@ void undo(const QString& batch, Workspace& workspace) {
 QString summary(const Result& result) {
     QStringList pieces;
     pieces << QCoreApplication::translate("ImportView", "%1 entrée(s) importée(s)").arg(result.imported);
-    if (result.skippedOverlaps >= 1)
-        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car déjà suivies").arg(result.skippedOverlaps);
+    if (!result.overlapEarlier.empty())
+        pieces << QCoreApplication::translate("ImportView",
+                                              "%1 ignorée(s) car elles chevauchent une entrée précédente du fichier (%2)")
+                      .arg(result.overlapEarlier.size())
+                      .arg(linesText(result.overlapEarlier));
+    if (!result.overlapTracked.empty())
+        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car elles chevauchent du temps déjà suivi (%2)")
+                      .arg(result.overlapTracked.size())
+                      .arg(linesText(result.overlapTracked));
     if (result.projectsCreated >= 1)
         pieces << QCoreApplication::translate("ImportView", "%1 projet(s) créé(s)").arg(result.projectsCreated);
     return pieces.join(QStringLiteral(", ")) + QLatin1Char('.');

@@ -63,6 +63,21 @@ QWidget* symbolLine(const QString& symbol, const QString& text, double size, QFo
     return row;
 }
 
+// A title over the first few lines it counts.
+QVBoxLayout* lineList(const QString& title, const QStringList& lines, const QString& name) {
+    auto* list = new QVBoxLayout;
+    list->setSpacing(3);
+    list->addWidget(new KitLabel(title, 12, QFont::DemiBold));
+    for (const QString& text : lines) {
+        auto* line = new KitLabel(text, 11.5, QFont::Normal, KitLabel::Tone::secondary);
+        line->setObjectName(name);
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        list->addWidget(line);
+    }
+    return list;
+}
+
 QVBoxLayout* column(QWidget* owner, int top, int bottom) {
     auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(margin, top, margin, bottom);
@@ -308,6 +323,13 @@ void ImportView::rebuild() {
         summary->addStretch(1);
         summary->addWidget(new KitLabel(model_.countText(), 12.5, QFont::DemiBold));
         middle->addLayout(summary);
+        if (const QString& note = model_.encodingNote(); !note.isEmpty()) {
+            auto* line = new KitLabel(note, 11.5, QFont::Normal, KitLabel::Tone::secondary);
+            line->setObjectName(QStringLiteral("encodingNote"));
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(true);
+            middle->addWidget(line);
+        }
         if (const QString ignored = model_.ignoredColumnsText(); !ignored.isEmpty()) {
             auto* line = new KitLabel(ignored, 11.5, QFont::Normal, KitLabel::Tone::secondary);
             line->setTextFormat(Qt::PlainText);
@@ -321,16 +343,15 @@ void ImportView::rebuild() {
             middle->addWidget(new MappingEditor(model_));
         middle->addWidget(previewTable());
         if (!preview->warnings.isEmpty()) {
-            auto* warnings = new QVBoxLayout;
-            warnings->setSpacing(3);
-            warnings->addWidget(new KitLabel(model_.warningsTitle(), 12, QFont::DemiBold));
-            for (const QString& w : model_.shownWarnings()) {
-                auto* line = new KitLabel(w, 11.5, QFont::Normal, KitLabel::Tone::secondary);
-                line->setTextFormat(Qt::PlainText);
-                line->setWordWrap(true);
-                warnings->addWidget(line);
-            }
-            middle->addLayout(warnings);
+            middle->addLayout(lineList(model_.warningsTitle(), model_.shownWarnings(), QStringLiteral("warning")));
+        }
+        if (!preview->cautions.isEmpty())
+            middle->addLayout(lineList(model_.cautionsTitle(), model_.shownCautions(), QStringLiteral("caution")));
+        for (const QString& overlap : model_.overlapTexts()) {
+            QWidget* line = symbolLine(QStringLiteral("exclamationmark.triangle"), overlap, 12, QFont::Normal,
+                                       Palette::yellow.strong);
+            line->setObjectName(QStringLiteral("overlapLine"));
+            middle->addWidget(line);
         }
         auto* skip = new LabelledSwitch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
         skip->setObjectName(QStringLiteral("skipOverlaps"));
@@ -406,13 +427,18 @@ void ImportView::fitWindow() {
 
 void ImportView::askUndo(const ImportBatch& batch) {
     model_.requestUndo(batch);
-    auto* box = new QMessageBox(QMessageBox::Warning, tr("Annuler cet import ?"),
-                                tr("Annuler cet import ?"), QMessageBox::Cancel, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, ImportSheetModel::undoTitle(), ImportSheetModel::undoTitle(),
+                                QMessageBox::NoButton, this);
     box->setInformativeText(tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."));
+    // Each button says what it does ("Annuler" would read as both "cancel" and "undo").
+    QPushButton* keep = box->addButton(ImportSheetModel::keepButtonText(), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepImport"));
     QPushButton* remove = box->addButton(model_.undoButtonText(), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("removeImport"));
     // Return and Escape keep the import: only a deliberate click removes it.
     remove->setAutoDefault(false);
-    box->setDefaultButton(QMessageBox::Cancel);
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
