@@ -1,7 +1,10 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
 // of the resulting history. Prints each step's time, its rows per second and
-// the peak memory. Goals: the preview under 1 s, the import under 5 s.
+// the peak memory, and for the import and the undo the longest the main
+// thread went without answering its event loop (a recorder tick every 50 ms
+// waits that long). Goals: the preview under 1 s, the import under 5 s, no
+// main-thread stall over 100 ms.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "import/Backups.h"
@@ -14,7 +17,12 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -42,6 +50,35 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     std::fflush(stdout);
     timer.restart();
     cpu = cpuSeconds();
+}
+
+// Runs `step` from the event loop while a 10 ms timer beats on the main
+// thread and a watcher thread notes the longest time between beats.
+double longestStall(const std::function<void()>& step) {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
+    std::atomic<bool> watching{true};
+    std::atomic<Clock::rep> longest{0};
+    std::thread watcher([&] {
+        while (watching) {
+            const Clock::rep gap = Clock::now().time_since_epoch().count() - beat.load();
+            if (gap > longest)
+                longest = gap;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
+    ticks.start(10);
+    QTimer::singleShot(20, [&] {
+        step();
+        // Let the beats show the loop answering again before stopping.
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    });
+    QCoreApplication::exec();
+    watching = false;
+    watcher.join();
+    return std::chrono::duration<double>(Clock::duration(longest.load())).count();
 }
 
 }
@@ -77,14 +114,18 @@ int main(int argc, char** argv) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
-    const auto result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace);
+    std::optional<Importer::Result> result;
+    const double importStall =
+        longestStall([&] { result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace); });
     report("import (skipping overlaps)", timer, cpu, rows);
+    std::printf("  longest main-thread stall  %8.3f s\n", importStall);
     if (!result || result->imported != rows)
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    Importer::undo(result->batch, workspace);
+    const double undoStall = longestStall([&] { Importer::undo(result->batch, workspace); });
     report("undo", timer, cpu, rows);
+    std::printf("  longest main-thread stall  %8.3f s\n", undoStall);
     return copy ? 0 : 1;
 }
