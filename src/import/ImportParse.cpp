@@ -458,8 +458,11 @@ bool hasOffset(const QString& text) {
         return false;
     if (t.endsWith(QLatin1Char('Z')))
         return true;
-    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
-    return offset.match(t).hasMatch();
+    // "+02:00" or "-05:00" at the end, read by hand: it is asked of every cell.
+    const qsizetype n = t.size();
+    const auto digit = [&](qsizetype i) { return t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
+    return n >= 6 && (t[n - 6] == QLatin1Char('+') || t[n - 6] == QLatin1Char('-')) && digit(n - 5) && digit(n - 4) &&
+           t[n - 3] == QLatin1Char(':') && digit(n - 2) && digit(n - 1);
 }
 
 std::optional<double> time(const QString& text) {

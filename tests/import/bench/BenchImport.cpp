@@ -114,6 +114,11 @@ int main(int argc, char** argv) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
+    // What the sheet asks before importing: the rows that overlap each other or stored time.
+    const Importer::Overlaps overlaps = Importer::overlaps(*preview, workspace);
+    report("overlaps said in preview", timer, cpu, rows);
+    if (!overlaps.earlier.empty() || !overlaps.tracked.empty())
+        return 1;
     std::optional<Importer::Result> result;
     const double importStall =
         longestStall([&] { result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace); });
