@@ -30,6 +30,14 @@ ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, 
     readBatches();
 }
 
+ImportSheetModel::~ImportSheetModel() {
+    if (job_ && QCoreApplication::instance()) {
+        std::vector<std::unique_ptr<Importer::Job>> jobs;
+        jobs.push_back(std::move(job_));
+        Importer::finishInBackground(std::move(jobs), QCoreApplication::instance());
+    }
+}
+
 // No import while the date order is asked: the rows it would leave out are the file's own.
 bool ImportSheetModel::showsImportButton() const {
     return preview_ && !preview_->entries.empty() && !preview_->asksDateOrder() && !result_;
@@ -312,16 +320,15 @@ void ImportSheetModel::setDateOrder(DateOrder order) {
 }
 
 void ImportSheetModel::runImport() {
-    if (!showsImportButton())
+    if (busy() || !showsImportButton())
         return;
-    result_ = Importer::run(*preview_, fileName_, skipOverlaps_, workspace_);
-    if (!result_)
-        error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
-    readOverlaps();
-    readBatches();
+    error_.reset();
+    start(Importer::Job::importing(*preview_, fileName_, skipOverlaps_, workspace_), Work::importing);
 }
 
 void ImportSheetModel::requestUndo(const ImportBatch& batch) {
+    if (busy())
+        return;
     undoing_ = batch;
     Q_EMIT changed();
 }
@@ -332,15 +339,62 @@ void ImportSheetModel::cancelUndo() {
 }
 
 void ImportSheetModel::confirmUndo() {
+    if (busy())
+        return;
     const std::optional<ImportBatch> batch = std::exchange(undoing_, std::nullopt);
     if (!batch)
         return;
-    try {
-        Importer::undo(batch->id, workspace_);
-    } catch (const DatabaseError&) {
-        error_ = QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.");
+    error_.reset();
+    start(Importer::Job::undoing(batch->id, workspace_), Work::undoing);
+}
+
+std::int64_t ImportSheetModel::progressDone() const { return job_ ? job_->done() : 0; }
+std::int64_t ImportSheetModel::progressTotal() const { return job_ ? job_->total() : 0; }
+
+QString ImportSheetModel::progressText() const {
+    return work_ == Work::importing ? QCoreApplication::translate("ImportView", "Import en cours…")
+                                    : QCoreApplication::translate("ImportView", "Annulation de l'import…");
+}
+
+void ImportSheetModel::start(std::unique_ptr<Importer::Job> job, Work work) {
+    job_ = std::move(job);
+    work_ = work;
+    if (!stepper_.isActive()) {
+        stepper_.setInterval(0);
+        connect(&stepper_, &QTimer::timeout, this, &ImportSheetModel::stepJob, Qt::UniqueConnection);
+        stepper_.start();
     }
-    result_.reset();
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::stepJob() {
+    if (!job_) {
+        stepper_.stop();
+        return;
+    }
+    if (job_->step() == Importer::Job::Outcome::running) {
+        Q_EMIT progressed();
+        return;
+    }
+    stepper_.stop();
+    jobEnded();
+}
+
+void ImportSheetModel::jobEnded() {
+    const std::unique_ptr<Importer::Job> job = std::move(job_);
+    const bool failed = job->outcome() == Importer::Job::Outcome::failed;
+    if (work_ == Work::importing) {
+        result_ = job->result();
+        if (!result_)
+            error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
+    } else {
+        if (failed)
+            error_ = job->nothingChanged()
+                         ? QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.")
+                         : QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé entièrement : "
+                                                                     "le reste sera retiré au prochain lancement.");
+        result_.reset();
+    }
     readOverlaps();
     readBatches();
 }

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     explicit ImportSheetModel(Workspace& workspace, QObject* parent = nullptr);
     // Already holding a file (the page renderer's sample).
     ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent = nullptr);
+    // Work still going on goes on without the sheet.
+    ~ImportSheetModel() override;
 
     const std::optional<ImportPreview>& preview() const { return preview_; }
     const QString& fileName() const { return fileName_; }
@@ -30,6 +34,14 @@ public:
     const std::optional<QString>& error() const { return error_; }
     const std::vector<ImportBatch>& batches() const { return batches_; }
     const std::optional<ImportBatch>& undoing() const { return undoing_; }
+    // An import or an undo going on, slice by slice from the event loop; a
+    // second one cannot start meanwhile.
+    bool busy() const { return job_ != nullptr; }
+    enum class Work { importing, undoing };
+    Work work() const { return work_; }
+    std::int64_t progressDone() const;
+    std::int64_t progressTotal() const;
+    QString progressText() const;  // "Import en cours…", "Annulation de l'import…"
 
     // The rules of what is shown.
     bool showsImportButton() const;
@@ -80,6 +92,7 @@ public:
     void setSkipOverlaps(bool skip);
     void setColumn(ImportMapping::Role role, int column);  // negative: no column
     void setDateOrder(DateOrder order);
+    // Both start their work and return; `changed()` follows its end.
     void runImport();
     void requestUndo(const ImportBatch& batch);
     void cancelUndo();
@@ -98,6 +111,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // After each slice of the work going on.
+    void progressed();
 
 private:
     Workspace& workspace_;
@@ -110,6 +125,13 @@ private:
     std::optional<ImportBatch> undoing_;
     QString encodingNote_;
     Importer::Overlaps overlaps_;
+    std::unique_ptr<Importer::Job> job_;
+    Work work_ = Work::importing;
+    QTimer stepper_;
+
+    void start(std::unique_ptr<Importer::Job> job, Work work);
+    void stepJob();
+    void jobEnded();
 
     // Reads the preview's entries again and what skipping overlaps would leave out.
     void reinterpret();

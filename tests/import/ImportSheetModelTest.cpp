@@ -1,6 +1,7 @@
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "SheetWork.h"
 #include "import/ImportSheetModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/ProjectStore.h"
@@ -143,6 +144,7 @@ TEST(ImportSheet, importThenUndo) {
     Sheet s;
     s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(14)));
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_FALSE(s.model.showsImportButton());
     EXPECT_EQ(s.model.resultText(), QStringLiteral("14 entrée(s) importée(s), 1 projet(s) créé(s)."));
@@ -155,15 +157,48 @@ TEST(ImportSheet, importThenUndo) {
     EXPECT_EQ(s.model.batches().size(), 1u);
     s.model.requestUndo(s.model.batches()[0]);
     s.model.confirmUndo();
+    finishWork(s.model);
     EXPECT_TRUE(s.model.batches().empty());
     EXPECT_FALSE(s.model.result());
     EXPECT_FALSE(s.model.undoing());
     EXPECT_TRUE(s.model.showsImportButton());
 
     s.model.runImport();
+    finishWork(s.model);
     s.model.chooseFile(s.file(QStringLiteral("t2.csv"), toggl(3)));
     EXPECT_FALSE(s.model.result());
     EXPECT_TRUE(s.model.showsImportButton());
+}
+
+// The import runs from the event loop: the sheet says how far it is, and a
+// second import or an undo cannot start meanwhile.
+TEST(ImportSheet, importRunsFromTheEventLoopOneAtATime) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(2)));
+    int progressed = 0;
+    QObject::connect(&s.model, &ImportSheetModel::progressed, [&] { ++progressed; });
+    s.model.runImport();
+    ASSERT_TRUE(s.model.busy());
+    EXPECT_EQ(s.model.work(), ImportSheetModel::Work::importing);
+    EXPECT_EQ(s.model.progressTotal(), 2);
+    EXPECT_EQ(s.model.progressText(), QStringLiteral("Import en cours…"));
+    s.model.runImport();  // ignored: one at a time
+    finishWork(s.model);
+    EXPECT_FALSE(s.model.busy());
+    EXPECT_GE(progressed, 1);
+    ASSERT_EQ(s.model.batches().size(), 1u);
+    ASSERT_TRUE(s.model.result());
+    EXPECT_EQ(s.model.result()->imported, 2);
+
+    s.model.requestUndo(s.model.batches()[0]);
+    s.model.confirmUndo();
+    ASSERT_TRUE(s.model.busy());
+    EXPECT_EQ(s.model.work(), ImportSheetModel::Work::undoing);
+    EXPECT_EQ(s.model.progressText(), QStringLiteral("Annulation de l'import…"));
+    s.model.runImport();  // ignored while undoing
+    finishWork(s.model);
+    EXPECT_TRUE(s.model.batches().empty());
+    EXPECT_FALSE(s.model.error());
 }
 
 TEST(ImportSheet, failedImportAndFailedUndoSayNothingChanged) {
@@ -172,14 +207,17 @@ TEST(ImportSheet, failedImportAndFailedUndoSayNothingChanged) {
     s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON import_batch BEGIN "
                                        "SELECT RAISE(ABORT, 'non'); END"));
     s.model.runImport();
+    finishWork(s.model);
     EXPECT_EQ(s.model.error(), QStringLiteral("L'import a échoué : rien n'a été modifié."));
     EXPECT_TRUE(s.model.showsImportButton());
     s.temp.db().execute(QStringLiteral("DROP TRIGGER refuse; CREATE TRIGGER keep BEFORE DELETE ON import_batch "
                                        "BEGIN SELECT RAISE(ABORT, 'non'); END"));
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_EQ(s.model.batches().size(), 1u);
     s.model.requestUndo(s.model.batches()[0]);
     s.model.confirmUndo();
+    finishWork(s.model);
     EXPECT_EQ(s.model.error(), QStringLiteral("L'import n'a pas pu être annulé : rien n'a été supprimé."));
     EXPECT_EQ(s.model.batches().size(), 1u);
     EXPECT_FALSE(s.model.result());
@@ -242,6 +280,7 @@ TEST(ImportSheetRealFiles, overlapWithinTheFileIsNamedBeforeAndAfter) {
               QStringList{QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : elles "
                                          "seront ignorées.")});
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_EQ(s.model.result()->imported, 2);
     EXPECT_EQ(s.model.result()->overlapEarlier, std::vector<int>{3});
@@ -257,6 +296,7 @@ TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
     Sheet s;
     s.choose("overlap-in-file.csv");
     s.model.runImport();
+    finishWork(s.model);
     s.choose("overlap-in-file.csv");
     ASSERT_TRUE(s.model.preview());
     EXPECT_EQ(s.model.overlaps().tracked, (std::vector<int>{2, 3, 4}));
@@ -269,6 +309,7 @@ TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
                                          "importées en double.")});
     s.model.setSkipOverlaps(true);
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_EQ(s.model.result()->imported, 0);
     EXPECT_EQ(s.model.result()->overlapTracked, (std::vector<int>{2, 3, 4}));
@@ -355,12 +396,14 @@ TEST(ImportSheetRealFiles, theUndoButtonsSayWhatTheyDo) {
     Sheet s;
     s.choose("overlap-in-file.csv");
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_EQ(s.model.batches().size(), 1u);
     s.model.requestUndo(s.model.batches().front());
     EXPECT_EQ(s.model.undoButtonText(), QStringLiteral("Retirer les 2 entrées"));
     EXPECT_EQ(ImportSheetModel::keepButtonText(), QStringLiteral("Garder l'import"));
     EXPECT_EQ(ImportSheetModel::undoTitle(), QStringLiteral("Retirer cet import ?"));
     s.model.confirmUndo();
+    finishWork(s.model);
     EXPECT_EQ(s.activityCount(), 0);
     EXPECT_TRUE(s.model.overlaps().tracked.empty());
 }

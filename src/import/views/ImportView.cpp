@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -200,7 +201,17 @@ void ImportView::setUp() {
     scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(scroll_, 1);
     connect(&model_, &ImportSheetModel::changed, this, &ImportView::rebuild);
+    connect(&model_, &ImportSheetModel::progressed, this, &ImportView::showProgress);
     rebuild();
+}
+
+void ImportView::showProgress() {
+    if (!progress_)
+        return;
+    const std::int64_t total = model_.progressTotal();
+    // Counted in thousandths: the bar's range is an int.
+    progress_->setRange(0, 1000);
+    progress_->setValue(total > 0 ? int(model_.progressDone() * 1000 / total) : 0);
 }
 
 void ImportView::choose() {
@@ -219,7 +230,7 @@ void ImportView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (model_.showsImportButton())
+        if (model_.showsImportButton() && !model_.busy())
             model_.runImport();
         return;
     }
@@ -306,6 +317,21 @@ void ImportView::rebuild() {
     connect(chooseButton, &QAbstractButton::clicked, this, &ImportView::choose);
     header->addWidget(chooseButton, 0, Qt::AlignTop);
     top->addLayout(header);
+    chooseButton->setEnabled(!model_.busy());
+    if (model_.busy()) {
+        // The import or undo runs a slice at a time: the window answers meanwhile.
+        auto* work = new QHBoxLayout;
+        work->setSpacing(8);
+        work->addWidget(new KitLabel(model_.progressText(), 12.5, QFont::Medium));
+        progress_ = new QProgressBar;
+        progress_->setObjectName(QStringLiteral("importProgress"));
+        progress_->setTextVisible(false);
+        work->addWidget(progress_, 1);
+        top->addLayout(work);
+        showProgress();
+    } else {
+        progress_ = nullptr;
+    }
     if (model_.error())
         top->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), *model_.error(), 12.5, QFont::Normal,
                                   Palette::vospel.strong));
@@ -378,6 +404,7 @@ void ImportView::rebuild() {
             row->addLayout(text);
             row->addStretch(1);
             auto* undo = new SoftButton(tr("Annuler cet import"));
+            undo->setEnabled(!model_.busy());
             Sheet::setRole(undo, Sheet::Role::destructive);
             connect(undo, &QAbstractButton::clicked, this, [this, batch] { askUndo(batch); });
             row->addWidget(undo);
@@ -400,7 +427,7 @@ void ImportView::rebuild() {
     Sheet::setRole(close, Sheet::Role::cancel);
     connect(close, &QAbstractButton::clicked, this, &ImportView::closeRequested);
     buttons->addWidget(close);
-    if (model_.showsImportButton()) {
+    if (model_.showsImportButton() && !model_.busy()) {
         auto* run = new SoftButton(model_.importButtonText(), true);
         run->setObjectName(QStringLiteral("importButton"));
         Sheet::setRole(run, Sheet::Role::main);

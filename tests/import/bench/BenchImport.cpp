@@ -1,9 +1,9 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
 // of the resulting history. Prints each step's time, its rows per second and
-// the peak memory, and for the import and the undo the longest the main
-// thread went without answering its event loop (a recorder tick every 50 ms
-// waits that long). Goals: the preview under 1 s, the import under 5 s, no
+// the peak memory, and for the import and the undo (run slice by slice from
+// the event loop, as the sheet runs them) the longest the main thread went
+// without answering its event loop (a recorder tick every 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s, no
 // main-thread stall over 100 ms.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -21,7 +21,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <thread>
 #include <ctime>
 #include <sys/resource.h>
@@ -52,9 +51,10 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     cpu = cpuSeconds();
 }
 
-// Runs `step` from the event loop while a 10 ms timer beats on the main
-// thread and a watcher thread notes the longest time between beats.
-double longestStall(const std::function<void()>& step) {
+// Runs `job` slice by slice from the event loop, as the sheet does, while a
+// 10 ms timer beats on the main thread and a watcher thread notes the longest
+// time between beats.
+double longestStall(Importer::Job& job) {
     using Clock = std::chrono::steady_clock;
     std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
     std::atomic<bool> watching{true};
@@ -70,11 +70,15 @@ double longestStall(const std::function<void()>& step) {
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
     ticks.start(10);
-    QTimer::singleShot(20, [&] {
-        step();
-        // Let the beats show the loop answering again before stopping.
-        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    QTimer slices;
+    QObject::connect(&slices, &QTimer::timeout, [&] {
+        if (job.step() != Importer::Job::Outcome::running) {
+            slices.stop();
+            // Let the beats show the loop answering again before stopping.
+            QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+        }
     });
+    QTimer::singleShot(20, [&] { slices.start(0); });
     QCoreApplication::exec();
     watching = false;
     watcher.join();
@@ -119,18 +123,21 @@ int main(int argc, char** argv) {
     report("overlaps said in preview", timer, cpu, rows);
     if (!overlaps.earlier.empty() || !overlaps.tracked.empty())
         return 1;
-    std::optional<Importer::Result> result;
-    const double importStall =
-        longestStall([&] { result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace); });
+    const auto importing = Importer::Job::importing(*preview, QStringLiteral("bench.csv"), true, workspace);
+    const double importStall = longestStall(*importing);
     report("import (skipping overlaps)", timer, cpu, rows);
+    const std::optional<Importer::Result>& result = importing->result();
     std::printf("  longest main-thread stall  %8.3f s\n", importStall);
     if (!result || result->imported != rows)
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    const double undoStall = longestStall([&] { Importer::undo(result->batch, workspace); });
+    const auto undoing = Importer::Job::undoing(result->batch, workspace);
+    const double undoStall = longestStall(*undoing);
     report("undo", timer, cpu, rows);
+    if (undoing->outcome() != Importer::Job::Outcome::done || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
+        return 1;
     std::printf("  longest main-thread stall  %8.3f s\n", undoStall);
     return copy ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "LanguageScope.h"
+#include "../SheetWork.h"
 #include "TempDatabase.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -162,6 +163,7 @@ TEST(ImportSheetView, keysAndTheImportButton) {
     EXPECT_FALSE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isProminent());
     EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
     press(view, Qt::Key_Return);
+    finishWork(view.model());
     EXPECT_EQ(view.model().batches().size(), 1u);
     QApplication::processEvents();
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
@@ -197,11 +199,33 @@ TEST(ImportSheetView, mappingEditorOnlyForGenericFilesAndItsMenus) {
     EXPECT_FALSE(view.findChild<MappingEditor*>());
 }
 
+// While the import runs the sheet shows how far it is, offers no second
+// import and no undo; afterwards the bar is gone.
+TEST(ImportSheetView, progressBarWhileImporting) {
+    Stores s;
+    ImportView view(s.workspace);
+    view.model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("t.csv"));
+    QApplication::processEvents();
+    EXPECT_FALSE(view.progressBar());
+    view.model().runImport();
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(view.progressBar());
+    EXPECT_EQ(view.progressBar()->objectName(), QStringLiteral("importProgress"));
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
+    EXPECT_FALSE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isEnabled());
+    finishWork(view.model());
+    QApplication::processEvents();
+    EXPECT_FALSE(view.progressBar());
+    EXPECT_EQ(view.model().batches().size(), 1u);
+    EXPECT_TRUE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isEnabled());
+}
+
 TEST(ImportSheetView, undoAsksFirst) {
     Stores s;
     ImportView view(s.workspace);
     view.model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("t.csv"));
     view.model().runImport();
+    finishWork(view.model());
     QApplication::processEvents();
     QAbstractButton* undo = nullptr;
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
@@ -422,8 +446,10 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     EXPECT_TRUE(shown.contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
 
     view->model().runImport();
+    finishWork(view->model());
     view->model().requestUndo(view->model().batches().front());
     view->model().confirmUndo();
+    finishWork(view->model());
     view->model().chooseFile(fixture("tags.csv"));
     QApplication::processEvents();
     EXPECT_EQ(sheet->height(), std::min(view->sizeHint().height(), free.height()));
@@ -548,10 +574,12 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     // Imported, then undone: the sheet holds less and is as tall as what it holds.
     const int full = sheet->height();
     QTest::mouseClick(run, Qt::LeftButton);
+    finishWork(view->model());
     settle();
     ASSERT_EQ(view->model().batches().size(), 1u);
     view->model().requestUndo(view->model().batches().front());
     view->model().confirmUndo();
+    finishWork(view->model());
     view->model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("court.csv"));
     settle();
     EXPECT_LT(sheet->height(), full);
