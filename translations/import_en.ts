@@ -93,6 +93,50 @@
         <source>Ce fichier donne des dates sans heure de début&#x202f;: il faut une heure de début pour placer chaque entrée dans la journée.</source>
         <translation>This file gives dates without a start time: each entry needs a start time to be placed in its day.</translation>
     </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: heure inexistante (changement d&apos;heure) («&#xa0;%2 %3&#xa0;»)</source>
+        <translation>Line %1 skipped: this time does not exist (clock change) (“%2 %3”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: heure de fin inexistante (changement d&apos;heure) («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: this end time does not exist (clock change) (“%2”)</translation>
+    </message>
+    <message>
+        <source>Ligne %1&#x202f;: la durée «&#xa0;%2&#xa0;» contredit le début et la fin&#x202f;; début et fin retenus (%3)</source>
+        <translation>Line %1: the duration “%2” contradicts the start and end; start and end kept (%3)</translation>
+    </message>
+    <message>
+        <source>Ligne %1&#x202f;: la fin «&#xa0;%2&#xa0;» n&apos;est pas après le début&#x202f;; fin calculée avec la durée «&#xa0;%3&#xa0;»</source>
+        <translation>Line %1: the end “%2” is not after the start; end computed from the duration “%3”</translation>
+    </message>
+    <message>
+        <source>Ligne %1&#x202f;: fin avant le début, lue le lendemain&#x202f;: %2 de nuit</source>
+        <translation>Line %1: end before the start, read as the next day: %2 overnight</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: durée nulle</source>
+        <translation>Line %1 skipped: zero duration</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: durée négative «&#xa0;%2&#xa0;»</source>
+        <translation>Line %1 skipped: negative duration “%2”</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: durée illisible «&#xa0;%2&#xa0;»</source>
+        <translation>Line %1 skipped: unreadable duration “%2”</translation>
+    </message>
+    <message>
+        <source>Ligne %1 ignorée&#x202f;: fin illisible «&#xa0;%2&#xa0;»</source>
+        <translation>Line %1 skipped: unreadable end “%2”</translation>
+    </message>
+    <message>
+        <source>Ligne %1&#x202f;: 24:00 lu comme minuit du jour suivant</source>
+        <translation>Line %1: 24:00 read as midnight of the next day</translation>
+    </message>
+    <message>
+        <source>Ce fichier n&apos;a que sa ligne d&apos;en-têtes&#x202f;: aucune ligne à importer.</source>
+        <translation>This file has only its header line: no rows to import.</translation>
+    </message>
 </context>
 <context>
     <name>ImportSource</name>
@@ -110,10 +154,6 @@
     <message>
         <source>%1 entrée(s) importée(s)</source>
         <translation>%1 entry(ies) imported</translation>
-    </message>
-    <message>
-        <source>%1 ignorée(s) car déjà suivies</source>
-        <translation>%1 skipped as already tracked</translation>
     </message>
     <message>
         <source>%1 projet(s) créé(s)</source>
@@ -172,20 +212,12 @@
         <translation>%1 entries · %2</translation>
     </message>
     <message>
-        <source>Supprimer les %1 entrées importées</source>
-        <translation>Delete the %1 imported entries</translation>
-    </message>
-    <message>
         <source>Fichier illisible.</source>
         <translation>Unreadable file.</translation>
     </message>
     <message>
         <source>Fichier trop volumineux.</source>
         <translation>File too large.</translation>
-    </message>
-    <message>
-        <source>Ce fichier ne ressemble pas à un CSV (il faut une ligne d&apos;en-têtes).</source>
-        <translation>This file does not look like a CSV (it needs a header line).</translation>
     </message>
     <message>
         <source>L&apos;import a échoué&#x202f;: rien n&apos;a été modifié.</source>
@@ -236,10 +268,6 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>Annuler cet import&#x202f;?</source>
-        <translation>Undo this import?</translation>
-    </message>
-    <message>
         <source>Les entrées de cet import disparaissent. Les clients et projets créés sont conservés.</source>
         <translation>The entries of this import disappear. The clients and projects it created are kept.</translation>
     </message>
@@ -286,6 +314,86 @@
     <message>
         <source>À choisir</source>
         <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>%1 entrée(s) chevauchent du temps déjà suivi (%2)&#x202f;: elles seront ignorées.</source>
+        <translation>%1 entry(ies) overlap time already tracked (%2): they will be skipped.</translation>
+    </message>
+    <message>
+        <source>%1 entrée(s) chevauchent du temps déjà suivi (%2)&#x202f;: elles seront importées en double.</source>
+        <translation>%1 entry(ies) overlap time already tracked (%2): they will be imported twice.</translation>
+    </message>
+    <message>
+        <source>%1 entrée(s) chevauchent une entrée précédente du fichier (%2)&#x202f;: elles seront ignorées.</source>
+        <translation>%1 entry(ies) overlap an earlier entry of the file (%2): they will be skipped.</translation>
+    </message>
+    <message>
+        <source>%1 entrée(s) chevauchent une entrée précédente du fichier (%2)&#x202f;: elles seront importées quand même.</source>
+        <translation>%1 entry(ies) overlap an earlier entry of the file (%2): they will be imported anyway.</translation>
+    </message>
+    <message>
+        <source>%1 ignorée(s) car elles chevauchent du temps déjà suivi (%2)</source>
+        <translation>%1 skipped for overlapping time already tracked (%2)</translation>
+    </message>
+    <message>
+        <source>%1 ignorée(s) car elles chevauchent une entrée précédente du fichier (%2)</source>
+        <translation>%1 skipped for overlapping an earlier entry of the file (%2)</translation>
+    </message>
+    <message>
+        <source>%1 ligne(s) à vérifier</source>
+        <translation>%1 row(s) to check</translation>
+    </message>
+    <message>
+        <source>Ce fichier est vide.</source>
+        <translation>This file is empty.</translation>
+    </message>
+    <message>
+        <source>Ce fichier n&apos;est pas un texte&#x202f;: choisissez un export CSV ou un texte séparé par des tabulations.</source>
+        <translation>This file is not text: choose a CSV export or a tab-delimited text.</translation>
+    </message>
+    <message>
+        <source>Fichier en UTF-8, sauf la ligne %1, lue en Windows-1252&#x202f;: vérifiez-la.</source>
+        <translation>File in UTF-8, except line %1, read as Windows-1252: check it.</translation>
+    </message>
+    <message>
+        <source>Fichier en UTF-8, sauf les lignes %1, lues en Windows-1252&#x202f;: vérifiez-les.</source>
+        <translation>File in UTF-8, except lines %1, read as Windows-1252: check them.</translation>
+    </message>
+    <message>
+        <source>Fichier lu en Windows-1252 (il n&apos;est pas en UTF-8)&#x202f;: vérifiez les accents dans l&apos;aperçu.</source>
+        <translation>File read as Windows-1252 (it is not UTF-8): check the accents in the preview.</translation>
+    </message>
+    <message>
+        <source>Garder l&apos;import</source>
+        <translation>Keep the import</translation>
+    </message>
+    <message>
+        <source>Retirer cet import&#x202f;?</source>
+        <translation>Remove this import?</translation>
+    </message>
+    <message>
+        <source>Retirer l&apos;entrée</source>
+        <translation>Remove the entry</translation>
+    </message>
+    <message>
+        <source>Retirer les %1 entrées</source>
+        <translation>Remove the %1 entries</translation>
+    </message>
+    <message>
+        <source>Toutes les entrées chevauchent du temps déjà suivi (fichier déjà importé&#x202f;?)&#x202f;: aucune ne sera importée.</source>
+        <translation>Every entry overlaps time already tracked (file already imported?): none will be imported.</translation>
+    </message>
+    <message>
+        <source>Une seule colonne sur la première ligne&#x202f;: il faut une ligne d&apos;en-têtes dont les colonnes sont séparées par des virgules, des points-virgules ou des tabulations.</source>
+        <translation>A single column on the first line: a header line is needed, its columns separated by commas, semicolons or tabs.</translation>
+    </message>
+    <message>
+        <source>ligne %1</source>
+        <translation>line %1</translation>
+    </message>
+    <message>
+        <source>lignes %1</source>
+        <translation>lines %1</translation>
     </message>
 </context>
 <context>

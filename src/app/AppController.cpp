@@ -22,6 +22,7 @@
 #include "focus/FocusController.h"
 #include "focus/Reminders.h"
 #include "import/Backups.h"
+#include "import/Importer.h"
 #include "import/LegacyMigration.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -325,6 +326,12 @@ void AppController::wireCallbacks() {
 void AppController::registerHotKey() { quickSwitcher().registerKey(); }
 void AppController::startReminders() { reminders().start(); }
 void AppController::backUpDaily() {
+    // Once, at launch: an import or undo the last run left halfway is removed
+    // (slice by slice, from the event loop), so the batch is whole or gone.
+    if (!pendingImportsChecked_ && database()) {
+        pendingImportsChecked_ = true;
+        Importer::finishPending(workspace(), this);
+    }
     if (Database* db = database())
         Backups::dailyIfNeeded(*db, Backups::folderFor(Database::defaultURL()), Clock::shared().now());
 }

@@ -163,6 +163,7 @@ private:
     std::unique_ptr<CalendarSource> calendar_;
     std::optional<std::unique_ptr<SyncSetup>> sync_;
     std::unique_ptr<Timer> backupTimer_;
+    bool pendingImportsChecked_ = false;
 
     QPointer<MainWindow> window_;
     QPointer<QWidget> onboarding_;

@@ -405,6 +405,32 @@ void Catalog::writeFiling(std::int64_t id, std::optional<std::int64_t> project, 
         db_->run(noteOnly, {id, SQLValue(), QStringLiteral("note"), storedNote(note)});
 }
 
+void Catalog::writeFilings(const std::vector<std::pair<std::int64_t, const std::optional<QString>*>>& rows,
+                           std::optional<std::int64_t> project) {
+    if (!db_)
+        return;
+    const auto assignment = SyncEntity::named(QStringLiteral("assignment"));
+    static const QString head = QStringLiteral("INSERT INTO assignment (activity_id, project_id, source, note, ") +
+                                SyncSchema::stampColumns(*assignment) + QStringLiteral(") VALUES ");
+    static const QString row = QStringLiteral("(?, ?, ?, ?, ") + SyncSchema::stampValues(*assignment) + QStringLiteral(")");
+    static const QString withProject =
+        QStringLiteral("\nON CONFLICT(activity_id) DO UPDATE SET project_id = excluded.project_id, category_id = NULL, "
+                       "source = 'manual', note = COALESCE(excluded.note, assignment.note)");
+    static const QString noteOnly = QStringLiteral("\nON CONFLICT(activity_id) DO UPDATE SET note = excluded.note");
+    const SQLValue projectValue = project ? SQLValue(*project) : SQLValue();
+    const QString source = project ? QStringLiteral("manual") : QStringLiteral("note");
+    Database::inRuns(rows.size(), [&](std::size_t at, std::size_t count) {
+        QStringList values;
+        std::vector<SQLValue> params;
+        params.reserve(count * 4);
+        for (std::size_t i = at; i < at + count; ++i) {
+            values << row;
+            params.insert(params.end(), {SQLValue(rows[i].first), projectValue, SQLValue(source), storedNote(*rows[i].second)});
+        }
+        db_->run(head + values.join(QLatin1Char(',')) + (project ? withProject : noteOnly), params);
+    });
+}
+
 void Catalog::writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note) {
     if (!db_)
         return;

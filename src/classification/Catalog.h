@@ -112,6 +112,10 @@ public:
     // note alone. Made for many new activities at once (an import). No
     // transaction of its own; throws DatabaseError.
     void writeFiling(std::int64_t id, std::optional<std::int64_t> project, const std::optional<QString>& note);
+    // writeFiling for many activities of one project (or none), a few dozen to a
+    // statement. No transaction of its own; throws DatabaseError.
+    void writeFilings(const std::vector<std::pair<std::int64_t, const std::optional<QString>*>>& rows,
+                      std::optional<std::int64_t> project);
     // writeNote in one transaction; logs a failure; publishes a change. True when stored.
     bool setNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
     // Returns each activity to the rules, keeping its note, in one transaction; logs

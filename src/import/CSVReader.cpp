@@ -34,9 +34,14 @@ Table read(const QString& input) {
     while (lineEnd < text.size() && !isBreak(text[lineEnd]))
         ++lineEnd;
     const QStringView firstLine = QStringView(text).left(lineEnd);
-    const QChar separator = firstLine.count(QLatin1Char(';')) > firstLine.count(QLatin1Char(','))
-                                ? QLatin1Char(';')
-                                : QLatin1Char(',');
+    // Spreadsheets save "text, tab-delimited" too: tabs win only when they
+    // outnumber both commas and semicolons.
+    const qsizetype commas = firstLine.count(QLatin1Char(','));
+    const qsizetype semicolons = firstLine.count(QLatin1Char(';'));
+    const qsizetype tabs = firstLine.count(QLatin1Char('\t'));
+    const QChar separator = tabs > commas && tabs > semicolons ? QLatin1Char('\t')
+                            : semicolons > commas          ? QLatin1Char(';')
+                                                           : QLatin1Char(',');
     text.append(QLatin1Char('\n'));
 
     Table table;
@@ -104,7 +109,7 @@ Table read(const QString& input) {
                         quoted = false;
                         if (spanLine > 0 && spanAt == quoteAt) {
                             qsizetype next = i + 1;
-                            while (next < text.size() && isSpace(text[next]))
+                            while (next < text.size() && isSpace(text[next]) && text[next] != separator)
                                 ++next;
                             textAfterSpan |= next < text.size() && text[next] != separator && !isBreak(text[next]);
                         }

@@ -16,8 +16,8 @@ struct Table {
     std::vector<std::pair<int, int>> strayQuotes;
 };
 
-// The separator is ";" when the first line holds more semicolons than commas,
-// else ",". Quotes may open anywhere in a field; "" inside quotes is one quote;
+// The separator is a tab when the first line holds more tabs than commas and
+// semicolons, ";" when it holds more semicolons than commas, else ",". Quotes may open anywhere in a field; "" inside quotes is one quote;
 // "\n", "\r" and "\r\n" end a record. Blank records are dropped. A quote that
 // never closes costs the record it opened in, not the rest of the text: reading
 // starts again on the line after it, and the line is reported. So does a quote

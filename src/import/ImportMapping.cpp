@@ -116,22 +116,27 @@ ImportSource ImportMapping::detect(const QStringList& headers) {
                 return false;
         return true;
     };
-    if (has({"start date", "start time", "project"}))
+    // A tracker is named only for what its own export carries and a home-made
+    // sheet does not: Toggl Track's user e-mail, Timing's billing status or its
+    // title and notes beside both dates, Rize's title and duration beside whole
+    // start and end times.
+    if (has({"start date", "start time", "project", "email"}))
         return ImportSource::toggl;
-    if (has({"billing status"}) || has({"title", "notes", "project"}))
+    if (has({"billing status"}) || has({"title", "notes", "project", "start date", "end date", "duration"}))
         return ImportSource::timing;
-    if (has({"start time", "end time"}))
-        return has({"start date"}) ? ImportSource::generic : ImportSource::rize;
+    if (has({"start time", "end time", "duration", "title"}) && !has({"start date"}) && !has({"date"}))
+        return ImportSource::rize;
     return ImportSource::generic;
 }
 
 ImportMapping ImportMapping::guess(const QStringList& headers) {
     const QStringList keys = keysOf(headers);
     const auto a = find(keys, {"start date", "date de debut", "start", "debut", "started at", "start datetime", "begin",
-                               "date"});
-    const auto b = find(keys, {"start time", "heure de debut", "heure debut"});
+                               "date", "jour", "day"});
+    const auto b = find(keys, {"start time", "heure de debut", "heure debut", "from", "time in", "in",
+                               "arrivee"});
     const auto c = find(keys, {"end date", "date de fin", "end", "fin", "ended at", "end datetime", "stop"});
-    const auto d = find(keys, {"end time", "heure de fin", "heure fin"});
+    const auto d = find(keys, {"end time", "heure de fin", "heure fin", "to", "time out", "out", "depart"});
     ImportMapping m;
     if (a) {
         m.startDate = a;
@@ -146,11 +151,12 @@ ImportMapping ImportMapping::guess(const QStringList& headers) {
         m.endDate = c;
         m.endTime = d;
     }
-    m.duration = find(keys, {"duration", "duree", "hours", "heures", "temps", "duration (h)"});
-    m.client = find(keys, {"client", "customer", "company"});
-    m.project = find(keys, {"project", "projet", "project path"});
-    m.title = find(keys, {"title", "titre", "description", "task", "tache", "activity"});
-    m.notes = find(keys, {"notes", "note", "comment", "commentaire"});
+    m.duration = find(keys, {"duration", "duree", "hours", "heures", "temps", "duration (h)", "duration (decimal)",
+                             "duree (h)", "total"});
+    m.client = find(keys, {"client", "customer", "company", "societe"});
+    m.project = find(keys, {"project", "projet", "project path", "dossier"});
+    m.title = find(keys, {"title", "titre", "description", "task", "tache", "activity", "activite"});
+    m.notes = find(keys, {"notes", "note", "comment", "commentaire", "commentaires", "remarque", "remarques"});
     m.billable = find(keys, {"billable", "facturable", "billing status", "statut de facturation"});
     return m;
 }

@@ -54,11 +54,15 @@ struct Pattern {
     bool tee = false;
     QChar dateSeparator;
     bool marker = false;
+    // A month written as a word: letters that say nothing of a "T" or a marker.
+    bool named = false;
 
     bool mayRead(const QString& text) const {
         const int found = int(text.count(QLatin1Char(':')));
         if (found != colons && !(offset && found == colons + 1))
             return false;
+        if (named)
+            return yearMatches(text);
         if (tee != text.contains(QLatin1Char('T')))
             return false;
         if (!dateSeparator.isNull() && !text.contains(dateSeparator))
@@ -91,18 +95,19 @@ std::unique_ptr<icu::Calendar> freshCalendar() {
     return std::unique_ptr<icu::Calendar>(prototype->clone());
 }
 
-std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
+std::vector<Pattern> build(std::initializer_list<const char*> patterns, const char* locale = "en_US_POSIX") {
     std::vector<Pattern> list;
     for (const char* p : patterns) {
         UErrorCode status = U_ZERO_ERROR;
         Pattern pattern;
         pattern.format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(p),
-                                                                 icu::Locale("en_US_POSIX"), status);
+                                                                 icu::Locale(locale), status);
         if (U_FAILURE(status))
             continue;
         pattern.format->adoptCalendar(makeCalendar().release());
         pattern.format->setLenient(false);
         const QString text = QString::fromLatin1(p);
+        pattern.named = text.contains(QLatin1String("MMM"));
         pattern.offset = text.contains(QLatin1String("XXXXX"));
         pattern.colons = int(text.count(QLatin1Char(':')));
         pattern.tee = text.contains(QLatin1String("'T'"));
@@ -115,8 +120,11 @@ std::vector<Pattern> build(std::initializer_list<const char*> patterns) {
         const qsizetype year = text.indexOf(QLatin1String("yy"));
         if (year >= 0) {
             pattern.yearDigits = text.contains(QLatin1String("yyyy")) ? 4 : 2;
-            pattern.yearRun = int(digitRuns(text.left(year).replace(QRegularExpression(QStringLiteral("[A-Za-z]+")),
-                                                                     QStringLiteral("0")))
+            // A month name holds no digits; every other field does.
+            pattern.yearRun = int(digitRuns(text.left(year)
+                                                .remove(QRegularExpression(QStringLiteral("M{3,}")))
+                                                .replace(QRegularExpression(QStringLiteral("[A-Za-z]+")),
+                                                         QStringLiteral("0")))
                                       .size());
         }
         list.push_back(std::move(pattern));
@@ -130,7 +138,11 @@ struct Formats {
     std::vector<Pattern> dateTime = build({"yyyy-MM-dd'T'HH:mm:ss.SSSXXXXX", "yyyy-MM-dd'T'HH:mm:ssXXXXX",
                                            "yyyy-MM-dd'T'HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd HH:mm:ss",
                                            "yyyy-MM-dd HH:mm", "yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd HH:mm",
-                                           "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm"});
+                                           "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm",
+                                           // Fractions of a second, and offsets after a space.
+                                           "yyyy-MM-dd'T'HH:mm:ss.SSS", "yyyy-MM-dd HH:mm:ss.SSS",
+                                           "yyyy-MM-dd HH:mm:ssXXXXX", "yyyy-MM-dd HH:mm:ss.SSSXXXXX",
+                                           "yyyy-MM-dd HH:mmXXXXX"});
     std::vector<Pattern> dateTimeFixed = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "MM/dd/yyyy hh:mm:ss a",
                                                 "MM/dd/yyyy hh:mm a"});
     std::vector<Pattern> dateTimeDayFirst = build({"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy hh:mm:ss a",
@@ -140,7 +152,15 @@ struct Formats {
     std::vector<Pattern> date = build({"yyyy-MM-dd", "yyyy/MM/dd", "dd.MM.yyyy"});
     std::vector<Pattern> dateDayFirst = build({"dd/MM/yyyy", "dd/MM/yy"});
     std::vector<Pattern> dateMonthFirst = build({"MM/dd/yyyy", "MM/dd/yy"});
-    std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a"});
+    // Month names in French and in English, as the locales write them.
+    std::vector<Pattern> dateNamedFrench = build({"d MMMM yyyy", "d MMM yyyy", "EEEE d MMMM yyyy"}, "fr_FR");
+    std::vector<Pattern> dateNamedEnglish = build({"MMM d yyyy", "MMM d, yyyy", "MMMM d yyyy", "MMMM d, yyyy",
+                                                   "d MMM yyyy", "d MMMM yyyy", "EEE, MMM d, yyyy",
+                                                   "EEEE, MMMM d, yyyy"},
+                                                  "en_US");
+    // The French "9h30", "14h00", "12h" after the clock forms.
+    std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a", "H'h'mm",
+                                       "H'h'"});
 
     const std::vector<Pattern>& slashedDateTimes(std::optional<DateOrder> order) const {
         if (!order)
@@ -387,6 +407,12 @@ std::optional<double> date(const QString& text, std::optional<DateOrder> order) 
             return d;
         if (const auto d = firstMoment(formats().slashedDates(order), t))
             return d;
+        if (t.contains(QRegularExpression(QStringLiteral("[^\\W\\d_]{3}")))) {
+            if (const auto d = firstMoment(formats().dateNamedFrench, t))
+                return d;
+            if (const auto d = firstMoment(formats().dateNamedEnglish, t))
+                return d;
+        }
     }
     if (const auto moment = dateTime(t, order))
         return startOfDay(*moment);
@@ -428,18 +454,24 @@ DateSign dateSign(const QString& text) {
 
 bool hasOffset(const QString& text) {
     const QString t = trimmedCell(text);
-    if (!t.contains(QLatin1Char('T')))
+    if (!t.contains(QLatin1Char(':')))
         return false;
     if (t.endsWith(QLatin1Char('Z')))
         return true;
-    static const QRegularExpression offset(QStringLiteral("[+-]\\d\\d:\\d\\d$"));
-    return offset.match(t).hasMatch();
+    // "+02:00" or "-05:00" at the end, read by hand: it is asked of every cell.
+    const qsizetype n = t.size();
+    const auto digit = [&](qsizetype i) { return t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); };
+    return n >= 6 && (t[n - 6] == QLatin1Char('+') || t[n - 6] == QLatin1Char('-')) && digit(n - 5) && digit(n - 4) &&
+           t[n - 3] == QLatin1Char(':') && digit(n - 2) && digit(n - 1);
 }
 
 std::optional<double> time(const QString& text) {
     const QString t = trimmedCell(text);
     if (t.isEmpty())
         return std::nullopt;
+    // The end of a day, as sheets write it.
+    if (t == QLatin1String("24:00") || t == QLatin1String("24:00:00"))
+        return 86400.0;
     std::lock_guard lock(parsing());
     auto calendar = freshCalendar();
     for (const Pattern& p : formats().time) {
@@ -591,6 +623,38 @@ std::optional<double> repeatedInstant(double moment) {
     if (shift <= 0 || offset(moment + shift) != offset(moment) - shift)
         return std::nullopt;
     return moment + shift;
+}
+
+namespace {
+// Whether the wall time of those fields is one the spring clock change skips.
+bool skipped(int year, int month, int day, int hour, int minute, int second) {
+    auto calendar = freshCalendar();
+    calendar->setLenient(true);
+    calendar->clear();
+    calendar->set(year, month - 1, day, hour, minute, second);
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->getTime(status);
+    if (U_FAILURE(status))
+        return false;
+    return calendar->get(UCAL_HOUR_OF_DAY, status) != hour || calendar->get(UCAL_MINUTE, status) != minute;
+}
+}
+
+bool inClockGap(double dayStart, double seconds) {
+    if (seconds < 0 || seconds >= 86400)
+        return false;
+    auto calendar = localCalendarAt(dayStart);
+    UErrorCode status = U_ZERO_ERROR;
+    const int year = calendar->get(UCAL_YEAR, status);
+    const int month = calendar->get(UCAL_MONTH, status) + 1;
+    const int day = calendar->get(UCAL_DATE, status);
+    const int whole = int(seconds);
+    return U_SUCCESS(status) && skipped(year, month, day, whole / 3600, (whole / 60) % 60, whole % 60);
+}
+
+bool inClockGap(const QString& text, std::optional<DateOrder> order) {
+    const std::optional<Fields> f = quickFields(trimmedCell(text), order, true);
+    return f && skipped(f->year, f->month, f->day, f->hour, f->minute, f->second);
 }
 
 double startOfDay(double moment) {

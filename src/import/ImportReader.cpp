@@ -3,7 +3,10 @@
 #include "import/CSVReader.h"
 #include "import/ImportParse.h"
 
+#include "storage/Format.h"
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +117,67 @@ std::pair<double, double> disambiguated(double start, double end, std::optional<
     return {start, end};
 }
 
+// "0h", "0 min", "00:00": a length of nothing, in any spelling.
+bool isZero(const QString& cell) {
+    static const QRegularExpression zero(QStringLiteral("^[0\\s:.,]*0[0\\s:.,hminsHMINS]*$"));
+    return zero.match(cell).hasMatch();
+}
+
+// A night read past midnight longer than this is more likely a typing slip.
+constexpr double longNight = 16 * 3600;
+
+enum class Holds { nothing, times, dates, other };
+
+// What the first non-empty cells of a column hold, leaving out those that
+// read as nothing: times of day only, dates only, or anything else.
+Holds holds(const ImportPreview& p, int column) {
+    int seen = 0;
+    int times = 0;
+    int dates = 0;
+    int whole = 0;
+    for (const QStringList& row : p.rows) {
+        if (column >= row.size() || row[column].isEmpty())
+            continue;
+        const QString& v = row[column];
+        if (ImportParse::time(v))
+            ++times;
+        else if (ImportParse::dateTime(v, DateOrder::dayFirst) || ImportParse::dateTime(v, DateOrder::monthFirst))
+            ++whole;
+        else if (ImportParse::date(v, DateOrder::dayFirst) || ImportParse::date(v, DateOrder::monthFirst))
+            ++dates;
+        if (++seen == 50)
+            break;
+    }
+    if (times > 0 && dates == 0 && whole == 0)
+        return Holds::times;
+    if (dates > 0 && times == 0 && whole == 0)
+        return Holds::dates;
+    return seen == 0 ? Holds::nothing : Holds::other;
+}
+
+// A start or end column named like "Début" or "End" that holds times of day
+// only gives the times of the file's date column, not whole dates.
+void readTimesOfDay(ImportPreview& p) {
+    ImportMapping& m = p.mapping;
+    if (m.startDate && !m.startTime && holds(p, *m.startDate) == Holds::times) {
+        static const QStringList dateKeys = {QStringLiteral("date"), QStringLiteral("jour"), QStringLiteral("day")};
+        for (int i = 0; i < p.headers.size(); ++i) {
+            bool used = false;
+            for (int r = int(Role::startDate); r <= int(Role::billable); ++r)
+                used = used || m.column(Role(r)) == i;
+            if (!used && dateKeys.contains(ImportText::headerKey(p.headers[i])) && holds(p, i) == Holds::dates) {
+                m.startTime = m.startDate;
+                m.startDate = i;
+                break;
+            }
+        }
+    }
+    if (m.startTime && m.endDate && !m.endTime && holds(p, *m.endDate) == Holds::times) {
+        m.endTime = m.endDate;
+        m.endDate.reset();
+    }
+}
+
 // Reads the rows of a preview one by one.
 class Interpreter {
 public:
@@ -144,6 +208,8 @@ public:
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [line, warning] : warnings_)
             p_.warnings << warning;
+        if (p_.rows.empty() && p_.warnings.isEmpty())
+            p_.refusal = text("Ce fichier n'a que sa ligne d'en-têtes : aucune ligne à importer.");
     }
 
 private:
@@ -161,6 +227,7 @@ private:
         warning_ = warning;
         return kind;
     }
+    void caution(const QString& text) { p_.cautions << text; }
     std::optional<Refusal> askOrder(const QString& value) {
         return refuse(text("Ligne %1 ignorée : ordre des dates à choisir (« %2 »)").arg(line_).arg(value));
     }
@@ -201,6 +268,14 @@ private:
         if (!start) {
             if (startTimeCell.isEmpty() && ImportParse::date(startDateCell, order_))
                 return missingStartTime(startDateCell);
+            bool gap = !startTime && ImportParse::inClockGap(startDateCell, order_);
+            if (startTime)
+                if (const auto day = ImportParse::date(startDateCell, order_))
+                    gap = ImportParse::inClockGap(*day, *startTime);
+            if (gap)
+                return refuse(text("Ligne %1 ignorée : heure inexistante (changement d'heure) (« %2 %3 »)")
+                                  .arg(line_)
+                                  .arg(startDateCell, startTimeCell));
             return refuse(text("Ligne %1 ignorée : début illisible (« %2 %3 »)")
                               .arg(line_)
                               .arg(startDateCell, startTimeCell));
@@ -213,38 +288,71 @@ private:
         std::optional<double> end;
         const std::optional<double> endTime = m_.endTime ? ImportParse::time(endTimeCell) : std::nullopt;
         const bool statedEndDate = m_.endDate && !endDateCell.isEmpty();
+        bool midnightEnd = false;
         if (endTime) {
             std::optional<double> day = ImportParse::date(endDateCell, order_);
             if (!day)
                 day = ImportParse::startOfDay(*start);
-            end = ImportParse::atTimeOfDay(*day, *endTime);
+            midnightEnd = *endTime >= 86400;
+            end = midnightEnd ? ImportParse::nextDay(*day) : ImportParse::atTimeOfDay(*day, *endTime);
+            if (!end && ImportParse::inClockGap(*day, *endTime))
+                return refuse(text("Ligne %1 ignorée : heure de fin inexistante (changement d'heure) (« %2 »)")
+                                  .arg(line_)
+                                  .arg(endTimeCell));
         } else if (m_.endDate || m_.endTime) {
             end = ImportParse::dateTime(endDateCell, order_);
+            if (!end && ImportParse::inClockGap(endDateCell, order_))
+                return refuse(text("Ligne %1 ignorée : heure de fin inexistante (changement d'heure) (« %2 »)")
+                                  .arg(line_)
+                                  .arg(endDateCell));
         }
 
-        const std::optional<double> given = ImportParse::duration(cell(Role::duration));
+        const QString durationCell = cell(Role::duration);
+        const std::optional<double> given = ImportParse::duration(durationCell);
         const std::optional<double> length = given && *given > 0 ? given : std::nullopt;
-        if (!end) {
-            if (length)
-                end = *start + *length;
-        } else {
+        if (end)
             std::tie(start, end) = disambiguated(*start, *end, length, !startTime && ImportParse::hasOffset(startDateCell),
                                                  !endTime && ImportParse::hasOffset(endDateCell));
-            if (*end < *start) {
-                // Only an end time without its own date may belong to the next day,
-                // and only where the duration, when there is one, says so too.
-                const std::optional<double> next = endTime && !statedEndDate ? ImportParse::nextDay(*end) : std::nullopt;
-                if (!next || (length && std::abs(*next - *start - *length) > agreement))
-                    return refuse(text("Ligne %1 ignorée : fin avant le début").arg(line_));
-                end = next;
-            } else if (*end == *start && length) {
-                end = *start + *length;
-            }
+        // An end earlier than the start without its own date belongs to the next day.
+        const std::optional<double> nextDayEnd =
+            end && *end < *start && endTime && !statedEndDate ? ImportParse::nextDay(*end) : std::nullopt;
+        if (end && *end > *start) {
+            if (length && std::abs(*end - *start - *length) > agreement)
+                caution(text("Ligne %1 : la durée « %2 » contredit le début et la fin ; début et fin retenus (%3)")
+                            .arg(line_)
+                            .arg(durationCell, Format::duration(*end - *start)));
+        } else if (length) {
+            // A usable duration wins over an end that is not after the start.
+            if (end && !(nextDayEnd && std::abs(*nextDayEnd - *start - *length) <= agreement))
+                caution(text("Ligne %1 : la fin « %2 » n'est pas après le début ; fin calculée avec la durée « %3 »")
+                            .arg(line_)
+                            .arg(m_.endTime ? endTimeCell : endDateCell, durationCell));
+            end = *start + *length;
+        } else if (end && *end < *start) {
+            if (!nextDayEnd)
+                return refuse(text("Ligne %1 ignorée : fin avant le début").arg(line_));
+            end = nextDayEnd;
+            if (*end - *start > longNight)
+                caution(text("Ligne %1 : fin avant le début, lue le lendemain : %2 de nuit")
+                            .arg(line_)
+                            .arg(Format::duration(*end - *start)));
+        } else if (end) {
+            return refuse(text("Ligne %1 ignorée : durée nulle").arg(line_));
+        } else if (given || isZero(durationCell)) {
+            return refuse(!given || *given == 0 ? text("Ligne %1 ignorée : durée nulle").arg(line_)
+                                      : text("Ligne %1 ignorée : durée négative « %2 »").arg(line_).arg(durationCell));
+        } else if (!durationCell.isEmpty()) {
+            return refuse(text("Ligne %1 ignorée : durée illisible « %2 »").arg(line_).arg(durationCell));
+        } else if (const QString endCell = m_.endTime ? endTimeCell : m_.endDate ? endDateCell : QString();
+                   !endCell.isEmpty()) {
+            return refuse(text("Ligne %1 ignorée : fin illisible « %2 »").arg(line_).arg(endCell));
         }
         if (!end || *end <= *start)
             return refuse(text("Ligne %1 ignorée : fin ou durée manquante").arg(line_));
         if (*end - *start > 86400)
             return refuse(text("Ligne %1 ignorée : plus de 24 heures").arg(line_));
+        if (midnightEnd)
+            caution(text("Ligne %1 : 24:00 lu comme minuit du jour suivant").arg(line_));
 
         ImportEntry e;
         e.id = id;
@@ -299,6 +407,7 @@ std::optional<ImportPreview> preview(const QString& text) {
     p.lines.assign(table.lines.begin() + 1, table.lines.end());
     p.unclosedQuotes = std::move(table.unclosedQuotes);
     p.strayQuotes = std::move(table.strayQuotes);
+    readTimesOfDay(p);
     interpret(p);
     return p;
 }
@@ -306,6 +415,7 @@ std::optional<ImportPreview> preview(const QString& text) {
 void interpret(ImportPreview& p) {
     p.entries.clear();
     p.warnings.clear();
+    p.cautions.clear();
     p.refusal.reset();
     p.dates = dateColumns(p);
     Interpreter(p).run();

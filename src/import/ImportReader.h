@@ -36,6 +36,9 @@ struct ImportPreview {
     ImportMapping mapping;
     std::vector<ImportEntry> entries;
     QStringList warnings;  // one per unreadable row or line, in file order
+    // Rows imported on a reading the user should check before importing: a
+    // night read past midnight, a duration that contradicts start and end.
+    QStringList cautions;
     // Set when the whole file cannot be imported, in place of one warning per row.
     std::optional<QString> refusal;
     DateColumns dates = DateColumns::none;

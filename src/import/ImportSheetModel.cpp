@@ -26,7 +26,16 @@ ImportSheetModel::ImportSheetModel(Workspace& workspace, QObject* parent) : QObj
 
 ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent)
     : QObject(parent), workspace_(workspace), preview_(std::move(preview)), fileName_(std::move(fileName)) {
+    readOverlaps();
     readBatches();
+}
+
+ImportSheetModel::~ImportSheetModel() {
+    if (job_ && QCoreApplication::instance()) {
+        std::vector<std::unique_ptr<Importer::Job>> jobs;
+        jobs.push_back(std::move(job_));
+        Importer::finishInBackground(std::move(jobs), QCoreApplication::instance());
+    }
 }
 
 // No import while the date order is asked: the rows it would leave out are the file's own.
@@ -105,8 +114,54 @@ QString ImportSheetModel::batchDetail(const ImportBatch& b) {
     return QCoreApplication::translate("ImportView", "%1 entrées · %2").arg(b.count).arg(displayLocale().toString(at, QStringLiteral("d MMM HH:mm")));
 }
 
+// "Annuler" reads both as "cancel" and "undo": the buttons say what they do.
 QString ImportSheetModel::undoButtonText() const {
-    return QCoreApplication::translate("ImportView", "Supprimer les %1 entrées importées").arg(undoing_ ? undoing_->count : 0);
+    const std::int64_t count = undoing_ ? undoing_->count : 0;
+    return count == 1 ? QCoreApplication::translate("ImportView", "Retirer l'entrée")
+                      : QCoreApplication::translate("ImportView", "Retirer les %1 entrées").arg(count);
+}
+QString ImportSheetModel::keepButtonText() { return QCoreApplication::translate("ImportView", "Garder l'import"); }
+QString ImportSheetModel::undoTitle() { return QCoreApplication::translate("ImportView", "Retirer cet import ?"); }
+
+QStringList ImportSheetModel::overlapTexts() const {
+    if (!preview_ || result_)
+        return {};
+    const std::size_t entries = preview_->entries.size();
+    if (skipOverlaps_ && entries > 0 && overlaps_.tracked.size() == entries)
+        return {QCoreApplication::translate("ImportView", "Toutes les entrées chevauchent du temps déjà suivi (fichier déjà "
+                                                          "importé ?) : aucune ne sera importée.")};
+    QStringList lines;
+    if (!overlaps_.earlier.empty())
+        lines << (skipOverlaps_ ? QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent une entrée précédente "
+                                                                           "du fichier (%2) : elles seront ignorées.")
+                                : QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent une entrée précédente "
+                                                                           "du fichier (%2) : elles seront importées quand même."))
+                     .arg(overlaps_.earlier.size())
+                     .arg(Importer::linesText(overlaps_.earlier));
+    if (!overlaps_.tracked.empty())
+        lines << (skipOverlaps_ ? QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent du temps déjà suivi "
+                                                                           "(%2) : elles seront ignorées.")
+                                : QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent du temps déjà suivi "
+                                                                           "(%2) : elles seront importées en double."))
+                     .arg(overlaps_.tracked.size())
+                     .arg(Importer::linesText(overlaps_.tracked));
+    return lines;
+}
+
+QString ImportSheetModel::cautionsTitle() const {
+    return QCoreApplication::translate("ImportView", "%1 ligne(s) à vérifier").arg(preview_ ? preview_->cautions.size() : 0);
+}
+
+QStringList ImportSheetModel::shownCautions() const { return preview_ ? preview_->cautions.mid(0, warningLimit) : QStringList{}; }
+
+void ImportSheetModel::readOverlaps() {
+    // Looked for whether the switch is on or not: the preview says what each choice does.
+    overlaps_ = preview_ ? Importer::overlaps(*preview_, workspace_) : Importer::Overlaps{};
+}
+
+void ImportSheetModel::reinterpret() {
+    ImportReader::interpret(*preview_);
+    readOverlaps();
 }
 
 void ImportSheetModel::readBatches() {
@@ -114,23 +169,78 @@ void ImportSheetModel::readBatches() {
     Q_EMIT changed();
 }
 
-QString ImportSheetModel::decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Windows-1252: Latin-1 except 0x80-0x9F; the five unassigned bytes keep their Latin-1 value.
+namespace {
+
+// Windows-1252: Latin-1 except 0x80-0x9F; the five unassigned bytes keep their Latin-1 value.
+void appendWindows1252(QString& text, QByteArrayView bytes) {
     static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    text.clear();
-    text.reserve(bytes.size());
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         text.append(b >= 0x80 && b <= 0x9F ? QChar(high[b - 0x80]) : QChar(b));
     }
-    return text;
+}
+
+bool hasHighBytes(QByteArrayView bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+bool startsUtf16(const QByteArray& bytes) { return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"); }
+
+}
+
+QString ImportSheetModel::decode(const QByteArray& bytes) { return decodeFile(bytes).text; }
+
+ImportSheetModel::Decoded ImportSheetModel::decodeFile(const QByteArray& bytes) {
+    if (startsUtf16(bytes)) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = utf16(bytes.mid(2));
+        if (!utf16.hasError())
+            return {text, {}};
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return {text, {}};
+    // Line by line: the lines that are not UTF-8 are named; when no other line
+    // holds any UTF-8 beyond ASCII, the whole file is Windows-1252.
+    text.clear();
+    text.reserve(bytes.size());
+    std::vector<int> foreign;
+    bool utf8Seen = false;
+    int line = 1;
+    for (qsizetype at = 0; at < bytes.size(); ++line) {
+        qsizetype end = bytes.indexOf('\n', at);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView piece = QByteArrayView(bytes).sliced(at, end - at);
+        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = lineDecoder(piece);
+        if (lineDecoder.hasError()) {
+            foreign.push_back(line);
+            appendWindows1252(text, piece);
+        } else {
+            utf8Seen = utf8Seen || hasHighBytes(piece);
+            text += decoded;
+        }
+        at = end;
+    }
+    if (!utf8Seen) {
+        text.clear();
+        appendWindows1252(text, bytes);
+        return {text, QCoreApplication::translate("ImportView", "Fichier lu en Windows-1252 (il n'est pas en UTF-8) : "
+                                                                "vérifiez les accents dans l'aperçu.")};
+    }
+    const QString numbers = Importer::lineNumbers(foreign);
+    return {text, foreign.size() == 1
+                      ? QCoreApplication::translate("ImportView", "Fichier en UTF-8, sauf la ligne %1, lue en Windows-1252 : "
+                                                                  "vérifiez-la.").arg(numbers)
+                      : QCoreApplication::translate("ImportView", "Fichier en UTF-8, sauf les lignes %1, lues en "
+                                                                  "Windows-1252 : vérifiez-les.").arg(numbers)};
 }
 
 void ImportSheetModel::chooseFile(const QString& path) {
@@ -148,8 +258,19 @@ void ImportSheetModel::chooseFile(const QString& path) {
             error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
         else if (bytes.size() > maxFileBytes)
             error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
-        else
-            return useText(decode(bytes), info.fileName());
+        else if (bytes.left(4096).contains('\0') && !startsUtf16(bytes)) {
+            error_ = QCoreApplication::translate("ImportView", "Ce fichier n'est pas un texte : choisissez un export CSV "
+                                                               "ou un texte séparé par des tabulations.");
+            preview_.reset();
+            result_.reset();
+            fileName_ = info.fileName();
+        } else {
+            const Decoded decoded = decodeFile(bytes);
+            useText(decoded.text, info.fileName());
+            encodingNote_ = preview_ ? decoded.note : QString();
+            Q_EMIT changed();
+            return;
+        }
     }
     Q_EMIT changed();
 }
@@ -157,10 +278,20 @@ void ImportSheetModel::chooseFile(const QString& path) {
 void ImportSheetModel::useText(const QString& text, const QString& fileName) {
     error_.reset();
     result_.reset();
+    encodingNote_.clear();
     fileName_ = fileName;
     preview_ = ImportReader::preview(text);
-    if (!preview_)
-        error_ = QCoreApplication::translate("ImportView", "Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes).");
+    if (!preview_) {
+        // Say what is really wrong.
+        bool blank = true;
+        for (QChar c : text)
+            blank = blank && (c.isSpace() || c == QChar(0xFEFF));
+        error_ = blank ? QCoreApplication::translate("ImportView", "Ce fichier est vide.")
+                       : QCoreApplication::translate("ImportView", "Une seule colonne sur la première ligne : il faut une "
+                                                                   "ligne d'en-têtes dont les colonnes sont séparées par des "
+                                                                   "virgules, des points-virgules ou des tabulations.");
+    }
+    readOverlaps();
     Q_EMIT changed();
 }
 
@@ -176,7 +307,7 @@ void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
         preview_->mapping.column(role).reset();
     else
         preview_->mapping.column(role) = column;
-    ImportReader::interpret(*preview_);
+    reinterpret();
     Q_EMIT changed();
 }
 
@@ -184,20 +315,20 @@ void ImportSheetModel::setDateOrder(DateOrder order) {
     if (!preview_)
         return;
     preview_->mapping.dateOrder = order;
-    ImportReader::interpret(*preview_);
+    reinterpret();
     Q_EMIT changed();
 }
 
 void ImportSheetModel::runImport() {
-    if (!showsImportButton())
+    if (busy() || !showsImportButton())
         return;
-    result_ = Importer::run(*preview_, fileName_, skipOverlaps_, workspace_);
-    if (!result_)
-        error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
-    readBatches();
+    error_.reset();
+    start(Importer::Job::importing(*preview_, fileName_, skipOverlaps_, workspace_), Work::importing);
 }
 
 void ImportSheetModel::requestUndo(const ImportBatch& batch) {
+    if (busy())
+        return;
     undoing_ = batch;
     Q_EMIT changed();
 }
@@ -208,14 +339,62 @@ void ImportSheetModel::cancelUndo() {
 }
 
 void ImportSheetModel::confirmUndo() {
+    if (busy())
+        return;
     const std::optional<ImportBatch> batch = std::exchange(undoing_, std::nullopt);
     if (!batch)
         return;
-    try {
-        Importer::undo(batch->id, workspace_);
-    } catch (const DatabaseError&) {
-        error_ = QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.");
+    error_.reset();
+    start(Importer::Job::undoing(batch->id, workspace_), Work::undoing);
+}
+
+std::int64_t ImportSheetModel::progressDone() const { return job_ ? job_->done() : 0; }
+std::int64_t ImportSheetModel::progressTotal() const { return job_ ? job_->total() : 0; }
+
+QString ImportSheetModel::progressText() const {
+    return work_ == Work::importing ? QCoreApplication::translate("ImportView", "Import en cours…")
+                                    : QCoreApplication::translate("ImportView", "Annulation de l'import…");
+}
+
+void ImportSheetModel::start(std::unique_ptr<Importer::Job> job, Work work) {
+    job_ = std::move(job);
+    work_ = work;
+    if (!stepper_.isActive()) {
+        stepper_.setInterval(0);
+        connect(&stepper_, &QTimer::timeout, this, &ImportSheetModel::stepJob, Qt::UniqueConnection);
+        stepper_.start();
     }
-    result_.reset();
+    Q_EMIT changed();
+}
+
+void ImportSheetModel::stepJob() {
+    if (!job_) {
+        stepper_.stop();
+        return;
+    }
+    if (job_->step() == Importer::Job::Outcome::running) {
+        Q_EMIT progressed();
+        return;
+    }
+    stepper_.stop();
+    jobEnded();
+}
+
+void ImportSheetModel::jobEnded() {
+    const std::unique_ptr<Importer::Job> job = std::move(job_);
+    const bool failed = job->outcome() == Importer::Job::Outcome::failed;
+    if (work_ == Work::importing) {
+        result_ = job->result();
+        if (!result_)
+            error_ = QCoreApplication::translate("ImportView", "L'import a échoué : rien n'a été modifié.");
+    } else {
+        if (failed)
+            error_ = job->nothingChanged()
+                         ? QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé : rien n'a été supprimé.")
+                         : QCoreApplication::translate("ImportView", "L'import n'a pas pu être annulé entièrement : "
+                                                                     "le reste sera retiré au prochain lancement.");
+        result_.reset();
+    }
+    readOverlaps();
     readBatches();
 }

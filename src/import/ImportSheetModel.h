@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +24,8 @@ public:
     explicit ImportSheetModel(Workspace& workspace, QObject* parent = nullptr);
     // Already holding a file (the page renderer's sample).
     ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent = nullptr);
+    // Work still going on goes on without the sheet.
+    ~ImportSheetModel() override;
 
     const std::optional<ImportPreview>& preview() const { return preview_; }
     const QString& fileName() const { return fileName_; }
@@ -30,6 +34,14 @@ public:
     const std::optional<QString>& error() const { return error_; }
     const std::vector<ImportBatch>& batches() const { return batches_; }
     const std::optional<ImportBatch>& undoing() const { return undoing_; }
+    // An import or an undo going on, slice by slice from the event loop; a
+    // second one cannot start meanwhile.
+    bool busy() const { return job_ != nullptr; }
+    enum class Work { importing, undoing };
+    Work work() const { return work_; }
+    std::int64_t progressDone() const;
+    std::int64_t progressTotal() const;
+    QString progressText() const;  // "Import en cours…", "Annulation de l'import…"
 
     // The rules of what is shown.
     bool showsImportButton() const;
@@ -55,11 +67,21 @@ public:
     QString dateOrderQuestion() const;
     QString refusalText() const;
     QString ignoredColumnsText() const;
+    // How the file was decoded, when it was not plain UTF-8.
+    const QString& encodingNote() const { return encodingNote_; }
+    // What skipping overlaps leaves out, said before importing; empty when nothing overlaps.
+    QStringList overlapTexts() const;
+    const Importer::Overlaps& overlaps() const { return overlaps_; }
+    // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
+    QString cautionsTitle() const;
+    QStringList shownCautions() const;
     static QStringList cells(const ImportEntry& entry);  // the seven cells of a table row
     static QStringList headings();
     static QString batchTitle(const ImportBatch& batch);
     static QString batchDetail(const ImportBatch& batch);
-    QString undoButtonText() const;     // "Supprimer les 14 entrées importées"
+    QString undoButtonText() const;     // "Retirer les 14 entrées"
+    static QString keepButtonText();    // "Garder l'import"
+    static QString undoTitle();
 
     // Actions.
     void readBatches();
@@ -70,6 +92,7 @@ public:
     void setSkipOverlaps(bool skip);
     void setColumn(ImportMapping::Role role, int column);  // negative: no column
     void setDateOrder(DateOrder order);
+    // Both start their work and return; `changed()` follows its end.
     void runImport();
     void requestUndo(const ImportBatch& batch);
     void cancelUndo();
@@ -77,9 +100,19 @@ public:
 
     // UTF-8, else Windows-1252 (Latin-1 plus the "€", "œ" … of spreadsheet exports).
     static QString decode(const QByteArray& bytes);
+    // The same with what the user should know of it: a UTF-8 file with a few
+    // lines in another encoding keeps UTF-8 for the rest and names those lines;
+    // a file read as Windows-1252 says so. UTF-16 with its mark is read as such.
+    struct Decoded {
+        QString text;
+        QString note;
+    };
+    static Decoded decodeFile(const QByteArray& bytes);
 
 Q_SIGNALS:
     void changed();
+    // After each slice of the work going on.
+    void progressed();
 
 private:
     Workspace& workspace_;
@@ -90,4 +123,17 @@ private:
     std::optional<QString> error_;
     std::vector<ImportBatch> batches_;
     std::optional<ImportBatch> undoing_;
+    QString encodingNote_;
+    Importer::Overlaps overlaps_;
+    std::unique_ptr<Importer::Job> job_;
+    Work work_ = Work::importing;
+    QTimer stepper_;
+
+    void start(std::unique_ptr<Importer::Job> job, Work work);
+    void stepJob();
+    void jobEnded();
+
+    // Reads the preview's entries again and what skipping overlaps would leave out.
+    void reinterpret();
+    void readOverlaps();
 };

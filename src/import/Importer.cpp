@@ -10,8 +10,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <map>
 
 namespace Importer {
@@ -131,42 +134,27 @@ void writeNotes(Database& db, Catalog& catalog, const std::map<QString, std::vec
 // The kept entries' rows, grouped by project (none for a note alone).
 using Filings = std::map<std::optional<std::int64_t>, std::vector<std::pair<std::int64_t, const std::optional<QString>*>>>;
 
-// Every kept entry's project and note in one write, all in one transaction, each
-// project's rows under a savepoint of their own. A project whose rows cannot be
-// written is rolled back alone and written again the long way, the catalog's
-// assignment then each note on its own, which log and report its failure as
-// those writes do.
-void fileAll(Database& db, Catalog& catalog, const Filings& filings) {
-    if (filings.empty())
-        return;
+// Every kept entry's project and note, inside the caller's transaction, each
+// project's rows under a savepoint of their own. Returns the projects whose
+// rows could not be written, rolled back alone: fileAgain() writes them.
+std::vector<Filings::const_iterator> fileAll(Database& db, Catalog& catalog, const Filings& filings) {
     std::vector<Filings::const_iterator> failed;
-    bool begun = false;
-    try {
-        db.execute(QStringLiteral("BEGIN"));
-        begun = true;
-        for (auto group = filings.begin(); group != filings.end(); ++group) {
-            try {
-                db.execute(QStringLiteral("SAVEPOINT filing"));
-                for (const auto& [id, note] : group->second)
-                    catalog.writeFiling(id, group->first, *note);
-                db.execute(QStringLiteral("RELEASE filing"));
-            } catch (const DatabaseError&) {
-                db.execute(QStringLiteral("ROLLBACK TO filing; RELEASE filing"));
-                failed.push_back(group);
-            }
-        }
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError&) {
-        if (begun) {
-            try {
-                db.execute(QStringLiteral("ROLLBACK"));
-            } catch (const DatabaseError&) {
-            }
-        }
-        failed.clear();
-        for (auto group = filings.begin(); group != filings.end(); ++group)
+    for (auto group = filings.begin(); group != filings.end(); ++group) {
+        try {
+            db.execute(QStringLiteral("SAVEPOINT filing"));
+            catalog.writeFilings(group->second, group->first);
+            db.execute(QStringLiteral("RELEASE filing"));
+        } catch (const DatabaseError&) {
+            db.execute(QStringLiteral("ROLLBACK TO filing; RELEASE filing"));
             failed.push_back(group);
+        }
     }
+    return failed;
+}
+
+// After the transaction, the long way: the catalog's assignment then each note
+// on its own, which log and report their failure as those writes do.
+void fileAgain(Database& db, Catalog& catalog, const std::vector<Filings::const_iterator>& failed) {
     for (const auto& group : failed) {
         std::map<QString, std::vector<std::int64_t>> byNote;
         std::vector<std::int64_t> ids;
@@ -179,10 +167,89 @@ void fileAll(Database& db, Catalog& catalog, const Filings& filings) {
             catalog.assign(ids, group->first, std::nullopt, QStringLiteral("manual"));
         writeNotes(db, catalog, byNote);
     }
-    catalog.publishChange();
+}
+
+// Decides, entry by entry in file order, which entries skipping overlaps
+// leaves out and why: an earlier entry of the file that is kept, else time
+// already stored (any kind but idle). Kept entries never overlap each other, so
+// the one that starts last before an entry's end is the only one to look at.
+class OverlapRule {
+public:
+    enum class Verdict { keep, earlier, tracked };
+    explicit OverlapRule(ActivityStore& store) : store_(store) {}
+
+    Verdict check(const ImportEntry& e) {
+        auto next = kept_.lower_bound(e.end);
+        if (next != kept_.begin() && std::prev(next)->second > e.start)
+            return Verdict::earlier;
+        if (store_.occupied(e.start, e.end))
+            return Verdict::tracked;
+        kept_.emplace(e.start, e.end);
+        return Verdict::keep;
+    }
+
+private:
+    ActivityStore& store_;
+    std::map<double, double> kept_;
+};
+
+int lineOf(const std::vector<int>& lines, const ImportEntry& e) {
+    return e.id >= 0 && std::size_t(e.id) < lines.size() ? lines[std::size_t(e.id)] : int(e.id) + 2;
+}
+
+void rollBack(Database& db) {
+    try {
+        if (db.inTransaction())
+            db.execute(QStringLiteral("ROLLBACK"));
+    } catch (const DatabaseError&) {
+    }
+}
+
+// The batches being written or removed: local to this file, never synced.
+void ensurePending(Database& db) {
+    if (!db.readOnly())
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS import_pending (batch TEXT PRIMARY KEY)"));
 }
 
 }  // namespace
+
+Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+    Overlaps found;
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return found;
+    OverlapRule rule(*store);
+    try {
+        for (const ImportEntry& e : preview.entries) {
+            switch (rule.check(e)) {
+            case OverlapRule::Verdict::earlier:
+                found.earlier.push_back(lineOf(preview.lines, e));
+                break;
+            case OverlapRule::Verdict::tracked:
+                found.tracked.push_back(lineOf(preview.lines, e));
+                break;
+            case OverlapRule::Verdict::keep:
+                break;
+            }
+        }
+    } catch (const DatabaseError&) {
+        return {};
+    }
+    return found;
+}
+
+QString lineNumbers(const std::vector<int>& lines) {
+    constexpr std::size_t shown = 5;
+    QStringList numbers;
+    for (std::size_t i = 0; i < std::min(lines.size(), shown); ++i)
+        numbers << QString::number(lines[i]);
+    return numbers.join(QStringLiteral(", ")) + (lines.size() > shown ? QStringLiteral("…") : QString());
+}
+
+QString linesText(const std::vector<int>& lines) {
+    return lines.size() == 1 ? QCoreApplication::translate("ImportView", "ligne %1").arg(lineNumbers(lines))
+                             : QCoreApplication::translate("ImportView", "lignes %1").arg(lineNumbers(lines));
+}
 
 QString colorName(const QString& name) {
     static const QStringList names = {QStringLiteral("vospel"), QStringLiteral("lavender"), QStringLiteral("teal"),
@@ -193,78 +260,348 @@ QString colorName(const QString& name) {
     return names[int(h % 6)];
 }
 
-std::optional<Result> run(const ImportPreview& preview, const QString& file, bool skipOverlaps, Workspace& workspace) {
-    ActivityStore* store = workspace.store();
-    if (!store)
-        return std::nullopt;
-    Database& db = store->db();
-    ProjectStore& projects = workspace.projects();
-    Result result;
-    result.batch = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const auto projectsBefore = std::int64_t(projects.projects().size());
-    const QString appName = ImportSources::appName(preview.source);
+struct Job::State {
+    enum class Phase { begin, rows, finish, removeBegin, removeRows, removeEnd };
 
-    std::vector<std::pair<std::int64_t, const ImportEntry*>> kept;
-    try {
-        db.execute(QStringLiteral("BEGIN"));
-    } catch (const DatabaseError& e) {
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
-        return std::nullopt;
+    State(Workspace& w, QString id) : workspace(w), store(w.store()), batch(std::move(id)) {}
+    ~State() { restoreSync(); }
+
+    Workspace& workspace;
+    ActivityStore* store;
+    QString batch;
+    bool importing = false;
+    Phase phase = Phase::begin;
+    Outcome outcome = Outcome::running;
+    bool nothingChanged = true;
+    std::optional<DatabaseError> failure;
+    std::optional<Result> result;
+
+    // The import.
+    std::vector<ImportEntry> entries;
+    std::vector<int> lines;
+    QString source;
+    QString appName;
+    QString file;
+    bool skipOverlaps = true;
+    Result building;
+    std::optional<OverlapRule> rule;
+    std::optional<Resolver> resolver;
+    std::int64_t projectsBefore = 0;
+    std::size_t next = 0;
+    // The rows' sync identities: random for the batch, then counted.
+    QString uidPrefix = QUuid::createUuid().toString(QUuid::Id128).left(20);
+    std::uint64_t uids = 0;
+
+    // The removal.
+    std::int64_t toRemove = 0;
+    std::int64_t removed = 0;
+
+    // Rows per slice, fitted after each slice to its time.
+    std::int64_t sliceRows = 250;
+
+    void fit(qint64 elapsedMs) {
+        const double scale = double(sliceBudgetMs) / double(std::max<qint64>(elapsedMs, 1));
+        sliceRows = std::clamp<std::int64_t>(std::int64_t(double(sliceRows) * std::min(scale, 2.0)), 20, 20000);
     }
-    try {
-        const std::optional<std::int64_t> held = store->holdSearchIndex();
-        for (const ImportEntry& entry : preview.entries) {
-            // The transaction sees its own rows: an entry overlapping an earlier one of the file is skipped too.
-            if (skipOverlaps && store->occupied(entry.start, entry.end)) {
-                ++result.skippedOverlaps;
-                continue;
-            }
-            Activity activity;
-            activity.start = entry.start;
-            activity.end = entry.end;
-            activity.appName = appName;
-            activity.kind = Activity::Kind::manual;
-            kept.emplace_back(store->insert(activity, result.batch), &entry);
-        }
-        store->releaseSearchIndex(held);
-        result.imported = std::int64_t(kept.size());
-        db.run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES (?, ?, ?, ?, ?)"),
-               {result.batch, ImportSources::rawValue(preview.source), file, Clock::shared().now(), result.imported});
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError& e) {
+
+    // The slices commit without waiting for the disk (WAL stays consistent; a
+    // power cut loses at most the last slices, and an unfinished batch goes at
+    // the next start anyway); the last commit waits for it again.
+    std::optional<std::int64_t> syncBefore;
+    void relaxSync() {
+        if (syncBefore)
+            return;
         try {
-            db.execute(QStringLiteral("ROLLBACK"));
+            std::int64_t level = 0;
+            store->db().forEachRow(QStringLiteral("PRAGMA synchronous"), {}, [&](const Row& r) { level = r.int64(0); });
+            if (level > 1) {
+                store->db().execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+                syncBefore = level;
+            }
         } catch (const DatabaseError&) {
         }
-        qCCritical(logImport, "Import impossible : %s", qUtf8Printable(e.description()));
-        return std::nullopt;
+    }
+    void restoreSync() {
+        if (!syncBefore || !store)
+            return;
+        try {
+            store->db().execute(QStringLiteral("PRAGMA synchronous = %1").arg(*syncBefore));
+        } catch (const DatabaseError&) {
+        }
+        syncBefore.reset();
     }
 
+    void fail(const DatabaseError& e) {
+        rollBack(store->db());
+        failure = e;
+        qCCritical(logImport, "%s : %s", importing ? "Import impossible" : "Annulation de l'import impossible",
+                   qUtf8Printable(e.description()));
+    }
+
+    Outcome step();
+    void begin();
+    void rows();
+    void finish();
+    void removeBegin();
+    void removeRows();
+    void removeEnd();
+};
+
+Job::Job(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Job::~Job() = default;
+
+std::unique_ptr<Job> Job::importing(const ImportPreview& preview, const QString& file, bool skipOverlaps,
+                                    Workspace& workspace) {
+    auto state = std::make_unique<State>(workspace, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    state->importing = true;
+    state->entries = preview.entries;
+    state->lines = preview.lines;
+    state->source = ImportSources::rawValue(preview.source);
+    state->appName = ImportSources::appName(preview.source);
+    state->file = file;
+    state->skipOverlaps = skipOverlaps;
+    state->building.batch = state->batch;
+    if (!state->store)
+        state->outcome = Outcome::failed;
+    return std::unique_ptr<Job>(new Job(std::move(state)));
+}
+
+std::unique_ptr<Job> Job::undoing(const QString& batch, Workspace& workspace) {
+    auto state = std::make_unique<State>(workspace, batch);
+    state->phase = State::Phase::removeBegin;
+    if (!state->store)
+        state->outcome = Outcome::done;
+    return std::unique_ptr<Job>(new Job(std::move(state)));
+}
+
+Job::Outcome Job::step() { return state_->step(); }
+Job::Outcome Job::outcome() const { return state_->outcome; }
+std::int64_t Job::done() const { return state_->importing ? std::int64_t(state_->next) : state_->removed; }
+std::int64_t Job::total() const {
+    return state_->importing ? std::int64_t(state_->entries.size()) : std::max(state_->toRemove, state_->removed);
+}
+const std::optional<Result>& Job::result() const { return state_->result; }
+bool Job::nothingChanged() const { return state_->nothingChanged; }
+const QString& Job::error() const {
+    static const QString none;
+    return state_->failure ? state_->failure->description() : none;
+}
+
+Job::Outcome Job::State::step() {
+    if (outcome != Outcome::running)
+        return outcome;
+    // In the order of Phase.
+    static constexpr void (State::*const phases[])() = {&State::begin,       &State::rows,       &State::finish,
+                                                         &State::removeBegin, &State::removeRows, &State::removeEnd};
+    (this->*phases[int(phase)])();
+    return outcome;
+}
+
+// The batch row comes first, named as pending: should anything fail later, the
+// rows written so far are found by their tag and removed.
+void Job::State::begin() {
+    Database& db = store->db();
+    relaxSync();
+    try {
+        db.transaction([&] {
+            ensurePending(db);
+            db.run(QStringLiteral("INSERT INTO import_pending (batch) VALUES (?)"), {batch});
+            db.run(QStringLiteral("INSERT INTO import_batch (id, source, file, at, count) VALUES (?, ?, ?, ?, 0)"),
+                   {batch, source, file, Clock::shared().now()});
+        });
+    } catch (const DatabaseError& e) {
+        fail(e);
+        restoreSync();
+        outcome = Outcome::failed;
+        return;
+    }
+    projectsBefore = std::int64_t(workspace.projects().projects().size());
+    rule.emplace(*store);
+    resolver.emplace(workspace.projects());
+    phase = entries.empty() ? Phase::finish : Phase::rows;
+}
+
+void Job::State::rows() {
+    QElapsedTimer timer;
+    timer.start();
+    Database& db = store->db();
+    // Entries are looked at until the slice has its rows or its time (a new
+    // project is a write of its own).
+    const std::size_t most = std::min(entries.size(), next + std::size_t(sliceRows));
+    std::size_t end = next;
+    std::vector<std::pair<const ImportEntry*, std::optional<std::int64_t>>> keep;
+    try {
+        for (; end < most && (end == next || timer.elapsed() < sliceBudgetMs); ++end) {
+            const ImportEntry& entry = entries[end];
+            if (skipOverlaps) {
+                const OverlapRule::Verdict verdict = rule->check(entry);
+                if (verdict != OverlapRule::Verdict::keep) {
+                    ++building.skippedOverlaps;
+                    (verdict == OverlapRule::Verdict::earlier ? building.overlapEarlier : building.overlapTracked)
+                        .push_back(lineOf(lines, entry));
+                    continue;
+                }
+            }
+            std::optional<std::int64_t> project;
+            if (entry.project)
+                project = resolver->projectID(entry.client, *entry.project, entry.billable);
+            keep.emplace_back(&entry, project);
+        }
+    } catch (const DatabaseError& e) {
+        fail(e);
+        phase = Phase::removeBegin;
+        return;
+    }
+    std::vector<Filings::const_iterator> failed;
     Filings filings;
-    Resolver resolver(projects);
-    for (const auto& [id, entry] : kept) {
-        std::optional<std::int64_t> project;
-        if (entry->project)
-            project = resolver.projectID(entry->client, *entry->project, entry->billable);
-        if (project || entry->note)
-            filings[project].emplace_back(id, &entry->note);
+    try {
+        db.transaction([&] {
+            const std::optional<std::int64_t> held = store->holdSearchIndex();
+            std::vector<Activity> rows;
+            std::vector<QString> identities;
+            rows.reserve(keep.size());
+            identities.reserve(keep.size());
+            for (const auto& [entry, project] : keep) {
+                Activity activity;
+                activity.start = entry->start;
+                activity.end = entry->end;
+                activity.appName = appName;
+                activity.kind = Activity::Kind::manual;
+                rows.push_back(std::move(activity));
+                identities.push_back(uidPrefix + QStringLiteral("%1").arg(++uids, 12, 16, QLatin1Char('0')));
+            }
+            const std::vector<std::int64_t> ids = store->insertMany(rows, batch, identities);
+            store->releaseSearchIndex(held);
+            for (std::size_t i = 0; i < keep.size(); ++i)
+                if (keep[i].second || keep[i].first->note)
+                    filings[keep[i].second].emplace_back(ids[i], &keep[i].first->note);
+            failed = fileAll(db, workspace.catalog(), filings);
+        });
+    } catch (const DatabaseError& e) {
+        fail(e);
+        phase = Phase::removeBegin;
+        return;
     }
-    fileAll(db, workspace.catalog(), filings);
+    fileAgain(db, workspace.catalog(), failed);
+    building.imported += std::int64_t(keep.size());
+    next = end;
+    if (next == entries.size())
+        phase = Phase::finish;
+    fit(timer.elapsed());
+}
 
+void Job::State::finish() {
+    Database& db = store->db();
+    restoreSync();
+    try {
+        db.transaction([&] {
+            db.run(QStringLiteral("UPDATE import_batch SET count = ? WHERE id = ?"), {building.imported, batch});
+            db.run(QStringLiteral("DELETE FROM import_pending WHERE batch = ?"), {batch});
+        });
+    } catch (const DatabaseError& e) {
+        fail(e);
+        phase = Phase::removeBegin;
+        return;
+    }
+    building.projectsCreated = std::int64_t(workspace.projects().projects().size()) - projectsBefore;
+    result = std::move(building);
+    outcome = Outcome::done;
+    workspace.catalog().publishChange();
     workspace.publishChange();
-    qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés",
-           qUtf8Printable(ImportSources::rawValue(preview.source)), static_cast<long long>(result.imported),
-           static_cast<long long>(result.skippedOverlaps));
-    result.projectsCreated = std::int64_t(projects.projects().size()) - projectsBefore;
-    return result;
+    qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés", qUtf8Printable(source),
+           static_cast<long long>(result->imported), static_cast<long long>(result->skippedOverlaps));
+}
+
+// The batch leaves the list first, named as pending: its rows go next, slice by
+// slice, and a removal cut short is taken up again at the next start.
+void Job::State::removeBegin() {
+    Database& db = store->db();
+    try {
+        db.transaction([&] {
+            ensurePending(db);
+            db.run(QStringLiteral("INSERT OR IGNORE INTO import_pending (batch) VALUES (?)"), {batch});
+            db.run(QStringLiteral("DELETE FROM import_batch WHERE id = ?"), {batch});
+        });
+        db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM activity WHERE import_batch = ?"), {batch},
+                      [&](const Row& r) { toRemove = r.int64(0); });
+    } catch (const DatabaseError& e) {
+        if (!failure)
+            fail(e);
+        // An import that failed keeps its pending name: the next start removes it.
+        nothingChanged = !importing;
+        outcome = Outcome::failed;
+        restoreSync();
+        return;
+    }
+    relaxSync();
+    phase = Phase::removeRows;
+}
+
+void Job::State::removeRows() {
+    QElapsedTimer timer;
+    timer.start();
+    Database& db = store->db();
+    int changed = 0;
+    try {
+        db.transaction([&] {
+            db.run(QStringLiteral("DELETE FROM activity WHERE id IN "
+                                  "(SELECT id FROM activity WHERE import_batch = ? LIMIT ?)"),
+                   {batch, sliceRows});
+            changed = db.changes();
+        });
+    } catch (const DatabaseError& e) {
+        if (!failure)
+            fail(e);
+        nothingChanged = false;
+        outcome = Outcome::failed;
+        restoreSync();
+        return;
+    }
+    removed += changed;
+    if (changed < sliceRows)
+        phase = Phase::removeEnd;
+    fit(timer.elapsed());
+}
+
+void Job::State::removeEnd() {
+    restoreSync();
+    try {
+        store->db().run(QStringLiteral("DELETE FROM import_pending WHERE batch = ?"), {batch});
+    } catch (const DatabaseError& e) {
+        if (!failure)
+            fail(e);
+    }
+    // A failed import leaves nothing behind: it failed all the same.
+    outcome = importing || failure ? Outcome::failed : Outcome::done;
+    nothingChanged = importing;
+    workspace.catalog().publishChange();
+    workspace.publishChange();
+}
+
+namespace {
+
+Job::Outcome runAll(Job& job) {
+    while (job.step() == Job::Outcome::running) {
+    }
+    return job.outcome();
+}
+
+}
+
+std::optional<Result> run(const ImportPreview& preview, const QString& file, bool skipOverlaps, Workspace& workspace) {
+    const auto job = Job::importing(preview, file, skipOverlaps, workspace);
+    runAll(*job);
+    return job->result();
 }
 
 std::vector<ImportBatch> batches(Database* db) {
     if (!db)
         return {};
     try {
-        return db->query(QStringLiteral("SELECT id, source, file, at, count FROM import_batch ORDER BY at DESC, rowid DESC"), {},
-                         [](const Row& r) {
+        ensurePending(*db);
+        return db->query(QStringLiteral("SELECT id, source, file, at, count FROM import_batch "
+                                        "WHERE id NOT IN (SELECT batch FROM import_pending) ORDER BY at DESC, rowid DESC"),
+                         {}, [](const Row& r) {
                              return ImportBatch{r.text(0, {}), r.text(1, {}), r.text(2, {}), r.real(3), r.int64(4)};
                          });
     } catch (const DatabaseError&) {
@@ -273,35 +610,63 @@ std::vector<ImportBatch> batches(Database* db) {
 }
 
 void undo(const QString& batch, Workspace& workspace) {
-    ActivityStore* store = workspace.store();
-    if (!store)
-        return;
-    Database& db = store->db();
-    bool begun = false;
+    const auto job = Job::undoing(batch, workspace);
+    if (runAll(*job) == Job::Outcome::failed)
+        throw DatabaseError(job->error());
+}
+
+std::vector<QString> pending(Database* db) {
+    if (!db)
+        return {};
     try {
-        db.execute(QStringLiteral("BEGIN"));
-        begun = true;
-        db.run(QStringLiteral("DELETE FROM activity WHERE import_batch = ?"), {batch});
-        db.run(QStringLiteral("DELETE FROM import_batch WHERE id = ?"), {batch});
-        db.execute(QStringLiteral("COMMIT"));
-    } catch (const DatabaseError& e) {
-        if (begun) {
-            try {
-                db.execute(QStringLiteral("ROLLBACK"));
-            } catch (const DatabaseError&) {
-            }
-        }
-        qCCritical(logImport, "Annulation de l'import impossible : %s", qUtf8Printable(e.description()));
-        throw;
+        ensurePending(*db);
+        return db->query(QStringLiteral("SELECT batch FROM import_pending ORDER BY rowid"), {},
+                         [](const Row& r) { return r.text(0, {}); });
+    } catch (const DatabaseError&) {
+        return {};
     }
-    workspace.publishChange();
+}
+
+void finishInBackground(std::vector<std::unique_ptr<Job>> jobs, QObject* context) {
+    if (jobs.empty())
+        return;
+    auto left = std::make_shared<std::vector<std::unique_ptr<Job>>>(std::move(jobs));
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, left] {
+        if (left->front()->step() == Job::Outcome::running)
+            return;
+        left->erase(left->begin());
+        if (left->empty()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(0);
+}
+
+void finishPending(Workspace& workspace, QObject* context) {
+    const std::vector<QString> left = pending(workspace.store() ? &workspace.store()->db() : nullptr);
+    if (left.empty())
+        return;
+    qCInfo(logImport, "Import interrompu : %zu lot(s) à retirer", left.size());
+    std::vector<std::unique_ptr<Job>> jobs;
+    for (const QString& batch : left)
+        jobs.push_back(Job::undoing(batch, workspace));
+    finishInBackground(std::move(jobs), context);
 }
 
 QString summary(const Result& result) {
     QStringList pieces;
     pieces << QCoreApplication::translate("ImportView", "%1 entrée(s) importée(s)").arg(result.imported);
-    if (result.skippedOverlaps >= 1)
-        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car déjà suivies").arg(result.skippedOverlaps);
+    if (!result.overlapEarlier.empty())
+        pieces << QCoreApplication::translate("ImportView",
+                                              "%1 ignorée(s) car elles chevauchent une entrée précédente du fichier (%2)")
+                      .arg(result.overlapEarlier.size())
+                      .arg(linesText(result.overlapEarlier));
+    if (!result.overlapTracked.empty())
+        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car elles chevauchent du temps déjà suivi (%2)")
+                      .arg(result.overlapTracked.size())
+                      .arg(linesText(result.overlapTracked));
     if (result.projectsCreated >= 1)
         pieces << QCoreApplication::translate("ImportView", "%1 projet(s) créé(s)").arg(result.projectsCreated);
     return pieces.join(QStringLiteral(", ")) + QLatin1Char('.');

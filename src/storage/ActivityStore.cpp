@@ -183,7 +183,8 @@ void ActivityStore::refresh() {
     }
 }
 
-std::int64_t ActivityStore::insert(const Activity& a, const std::optional<QString>& importBatch) {
+std::int64_t ActivityStore::insert(const Activity& a, const std::optional<QString>& importBatch,
+                                   const std::optional<QString>& uid) {
     // The row carries its sync stamps from the start, so it is written once.
     static const QString sql = [] {
         const auto activity = SyncEntity::named(QStringLiteral("activity"));
@@ -192,13 +193,56 @@ std::int64_t ActivityStore::insert(const Activity& a, const std::optional<QStrin
                SyncSchema::stampColumns(*activity) + QStringLiteral(")\nVALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") +
                SyncSchema::stampValues(*activity) + QStringLiteral(")");
     }();
+    static const QString withUID = QString(sql).replace(QStringLiteral("lower(hex(randomblob(16)))"), QStringLiteral("?11"));
     // Widened before the write: a span too wide costs a little speed, one too
     // narrow would lose rows.
     widen(a.end - a.start);
-    return db_.run(sql,
-                   {SQLValue(a.start), SQLValue(a.end), SQLValue::optional(a.bundleID), SQLValue(a.appName),
-                    SQLValue::optional(a.title), SQLValue::optional(a.domain), SQLValue(Activity::rawValue(a.kind)),
-                    SQLValue::optional(a.path), SQLValue::optional(a.url), SQLValue::optional(importBatch)});
+    std::vector<SQLValue> values{SQLValue(a.start), SQLValue(a.end), SQLValue::optional(a.bundleID), SQLValue(a.appName),
+                                 SQLValue::optional(a.title), SQLValue::optional(a.domain), SQLValue(Activity::rawValue(a.kind)),
+                                 SQLValue::optional(a.path), SQLValue::optional(a.url), SQLValue::optional(importBatch)};
+    if (!uid)
+        return db_.run(sql, values);
+    values.emplace_back(*uid);
+    return db_.run(withUID, values);
+}
+
+std::vector<std::int64_t> ActivityStore::insertMany(const std::vector<Activity>& rows, const QString& importBatch,
+                                                    const std::vector<QString>& uids) {
+    static const auto head_row = [] {
+        const auto activity = SyncEntity::named(QStringLiteral("activity"));
+        const QString head = QStringLiteral("INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind, "
+                                            "path, url, import_batch, ") +
+                             SyncSchema::stampColumns(*activity) + QStringLiteral(") VALUES ");
+        const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") +
+                            QString(SyncSchema::stampValues(*activity))
+                                .replace(QStringLiteral("lower(hex(randomblob(16)))"), QStringLiteral("?")) +
+                            QStringLiteral(")");
+        return std::make_pair(head, row);
+    }();
+    std::vector<std::int64_t> ids(rows.size(), 0);
+    Database::inRuns(rows.size(), [&](std::size_t at, std::size_t count) {
+        QStringList values;
+        std::vector<SQLValue> params;
+        params.reserve(count * 11);
+        QHash<QString, std::size_t> position;
+        for (std::size_t i = at; i < at + count; ++i) {
+            const Activity& a = rows[i];
+            widen(a.end - a.start);
+            values << head_row.second;
+            params.insert(params.end(),
+                          {SQLValue(a.start), SQLValue(a.end), SQLValue::optional(a.bundleID), SQLValue(a.appName),
+                           SQLValue::optional(a.title), SQLValue::optional(a.domain), SQLValue(Activity::rawValue(a.kind)),
+                           SQLValue::optional(a.path), SQLValue::optional(a.url), SQLValue(importBatch), SQLValue(uids[i])});
+            position.insert(uids[i], i);
+        }
+        db_.forEachRow(head_row.first + values.join(QLatin1Char(',')) + QStringLiteral(" RETURNING id, uid"), params,
+                       [&](const Row& r) {
+                           const auto found = position.constFind(r.text(1, {}));
+                           if (found != position.constEnd())
+                               ids[*found] = r.int64(0);
+                       });
+    });
+    return ids;
 }
 
 void ActivityStore::updateEnd(std::int64_t id, double end) {

@@ -30,8 +30,16 @@ public:
     void refresh();
 
     // Returns the new row id; the device and sync columns are the triggers' business.
-    // An imported row carries its batch from the start.
-    std::int64_t insert(const Activity& activity, const std::optional<QString>& importBatch = std::nullopt);
+    // An imported row carries its batch from the start, and may carry its sync
+    // identity (32 hex digits): identities that follow each other land side by
+    // side in their index, where random ones would rewrite a page per row.
+    std::int64_t insert(const Activity& activity, const std::optional<QString>& importBatch = std::nullopt,
+                        const std::optional<QString>& uid = std::nullopt);
+    // Many rows of one batch, each with its own sync identity, a few dozen to a
+    // statement (the triggers still fire for each row, the statement's own cost
+    // is paid once); returns their ids in order.
+    std::vector<std::int64_t> insertMany(const std::vector<Activity>& rows, const QString& importBatch,
+                                         const std::vector<QString>& uids);
     void updateEnd(std::int64_t id, double end);
     // Rewrites the application name, title, domain, kind, path and url.
     void updateDetails(const Activity& activity);

@@ -516,6 +516,17 @@ std::vector<DumpRow> Database::dump(const QString& table) {
     return rows;
 }
 
+void Database::inRuns(std::size_t size, const std::function<void(std::size_t at, std::size_t count)>& each) {
+    std::size_t at = 0;
+    while (at < size) {
+        std::size_t count = 64;
+        while (count > size - at)
+            count /= 2;
+        each(at, count);
+        at += count;
+    }
+}
+
 void Database::transaction(const std::function<void()>& work) {
     execute(QStringLiteral("BEGIN"));
     try {

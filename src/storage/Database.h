@@ -112,6 +112,11 @@ public:
     // One statement that must run to completion; returns the last inserted row id.
     std::int64_t run(const QString& sql, const std::vector<SQLValue>& params = {});
 
+    // Runs `each` over [0, size) in runs of 64, 32, … 1 rows, for statements
+    // that write several rows at once: powers of two keep such statements few
+    // in the cache.
+    static void inRuns(std::size_t size, const std::function<void(std::size_t at, std::size_t count)>& each);
+
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 

@@ -62,7 +62,7 @@ TEST(ImportMapping, detection) {
                "Tags,Amount (EUR)"),
          ImportSource::toggl},
         {split("Start Date,End Date,Duration,Project,Title,Notes,Billing Status"), ImportSource::timing},
-        {split("Title,Notes,Project,Start"), ImportSource::timing},
+        {split("Title,Notes,Project,Start"), ImportSource::generic},  // nothing of Timing's own
         {split("Start Time,End Time,Duration,Title,Project,Client,Tags"), ImportSource::rize},
         {split("Date;Heure de début;Heure de fin;Durée;Client;Projet;Description", ';'), ImportSource::generic},
         {split("Start date,Start time,End time"), ImportSource::generic},
@@ -300,11 +300,11 @@ TEST(ImportReader, rowsBecomeEntries) {
           {local(2026, 10, 8, 23, 30), local(2026, 10, 9, 0, 30)}},
          {},
          DateOrder::dayFirst},
-        {"an earlier end time that the duration contradicts",
-         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;14:00;13:00;0:30"), {},
-         {QStringLiteral("Ligne 2 ignorée : fin avant le début")}, DateOrder::dayFirst},
+        {"an earlier end time with a duration ends after the duration",
+         QStringLiteral("Date;Heure de début;Heure de fin;Durée\n08/10/2026;14:00;13:00;0:30"),
+         {{local(2026, 10, 8, 14), local(2026, 10, 8, 14, 30)}}, {}, DateOrder::dayFirst},
         {"end equal to start", QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 09:00"), {},
-         {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante")}},
+         {QStringLiteral("Ligne 2 ignorée : durée nulle")}},
         {"unreadable start in the third row",
          QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 10:00\n2026-10-06 11:00,2026-10-06 12:00\n"
                         "pas une date,2026-10-06 15:00"),
@@ -315,8 +315,10 @@ TEST(ImportReader, rowsBecomeEntries) {
          {{local(2026, 10, 6, 9), local(2026, 10, 7, 9)}}, {QStringLiteral("Ligne 3 ignorée : plus de 24 heures")}},
         {"zero duration does not extend", QStringLiteral("Start,Duration\n2026-10-06 09:00,0:00\n2026-10-06 09:00,0h"),
          {},
-         {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante"),
-          QStringLiteral("Ligne 3 ignorée : fin ou durée manquante")}},
+         {QStringLiteral("Ligne 2 ignorée : durée nulle"),
+          QStringLiteral("Ligne 3 ignorée : durée nulle")}},
+        {"neither end nor duration", QStringLiteral("Start,End,Duration\n2026-10-06 09:00,,"), {},
+         {QStringLiteral("Ligne 2 ignorée : fin ou durée manquante")}},
         {"header only", QStringLiteral("Start,End\n"), {}, {}},
     };
     for (const Case& c : cases) {

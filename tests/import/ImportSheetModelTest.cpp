@@ -1,10 +1,12 @@
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "SheetWork.h"
 #include "import/ImportSheetModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/ProjectStore.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +28,15 @@ struct Sheet {
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         return path;
+    }
+    void choose(const char* fixture) {
+        model.chooseFile(QStringLiteral(ORVALIE_IMPORT_FIXTURES "/") + QString::fromLatin1(fixture));
+    }
+    std::int64_t activityCount() {
+        std::int64_t n = -1;
+        temp.db().forEachRow(QStringLiteral("SELECT COUNT(*) FROM activity"), {},
+                             [&](const Row& r) { n = r.int64(0); });
+        return n;
     }
 };
 
@@ -109,7 +120,7 @@ TEST(ImportSheet, failureLinesAndWhatStays) {
     EXPECT_EQ(s.model.entryCount(), 2);
 
     s.model.chooseFile(s.file(QStringLiteral("one.csv"), "seul\nx\n"));
-    EXPECT_EQ(s.model.error(), QStringLiteral("Ce fichier ne ressemble pas à un CSV (il faut une ligne d'en-têtes)."));
+    EXPECT_TRUE(s.model.error()->startsWith(QStringLiteral("Une seule colonne sur la première ligne")));
     EXPECT_FALSE(s.model.preview());
     EXPECT_EQ(s.model.fileName(), QStringLiteral("one.csv"));
 
@@ -133,6 +144,7 @@ TEST(ImportSheet, importThenUndo) {
     Sheet s;
     s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(14)));
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_FALSE(s.model.showsImportButton());
     EXPECT_EQ(s.model.resultText(), QStringLiteral("14 entrée(s) importée(s), 1 projet(s) créé(s)."));
@@ -140,20 +152,53 @@ TEST(ImportSheet, importThenUndo) {
     EXPECT_EQ(ImportSheetModel::batchTitle(s.model.batches()[0]), QStringLiteral("Toggl Track · t.csv"));
 
     s.model.requestUndo(s.model.batches()[0]);
-    EXPECT_EQ(s.model.undoButtonText(), QStringLiteral("Supprimer les 14 entrées importées"));
+    EXPECT_EQ(s.model.undoButtonText(), QStringLiteral("Retirer les 14 entrées"));
     s.model.cancelUndo();
     EXPECT_EQ(s.model.batches().size(), 1u);
     s.model.requestUndo(s.model.batches()[0]);
     s.model.confirmUndo();
+    finishWork(s.model);
     EXPECT_TRUE(s.model.batches().empty());
     EXPECT_FALSE(s.model.result());
     EXPECT_FALSE(s.model.undoing());
     EXPECT_TRUE(s.model.showsImportButton());
 
     s.model.runImport();
+    finishWork(s.model);
     s.model.chooseFile(s.file(QStringLiteral("t2.csv"), toggl(3)));
     EXPECT_FALSE(s.model.result());
     EXPECT_TRUE(s.model.showsImportButton());
+}
+
+// The import runs from the event loop: the sheet says how far it is, and a
+// second import or an undo cannot start meanwhile.
+TEST(ImportSheet, importRunsFromTheEventLoopOneAtATime) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("t.csv"), toggl(2)));
+    int progressed = 0;
+    QObject::connect(&s.model, &ImportSheetModel::progressed, [&] { ++progressed; });
+    s.model.runImport();
+    ASSERT_TRUE(s.model.busy());
+    EXPECT_EQ(s.model.work(), ImportSheetModel::Work::importing);
+    EXPECT_EQ(s.model.progressTotal(), 2);
+    EXPECT_EQ(s.model.progressText(), QStringLiteral("Import en cours…"));
+    s.model.runImport();  // ignored: one at a time
+    finishWork(s.model);
+    EXPECT_FALSE(s.model.busy());
+    EXPECT_GE(progressed, 1);
+    ASSERT_EQ(s.model.batches().size(), 1u);
+    ASSERT_TRUE(s.model.result());
+    EXPECT_EQ(s.model.result()->imported, 2);
+
+    s.model.requestUndo(s.model.batches()[0]);
+    s.model.confirmUndo();
+    ASSERT_TRUE(s.model.busy());
+    EXPECT_EQ(s.model.work(), ImportSheetModel::Work::undoing);
+    EXPECT_EQ(s.model.progressText(), QStringLiteral("Annulation de l'import…"));
+    s.model.runImport();  // ignored while undoing
+    finishWork(s.model);
+    EXPECT_TRUE(s.model.batches().empty());
+    EXPECT_FALSE(s.model.error());
 }
 
 TEST(ImportSheet, failedImportAndFailedUndoSayNothingChanged) {
@@ -162,14 +207,17 @@ TEST(ImportSheet, failedImportAndFailedUndoSayNothingChanged) {
     s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON import_batch BEGIN "
                                        "SELECT RAISE(ABORT, 'non'); END"));
     s.model.runImport();
+    finishWork(s.model);
     EXPECT_EQ(s.model.error(), QStringLiteral("L'import a échoué : rien n'a été modifié."));
     EXPECT_TRUE(s.model.showsImportButton());
     s.temp.db().execute(QStringLiteral("DROP TRIGGER refuse; CREATE TRIGGER keep BEFORE DELETE ON import_batch "
                                        "BEGIN SELECT RAISE(ABORT, 'non'); END"));
     s.model.runImport();
+    finishWork(s.model);
     ASSERT_EQ(s.model.batches().size(), 1u);
     s.model.requestUndo(s.model.batches()[0]);
     s.model.confirmUndo();
+    finishWork(s.model);
     EXPECT_EQ(s.model.error(), QStringLiteral("L'import n'a pas pu être annulé : rien n'a été supprimé."));
     EXPECT_EQ(s.model.batches().size(), 1u);
     EXPECT_FALSE(s.model.result());
@@ -211,6 +259,153 @@ TEST(ImportSheet, decodingUtf8ElseWindows1252) {
     EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("Réfection"));
     EXPECT_EQ(s.model.preview()->entries[0].note, QStringLiteral("Manœuvre 10 €"));
     EXPECT_EQ(s.model.preview()->entries[0].end - s.model.preview()->entries[0].start, 5400);
+}
+
+// ---- files as people have them ----------------------------------------------------
+
+double local(int year, int month, int day, int hour = 0, int minute = 0) {
+    return double(QDateTime(QDate(year, month, day), QTime(hour, minute)).toSecsSinceEpoch());
+}
+
+// Two rows of one file that overlap on an empty database: the later one is
+// skipped for overlapping the earlier one, never "déjà suivies".
+TEST(ImportSheetRealFiles, overlapWithinTheFileIsNamedBeforeAndAfter) {
+    Sheet s;
+    s.choose("overlap-in-file.csv");
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_EQ(s.model.entryCount(), 3);
+    EXPECT_EQ(s.model.overlaps().earlier, std::vector<int>{3});
+    EXPECT_TRUE(s.model.overlaps().tracked.empty());
+    EXPECT_EQ(s.model.overlapTexts(),
+              QStringList{QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : elles "
+                                         "seront ignorées.")});
+    s.model.runImport();
+    finishWork(s.model);
+    ASSERT_TRUE(s.model.result());
+    EXPECT_EQ(s.model.result()->imported, 2);
+    EXPECT_EQ(s.model.result()->overlapEarlier, std::vector<int>{3});
+    EXPECT_EQ(s.model.resultText(),
+              QStringLiteral("2 entrée(s) importée(s), 1 ignorée(s) car elles chevauchent une entrée précédente du "
+                             "fichier (ligne 3), 1 projet(s) créé(s)."));
+    EXPECT_FALSE(s.model.resultText().contains(QStringLiteral("déjà suivi")));
+}
+
+// The same file again: every entry overlaps stored time, and the preview says
+// so before anything is imported; the import still records its empty batch.
+TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
+    Sheet s;
+    s.choose("overlap-in-file.csv");
+    s.model.runImport();
+    finishWork(s.model);
+    s.choose("overlap-in-file.csv");
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_EQ(s.model.overlaps().tracked, (std::vector<int>{2, 3, 4}));
+    ASSERT_EQ(s.model.overlapTexts().size(), 1);
+    EXPECT_TRUE(s.model.overlapTexts().front().startsWith(QStringLiteral("Toutes les entrées chevauchent du temps "
+                                                                         "déjà suivi")));
+    s.model.setSkipOverlaps(false);
+    EXPECT_EQ(s.model.overlapTexts(),
+              QStringList{QStringLiteral("3 entrée(s) chevauchent du temps déjà suivi (lignes 2, 3, 4) : elles seront "
+                                         "importées en double.")});
+    s.model.setSkipOverlaps(true);
+    s.model.runImport();
+    finishWork(s.model);
+    ASSERT_TRUE(s.model.result());
+    EXPECT_EQ(s.model.result()->imported, 0);
+    EXPECT_EQ(s.model.result()->overlapTracked, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(s.model.resultText(), QStringLiteral("0 entrée(s) importée(s), 3 ignorée(s) car elles chevauchent du "
+                                                   "temps déjà suivi (lignes 2, 3, 4)."));
+    EXPECT_EQ(s.model.batches().size(), 2u);
+    EXPECT_EQ(s.model.batches().front().count, 0);
+}
+
+// Across the autumn clock change, rows that follow each other are not lost as
+// overlaps; the ones that do overlap are named by line.
+TEST(ImportSheetRealFiles, overlapLinesAreListedFirstFive) {
+    Sheet s;
+    QByteArray text = "Start,End\n";
+    for (int i = 0; i < 8; ++i)
+        text += "2026-10-14 09:00,2026-10-14 10:00\n";
+    s.model.chooseFile(s.file(QStringLiteral("same.csv"), text));
+    EXPECT_EQ(s.model.overlaps().earlier.size(), 7u);
+    EXPECT_EQ(s.model.overlapTexts(),
+              QStringList{QStringLiteral("7 entrée(s) chevauchent une entrée précédente du fichier (lignes 3, 4, 5, 6, "
+                                         "7…) : elles seront ignorées.")});
+}
+
+TEST(ImportSheetRealFiles, encodings) {
+    Sheet s;
+    s.choose("mixed-encoding.csv");
+    ASSERT_TRUE(s.model.preview());
+    ASSERT_EQ(s.model.entryCount(), 3);
+    // UTF-8 kept for the rest of the file: no "CafÃ©".
+    EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("Café"));
+    EXPECT_EQ(s.model.preview()->entries[0].note, QStringLiteral("Réunion"));
+    EXPECT_EQ(s.model.preview()->entries[1].note, QStringLiteral("Dépôt"));
+    EXPECT_EQ(s.model.preview()->entries[2].note, QStringLiteral("Été"));
+    EXPECT_EQ(s.model.encodingNote(),
+              QStringLiteral("Fichier en UTF-8, sauf la ligne 3, lue en Windows-1252 : vérifiez-la."));
+
+    s.choose("windows-1252.csv");
+    ASSERT_EQ(s.model.entryCount(), 1);
+    EXPECT_EQ(s.model.preview()->entries[0].note, QStringLiteral("Manœuvre 10 €"));
+    EXPECT_TRUE(s.model.encodingNote().startsWith(QStringLiteral("Fichier lu en Windows-1252")));
+
+    s.choose("overlap-in-file.csv");
+    EXPECT_TRUE(s.model.encodingNote().isEmpty());
+
+    // A spreadsheet's "Unicode text": UTF-16 with its mark, tab-separated.
+    QByteArray utf16 = "\xFF\xFE";
+    const QString unicodeText = QStringLiteral("Date\tDébut\tFin\n14/10/2026\t09:00\t10:00\n");
+    utf16.append(reinterpret_cast<const char*>(unicodeText.utf16()), unicodeText.size() * 2);
+    s.model.chooseFile(s.file(QStringLiteral("unicode.txt"), utf16));
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_EQ(s.model.entryCount(), 1);
+}
+
+TEST(ImportSheetRealFiles, refusalsSayWhatIsWrong) {
+    Sheet s;
+    s.model.chooseFile(s.file(QStringLiteral("empty.csv"), QByteArray()));
+    EXPECT_EQ(s.model.error(), QStringLiteral("Ce fichier est vide."));
+    s.model.chooseFile(s.file(QStringLiteral("blank.csv"), "\n  \r\n"));
+    EXPECT_EQ(s.model.error(), QStringLiteral("Ce fichier est vide."));
+    s.model.chooseFile(s.file(QStringLiteral("image.csv"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)));
+    EXPECT_TRUE(s.model.error()->startsWith(QStringLiteral("Ce fichier n'est pas un texte")));
+    EXPECT_FALSE(s.model.preview());
+    s.model.chooseFile(s.file(QStringLiteral("one.csv"), "Date|Début|Fin\n14/10/2026|09:00|10:00\n"));
+    EXPECT_TRUE(s.model.error()->startsWith(QStringLiteral("Une seule colonne sur la première ligne")));
+    s.choose("tab-delimited.txt");
+    EXPECT_FALSE(s.model.error());
+    EXPECT_EQ(s.model.entryCount(), 2);
+    s.choose("header-only.csv");
+    EXPECT_FALSE(s.model.error());
+    EXPECT_EQ(s.model.refusalText(), QStringLiteral("Ce fichier n'a que sa ligne d'en-têtes : aucune ligne à importer."));
+}
+
+TEST(ImportSheetRealFiles, cautionsAreShownBeforeImporting) {
+    Sheet s;
+    s.choose("guesses.csv");
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_EQ(s.model.cautionsTitle(), QStringLiteral("3 ligne(s) à vérifier"));
+    EXPECT_EQ(s.model.shownCautions().size(), 3);
+    EXPECT_TRUE(s.model.showsImportButton());
+    EXPECT_EQ(s.model.preview()->entries[2].end, local(2026, 10, 15, 14, 30));
+}
+
+TEST(ImportSheetRealFiles, theUndoButtonsSayWhatTheyDo) {
+    Sheet s;
+    s.choose("overlap-in-file.csv");
+    s.model.runImport();
+    finishWork(s.model);
+    ASSERT_EQ(s.model.batches().size(), 1u);
+    s.model.requestUndo(s.model.batches().front());
+    EXPECT_EQ(s.model.undoButtonText(), QStringLiteral("Retirer les 2 entrées"));
+    EXPECT_EQ(ImportSheetModel::keepButtonText(), QStringLiteral("Garder l'import"));
+    EXPECT_EQ(ImportSheetModel::undoTitle(), QStringLiteral("Retirer cet import ?"));
+    s.model.confirmUndo();
+    finishWork(s.model);
+    EXPECT_EQ(s.activityCount(), 0);
+    EXPECT_TRUE(s.model.overlaps().tracked.empty());
 }
 
 }

@@ -5,7 +5,9 @@
 #include "storage/ActivityStore.h"
 #include "storage/ProjectStore.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -265,6 +267,144 @@ TEST(Importer, failedTransactionLeavesNothing) {
     EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM activity")), 1);
 }
 
+std::vector<ImportEntry> hours(int count, const std::optional<QString>& project = std::nullopt) {
+    std::vector<ImportEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(entry(at(0) + i * 3600.0, at(0) + i * 3600.0 + 1800, std::nullopt, project,
+                                QStringLiteral("n%1").arg(i)));
+    return entries;
+}
+
+// Slice by slice, the batch stays out of the list until its last slice; an
+// undo takes it out of the list first, then its rows.
+TEST(ImportJob, slicesAreWholeOnlyAtTheEnd) {
+    Stores s;
+    const auto job = Importer::Job::importing(previewWith(hours(3000, QStringLiteral("P"))), QStringLiteral("f.csv"),
+                                              true, s.workspace);
+    EXPECT_EQ(job->total(), 3000);
+    int steps = 0;
+    bool seenHalfway = false;
+    while (job->step() == Importer::Job::Outcome::running) {
+        ++steps;
+        if (job->done() > 0 && job->done() < 3000) {
+            seenHalfway = true;
+            EXPECT_TRUE(Importer::batches(&s.temp.db()).empty());
+            EXPECT_EQ(Importer::pending(&s.temp.db()).size(), 1u);
+        }
+    }
+    EXPECT_GT(steps, 2);
+    EXPECT_TRUE(seenHalfway);
+    ASSERT_EQ(job->outcome(), Importer::Job::Outcome::done);
+    ASSERT_TRUE(job->result());
+    EXPECT_EQ(job->result()->imported, 3000);
+    EXPECT_EQ(job->result()->projectsCreated, 1);
+    EXPECT_TRUE(Importer::pending(&s.temp.db()).empty());
+    const auto listed = Importer::batches(&s.temp.db());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].count, 3000);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM assignment WHERE project_id IS NOT NULL AND note LIKE 'n%'")), 3000);
+    // Every row has an identity of its own, in the shape of the others.
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(DISTINCT uid) FROM activity WHERE length(uid) = 32 "
+                                     "AND uid NOT GLOB '*[^0-9a-f]*'")),
+              3000);
+
+    const auto undo = Importer::Job::undoing(listed[0].id, s.workspace);
+    ASSERT_EQ(undo->step(), Importer::Job::Outcome::running);
+    EXPECT_TRUE(Importer::batches(&s.temp.db()).empty());
+    while (undo->step() == Importer::Job::Outcome::running) {
+    }
+    EXPECT_EQ(undo->outcome(), Importer::Job::Outcome::done);
+    EXPECT_EQ(undo->done(), 3000);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM activity")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+    EXPECT_TRUE(Importer::pending(&s.temp.db()).empty());
+}
+
+// A slice refused midway: what the earlier slices wrote goes too.
+TEST(ImportJob, failureMidwayRemovesTheEarlierSlices) {
+    Stores s;
+    s.temp.db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON activity WHEN NEW.start >= ") +
+                        QString::number(at(0) + 2500 * 3600.0, 'f', 0) +
+                        QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'non'); END"));
+    const auto job = Importer::Job::importing(previewWith(hours(3000)), QStringLiteral("f.csv"), true, s.workspace);
+    std::int64_t most = 0;
+    while (job->step() == Importer::Job::Outcome::running)
+        most = std::max(most, s.count(QStringLiteral("SELECT COUNT(*) FROM activity")));
+    EXPECT_GT(most, 0);
+    EXPECT_EQ(job->outcome(), Importer::Job::Outcome::failed);
+    EXPECT_TRUE(job->nothingChanged());
+    EXPECT_FALSE(job->result());
+    EXPECT_TRUE(job->error().contains(QStringLiteral("non")));
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM activity")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+    EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM import_batch")), 0);
+    EXPECT_TRUE(Importer::pending(&s.temp.db()).empty());
+}
+
+// Run in a second process by the test below: imports part of a file, then quits
+// without a word, as a killed program would.
+TEST(ImportJobQuit, halfwayInASecondProcess) {
+    const QString path = qEnvironmentVariable("ORVALIE_TEST_HALFWAY_DB");
+    if (path.isEmpty())
+        GTEST_SKIP() << "started by ImportJob.quitHalfwayLeavesNothingAfterTheNextStart";
+    Database db(path);
+    ActivityStore activities(db);
+    Catalog catalog(&db);
+    ProjectStore projects(&db);
+    Workspace workspace(&activities, catalog, projects);
+    const auto job = Importer::Job::importing(previewWith(hours(3000, QStringLiteral("P"))), QStringLiteral("f.csv"),
+                                              true, workspace);
+    while (job->done() == 0 && job->step() == Importer::Job::Outcome::running) {
+    }
+    std::_Exit(job->done() > 0 && job->done() < 3000 ? 0 : 3);
+}
+
+TEST(ImportJob, quitHalfwayLeavesNothingAfterTheNextStart) {
+    TempDatabase temp;
+    {
+        ActivityStore recorded(temp.db());
+        Activity a;
+        a.start = at(1, 10, 1);
+        a.end = at(1, 20, 1);
+        a.appName = QStringLiteral("Xcode");
+        recorded.insert(a);
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVALIE_TEST_HALFWAY_DB"), temp.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImportJobQuit.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+
+    // The next start.
+    Database& db = temp.reopen();
+    ActivityStore activities(db);
+    Catalog catalog(&db);
+    ProjectStore projects(&db);
+    Workspace workspace(&activities, catalog, projects);
+    const auto count = [&](const QString& sql) {
+        std::int64_t n = -1;
+        db.forEachRow(sql, {}, [&](const Row& r) { n = r.int64(0); });
+        return n;
+    };
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM activity")), 1);
+    EXPECT_TRUE(Importer::batches(&db).empty());
+    ASSERT_EQ(Importer::pending(&db).size(), 1u);
+    QObject context;
+    Importer::finishPending(workspace, &context);
+    QElapsedTimer waited;
+    waited.start();
+    while (!Importer::pending(&db).empty() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(Importer::pending(&db).empty());
+    // The one row recorded before it stays; nothing of the batch does.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE import_batch IS NOT NULL")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM import_batch")), 0);
+}
+
 TEST(Importer, withoutDatabaseNothingHappens) {
     Catalog catalog(nullptr);
     ProjectStore projects(nullptr);
@@ -275,10 +415,15 @@ TEST(Importer, withoutDatabaseNothingHappens) {
 }
 
 TEST(Importer, summaryText) {
-    EXPECT_EQ(Importer::summary({QString(), 2, 1, 1}),
-              QStringLiteral("2 entrée(s) importée(s), 1 ignorée(s) car déjà suivies, 1 projet(s) créé(s)."));
-    EXPECT_EQ(Importer::summary({QString(), 0, 0, 0}), QStringLiteral("0 entrée(s) importée(s)."));
-    EXPECT_EQ(Importer::summary({QString(), 3, 0, 2}), QStringLiteral("3 entrée(s) importée(s), 2 projet(s) créé(s)."));
+    EXPECT_EQ(Importer::summary({QString(), 2, 1, 1, {}, {4}}),
+              QStringLiteral("2 entrée(s) importée(s), 1 ignorée(s) car elles chevauchent du temps déjà suivi (ligne 4), "
+                             "1 projet(s) créé(s)."));
+    EXPECT_EQ(Importer::summary({QString(), 1, 8, 0, {3, 5, 7, 9, 11, 13}, {2, 4}}),
+              QStringLiteral("1 entrée(s) importée(s), 6 ignorée(s) car elles chevauchent une entrée précédente du "
+                             "fichier (lignes 3, 5, 7, 9, 11…), 2 ignorée(s) car elles chevauchent du temps déjà suivi "
+                             "(lignes 2, 4)."));
+    EXPECT_EQ(Importer::summary({QString(), 0, 0, 0, {}, {}}), QStringLiteral("0 entrée(s) importée(s)."));
+    EXPECT_EQ(Importer::summary({QString(), 3, 0, 2, {}, {}}), QStringLiteral("3 entrée(s) importée(s), 2 projet(s) créé(s)."));
 }
 
 TEST(Importer, colorNameHashesUnicodeScalars) {

@@ -244,12 +244,13 @@ QWidget* firstFocus(QWidget* sheet) {
 }
 
 QMessageBox* confirm(QWidget* parent, const QString& question, const QString& detail, const QString& action,
-                     std::function<void()> confirmed, std::function<void()> cancelled) {
+                     std::function<void()> confirmed, std::function<void()> cancelled, const QString& keepText) {
     auto* box = new QMessageBox(QMessageBox::Warning, question, question, QMessageBox::NoButton, parent);
     box->setInformativeText(detail);
     QPushButton* go = box->addButton(action, QMessageBox::DestructiveRole);
     // Qt's own "Cancel", in the program's language ("Annuler" in French).
-    QPushButton* keep = box->addButton(QMessageBox::Cancel);
+    QPushButton* keep = keepText.isEmpty() ? box->addButton(QMessageBox::Cancel)
+                                           : box->addButton(keepText, QMessageBox::RejectRole);
     setRole(go, Role::destructive);
     setRole(keep, Role::cancel);
     // Focus on the destructive button must not make it the default either.

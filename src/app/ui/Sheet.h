@@ -36,7 +36,9 @@ QWidget* firstFocus(QWidget* sheet);
 // so only a deliberate click on the destructive button confirms. Opened modal
 // to `parent`'s window and deleted once answered; `confirmed` runs after that
 // click only, `cancelled` (when given) after any other answer.
+// `keep` names the safe button where Qt's "Annuler" could be misread as the action itself.
 QMessageBox* confirm(QWidget* parent, const QString& question, const QString& detail, const QString& action,
-                     std::function<void()> confirmed, std::function<void()> cancelled = {});
+                     std::function<void()> confirmed, std::function<void()> cancelled = {},
+                     const QString& keep = {});
 
 }

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,6 +62,21 @@ QWidget* symbolLine(const QString& symbol, const QString& text, double size, QFo
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label, 1);
     return row;
+}
+
+// A title over the first few lines it counts.
+QVBoxLayout* lineList(const QString& title, const QStringList& lines, const QString& name) {
+    auto* list = new QVBoxLayout;
+    list->setSpacing(3);
+    list->addWidget(new KitLabel(title, 12, QFont::DemiBold));
+    for (const QString& text : lines) {
+        auto* line = new KitLabel(text, 11.5, QFont::Normal, KitLabel::Tone::secondary);
+        line->setObjectName(name);
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        list->addWidget(line);
+    }
+    return list;
 }
 
 QVBoxLayout* column(QWidget* owner, int top, int bottom) {
@@ -185,7 +201,17 @@ void ImportView::setUp() {
     scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     layout->addWidget(scroll_, 1);
     connect(&model_, &ImportSheetModel::changed, this, &ImportView::rebuild);
+    connect(&model_, &ImportSheetModel::progressed, this, &ImportView::showProgress);
     rebuild();
+}
+
+void ImportView::showProgress() {
+    if (!progress_)
+        return;
+    const std::int64_t total = model_.progressTotal();
+    // Counted in thousandths: the bar's range is an int.
+    progress_->setRange(0, 1000);
+    progress_->setValue(total > 0 ? int(model_.progressDone() * 1000 / total) : 0);
 }
 
 void ImportView::choose() {
@@ -204,7 +230,7 @@ void ImportView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (model_.showsImportButton())
+        if (model_.showsImportButton() && !model_.busy())
             model_.runImport();
         return;
     }
@@ -291,6 +317,21 @@ void ImportView::rebuild() {
     connect(chooseButton, &QAbstractButton::clicked, this, &ImportView::choose);
     header->addWidget(chooseButton, 0, Qt::AlignTop);
     top->addLayout(header);
+    chooseButton->setEnabled(!model_.busy());
+    if (model_.busy()) {
+        // The import or undo runs a slice at a time: the window answers meanwhile.
+        auto* work = new QHBoxLayout;
+        work->setSpacing(8);
+        work->addWidget(new KitLabel(model_.progressText(), 12.5, QFont::Medium));
+        progress_ = new QProgressBar;
+        progress_->setObjectName(QStringLiteral("importProgress"));
+        progress_->setTextVisible(false);
+        work->addWidget(progress_, 1);
+        top->addLayout(work);
+        showProgress();
+    } else {
+        progress_ = nullptr;
+    }
     if (model_.error())
         top->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), *model_.error(), 12.5, QFont::Normal,
                                   Palette::vospel.strong));
@@ -308,6 +349,13 @@ void ImportView::rebuild() {
         summary->addStretch(1);
         summary->addWidget(new KitLabel(model_.countText(), 12.5, QFont::DemiBold));
         middle->addLayout(summary);
+        if (const QString& note = model_.encodingNote(); !note.isEmpty()) {
+            auto* line = new KitLabel(note, 11.5, QFont::Normal, KitLabel::Tone::secondary);
+            line->setObjectName(QStringLiteral("encodingNote"));
+            line->setTextFormat(Qt::PlainText);
+            line->setWordWrap(true);
+            middle->addWidget(line);
+        }
         if (const QString ignored = model_.ignoredColumnsText(); !ignored.isEmpty()) {
             auto* line = new KitLabel(ignored, 11.5, QFont::Normal, KitLabel::Tone::secondary);
             line->setTextFormat(Qt::PlainText);
@@ -321,16 +369,15 @@ void ImportView::rebuild() {
             middle->addWidget(new MappingEditor(model_));
         middle->addWidget(previewTable());
         if (!preview->warnings.isEmpty()) {
-            auto* warnings = new QVBoxLayout;
-            warnings->setSpacing(3);
-            warnings->addWidget(new KitLabel(model_.warningsTitle(), 12, QFont::DemiBold));
-            for (const QString& w : model_.shownWarnings()) {
-                auto* line = new KitLabel(w, 11.5, QFont::Normal, KitLabel::Tone::secondary);
-                line->setTextFormat(Qt::PlainText);
-                line->setWordWrap(true);
-                warnings->addWidget(line);
-            }
-            middle->addLayout(warnings);
+            middle->addLayout(lineList(model_.warningsTitle(), model_.shownWarnings(), QStringLiteral("warning")));
+        }
+        if (!preview->cautions.isEmpty())
+            middle->addLayout(lineList(model_.cautionsTitle(), model_.shownCautions(), QStringLiteral("caution")));
+        for (const QString& overlap : model_.overlapTexts()) {
+            QWidget* line = symbolLine(QStringLiteral("exclamationmark.triangle"), overlap, 12, QFont::Normal,
+                                       Palette::yellow.strong);
+            line->setObjectName(QStringLiteral("overlapLine"));
+            middle->addWidget(line);
         }
         auto* skip = new LabelledSwitch(tr("Ignorer les entrées qui chevauchent du temps déjà suivi par Orvalie"));
         skip->setObjectName(QStringLiteral("skipOverlaps"));
@@ -357,6 +404,7 @@ void ImportView::rebuild() {
             row->addLayout(text);
             row->addStretch(1);
             auto* undo = new SoftButton(tr("Annuler cet import"));
+            undo->setEnabled(!model_.busy());
             Sheet::setRole(undo, Sheet::Role::destructive);
             connect(undo, &QAbstractButton::clicked, this, [this, batch] { askUndo(batch); });
             row->addWidget(undo);
@@ -379,7 +427,7 @@ void ImportView::rebuild() {
     Sheet::setRole(close, Sheet::Role::cancel);
     connect(close, &QAbstractButton::clicked, this, &ImportView::closeRequested);
     buttons->addWidget(close);
-    if (model_.showsImportButton()) {
+    if (model_.showsImportButton() && !model_.busy()) {
         auto* run = new SoftButton(model_.importButtonText(), true);
         run->setObjectName(QStringLiteral("importButton"));
         Sheet::setRole(run, Sheet::Role::main);
@@ -406,9 +454,15 @@ void ImportView::fitWindow() {
 
 void ImportView::askUndo(const ImportBatch& batch) {
     model_.requestUndo(batch);
-    // Return and Escape keep the import: only a deliberate click removes it.
-    undoDialog_ = Sheet::confirm(
-        this, tr("Annuler cet import ?"),
+    // Return and Escape keep the import: only a deliberate click removes it. Each
+    // button says what it does ("Annuler" would read as both "cancel" and "undo").
+    QMessageBox* box = Sheet::confirm(
+        this, ImportSheetModel::undoTitle(),
         tr("Les entrées de cet import disparaissent. Les clients et projets créés sont conservés."),
-        model_.undoButtonText(), [this] { model_.confirmUndo(); }, [this] { model_.cancelUndo(); });
+        model_.undoButtonText(), [this] { model_.confirmUndo(); }, [this] { model_.cancelUndo(); },
+        ImportSheetModel::keepButtonText());
+    for (QAbstractButton* button : box->buttons())
+        button->setObjectName(box->buttonRole(button) == QMessageBox::DestructiveRole ? QStringLiteral("removeImport")
+                                                                                    : QStringLiteral("keepImport"));
+    undoDialog_ = box;
 }

@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressBar>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -42,6 +43,8 @@ public:
     bool hasHeightForWidth() const override { return false; }
     // The scrolling part between the header and the buttons.
     QScrollArea* scrollArea() const { return scroll_; }
+    // The bar shown while an import or an undo runs; none otherwise.
+    QProgressBar* progressBar() const { return progress_; }
 
 Q_SIGNALS:
     void closeRequested();
@@ -54,6 +57,7 @@ private:
     void setUp();
     void rebuild();
     void askUndo(const ImportBatch& batch);
+    void showProgress();
     QWidget* previewTable();
     // Height of the parts that never scroll, and the most the sheet may take.
     int fixedHeight() const;
@@ -68,4 +72,6 @@ private:
     QWidget* body_ = nullptr;
     QWidget* bottom_ = nullptr;
     QPointer<QMessageBox> undoDialog_;
+    // While an import or an undo runs.
+    QPointer<QProgressBar> progress_;
 };

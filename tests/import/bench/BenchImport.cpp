@@ -1,7 +1,10 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
 // of the resulting history. Prints each step's time, its rows per second and
-// the peak memory. Goals: the preview under 1 s, the import under 5 s.
+// the peak memory, and for the import and the undo (run slice by slice from
+// the event loop, as the sheet runs them) the longest the main thread went
+// without answering its event loop (a recorder tick every 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s, no
+// main-thread stall over 100 ms.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "import/Backups.h"
@@ -14,7 +17,11 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -42,6 +49,40 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     std::fflush(stdout);
     timer.restart();
     cpu = cpuSeconds();
+}
+
+// Runs `job` slice by slice from the event loop, as the sheet does, while a
+// 10 ms timer beats on the main thread and a watcher thread notes the longest
+// time between beats.
+double longestStall(Importer::Job& job) {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
+    std::atomic<bool> watching{true};
+    std::atomic<Clock::rep> longest{0};
+    std::thread watcher([&] {
+        while (watching) {
+            const Clock::rep gap = Clock::now().time_since_epoch().count() - beat.load();
+            if (gap > longest)
+                longest = gap;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
+    ticks.start(10);
+    QTimer slices;
+    QObject::connect(&slices, &QTimer::timeout, [&] {
+        if (job.step() != Importer::Job::Outcome::running) {
+            slices.stop();
+            // Let the beats show the loop answering again before stopping.
+            QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+        }
+    });
+    QTimer::singleShot(20, [&] { slices.start(0); });
+    QCoreApplication::exec();
+    watching = false;
+    watcher.join();
+    return std::chrono::duration<double>(Clock::duration(longest.load())).count();
 }
 
 }
@@ -77,14 +118,26 @@ int main(int argc, char** argv) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
-    const auto result = Importer::run(*preview, QStringLiteral("bench.csv"), true, workspace);
+    // What the sheet asks before importing: the rows that overlap each other or stored time.
+    const Importer::Overlaps overlaps = Importer::overlaps(*preview, workspace);
+    report("overlaps said in preview", timer, cpu, rows);
+    if (!overlaps.earlier.empty() || !overlaps.tracked.empty())
+        return 1;
+    const auto importing = Importer::Job::importing(*preview, QStringLiteral("bench.csv"), true, workspace);
+    const double importStall = longestStall(*importing);
     report("import (skipping overlaps)", timer, cpu, rows);
+    const std::optional<Importer::Result>& result = importing->result();
+    std::printf("  longest main-thread stall  %8.3f s\n", importStall);
     if (!result || result->imported != rows)
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    Importer::undo(result->batch, workspace);
+    const auto undoing = Importer::Job::undoing(result->batch, workspace);
+    const double undoStall = longestStall(*undoing);
     report("undo", timer, cpu, rows);
+    if (undoing->outcome() != Importer::Job::Outcome::done || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
+        return 1;
+    std::printf("  longest main-thread stall  %8.3f s\n", undoStall);
     return copy ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "LanguageScope.h"
+#include "../SheetWork.h"
 #include "TempDatabase.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -161,6 +163,7 @@ TEST(ImportSheetView, keysAndTheImportButton) {
     EXPECT_FALSE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isProminent());
     EXPECT_TRUE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
     press(view, Qt::Key_Return);
+    finishWork(view.model());
     EXPECT_EQ(view.model().batches().size(), 1u);
     QApplication::processEvents();
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
@@ -190,9 +193,31 @@ TEST(ImportSheetView, mappingEditorOnlyForGenericFilesAndItsMenus) {
     QApplication::processEvents();
     EXPECT_EQ(view.model().preview()->mapping.startDate, 0);
 
-    view.model().useText(QStringLiteral("Start date,Start time,Project\n2026-10-05,09:00,P\n"), QStringLiteral("t.csv"));
+    view.model().useText(QStringLiteral("User,Email,Project,Start date,Start time\nJ,j@example.org,P,2026-10-05,09:00\n"),
+                         QStringLiteral("t.csv"));
     QApplication::processEvents();
     EXPECT_FALSE(view.findChild<MappingEditor*>());
+}
+
+// While the import runs the sheet shows how far it is, offers no second
+// import and no undo; afterwards the bar is gone.
+TEST(ImportSheetView, progressBarWhileImporting) {
+    Stores s;
+    ImportView view(s.workspace);
+    view.model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("t.csv"));
+    QApplication::processEvents();
+    EXPECT_FALSE(view.progressBar());
+    view.model().runImport();
+    QApplication::sendPostedEvents();
+    ASSERT_TRUE(view.progressBar());
+    EXPECT_EQ(view.progressBar()->objectName(), QStringLiteral("importProgress"));
+    EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
+    EXPECT_FALSE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isEnabled());
+    finishWork(view.model());
+    QApplication::processEvents();
+    EXPECT_FALSE(view.progressBar());
+    EXPECT_EQ(view.model().batches().size(), 1u);
+    EXPECT_TRUE(view.findChild<SoftButton*>(QStringLiteral("chooseButton"))->isEnabled());
 }
 
 TEST(ImportSheetView, undoAsksFirst) {
@@ -200,6 +225,7 @@ TEST(ImportSheetView, undoAsksFirst) {
     ImportView view(s.workspace);
     view.model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("t.csv"));
     view.model().runImport();
+    finishWork(view.model());
     QApplication::processEvents();
     QAbstractButton* undo = nullptr;
     for (QAbstractButton* b : view.findChildren<QAbstractButton*>())
@@ -209,10 +235,17 @@ TEST(ImportSheetView, undoAsksFirst) {
     undo->click();
     ASSERT_TRUE(view.undoDialog());
     EXPECT_TRUE(view.model().undoing());
-    bool offered = false;
+    // The buttons say what they do, and the one that keeps the import is the default.
+    EXPECT_EQ(view.undoDialog()->windowTitle(), QStringLiteral("Retirer cet import\u202f?"));
+    auto* keep = view.undoDialog()->findChild<QPushButton*>(QStringLiteral("keepImport"));
+    auto* remove = view.undoDialog()->findChild<QPushButton*>(QStringLiteral("removeImport"));
+    ASSERT_TRUE(keep && remove);
+    EXPECT_EQ(keep->text(), QStringLiteral("Garder l'import"));
+    EXPECT_EQ(remove->text(), QStringLiteral("Retirer l'entrée"));
+    EXPECT_EQ(view.undoDialog()->defaultButton(), keep);
+    EXPECT_EQ(view.undoDialog()->escapeButton(), keep);
     for (QAbstractButton* b : view.undoDialog()->buttons())
-        offered = offered || b->text() == QStringLiteral("Supprimer les 1 entrées importées");
-    EXPECT_TRUE(offered);
+        EXPECT_FALSE(b->text().contains(QStringLiteral("Annuler"))) << b->text().toStdString();
     view.undoDialog()->reject();
     QApplication::processEvents();
     EXPECT_FALSE(view.model().undoing());
@@ -260,16 +293,39 @@ TEST(ImportSheetView, tagColumnLeftOutIsNamed) {
     EXPECT_TRUE(texts(view).contains(QStringLiteral("Étiquettes non importées (colonne «\u00a0Tags\u00a0»)")));
 }
 
+// What the import will leave out, and the rows read on a guess, are shown
+// before the button is pressed.
+TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
+    Stores s;
+    const char* name = "overlap-in-file.csv";
+    ImportView view(s.workspace, [&name](QWidget*) { return fixture(name); });
+    view.choose();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : "
+                                                    "elles seront ignorées.")));
+    name = "guesses.csv";
+    view.choose();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("3 ligne(s) à vérifier")));
+    EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("caution")).size(), 3);
+    name = "mixed-encoding.csv";
+    view.choose();
+    QApplication::processEvents();
+    auto* note = view.findChild<QWidget*>(QStringLiteral("encodingNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisibleTo(&view));
+}
+
 // A known tracker's month-first file: the order offered with what was found,
 // and the dates shown as read, in the interface's own format.
 TEST(ImportSheetView, dateOrderOfferedEvenForAKnownTracker) {
     LanguageScope french;
     Stores s;
-    ImportView view(s.workspace, [](QWidget*) { return fixture("us-dates.csv"); });
+    ImportView view(s.workspace, [](QWidget*) { return fixture("toggl-us-dates.csv"); });
     view.choose();
     QApplication::processEvents();
     ASSERT_TRUE(view.model().preview());
-    EXPECT_EQ(view.model().preview()->source, ImportSource::rize);
+    EXPECT_EQ(view.model().preview()->source, ImportSource::toggl);
     auto* editor = view.findChild<MappingEditor*>();
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->menu(ImportMapping::Role::startDate));  // no column menus for a known tracker
@@ -390,8 +446,10 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     EXPECT_TRUE(shown.contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
 
     view->model().runImport();
+    finishWork(view->model());
     view->model().requestUndo(view->model().batches().front());
     view->model().confirmUndo();
+    finishWork(view->model());
     view->model().chooseFile(fixture("tags.csv"));
     QApplication::processEvents();
     EXPECT_EQ(sheet->height(), std::min(view->sizeHint().height(), free.height()));
@@ -516,10 +574,12 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     // Imported, then undone: the sheet holds less and is as tall as what it holds.
     const int full = sheet->height();
     QTest::mouseClick(run, Qt::LeftButton);
+    finishWork(view->model());
     settle();
     ASSERT_EQ(view->model().batches().size(), 1u);
     view->model().requestUndo(view->model().batches().front());
     view->model().confirmUndo();
+    finishWork(view->model());
     view->model().useText(QStringLiteral("Start,End\n2026-10-05 09:00,2026-10-05 10:00\n"), QStringLiteral("court.csv"));
     settle();
     EXPECT_LT(sheet->height(), full);
