@@ -152,6 +152,18 @@
 <context>
     <name>ImportView</name>
     <message>
+        <source>Annulation de l&apos;import…</source>
+        <translation>Undoing the import…</translation>
+    </message>
+    <message>
+        <source>Import en cours…</source>
+        <translation>Importing…</translation>
+    </message>
+    <message>
+        <source>L&apos;import n&apos;a pas pu être annulé entièrement&#x202f;: le reste sera retiré au prochain lancement.</source>
+        <translation>The import could not be undone entirely: the rest will be removed at the next launch.</translation>
+    </message>
+    <message>
         <source>%1 entrée(s) importée(s)</source>
         <translation>%1 entry(ies) imported</translation>
     </message>
