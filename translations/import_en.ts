@@ -58,8 +58,8 @@
 <context>
     <name>ImportReader</name>
     <message>
-        <source>Ligne %1 ignorée&#x202f;: début illisible («&#xa0;%2 %3&#xa0;»)</source>
-        <translation>Line %1 skipped: unreadable start (“%2 %3”)</translation>
+        <source>Ligne %1 ignorée&#x202f;: début illisible («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: unreadable start (“%2”)</translation>
     </message>
     <message>
         <source>Ligne %1 ignorée&#x202f;: fin ou durée manquante</source>
@@ -94,8 +94,8 @@
         <translation>This file gives dates without a start time: each entry needs a start time to be placed in its day.</translation>
     </message>
     <message>
-        <source>Ligne %1 ignorée&#x202f;: heure inexistante (changement d&apos;heure) («&#xa0;%2 %3&#xa0;»)</source>
-        <translation>Line %1 skipped: this time does not exist (clock change) (“%2 %3”)</translation>
+        <source>Ligne %1 ignorée&#x202f;: heure inexistante (changement d&apos;heure) («&#xa0;%2&#xa0;»)</source>
+        <translation>Line %1 skipped: this time does not exist (clock change) (“%2”)</translation>
     </message>
     <message>
         <source>Ligne %1 ignorée&#x202f;: heure de fin inexistante (changement d&apos;heure) («&#xa0;%2&#xa0;»)</source>

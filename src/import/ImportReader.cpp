@@ -272,13 +272,17 @@ private:
             if (startTime)
                 if (const auto day = ImportParse::date(startDateCell, order_))
                     gap = ImportParse::inClockGap(*day, *startTime);
+            // The cells as the file gives them, with no stray space for an empty one.
+            QStringList cells{startDateCell, startTimeCell};
+            cells.removeAll(QString());
+            const QString shown = cells.join(QLatin1Char(' '));
             if (gap)
-                return refuse(text("Ligne %1 ignorée : heure inexistante (changement d'heure) (« %2 %3 »)")
+                return refuse(text("Ligne %1 ignorée : heure inexistante (changement d'heure) (« %2 »)")
                                   .arg(line_)
-                                  .arg(startDateCell, startTimeCell));
-            return refuse(text("Ligne %1 ignorée : début illisible (« %2 %3 »)")
+                                  .arg(shown));
+            return refuse(text("Ligne %1 ignorée : début illisible (« %2 »)")
                               .arg(line_)
-                              .arg(startDateCell, startTimeCell));
+                              .arg(shown));
         }
         for (const QString& value : {endDateCell, endTimeCell})
             if (asksOrder(value))

@@ -295,7 +295,7 @@ TEST(ImportParse, springGapIsNamed) {
     const auto whole = ImportReader::preview(QStringLiteral("Start,End\n2026-03-29 02:30,2026-03-29 03:30\n"));
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->warnings, QStringList{QStringLiteral(
-                                   "Ligne 2 ignorée : heure inexistante (changement d'heure) (« 2026-03-29 02:30  »)")});
+                                   "Ligne 2 ignorée : heure inexistante (changement d'heure) (« 2026-03-29 02:30 »)")});
     EXPECT_TRUE(ImportParse::inClockGap(QStringLiteral("2026-03-29 02:30"), std::nullopt));
     EXPECT_FALSE(ImportParse::inClockGap(QStringLiteral("2026-03-29 03:30"), std::nullopt));
 }

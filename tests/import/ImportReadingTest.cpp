@@ -309,7 +309,7 @@ TEST(ImportReader, rowsBecomeEntries) {
          QStringLiteral("Start,End\n2026-10-06 09:00,2026-10-06 10:00\n2026-10-06 11:00,2026-10-06 12:00\n"
                         "pas une date,2026-10-06 15:00"),
          {{local(2026, 10, 6, 9), local(2026, 10, 6, 10)}, {local(2026, 10, 6, 11), local(2026, 10, 6, 12)}},
-         {QStringLiteral("Ligne 4 ignorée : début illisible (« pas une date  »)")}},
+         {QStringLiteral("Ligne 4 ignorée : début illisible (« pas une date »)")}},
         {"exactly 24 hours, then one second more",
          QStringLiteral("Start,End\n2026-10-06 09:00:00,2026-10-07 09:00:00\n2026-10-06 09:00:00,2026-10-07 09:00:01"),
          {{local(2026, 10, 6, 9), local(2026, 10, 7, 9)}}, {QStringLiteral("Ligne 3 ignorée : plus de 24 heures")}},
@@ -396,7 +396,7 @@ TEST(ImportReader, warningsNameTheFileLine) {
     const ImportPreview p = previewOf(
         QStringLiteral("Start,End,Notes\n\n2026-10-06 09:00,2026-10-06 10:00,\"deux\nlignes\"\nx,y,z\n"));
     EXPECT_EQ(p.entries.size(), 1u);
-    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 5 ignorée : début illisible (« x  »)")});
+    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 5 ignorée : début illisible (« x »)")});
 }
 
 TEST(ImportReader, namesNotesAndFlags) {
@@ -432,7 +432,7 @@ TEST(ImportReader, notAPreviewAndReinterpretation) {
     p.mapping.endDate = 1;
     ImportReader::interpret(p);
     EXPECT_EQ(p.entries.size(), 1u);
-    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 3 ignorée : début illisible (« x  »)")});
+    EXPECT_EQ(p.warnings, QStringList{QStringLiteral("Ligne 3 ignorée : début illisible (« x »)")});
     p.mapping.startDate.reset();
     ImportReader::interpret(p);
     EXPECT_TRUE(p.entries.empty());
