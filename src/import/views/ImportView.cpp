@@ -462,7 +462,7 @@ void ImportView::askUndo(const ImportBatch& batch) {
         model_.undoButtonText(), [this] { model_.confirmUndo(); }, [this] { model_.cancelUndo(); },
         ImportSheetModel::keepButtonText());
     for (QAbstractButton* button : box->buttons())
-        button->setObjectName(box->buttonRole(button) == QMessageBox::DestructiveRole ? QStringLiteral("removeImport")
-                                                                                    : QStringLiteral("keepImport"));
+        button->setObjectName(box->buttonRole(button) == QMessageBox::RejectRole ? QStringLiteral("keepImport")
+                                                                               : QStringLiteral("removeImport"));
     undoDialog_ = box;
 }
