@@ -1,24 +1,10 @@
-#include "platform/linux/LinuxCalendarStore.h"
+#include "RunTests.h"
 
 #include <QCoreApplication>
-#include <gtest/gtest.h>
-
-#include "platform/linux/LocalServerLanguageModel.h"
 
 // Tests run with an application object, as the program's code expects one.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
-    // No test reads the user's own calendars: the program's store is that of a
-    // session without a calendar service, unless a test gives its own.
-    LinuxCalendarStore noCalendars(LinuxCalendarStore::Session{});
-    CalendarStore::setShared(&noCalendars);
-    // No test looks for a model server on this machine's own ports: one that
-    // wants a server starts its stub on a port of its own.
-    LocalServerLanguageModel model(nullptr, LocalServerLanguageModel::Limits(), {});
-    LanguageModel::setShared(&model);
-    const int status = RUN_ALL_TESTS();
-    LanguageModel::setShared(nullptr);
-    CalendarStore::setShared(nullptr);
-    return status;
+    return runTestsAwayFromTheUsersSession();
 }
