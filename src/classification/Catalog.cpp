@@ -451,8 +451,9 @@ void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
         slices->done(state);
     };
     if (!db_) {
+        // As assign(): nothing written, nothing published.
         state.error = tr("Base de données indisponible.");
-        finish();
+        slices->done(state);
         return;
     }
     // The rows exist when written: the ids were read a while ago, and the

@@ -565,6 +565,21 @@ TEST_F(CatalogSlices, noIdsIsOneEmptySlice) {
     EXPECT_EQ(run.changes, 1);
 }
 
+TEST(CatalogSlicesWithoutDatabase, failWithoutAChange) {
+    Catalog catalog(nullptr);
+    ChangeCount changes(&catalog);
+    std::vector<Catalog::Sliced> done;
+    catalog.assignInSlices({1, 2}, std::nullopt, std::nullopt, QStringLiteral("manual"),
+                           [&](const Catalog::Sliced& s) { done.push_back(s); });
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done.front().error);
+    EXPECT_EQ(done.front().written, 0u);
+    EXPECT_EQ(changes.count(), 0);
+}
+
 // Between two slices the user, another tool or a sync may change the same
 // activities: the last write of each activity holds, and what was deleted
 // stays deleted, without failing the assignment.
