@@ -300,11 +300,11 @@ bool MCPTools::defer(const QJsonValue& id, const QString& name, const QJsonObjec
                     reply(toolFailure(id, ToolError{readFailure(*error)}));
                     return;
                 }
-                try {
-                    reply(toolAnswer(id, assignTally(a, *tally)));
-                } catch (const ToolError& e) {
-                    reply(toolFailure(id, e));
-                }
+                const QJsonObject answer = impact(a, *tally);
+                if (a.dryRun)
+                    reply(toolAnswer(id, answer));
+                else
+                    applyInSlices(id, a, std::move(tally->ids), answer, reply);
             };
         });
         return true;
@@ -789,7 +789,7 @@ QJsonObject MCPTools::assign(const QJsonObject& arguments) {
     return assignTally(a, Tally::of(a, items));
 }
 
-QJsonObject MCPTools::assignTally(const Assignment& a, const Tally& tally) {
+QJsonObject MCPTools::impact(const Assignment& a, const Tally& tally) const {
     QMap<QString, double> currently;
     for (const auto& [project, seconds] : tally.byProject)
         currently[project.id != 0 ? label(project) : noProject()] += seconds;
@@ -802,13 +802,49 @@ QJsonObject MCPTools::assignTally(const Assignment& a, const Tally& tally) {
                        {QStringLiteral("minutes"), qint64(minutes(tally.seconds))},
                        {QStringLiteral("to_project"), a.target ? label(*a.target) : noProject()},
                        {QStringLiteral("currently"), breakdown}};
+    return answer;
+}
+
+namespace {
+QString nothingChanged() {
+    return pick("Affectation impossible : rien n'a été modifié.", "Assignment failed: nothing was changed.");
+}
+}
+
+QJsonObject MCPTools::assignTally(const Assignment& a, const Tally& tally) {
+    QJsonObject answer = impact(a, tally);
     if (a.dryRun)
         return answer;
     // Reported as applied only once the transaction committed.
     if (!catalog_.assign(tally.ids, a.target ? std::optional(a.target->id) : std::nullopt, std::nullopt,
                          QStringLiteral("manual")))
-        throw ToolError{pick("Affectation impossible : rien n'a été modifié.", "Assignment failed: nothing was changed."),
-                        answer};
+        throw ToolError{nothingChanged(), answer};
     answer.insert(QStringLiteral("applied"), true);
     return answer;
+}
+
+void MCPTools::applyInSlices(const QJsonValue& id, const Assignment& a, std::vector<std::int64_t> ids,
+                             QJsonObject answer, const Reply& reply) {
+    const QPointer<QObject> home(home_.get());
+    catalog_.assignInSlices(
+        std::move(ids), a.target ? std::optional(a.target->id) : std::nullopt, std::nullopt, QStringLiteral("manual"),
+        [home, id, reply, answer](const Catalog::Sliced& done) mutable {
+            if (!home)
+                return;
+            if (done.error) {
+                // The slices before the failing one stay written: the answer says how far it went.
+                const QString message =
+                    done.written == 0
+                        ? nothingChanged()
+                        : pick("Affectation interrompue : %1 activité(s) sur %2 modifiée(s).",
+                               "Assignment interrupted: %1 of %2 activities changed.")
+                              .arg(done.written)
+                              .arg(done.total);
+                reply(toolFailure(id, ToolError{message, answer}));
+                return;
+            }
+            // Reported as applied only once the last slice committed.
+            answer.insert(QStringLiteral("applied"), true);
+            reply(toolAnswer(id, answer));
+        });
 }

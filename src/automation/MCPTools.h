@@ -28,7 +28,8 @@ struct Classified;
 // through the stores it was made with, on the main thread; the reads that can
 // span the whole history (a summary's totals, a search, the time an assignment
 // covers) run on worker threads with their own read-only connections when the
-// endpoint asks, so no call holds the main thread whatever its arguments. It
+// endpoint asks, and the assignment then applied is written a slice at a time,
+// so no call holds the main thread whatever its arguments. It
 // keeps no state of its own between messages. Texts it composes follow
 // L10n::language(); tool names and keys never change.
 class MCPTools {
@@ -100,7 +101,14 @@ private:
         std::vector<std::pair<Project, double>> byProject;  // id 0: no project
         static Tally of(const Assignment& a, const std::vector<Classified>& items);
     };
+    // The answer before anything is written.
+    QJsonObject impact(const Assignment& a, const Tally& tally) const;
+    // impact(), then the write in one transaction (the answer given at once).
     QJsonObject assignTally(const Assignment& a, const Tally& tally);
+    // The write a slice at a time from the event loop (the catalog's); `reply`
+    // gets `answer` once the last slice committed.
+    void applyInSlices(const QJsonValue& id, const Assignment& a, std::vector<std::int64_t> ids, QJsonObject answer,
+                       const Reply& reply);
     // Starts the reads of a call on a worker; false when the call reads nothing
     // long (or reads no file) and is answered here.
     bool defer(const QJsonValue& id, const QString& name, const QJsonObject& arguments, const Reply& reply);

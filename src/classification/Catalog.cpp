@@ -5,8 +5,12 @@
 #include "storage/SyncSchema.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -369,6 +373,138 @@ bool Catalog::assign(const std::vector<std::int64_t>& ids, std::optional<std::in
     }
     publishChange();
     return ok;
+}
+
+struct Catalog::Slices {
+    std::vector<std::int64_t> ids;
+    SQLValue project;
+    SQLValue category;
+    QString source;
+    std::function<void(const Sliced&)> done;
+    Sliced state;
+
+    // The connection's checkpoints are held back from the first slice to the
+    // last (or until the catalog goes) and run on a worker after each slice;
+    // its commits wait for the disk again from the slice that may be the last.
+    Database* held = nullptr;
+    std::weak_ptr<const void> heldLifetime;
+    bool syncHeld = false;
+    std::shared_ptr<std::atomic<bool>> checkpointing = std::make_shared<std::atomic<bool>>(false);
+    void hold(Database& db) {
+        if (held || !db.onDisk())
+            return;
+        db.holdCheckpoints();
+        db.holdSync();
+        held = &db;
+        heldLifetime = db.lifetime();
+        syncHeld = true;
+    }
+    void releaseSync() {
+        if (held && syncHeld && !heldLifetime.expired())
+            held->releaseSync();
+        syncHeld = false;
+    }
+    void checkpoint() {
+        if (!held || checkpointing->exchange(true))
+            return;
+        QThreadPool::globalInstance()->start([path = held->path(), busy = checkpointing] {
+            try {
+                Database::checkpointElsewhere(path);
+            } catch (const DatabaseError& e) {
+                // The connection's own checkpoints do it once the slices are over.
+                qCWarning(logCatalog, "Point de reprise impossible : %s", qUtf8Printable(e.description()));
+            }
+            *busy = false;
+        });
+    }
+    void release() {
+        releaseSync();
+        if (held && !heldLifetime.expired()) {
+            held->releaseCheckpoints();
+            // What the log still holds goes to the file there too, not in the next write here.
+            checkpoint();
+        }
+        held = nullptr;
+    }
+    ~Slices() { release(); }
+};
+
+void Catalog::assignInSlices(std::vector<std::int64_t> ids, std::optional<std::int64_t> project,
+                             std::optional<std::int64_t> category, const QString& source,
+                             std::function<void(const Sliced&)> done) {
+    auto slices = std::make_shared<Slices>();
+    slices->state.total = ids.size();
+    slices->ids = std::move(ids);
+    slices->project = SQLValue::optional(project);
+    slices->category = SQLValue::optional(category);
+    slices->source = source;
+    slices->done = std::move(done);
+    // Gone with the catalog: a quit stops between two slices.
+    QTimer::singleShot(0, this, [this, slices] { writeSlice(slices); });
+}
+
+void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
+    Sliced& state = slices->state;
+    const auto finish = [&] {
+        slices->release();
+        publishChange();
+        slices->done(state);
+    };
+    if (!db_) {
+        // As assign(): nothing written, nothing published.
+        state.error = tr("Base de données indisponible.");
+        slices->done(state);
+        return;
+    }
+    // The rows exist when written: the ids were read a while ago, and the
+    // activities, the project or the category may have gone since.
+    static const QString head = QStringLiteral(
+        "INSERT INTO assignment (activity_id, project_id, category_id, source)\n"
+        "SELECT id, (SELECT id FROM project WHERE id = ?), (SELECT id FROM category WHERE id = ?), ?\n"
+        "FROM activity WHERE id IN (");
+    static const QString tail = QStringLiteral(
+        ")\nON CONFLICT(activity_id) DO UPDATE SET project_id = excluded.project_id,\n"
+        "category_id = excluded.category_id, source = excluded.source, note = assignment.note");
+    slices->hold(*db_);
+    constexpr std::size_t chunk = 256;
+    QElapsedTimer timer;
+    timer.start();
+    const std::size_t first = state.written;
+    const std::size_t last = std::min(slices->ids.size(), first + sliceIds);
+    if (last == slices->ids.size())
+        slices->releaseSync();
+    std::size_t at = first;
+    try {
+        db_->transaction([&] {
+            for (; at < last && (at == first || timer.elapsed() < sliceBudgetMs); at += std::min(chunk, last - at)) {
+                Database::inRuns(std::min(chunk, last - at), [&](std::size_t from, std::size_t count) {
+                    std::vector<SQLValue> params{slices->project, slices->category, slices->source};
+                    params.reserve(3 + count);
+                    for (std::size_t i = at + from; i < at + from + count; ++i)
+                        params.emplace_back(slices->ids[i]);
+                    QString marks = QStringLiteral("?");
+                    marks += QStringLiteral(",?").repeated(qsizetype(count) - 1);
+                    db_->run(head + marks + tail, params);
+                });
+            }
+        });
+    } catch (const DatabaseError& e) {
+        qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
+        setWriteError(e.description());
+        state.error = e.description();
+        finish();
+        return;
+    }
+    state.written = at;
+    ++state.slices;
+    if (state.written < slices->ids.size()) {
+        slices->checkpoint();
+        // A timer, not a queued call (what a zero delay becomes): the loop's
+        // own timers come between two slices, not only its sockets and events.
+        QTimer::singleShot(1, this, [this, slices] { writeSlice(slices); });
+        return;
+    }
+    finish();
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -104,6 +106,27 @@ public:
     // writeAssignments in one transaction; logs a failure; always publishes a change.
     bool assign(const std::vector<std::int64_t>& ids, std::optional<std::int64_t> project,
                 std::optional<std::int64_t> category, const QString& source);
+    // The same for any number of ids without holding the main thread: written a
+    // slice at a time from the event loop, each slice its own transaction of at
+    // most `sliceIds` ids and about `sliceBudgetMs`. An activity deleted meanwhile
+    // is passed over and a project or category deleted meanwhile is written as
+    // none, as their deletion would have left a row written before; an activity
+    // changed meanwhile keeps the last write. After the last slice, or the one
+    // that failed (logged, rolled back whole), one change is published and `done`
+    // is called once. A quit midway keeps the slices already written. Meanwhile
+    // the connection's checkpoints run on a worker and only the last slice's
+    // commit waits for the disk (Database::holdCheckpoints, holdSync).
+    struct Sliced {
+        std::size_t written = 0;  // ids handled, in their order (those of deleted activities too)
+        std::size_t total = 0;
+        int slices = 0;           // slices committed
+        std::optional<QString> error;
+    };
+    static constexpr std::size_t sliceIds = 2048;
+    static constexpr int sliceBudgetMs = 20;
+    void assignInSlices(std::vector<std::int64_t> ids, std::optional<std::int64_t> project,
+                        std::optional<std::int64_t> category, const QString& source,
+                        std::function<void(const Sliced&)> done);
     // Sets (or, with a blank note, removes) the note of each activity: trimmed, cut
     // to 300 characters. No transaction of its own; throws DatabaseError.
     void writeNote(const std::vector<std::int64_t>& ids, const std::optional<QString>& note);
@@ -140,6 +163,8 @@ Q_SIGNALS:
     void writeErrorChanged();
 
 private:
+    struct Slices;
+    void writeSlice(const std::shared_ptr<Slices>& slices);
     std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,

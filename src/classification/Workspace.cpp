@@ -246,7 +246,8 @@ std::vector<Classified> Workspace::items(double from, double to) {
                 } else {
                     out.insert(out.end(), dayItems.begin(), dayItems.end());
                     cachedItems_ += dayItems.size();
-                    dayCache_.insert(cursor, CachedDay{std::move(fingerprint), std::move(dayItems), ++uses_});
+                    // emplace: QHash::insert would copy every item.
+                    dayCache_.emplace(cursor, CachedDay{std::move(fingerprint), std::move(dayItems), ++uses_});
                     trimCache();
                 }
             }
@@ -363,7 +364,9 @@ void Workspace::keep(SpanRead&& read) {
             }
             cached.used = ++uses_;
             cachedItems_ += cached.items.size();
-            dayCache_.insert(day, std::move(cached));
+            // Moved, not copied (QHash::insert would copy): a long read hands over tens
+            // of thousands of items here, on the main thread.
+            dayCache_.emplace(day, std::move(cached));
         }
     } else {
         for (auto& [day, cached] : read.fresh_)

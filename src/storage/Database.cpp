@@ -527,6 +527,68 @@ void Database::inRuns(std::size_t size, const std::function<void(std::size_t at,
     }
 }
 
+void Database::holdCheckpoints() {
+    if (checkpointHolds_++ > 0 || !db_)
+        return;
+    try {
+        forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { autoCheckpoint_ = int(r.int64(0)); });
+    } catch (const DatabaseError&) {
+    }
+    sqlite3_wal_autocheckpoint(db_, 0);
+}
+
+void Database::releaseCheckpoints() {
+    if (checkpointHolds_ == 0 || --checkpointHolds_ > 0 || !db_)
+        return;
+    sqlite3_wal_autocheckpoint(db_, autoCheckpoint_);
+}
+
+void Database::holdSync() {
+    if (syncHolds_++ > 0 || !db_)
+        return;
+    try {
+        std::int64_t level = 0;
+        forEachRow(QStringLiteral("PRAGMA synchronous"), {}, [&](const Row& r) { level = r.int64(0); });
+        if (level > 1) {
+            execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            syncBefore_ = level;
+        }
+    } catch (const DatabaseError&) {
+    }
+}
+
+void Database::releaseSync() {
+    if (syncHolds_ == 0 || --syncHolds_ > 0 || !db_ || !syncBefore_)
+        return;
+    try {
+        execute(QStringLiteral("PRAGMA synchronous = %1").arg(*syncBefore_));
+    } catch (const DatabaseError&) {
+    }
+    syncBefore_.reset();
+}
+
+bool Database::onDisk() const {
+    return !path_.isEmpty() && path_ != QLatin1String(":memory:") && !path_.startsWith(QLatin1String("file::memory:"));
+}
+
+void Database::checkpointElsewhere(const QString& path) {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A first read tells the connection that the file keeps a log; without
+    // it the checkpoint does nothing.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    // Not the file's last connection while the program holds its own: closing
+    // leaves the log in place.
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(error);
+}
+
 void Database::transaction(const std::function<void()>& work) {
     execute(QStringLiteral("BEGIN"));
     try {

@@ -120,6 +120,25 @@ public:
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 
+    // Writes of many slices hold back this connection's own checkpoints, each
+    // of which would copy the log into the file and wait for the disk in the
+    // middle of a slice; checkpointElsewhere() does that work on a worker
+    // meanwhile. Holds nest; the last release lets them run again. Never throws.
+    void holdCheckpoints();
+    void releaseCheckpoints();
+    // The commits of such slices but the last do not wait for the disk either:
+    // the log keeps the file consistent, and a power cut loses at most the last
+    // slices. The last one, made after the release, waits for the disk with
+    // every slice before it. Holds nest; never throws.
+    void holdSync();
+    void releaseSync();
+    // Whether the file lives on disk (not in memory), so another connection can reach it.
+    bool onDisk() const;
+    // Copies the write-ahead log of the file into it from a connection of its
+    // own, for a worker thread: it waits for no reader and no writer, and what
+    // it cannot copy yet is left for the next one. Throws DatabaseError.
+    static void checkpointElsewhere(const QString& path);
+
     // Number of rows the last statement changed.
     int changes() const;
 
@@ -162,5 +181,9 @@ private:
     bool insertedSinceFault_ = false;  // a row inserted since the last refused write
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
+    int checkpointHolds_ = 0;
+    int autoCheckpoint_ = 1000;  // SQLite's own default, taken back after the holds
+    int syncHolds_ = 0;
+    std::optional<std::int64_t> syncBefore_;  // the level taken back after the holds
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };

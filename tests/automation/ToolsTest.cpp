@@ -7,6 +7,7 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
 #include "storage/ActivityStore.h"
+#include "storage/Database.h"
 #include "storage/ProjectStore.h"
 
 #include "LanguageScope.h"
@@ -17,7 +18,10 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -92,6 +96,46 @@ protected:
         const Result r = call(name, arguments);
         EXPECT_TRUE(r.isError) << name.toStdString();
         return r.text;
+    }
+    // Turns the event loop until `done` holds (a minute at most).
+    static void turnUntil(const std::function<bool()>& done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // `count` five-minute activities, `perDay` a day from 1 December 2024, one
+    // in fifty idle; returns how many are not idle.
+    std::int64_t fill(int count, int perDay) {
+        temp.db().run(QStringLiteral(
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1)\n"
+                          "INSERT INTO activity (start, end, bundle_id, app_name, title, kind)\n"
+                          "SELECT ? + (i / ?) * 86400 + (i % ?) * 300, ? + (i / ?) * 86400 + (i % ?) * 300 + 290,\n"
+                          "'org.example.Editor', 'Editor', 'notes ' || (i % 7), CASE i % 50 WHEN 49 THEN 'idle' ELSE 'app' END\n"
+                          "FROM n"),
+                      {count, paris(2024, 12, 1, 8), perDay, perDay, paris(2024, 12, 1, 8), perDay, perDay});
+        store.refresh();
+        return count - count / 50;
+    }
+    // assign_time applied to the project Karvel over the range, as the endpoint calls it.
+    void applyToKarvel(const QString& from, const QString& to, const MCPTools::Reply& reply) {
+        tools.handle(message(QStringLiteral("tools/call"),
+                             {{QStringLiteral("name"), QStringLiteral("assign_time")},
+                              {QStringLiteral("arguments"), QJsonObject{{QStringLiteral("project"), QStringLiteral("Karvel")},
+                                                                        {QStringLiteral("from"), from},
+                                                                        {QStringLiteral("to"), to},
+                                                                        {QStringLiteral("dry_run"), false}}}}),
+                     reply);
+    }
+    std::int64_t assigned(const QString& where) {
+        return temp.db().query(QStringLiteral("SELECT COUNT(*) FROM assignment WHERE ") + where, {},
+                               [](const Row& r) { return r.int64(0); })
+            .front();
     }
     std::optional<Classified> item(std::int64_t id) {
         for (const Classified& c : workspace.items(paris(2024, 1, 1), paris(2026, 1, 1)))
@@ -558,15 +602,7 @@ TEST_F(MCPToolsTest, LongReadsAnswerLaterWithTheSameResult) {
             ++answers;
         });
         EXPECT_EQ(answers, c.later ? 0 : 1) << "answered inside the call";
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (answers > 0)
-                loop.quit();
-        });
-        poll.start(5);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
+        turnUntil([&] { return answers > 0; });
         ASSERT_EQ(answers, 1);
         ASSERT_TRUE(answer);
         EXPECT_EQ(*answer, *tools.handle(m));
@@ -585,19 +621,96 @@ TEST_F(MCPToolsTest, LongReadsAnswerLaterWithTheSameResult) {
     tools.handle(message(QStringLiteral("tools/call"), {{QStringLiteral("name"), QStringLiteral("assign_time")},
                                                        {QStringLiteral("arguments"), apply}}),
                  [&](const std::optional<QJsonObject>& a) { applied = a; });
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (applied)
-            loop.quit();
-    });
-    poll.start(5);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
+    turnUntil([&] { return applied.has_value(); });
     ASSERT_TRUE(applied);
     const QJsonObject result = applied->value(QStringLiteral("result")).toObject();
     EXPECT_TRUE(result.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("applied")).toBool());
     const auto assigned = item(first);
     ASSERT_TRUE(assigned && assigned->project);
     EXPECT_EQ(assigned->project->id, karvel);
+}
+
+// An assignment applied over a long history never holds the main thread: it is
+// written a slice at a time, the event loop turning between slices, and the
+// answer comes once, after the last slice, with every activity it counted assigned.
+TEST_F(MCPToolsTest, AnAppliedAssignmentIsWrittenASliceAtATime) {
+    const std::int64_t karvel = addProject(QStringLiteral("Karvel"));
+    const std::int64_t wanted = fill(12000, 60);
+    const QString byTool = QStringLiteral("project_id = %1 AND source = 'manual'").arg(karvel);
+    std::vector<std::int64_t> seen;  // the tool's rows each time the loop turned
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { seen.push_back(assigned(byTool)); });
+    turns.start(0);
+    int answers = 0;
+    std::int64_t atAnswer = -1;
+    std::optional<QJsonObject> answer;
+    applyToKarvel(QStringLiteral("0001-01-01T00:00"), QStringLiteral("9999-12-31T23:59"),
+                  [&](const std::optional<QJsonObject>& a) {
+                      ++answers;
+                      answer = a;
+                      atAnswer = assigned(byTool);
+                  });
+    EXPECT_EQ(answers, 0);
+    turnUntil([&] { return answers > 0; });
+    // A while longer: a second answer would come now.
+    const std::size_t turned = seen.size();
+    turnUntil([&] { return seen.size() > turned + 20; });
+    turns.stop();
+
+    ASSERT_EQ(answers, 1);
+    EXPECT_EQ(atAnswer, wanted) << "answered before the last slice";
+    const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+    ASSERT_FALSE(result.value(QStringLiteral("isError")).toBool())
+        << result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString().toStdString();
+    const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
+    EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(true));
+    EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
+    EXPECT_EQ(structured.value(QStringLiteral("to_project")).toString(), QStringLiteral("Karvel"));
+    // Idle time is never assigned.
+    EXPECT_EQ(assigned(QStringLiteral("1")), wanted);
+
+    // Between two slices the loop turned at least once: the tool's rows were
+    // seen at every slice's end, never all at once.
+    std::set<std::int64_t> partial;
+    for (std::int64_t n : seen)
+        if (n > 0 && n < wanted)
+            partial.insert(n);
+    const std::int64_t slices = (wanted + std::int64_t(Catalog::sliceIds) - 1) / std::int64_t(Catalog::sliceIds);
+    EXPECT_GE(std::int64_t(partial.size()), slices - 1);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+// A write that fails midway keeps the slices before it and says how far it went.
+TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
+    addProject(QStringLiteral("Karvel"));
+    const std::int64_t wanted = fill(6000, 60);
+    const std::int64_t last = temp.db().query(QStringLiteral("SELECT MAX(id) FROM activity WHERE kind = 'app'"), {},
+                                              [](const Row& r) { return r.int64(0); }).front();
+    bool refused = false;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (refused || assigned(QStringLiteral("1")) == 0)
+            return;
+        refused = true;
+        temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.activity_id = %1 "
+                                         "BEGIN SELECT RAISE(ABORT, 'disque plein'); END").arg(last));
+    });
+    turns.start(0);
+    std::optional<QJsonObject> answer;
+    applyToKarvel(QStringLiteral("2024-01-01T00:00"), QStringLiteral("2026-01-01T00:00"),
+                  [&](const std::optional<QJsonObject>& a) { answer = a; });
+    turnUntil([&] { return answer.has_value(); });
+    turns.stop();
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(answer);
+    const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+    EXPECT_TRUE(result.value(QStringLiteral("isError")).toBool());
+    const std::int64_t written = assigned(QStringLiteral("1"));
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, wanted);
+    EXPECT_EQ(result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString(),
+              QStringLiteral("Affectation interrompue : %1 activité(s) sur %2 modifiée(s).").arg(written).arg(wanted));
+    const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
+    EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(false));
+    EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
 }

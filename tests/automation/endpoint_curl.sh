@@ -82,10 +82,10 @@ time.sleep(0.5)
 assert ask() == "200", "no answer after the flood"
 PY
 
-# Requests of every size and span: a summary and an assignment from year 1 to 9999 over a
-# stored history never hold the program (a ping meanwhile is answered promptly), bodies
-# under the connection's limit are read and answered, larger ones get 413 (never a reset),
-# and a search text too long to search is refused in the tool's words.
+# Requests of every size and span: a summary and an assignment, counted then applied, from
+# year 1 to 9999 over a stored history never hold the program (a ping meanwhile is answered
+# promptly), bodies under the connection's limit are read and answered, larger ones get 413
+# (never a reset), and a search text too long to search is refused in the tool's words.
 $python - "$port" "$url" "$auth" "$work/db.sqlite" <<'PY' || fail "long requests"
 import json, os, sqlite3, subprocess, sys, threading, time
 port, url, auth, path = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
@@ -112,8 +112,11 @@ def tool(name, arguments, seconds=60):
     return json.loads(text)["result"]
 
 wide = {"from": "0001-01-01", "to": "9999-12-31"}
-for name, arguments in (("get_summary", wide),
-                        ("assign_time", {"project": "none", "from": "0001-01-01T00:00", "to": "9999-12-31T23:59"})):
+every = {"project": "none", "from": "0001-01-01T00:00", "to": "9999-12-31T23:59"}
+# The applied assignment writes every row: a slice at a time, pings answered between slices.
+for label, name, arguments in (("get_summary", "get_summary", wide),
+                               ("assign_time", "assign_time", every),
+                               ("assign_time applied", "assign_time", dict(every, dry_run=False))):
     answer = {}
     def work():
         started = time.monotonic()
@@ -131,13 +134,20 @@ for name, arguments in (("get_summary", wide),
     worker.join()
     assert "result" in answer, f"{name} over every year: no answer"
     result = answer["result"]
-    assert not result["isError"], f"{name}: {result['content'][0]['text']}"
+    assert not result["isError"], f"{label}: {result['content'][0]['text']}"
     # Generous: a held program made pings wait as long as the whole call (tens of seconds).
-    assert slowest < 10, f"a ping waited {slowest:.1f} s during {name}"
-    print(f"{name} over every year: {answer['seconds']:.1f} s, slowest ping {slowest:.2f} s")
+    assert slowest < 10, f"a ping waited {slowest:.1f} s during {label}"
+    print(f"{label} over every year: {answer['seconds']:.1f} s, slowest ping {slowest:.2f} s")
+applied = result["structuredContent"]
+assert applied["applied"] is True and applied["activities"] == 199 * 60 + 1, applied
+# Answered once the last slice committed: every row is there when the answer comes.
+db = sqlite3.connect(path, timeout=30)
+rows = db.execute("SELECT COUNT(*) FROM assignment WHERE source = 'manual' AND project_id IS NULL").fetchone()[0]
+db.close()
+assert rows == 199 * 60 + 1, f"{rows} rows assigned"
 summary = tool("get_summary", wide)["structuredContent"]
 assert summary["active_minutes"] > 0, summary
-count = tool("assign_time", {"project": "none", "from": "0001-01-01T00:00", "to": "9999-12-31T23:59"})
+count = tool("assign_time", every)
 assert count["structuredContent"]["activities"] == 199 * 60 + 1, count["structuredContent"]
 
 # Bodies: under the limit answered, over it 413 with the answer actually received.

@@ -35,3 +35,12 @@ add_test(NAME agent_endpoint_curl
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/endpoint_curl.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/agent-endpoint)
 orvalie_test_environment(agent_endpoint_curl)
 set_tests_properties(agent_endpoint_curl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+
+# The benchmark of an assignment applied over a long history (figures, not a
+# test): build/tests/bench_mcp_assign [rows]. CTest runs it over a few thousand
+# rows only, to prove that it works.
+add_executable(bench_mcp_assign ${CMAKE_CURRENT_LIST_DIR}/bench/BenchAssign.cpp)
+target_link_libraries(bench_mcp_assign PRIVATE orvalie_core)
+add_test(NAME bench_mcp_assign_tiny COMMAND bench_mcp_assign 3000)
+orvalie_test_environment(bench_mcp_assign_tiny)
+set_tests_properties(bench_mcp_assign_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")

@@ -2,8 +2,11 @@
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 using F = Rule::Field;
 using Op = Rule::Operator;
@@ -476,6 +479,172 @@ TEST_F(CatalogClassify, clearAssignmentsIsAllOrNothing) {
                                   " BEGIN SELECT RAISE(ABORT, 'disque plein'); END").arg(b));
     EXPECT_FALSE(catalog.clearAssignments({a, b}));
     EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment")), 2);
+}
+
+// Many ids written a slice at a time from the event loop.
+class CatalogSlices : public CatalogClassify {
+protected:
+    // `n` activities; their ids in order.
+    std::vector<std::int64_t> fill(int n) {
+        t.db().run(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ? - 1)\n"
+                                  "INSERT INTO activity (start, end, app_name, kind) SELECT i * 60, i * 60 + 50, 'Editor', 'app' FROM k"),
+                   {n});
+        return t.db().query(QStringLiteral("SELECT id FROM activity ORDER BY id"), {}, [](const Row& r) { return r.int64(0); });
+    }
+    std::int64_t rows() { return count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment WHERE source = 'manual'")); }
+    struct Run {
+        std::vector<Catalog::Sliced> done;
+        std::vector<std::int64_t> seen;  // manual rows each time the loop turned while writing
+        int changesAtDone = -1;
+        int changes = 0;
+    };
+    // Runs an assignment to the project; `meanwhile` is called at each turn of the loop with the rows written so far.
+    Run assignInSlices(std::vector<std::int64_t> ids, std::optional<std::int64_t> project,
+                       const std::function<void(std::int64_t)>& meanwhile = {}) {
+        Run run;
+        ChangeCount changes(&catalog);
+        QEventLoop loop;
+        QTimer turns;
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            if (!run.done.empty()) {
+                loop.quit();
+                return;
+            }
+            run.seen.push_back(rows());
+            if (meanwhile)
+                meanwhile(run.seen.back());
+        });
+        turns.start(0);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        catalog.assignInSlices(std::move(ids), project, std::nullopt, QStringLiteral("manual"),
+                               [&](const Catalog::Sliced& s) {
+                                   run.done.push_back(s);
+                                   run.changesAtDone = changes.count();
+                               });
+        EXPECT_TRUE(run.done.empty()) << "done inside the call";
+        loop.exec();
+        // A while longer: a second call of done, or a second change, would come now.
+        QEventLoop after;
+        QTimer::singleShot(50, &after, &QEventLoop::quit);
+        after.exec();
+        run.changes = changes.count();
+        return run;
+    }
+};
+
+TEST_F(CatalogSlices, everyIdWrittenInShortTransactionsThenOneChange) {
+    const std::vector<std::int64_t> ids = fill(int(3 * Catalog::sliceIds + 100));
+    catalog.setNote({ids[5]}, QStringLiteral("à garder"));
+    const Run run = assignInSlices(ids, projects[1].id);
+    ASSERT_EQ(run.done.size(), 1u);
+    const Catalog::Sliced& done = run.done.front();
+    EXPECT_FALSE(done.error);
+    EXPECT_EQ(done.written, ids.size());
+    EXPECT_EQ(done.total, ids.size());
+    EXPECT_GE(done.slices, 4);
+    EXPECT_EQ(run.changesAtDone, 1);
+    EXPECT_EQ(run.changes, 1);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment WHERE project_id = %1 AND source = 'manual' "
+                                           "AND category_id IS NULL").arg(projects[1].id)),
+              std::int64_t(ids.size()));
+    EXPECT_EQ(text(t.db(), QStringLiteral("SELECT note FROM assignment WHERE activity_id = %1").arg(ids[5])),
+              QStringLiteral("à garder"));
+    // The loop turned between slices: each slice's end was seen on its own.
+    std::set<std::int64_t> partial;
+    for (std::int64_t n : run.seen)
+        if (n > 0 && n < std::int64_t(ids.size()))
+            partial.insert(n);
+    EXPECT_EQ(int(partial.size()), done.slices - 1);
+}
+
+TEST_F(CatalogSlices, noIdsIsOneEmptySlice) {
+    const Run run = assignInSlices({}, projects[1].id);
+    ASSERT_EQ(run.done.size(), 1u);
+    EXPECT_FALSE(run.done.front().error);
+    EXPECT_EQ(run.done.front().slices, 1);
+    EXPECT_EQ(run.changes, 1);
+}
+
+TEST(CatalogSlicesWithoutDatabase, failWithoutAChange) {
+    Catalog catalog(nullptr);
+    ChangeCount changes(&catalog);
+    std::vector<Catalog::Sliced> done;
+    catalog.assignInSlices({1, 2}, std::nullopt, std::nullopt, QStringLiteral("manual"),
+                           [&](const Catalog::Sliced& s) { done.push_back(s); });
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_TRUE(done.front().error);
+    EXPECT_EQ(done.front().written, 0u);
+    EXPECT_EQ(changes.count(), 0);
+}
+
+// Between two slices the user, another tool or a sync may change the same
+// activities: the last write of each activity holds, and what was deleted
+// stays deleted, without failing the assignment.
+TEST_F(CatalogSlices, changesBetweenSlicesLastWriterWins) {
+    const std::vector<std::int64_t> ids = fill(int(2 * Catalog::sliceIds + 10));
+    const std::int64_t written = ids.front(), later = ids[ids.size() - 2], removed = ids.back();
+    bool changed = false;
+    const Run run = assignInSlices(ids, projects[1].id, [&](std::int64_t n) {
+        if (n == 0 || changed)
+            return;
+        changed = true;
+        // One already written, one still to write.
+        catalog.assign({written, later}, projects[0].id, std::nullopt, QStringLiteral("manual"));
+        t.db().run(QStringLiteral("DELETE FROM activity WHERE id = ?"), {removed});
+    });
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(run.done.size(), 1u);
+    EXPECT_FALSE(run.done.front().error);
+    const QString project = QStringLiteral("SELECT project_id FROM assignment WHERE activity_id = %1");
+    EXPECT_EQ(count(t.db(), project.arg(written)), projects[0].id);
+    EXPECT_EQ(count(t.db(), project.arg(later)), projects[1].id);
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment WHERE activity_id = %1").arg(removed)), 0);
+    EXPECT_EQ(rows(), std::int64_t(ids.size()) - 1);
+}
+
+TEST_F(CatalogSlices, aProjectDeletedBetweenSlicesLeavesEveryRowWithout) {
+    const std::vector<std::int64_t> ids = fill(int(2 * Catalog::sliceIds + 10));
+    bool deleted = false;
+    const Run run = assignInSlices(ids, projects[1].id, [&](std::int64_t n) {
+        if (n > 0 && !deleted) {
+            deleted = true;
+            t.db().run(QStringLiteral("DELETE FROM project WHERE id = ?"), {projects[1].id});
+        }
+    });
+    ASSERT_TRUE(deleted);
+    ASSERT_EQ(run.done.size(), 1u);
+    EXPECT_FALSE(run.done.front().error);
+    // As if the whole assignment had been written before the project went.
+    EXPECT_EQ(count(t.db(), QStringLiteral("SELECT COUNT(*) FROM assignment WHERE project_id IS NULL AND source = 'manual'")),
+              std::int64_t(ids.size()));
+}
+
+// A slice that fails is rolled back whole and ends the assignment; the slices
+// before it stay, and the failure is told.
+TEST_F(CatalogSlices, aFailedSliceStopsWithTheEarlierOnesKept) {
+    const std::vector<std::int64_t> ids = fill(int(3 * Catalog::sliceIds));
+    std::int64_t before = -1;
+    const Run run = assignInSlices(ids, projects[1].id, [&](std::int64_t n) {
+        if (n > 0 && before < 0) {
+            before = n;
+            t.db().execute(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON assignment WHEN NEW.activity_id = %1"
+                                          " BEGIN SELECT RAISE(ABORT, 'disque plein'); END")
+                               .arg(ids.back()));
+        }
+    });
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(run.done.size(), 1u);
+    const Catalog::Sliced& done = run.done.front();
+    ASSERT_TRUE(done.error);
+    EXPECT_TRUE(done.error->contains(QStringLiteral("disque plein"))) << done.error->toStdString();
+    EXPECT_EQ(catalog.writeError(), done.error);
+    EXPECT_GE(std::int64_t(done.written), before);
+    EXPECT_LT(done.written, ids.size());
+    EXPECT_EQ(rows(), std::int64_t(done.written)) << "a slice half written";
+    EXPECT_EQ(run.changes, 1);
 }
 
 TEST_F(CatalogClassify, activeProjectHook) {

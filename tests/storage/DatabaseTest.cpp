@@ -4,8 +4,10 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +190,51 @@ TEST(Database, transactionRollsBackOnFirstError) {
                  DatabaseError);
     auto count = db.query(QStringLiteral("SELECT COUNT(*) FROM client"), {}, [](const Row& r) { return r.int64(0); });
     EXPECT_EQ(count.at(0), 0);
+}
+
+// A long write in slices holds back the connection's own checkpoints and its
+// waits for the disk; another connection copies the log into the file
+// meanwhile; the holds nest and their end takes both settings back.
+TEST(Database, slicedWritesHoldCheckpointsAndSync) {
+    TempDatabase t;
+    Database& db = t.db();
+    const auto pragma = [&](const char* name) {
+        return db.query(QStringLiteral("PRAGMA ") + QLatin1String(name), {}, [](const Row& r) { return r.int64(0); }).at(0);
+    };
+    const std::int64_t sync = pragma("synchronous"), autoCheckpoint = pragma("wal_autocheckpoint");
+    ASSERT_GT(autoCheckpoint, 0);
+    for (int i = 0; i < 2; ++i) {
+        db.holdCheckpoints();
+        db.holdSync();
+    }
+    EXPECT_EQ(pragma("wal_autocheckpoint"), 0);
+    EXPECT_EQ(pragma("synchronous"), std::min<std::int64_t>(sync, 1));
+    const qint64 before = QFileInfo(t.path()).size();
+    // Twice the pages after which the connection would copy the log itself.
+    db.execute(QStringLiteral("CREATE TABLE big (x BLOB)"));
+    for (int i = 0; i < 20; ++i)
+        db.transaction([&] {
+            db.run(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < ? - 1) "
+                                  "INSERT INTO big SELECT randomblob(4000) FROM k"),
+                   {autoCheckpoint / 10});
+        });
+    EXPECT_LT(QFileInfo(t.path()).size(), before + 1024 * 1024) << "copied into the file while held";
+
+    db.releaseCheckpoints();
+    db.releaseSync();
+    EXPECT_EQ(pragma("wal_autocheckpoint"), 0) << "one hold is left";
+    Database::checkpointElsewhere(t.path());
+    EXPECT_GT(QFileInfo(t.path()).size(), before + autoCheckpoint * 4000 * 3 / 2);
+    db.releaseCheckpoints();
+    db.releaseSync();
+    EXPECT_EQ(pragma("wal_autocheckpoint"), autoCheckpoint);
+    EXPECT_EQ(pragma("synchronous"), sync);
+    // More releases than holds change nothing.
+    db.releaseCheckpoints();
+    db.releaseSync();
+    EXPECT_EQ(pragma("wal_autocheckpoint"), autoCheckpoint);
+
+    EXPECT_THROW(Database::checkpointElsewhere(t.folder() + QStringLiteral("/missing.sqlite")), DatabaseError);
 }
 
 TEST(Database, dumpKeepsColumnOrderAndTypes) {

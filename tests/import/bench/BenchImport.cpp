@@ -12,16 +12,14 @@
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
 #include "storage/ProjectStore.h"
+#include "../../support/MainThreadStall.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -51,38 +49,18 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     cpu = cpuSeconds();
 }
 
-// Runs `job` slice by slice from the event loop, as the sheet does, while a
-// 10 ms timer beats on the main thread and a watcher thread notes the longest
-// time between beats.
+// Runs `job` slice by slice from the event loop, as the sheet does.
 double longestStall(Importer::Job& job) {
-    using Clock = std::chrono::steady_clock;
-    std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
-    std::atomic<bool> watching{true};
-    std::atomic<Clock::rep> longest{0};
-    std::thread watcher([&] {
-        while (watching) {
-            const Clock::rep gap = Clock::now().time_since_epoch().count() - beat.load();
-            if (gap > longest)
-                longest = gap;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    });
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
-    ticks.start(10);
     QTimer slices;
-    QObject::connect(&slices, &QTimer::timeout, [&] {
-        if (job.step() != Importer::Job::Outcome::running) {
-            slices.stop();
-            // Let the beats show the loop answering again before stopping.
-            QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-        }
+    return longestMainThreadStall([&](std::function<void()> finished) {
+        QObject::connect(&slices, &QTimer::timeout, [&slices, &job, finished] {
+            if (job.step() != Importer::Job::Outcome::running) {
+                slices.stop();
+                finished();
+            }
+        });
+        slices.start(0);
     });
-    QTimer::singleShot(20, [&] { slices.start(0); });
-    QCoreApplication::exec();
-    watching = false;
-    watcher.join();
-    return std::chrono::duration<double>(Clock::duration(longest.load())).count();
 }
 
 }
