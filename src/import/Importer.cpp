@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
@@ -264,7 +265,10 @@ struct Job::State {
     enum class Phase { begin, rows, finish, removeBegin, removeRows, removeEnd };
 
     State(Workspace& w, QString id) : workspace(w), store(w.store()), batch(std::move(id)) {}
-    ~State() { restoreSync(); }
+    ~State() {
+        restoreSync();
+        releaseCheckpoints();
+    }
 
     Workspace& workspace;
     ActivityStore* store;
@@ -329,6 +333,42 @@ struct Job::State {
         } catch (const DatabaseError&) {
         }
         syncBefore.reset();
+    }
+
+    // No automatic checkpoint inside a slice's commit while the job runs: a
+    // worker copies the log into the file between slices, on its own
+    // connection, and the setting comes back however the job ends.
+    bool holdingCheckpoints = false;
+    std::shared_ptr<std::atomic<bool>> checkpointing = std::make_shared<std::atomic<bool>>(false);
+    void holdCheckpoints() {
+        if (holdingCheckpoints)
+            return;
+        store->db().holdCheckpoints();
+        holdingCheckpoints = true;
+    }
+    void releaseCheckpoints() {
+        if (!holdingCheckpoints || !store)
+            return;
+        store->db().releaseCheckpoints();
+        holdingCheckpoints = false;
+        // What the last slices wrote, before a commit of the recorder would do it.
+        checkpointAside();
+    }
+    void checkpointAside() {
+        // Not once the program is going: the pool is waited for at its end.
+        if (!QCoreApplication::instance() || checkpointing->exchange(true))
+            return;
+        QThreadPool::globalInstance()->start([path = store->db().path(), busy = checkpointing] {
+            Database::checkpoint(path);
+            *busy = false;
+        });
+    }
+
+    // The end of the job, however it ends.
+    void end(Outcome how) {
+        restoreSync();
+        releaseCheckpoints();
+        outcome = how;
     }
 
     void fail(const DatabaseError& e) {
@@ -402,6 +442,7 @@ Job::Outcome Job::State::step() {
 void Job::State::begin() {
     Database& db = store->db();
     relaxSync();
+    holdCheckpoints();
     try {
         db.transaction([&] {
             ensurePending(db);
@@ -411,8 +452,7 @@ void Job::State::begin() {
         });
     } catch (const DatabaseError& e) {
         fail(e);
-        restoreSync();
-        outcome = Outcome::failed;
+        end(Outcome::failed);
         return;
     }
     projectsBefore = std::int64_t(workspace.projects().projects().size());
@@ -488,6 +528,7 @@ void Job::State::rows() {
     if (next == entries.size())
         phase = Phase::finish;
     fit(timer.elapsed());
+    checkpointAside();
 }
 
 void Job::State::finish() {
@@ -505,7 +546,7 @@ void Job::State::finish() {
     }
     building.projectsCreated = std::int64_t(workspace.projects().projects().size()) - projectsBefore;
     result = std::move(building);
-    outcome = Outcome::done;
+    end(Outcome::done);
     workspace.catalog().publishChange();
     workspace.publishChange();
     qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés", qUtf8Printable(source),
@@ -516,6 +557,7 @@ void Job::State::finish() {
 // slice, and a removal cut short is taken up again at the next start.
 void Job::State::removeBegin() {
     Database& db = store->db();
+    holdCheckpoints();
     try {
         db.transaction([&] {
             ensurePending(db);
@@ -529,8 +571,7 @@ void Job::State::removeBegin() {
             fail(e);
         // An import that failed keeps its pending name: the next start removes it.
         nothingChanged = !importing;
-        outcome = Outcome::failed;
-        restoreSync();
+        end(Outcome::failed);
         return;
     }
     relaxSync();
@@ -553,14 +594,14 @@ void Job::State::removeRows() {
         if (!failure)
             fail(e);
         nothingChanged = false;
-        outcome = Outcome::failed;
-        restoreSync();
+        end(Outcome::failed);
         return;
     }
     removed += changed;
     if (changed < sliceRows)
         phase = Phase::removeEnd;
     fit(timer.elapsed());
+    checkpointAside();
 }
 
 void Job::State::removeEnd() {
@@ -572,7 +613,7 @@ void Job::State::removeEnd() {
             fail(e);
     }
     // A failed import leaves nothing behind: it failed all the same.
-    outcome = importing || failure ? Outcome::failed : Outcome::done;
+    end(importing || failure ? Outcome::failed : Outcome::done);
     nothingChanged = importing;
     workspace.catalog().publishChange();
     workspace.publishChange();

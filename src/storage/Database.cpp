@@ -468,6 +468,48 @@ bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_)
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+int Database::autoCheckpoint() {
+    int pages = 0;
+    forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { pages = int(r.int64(0)); });
+    return pages;
+}
+
+void Database::holdCheckpoints() {
+    if (checkpointHolds_++ > 0 || !db_)
+        return;
+    try {
+        autoCheckpointBefore_ = autoCheckpoint();
+    } catch (const DatabaseError&) {
+        autoCheckpointBefore_ = 1000;  // SQLite's own default
+    }
+    sqlite3_wal_autocheckpoint(db_, 0);
+}
+
+void Database::releaseCheckpoints() {
+    if (checkpointHolds_ == 0 || --checkpointHolds_ > 0 || !db_)
+        return;
+    sqlite3_wal_autocheckpoint(db_, autoCheckpointBefore_);
+}
+
+std::optional<Database::Checkpoint> Database::checkpoint(const QString& path) {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    Checkpoint done;
+    // A first read opens the log; a checkpoint alone might not.
+    int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &done.logFrames, &done.copiedFrames);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        return std::nullopt;
+    return done;
+}
+
 const QStringList& Database::tableNames() {
     static const QStringList names = {
         QStringLiteral("activity"),     QStringLiteral("client"),        QStringLiteral("project"),

@@ -120,6 +120,25 @@ public:
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 
+    // Automatic checkpoints, off during a long series of writes: a checkpoint
+    // of a big log inside one of its commits holds the thread for a long
+    // moment. The first hold turns them off, the last release puts the
+    // setting back, so holds that overlap never leave them off.
+    void holdCheckpoints();
+    void releaseCheckpoints();
+    // Log pages after which a commit checkpoints (0: never).
+    int autoCheckpoint();
+
+    // What a checkpoint did: frames in the log, frames now copied into the file.
+    struct Checkpoint {
+        int logFrames = 0;
+        int copiedFrames = 0;
+    };
+    // A passive checkpoint from a connection of its own, for a worker thread:
+    // it never waits for the writer and never makes the file. None when the
+    // file could not be opened or checkpointed.
+    static std::optional<Checkpoint> checkpoint(const QString& path);
+
     // Number of rows the last statement changed.
     int changes() const;
 
@@ -162,5 +181,7 @@ private:
     bool insertedSinceFault_ = false;  // a row inserted since the last refused write
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
+    int checkpointHolds_ = 0;
+    int autoCheckpointBefore_ = 0;
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
