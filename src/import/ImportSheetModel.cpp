@@ -26,7 +26,8 @@ ImportSheetModel::ImportSheetModel(Workspace& workspace, QObject* parent) : QObj
 
 ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent)
     : QObject(parent), workspace_(workspace), preview_(std::move(preview)), fileName_(std::move(fileName)) {
-    readOverlaps();
+    // A small sample, drawn at once: looked for here.
+    overlaps_ = Importer::overlaps(*preview_, workspace_);
     readBatches();
 }
 
@@ -154,9 +155,25 @@ QString ImportSheetModel::cautionsTitle() const {
 
 QStringList ImportSheetModel::shownCautions() const { return preview_ ? preview_->cautions.mid(0, warningLimit) : QStringList{}; }
 
+QString ImportSheetModel::checkingText() const {
+    return QCoreApplication::translate("ImportView", "Recherche des chevauchements…");
+}
+
 void ImportSheetModel::readOverlaps() {
     // Looked for whether the switch is on or not: the preview says what each choice does.
-    overlaps_ = preview_ ? Importer::overlaps(*preview_, workspace_) : Importer::Overlaps{};
+    overlaps_ = {};
+    std::optional<Importer::OverlapRead> read;
+    if (preview_ && !preview_->entries.empty())
+        read = Importer::overlapRead(*preview_, workspace_);
+    if (!read) {
+        overlapRead_.cancel();
+        return;
+    }
+    overlapRead_.start([read = std::move(*read)](const LatestRead::Flag& stop) { return read.run(&stop); },
+                       [this](Importer::Overlaps found) {
+                           overlaps_ = std::move(found);
+                           Q_EMIT changed();
+                       });
 }
 
 void ImportSheetModel::reinterpret() {

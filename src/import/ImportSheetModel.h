@@ -1,5 +1,6 @@
 #pragma once
 #include "import/Importer.h"
+#include "projects/LatestRead.h"
 
 #include <QObject>
 #include <QString>
@@ -69,9 +70,15 @@ public:
     QString ignoredColumnsText() const;
     // How the file was decoded, when it was not plain UTF-8.
     const QString& encodingNote() const { return encodingNote_; }
-    // What skipping overlaps leaves out, said before importing; empty when nothing overlaps.
+    // What skipping overlaps leaves out, said before importing; empty when nothing
+    // overlaps, and while it is looked for.
     QStringList overlapTexts() const;
     const Importer::Overlaps& overlaps() const { return overlaps_; }
+    // Overlaps are looked for on a worker thread after each file, change of
+    // columns and import; `changed()` follows the answer. A newer look, or the
+    // sheet's end, drops the answer of the one before.
+    bool checkingOverlaps() const { return overlapRead_.reading(); }
+    QString checkingText() const;  // "Recherche des chevauchements…"
     // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
     QString cautionsTitle() const;
     QStringList shownCautions() const;
@@ -125,6 +132,7 @@ private:
     std::optional<ImportBatch> undoing_;
     QString encodingNote_;
     Importer::Overlaps overlaps_;
+    LatestRead overlapRead_;
     std::unique_ptr<Importer::Job> job_;
     Work work_ = Work::importing;
     QTimer stepper_;

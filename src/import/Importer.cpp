@@ -179,15 +179,16 @@ public:
     enum class Verdict { keep, earlier, tracked };
     explicit OverlapRule(ActivityStore& store) : store_(store) {}
 
-    Verdict check(const ImportEntry& e) {
-        auto next = kept_.lower_bound(e.end);
-        if (next != kept_.begin() && std::prev(next)->second > e.start)
+    Verdict check(double start, double end) {
+        auto next = kept_.lower_bound(end);
+        if (next != kept_.begin() && std::prev(next)->second > start)
             return Verdict::earlier;
-        if (store_.occupied(e.start, e.end))
+        if (store_.occupied(start, end))
             return Verdict::tracked;
-        kept_.emplace(e.start, e.end);
+        kept_.emplace(start, end);
         return Verdict::keep;
     }
+    Verdict check(const ImportEntry& e) { return check(e.start, e.end); }
 
 private:
     ActivityStore& store_;
@@ -214,20 +215,32 @@ void ensurePending(Database& db) {
 
 }  // namespace
 
-Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+namespace {
+
+// Each entry's span and file line, in file order.
+std::vector<OverlapRead::Span> spansOf(const ImportPreview& preview) {
+    std::vector<OverlapRead::Span> spans;
+    spans.reserve(preview.entries.size());
+    for (const ImportEntry& e : preview.entries)
+        spans.push_back({e.start, e.end, lineOf(preview.lines, e)});
+    return spans;
+}
+
+// Empty when a read fails or `stop` is set: the caller no longer waits.
+Overlaps collect(ActivityStore& store, const std::vector<OverlapRead::Span>& spans, const std::atomic<bool>* stop) {
     Overlaps found;
-    ActivityStore* store = workspace.store();
-    if (!store)
-        return found;
-    OverlapRule rule(*store);
+    OverlapRule rule(store);
     try {
-        for (const ImportEntry& e : preview.entries) {
-            switch (rule.check(e)) {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (stop && i % 256 == 0 && stop->load())
+                return {};
+            const OverlapRead::Span& span = spans[i];
+            switch (rule.check(span.start, span.end)) {
             case OverlapRule::Verdict::earlier:
-                found.earlier.push_back(lineOf(preview.lines, e));
+                found.earlier.push_back(span.line);
                 break;
             case OverlapRule::Verdict::tracked:
-                found.tracked.push_back(lineOf(preview.lines, e));
+                found.tracked.push_back(span.line);
                 break;
             case OverlapRule::Verdict::keep:
                 break;
@@ -237,6 +250,32 @@ Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
         return {};
     }
     return found;
+}
+
+}  // namespace
+
+Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    return store ? collect(*store, spansOf(preview), nullptr) : Overlaps{};
+}
+
+std::optional<OverlapRead> overlapRead(const ImportPreview& preview, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return std::nullopt;
+    return OverlapRead{store->db().path(), spansOf(preview)};
+}
+
+Overlaps OverlapRead::run(const std::atomic<bool>* stop) const {
+    try {
+        Database db(path, Database::ReadOnly{});
+        db.stopWhen(stop);
+        ActivityStore store(db);
+        store.refresh();
+        return collect(store, spans, stop);
+    } catch (const DatabaseError&) {
+        return {};
+    }
 }
 
 QString lineNumbers(const std::vector<int>& lines) {

@@ -373,6 +373,22 @@ void ImportView::rebuild() {
         }
         if (!preview->cautions.isEmpty())
             middle->addLayout(lineList(model_.cautionsTitle(), model_.shownCautions(), QStringLiteral("caution")));
+        if (model_.checkingOverlaps() && !model_.result()) {
+            // Looked for on a worker: the sheet answers meanwhile.
+            auto* checking = new QWidget;
+            checking->setObjectName(QStringLiteral("overlapCheck"));
+            auto* row = new QHBoxLayout(checking);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(8);
+            row->addWidget(new KitLabel(model_.checkingText(), 12, QFont::Normal, KitLabel::Tone::secondary));
+            auto* spinner = new QProgressBar;
+            spinner->setRange(0, 0);
+            spinner->setTextVisible(false);
+            spinner->setMaximumWidth(120);
+            row->addWidget(spinner);
+            row->addStretch(1);
+            middle->addWidget(checking);
+        }
         for (const QString& overlap : model_.overlapTexts()) {
             QWidget* line = symbolLine(QStringLiteral("exclamationmark.triangle"), overlap, 12, QFont::Normal,
                                        Palette::yellow.strong);

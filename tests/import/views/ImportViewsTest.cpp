@@ -300,7 +300,7 @@ TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
     const char* name = "overlap-in-file.csv";
     ImportView view(s.workspace, [&name](QWidget*) { return fixture(name); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : "
                                                     "elles seront ignorées.")));
     name = "guesses.csv";
@@ -314,6 +314,20 @@ TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
     auto* note = view.findChild<QWidget*>(QStringLiteral("encodingNote"));
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisibleTo(&view));
+}
+
+// While the overlaps are looked for, the sheet says so; the answer replaces it.
+TEST(ImportSheetView, saysItLooksForOverlapsUntilTheAnswer) {
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("overlap-in-file.csv"); });
+    view.choose();
+    ASSERT_TRUE(view.model().checkingOverlaps());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("overlapCheck")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Recherche des chevauchements…")));
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("overlapLine")));
+    finishWork(view.model());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("overlapCheck")));
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("overlapLine")));
 }
 
 // A known tracker's month-first file: the order offered with what was found,
