@@ -1,13 +1,15 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
 // of the resulting history. Prints each step's time, its rows per second and
-// the peak memory, and for the import and the undo (run slice by slice from
-// the event loop, as the sheet runs them) the longest the main thread went
-// without answering its event loop (a recorder tick every 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s, no
-// main-thread stall over 100 ms.
+// the peak memory. The preview's overlaps, the import and the undo run through
+// the import sheet's model, as the user drives them; for each, the longest the
+// main thread went without answering its event loop (a recorder tick every
+// 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s,
+// no main-thread stall over 100 ms.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "import/Backups.h"
+#include "import/ImportSheetModel.h"
 #include "import/Importer.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <thread>
 #include <ctime>
@@ -51,10 +54,14 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     cpu = cpuSeconds();
 }
 
-// Runs `job` slice by slice from the event loop, as the sheet does, while a
-// 10 ms timer beats on the main thread and a watcher thread notes the longest
-// time between beats.
-double longestStall(Importer::Job& job) {
+// Calls `start` from the event loop, then lets the loop turn until `finished`,
+// while a 10 ms timer beats on the main thread and a watcher thread notes the
+// longest time between beats: what the window and the recorder's ticks wait at
+// worst, whatever runs on the main thread meanwhile (the sheet's own work, the
+// answers it takes from its workers). With `afterStart`, only what follows
+// `start` counts, and `start`'s own time goes to `startTook`.
+double longestStall(const std::function<void()>& start, const std::function<bool()>& finished,
+                    bool afterStart = false, double* startTook = nullptr) {
     using Clock = std::chrono::steady_clock;
     std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
     std::atomic<bool> watching{true};
@@ -70,19 +77,37 @@ double longestStall(Importer::Job& job) {
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
     ticks.start(10);
-    QTimer slices;
-    QObject::connect(&slices, &QTimer::timeout, [&] {
-        if (job.step() != Importer::Job::Outcome::running) {
-            slices.stop();
-            // Let the beats show the loop answering again before stopping.
-            QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-        }
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!finished())
+            return;
+        poll.stop();
+        // Let the beats show the loop answering again before stopping.
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
     });
-    QTimer::singleShot(20, [&] { slices.start(0); });
+    QTimer::singleShot(20, [&] {
+        QElapsedTimer took;
+        took.start();
+        start();
+        if (startTook)
+            *startTook = took.nsecsElapsed() / 1e9;
+        if (afterStart) {
+            beat = Clock::now().time_since_epoch().count();
+            // The watcher's look under way ends first.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            longest = 0;
+        }
+        poll.start(5);
+    });
     QCoreApplication::exec();
     watching = false;
     watcher.join();
     return std::chrono::duration<double>(Clock::duration(longest.load())).count();
+}
+
+void stall(const char* what, double seconds) {
+    std::printf("  longest main-thread stall  %8.3f s   (%s)\n", seconds, what);
+    std::fflush(stdout);
 }
 
 }
@@ -118,26 +143,40 @@ int main(int argc, char** argv) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
-    // What the sheet asks before importing: the rows that overlap each other or stored time.
-    const Importer::Overlaps overlaps = Importer::overlaps(*preview, workspace);
-    report("overlaps said in preview", timer, cpu, rows);
-    if (!overlaps.earlier.empty() || !overlaps.tracked.empty())
+
+    // The same through the sheet, as the user drives it: the file read into a
+    // preview, on the main thread; then its overlaps looked for.
+    ImportSheetModel sheet(workspace);
+    double reading = 0;
+    const double checking = longestStall([&] { sheet.useText(text, QStringLiteral("bench.csv")); },
+                                         [&] { return !sheet.checkingOverlaps(); }, true, &reading);
+    report("preview in the sheet", timer, cpu, rows);
+    stall("the file read into a preview", reading);
+    stall("its overlaps looked for", checking);
+    if (sheet.entryCount() != rows || !sheet.overlaps().earlier.empty() || !sheet.overlaps().tracked.empty())
         return 1;
-    const auto importing = Importer::Job::importing(*preview, QStringLiteral("bench.csv"), true, workspace);
-    const double importStall = longestStall(*importing);
+
+    // The import, to its end in the sheet: the list read again, the overlaps
+    // looked for again.
+    const double importStall = longestStall([&] { sheet.runImport(); },
+                                            [&] { return !sheet.busy() && !sheet.checkingOverlaps(); });
     report("import (skipping overlaps)", timer, cpu, rows);
-    const std::optional<Importer::Result>& result = importing->result();
-    std::printf("  longest main-thread stall  %8.3f s\n", importStall);
-    if (!result || result->imported != rows)
+    stall("import", importStall);
+    const std::optional<Importer::Result>& result = sheet.result();
+    if (!result || result->imported != rows || sheet.batches().empty())
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    const auto undoing = Importer::Job::undoing(result->batch, workspace);
-    const double undoStall = longestStall(*undoing);
+    const double undoStall = longestStall(
+        [&] {
+            sheet.requestUndo(sheet.batches().front());
+            sheet.confirmUndo();
+        },
+        [&] { return !sheet.busy() && !sheet.checkingOverlaps(); });
     report("undo", timer, cpu, rows);
-    if (undoing->outcome() != Importer::Job::Outcome::done || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
+    stall("undo", undoStall);
+    if (sheet.error() || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
         return 1;
-    std::printf("  longest main-thread stall  %8.3f s\n", undoStall);
     return copy ? 0 : 1;
 }
