@@ -156,12 +156,14 @@ int main(int argc, char** argv) {
     if (sheet.entryCount() != rows || !sheet.overlaps().earlier.empty() || !sheet.overlaps().tracked.empty())
         return 1;
 
-    // The import, to its end in the sheet: the list read again, the overlaps
-    // looked for again.
-    const double importStall = longestStall([&] { sheet.runImport(); },
-                                            [&] { return !sheet.busy() && !sheet.checkingOverlaps(); });
+    // The import, to its end in the sheet (the list read again); then the
+    // overlaps looked for again, now that the file is stored.
+    const double importStall = longestStall([&] { sheet.runImport(); }, [&] { return !sheet.busy(); });
     report("import (skipping overlaps)", timer, cpu, rows);
     stall("import", importStall);
+    const double againStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    report("overlaps looked for again", timer, cpu, rows);
+    stall("overlaps looked for again", againStall);
     const std::optional<Importer::Result>& result = sheet.result();
     if (!result || result->imported != rows || sheet.batches().empty())
         return 1;
@@ -173,9 +175,12 @@ int main(int argc, char** argv) {
             sheet.requestUndo(sheet.batches().front());
             sheet.confirmUndo();
         },
-        [&] { return !sheet.busy() && !sheet.checkingOverlaps(); });
+        [&] { return !sheet.busy(); });
     report("undo", timer, cpu, rows);
     stall("undo", undoStall);
+    const double afterUndoStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    report("overlaps looked for again", timer, cpu, rows);
+    stall("overlaps looked for again", afterUndoStall);
     if (sheet.error() || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
         return 1;
     return copy ? 0 : 1;
