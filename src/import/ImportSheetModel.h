@@ -18,6 +18,9 @@ class ImportSheetModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    // A file up to this size is read at once (a few tens of milliseconds, no
+    // flash of a reading line); a bigger one on a worker thread.
+    static constexpr qint64 readAtOnceBytes = 512 * 1024;
     static constexpr int rowLimit = 10;
     static constexpr int warningLimit = 4;
     static constexpr int batchLimit = 5;
@@ -79,6 +82,10 @@ public:
     // sheet's end, drops the answer of the one before.
     bool checkingOverlaps() const { return overlapRead_.reading(); }
     QString checkingText() const;  // "Recherche des chevauchements…"
+    // A big file being read and turned into a preview; `changed()` follows.
+    // The file held before stays meanwhile, without its import button.
+    bool readingFile() const { return fileRead_.reading(); }
+    QString readingText() const;  // "Lecture du fichier…"
     // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
     QString cautionsTitle() const;
     QStringList shownCautions() const;
@@ -92,7 +99,8 @@ public:
 
     // Actions.
     void readBatches();
-    // Reads a chosen file; a cancelled panel never calls it.
+    // Reads a chosen file; a cancelled panel never calls it. A newer choice
+    // drops the file still being read.
     void chooseFile(const QString& path);
     // Takes decoded text (chooseFile's second half).
     void useText(const QString& text, const QString& fileName);
@@ -133,6 +141,7 @@ private:
     QString encodingNote_;
     Importer::Overlaps overlaps_;
     LatestRead overlapRead_;
+    LatestRead fileRead_;
     std::unique_ptr<Importer::Job> job_;
     Work work_ = Work::importing;
     QTimer stepper_;
@@ -140,6 +149,18 @@ private:
     void start(std::unique_ptr<Importer::Job> job, Work work);
     void stepJob();
     void jobEnded();
+
+    // What reading a file or a text gave, for the sheet to take.
+    struct Opened {
+        enum class Kind { unreadable, notText, text } kind = Kind::text;
+        QString fileName;
+        std::optional<QString> error;
+        std::optional<ImportPreview> preview;
+        QString note;
+    };
+    static Opened open(const QString& path);
+    static Opened fromText(const QString& text, const QString& fileName);
+    void take(Opened opened);
 
     // Reads the preview's entries again and what skipping overlaps would leave out.
     void reinterpret();

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
@@ -462,29 +463,78 @@ TEST(ImportSheetOverlapCheck, aLateAnswerForWhatChangedIsDropped) {
     }
 }
 
-// A sheet closed while it looks: the worker stops and nothing reaches the
-// closed sheet; the database is free for the next writer.
-TEST(ImportSheetOverlapCheck, aSheetClosedWhileLookingIsHarmless) {
+// A big file is read on a worker: the sheet keeps what it held, without its
+// import button, until the new preview comes from the event loop.
+TEST(ImportSheetFileRead, aBigFileIsReadOnAWorker) {
     Sheet s;
-    const QString path = s.file(QStringLiteral("big.csv"), toggl(4000));
-    auto model = std::make_unique<ImportSheetModel>(s.workspace);
-    int answers = 0;
-    QObject::connect(model.get(), &ImportSheetModel::changed, [&] { ++answers; });
-    model->chooseFile(path);
-    ASSERT_TRUE(model->checkingOverlaps());
-    answers = 0;
-    model.reset();
-    EXPECT_EQ(LatestRead::running(), 0);
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 200)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(answers, 0);
-    ImportPreview one;
-    one.entries.resize(1);
-    one.entries[0].start = local(2026, 10, 14, 9);
-    one.entries[0].end = local(2026, 10, 14, 10);
-    EXPECT_TRUE(Importer::run(one, QStringLiteral("f.csv"), true, s.workspace));
+    const QString big = s.file(QStringLiteral("big.csv"), halfHours(20000));
+    ASSERT_GT(QFileInfo(big).size(), ImportSheetModel::readAtOnceBytes);
+    s.choose("overlap-in-file.csv");
+    finishWork(s.model);
+    s.model.chooseFile(big);
+    EXPECT_TRUE(s.model.readingFile());
+    EXPECT_EQ(s.model.readingText(), QStringLiteral("Lecture du fichier…"));
+    EXPECT_EQ(s.model.entryCount(), 3);
+    EXPECT_FALSE(s.model.showsImportButton());
+    s.model.runImport();
+    EXPECT_FALSE(s.model.busy());
+    finishWork(s.model);
+    EXPECT_FALSE(s.model.readingFile());
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("big.csv"));
+    EXPECT_EQ(s.model.entryCount(), 20000);
+    EXPECT_TRUE(s.model.showsImportButton());
+    EXPECT_TRUE(s.model.overlaps().earlier.empty());
+    EXPECT_EQ(s.activityCount(), 0);
+}
+
+// A newer choice wins over a big file still being read.
+TEST(ImportSheetFileRead, aNewerChoiceDropsTheRead) {
+    Sheet s;
+    const QString big = s.file(QStringLiteral("big.csv"), halfHours(20000));
+    s.model.chooseFile(big);
+    ASSERT_TRUE(s.model.readingFile());
+    s.choose("overlap-in-file.csv");
+    EXPECT_FALSE(s.model.readingFile());
+    finishWork(s.model);
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("overlap-in-file.csv"));
+    EXPECT_EQ(s.model.entryCount(), 3);
+}
+
+// A sheet closed while a worker reads its file or looks for its overlaps:
+// the worker stops, nothing reaches the closed sheet, and the database is
+// free for the next writer.
+TEST(ImportSheetClosed, whileAWorkerRunsTakesNoAnswer) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool (ImportSheetModel::*working)() const;
+    } cases[] = {
+        {"looking for overlaps", toggl(4000), &ImportSheetModel::checkingOverlaps},
+        {"reading a big file", halfHours(20000), &ImportSheetModel::readingFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        const QString path = s.file(QStringLiteral("file.csv"), c.text);
+        auto model = std::make_unique<ImportSheetModel>(s.workspace);
+        int answers = 0;
+        QObject::connect(model.get(), &ImportSheetModel::changed, [&] { ++answers; });
+        model->chooseFile(path);
+        ASSERT_TRUE(((*model).*c.working)());
+        answers = 0;
+        model.reset();
+        EXPECT_EQ(LatestRead::running(), 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(answers, 0);
+        ImportPreview one;
+        one.entries.resize(1);
+        one.entries[0].start = local(2026, 10, 14, 9);
+        one.entries[0].end = local(2026, 10, 14, 10);
+        EXPECT_TRUE(Importer::run(one, QStringLiteral("f.csv"), true, s.workspace));
+    }
 }
 
 }

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
@@ -58,10 +59,8 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
 // while a 10 ms timer beats on the main thread and a watcher thread notes the
 // longest time between beats: what the window and the recorder's ticks wait at
 // worst, whatever runs on the main thread meanwhile (the sheet's own work, the
-// answers it takes from its workers). With `afterStart`, only what follows
-// `start` counts, and `start`'s own time goes to `startTook`.
-double longestStall(const std::function<void()>& start, const std::function<bool()>& finished,
-                    bool afterStart = false, double* startTook = nullptr) {
+// answers it takes from its workers).
+double longestStall(const std::function<void()>& start, const std::function<bool()>& finished) {
     using Clock = std::chrono::steady_clock;
     std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
     std::atomic<bool> watching{true};
@@ -86,17 +85,7 @@ double longestStall(const std::function<void()>& start, const std::function<bool
         QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
     });
     QTimer::singleShot(20, [&] {
-        QElapsedTimer took;
-        took.start();
         start();
-        if (startTook)
-            *startTook = took.nsecsElapsed() / 1e9;
-        if (afterStart) {
-            beat = Clock::now().time_since_epoch().count();
-            // The watcher's look under way ends first.
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            longest = 0;
-        }
         poll.start(5);
     });
     QCoreApplication::exec();
@@ -144,15 +133,19 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The same through the sheet, as the user drives it: the file read into a
-    // preview, on the main thread; then its overlaps looked for.
+    // The same through the sheet, as the user drives it: the file chosen, read
+    // into a preview, then its overlaps looked for.
+    const QString path = dir.filePath(QStringLiteral("bench.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return 1;
+    }
     ImportSheetModel sheet(workspace);
-    double reading = 0;
-    const double checking = longestStall([&] { sheet.useText(text, QStringLiteral("bench.csv")); },
-                                         [&] { return !sheet.checkingOverlaps(); }, true, &reading);
+    const double choosing = longestStall([&] { sheet.chooseFile(path); },
+                                         [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
     report("preview in the sheet", timer, cpu, rows);
-    stall("the file read into a preview", reading);
-    stall("its overlaps looked for", checking);
+    stall("the file read into a preview, its overlaps looked for", choosing);
     if (sheet.entryCount() != rows || !sheet.overlaps().earlier.empty() || !sheet.overlaps().tracked.empty())
         return 1;
 

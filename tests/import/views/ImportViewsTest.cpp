@@ -330,6 +330,26 @@ TEST(ImportSheetView, saysItLooksForOverlapsUntilTheAnswer) {
     EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("overlapLine")));
 }
 
+// A big file: the sheet says it reads it, and answers meanwhile.
+TEST(ImportSheetView, saysItReadsABigFile) {
+    Stores s;
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.csv"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(halfHours(20000));
+    file.close();
+    ImportView view(s.workspace, [&](QWidget*) { return big; });
+    view.choose();
+    ASSERT_TRUE(view.model().readingFile());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("fileReading")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Lecture du fichier…")));
+    finishWork(view.model());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("fileReading")));
+    EXPECT_EQ(view.model().entryCount(), 20000);
+    EXPECT_TRUE(view.model().showsImportButton());
+}
+
 // A known tracker's month-first file: the order offered with what was found,
 // and the dates shown as read, in the interface's own format.
 TEST(ImportSheetView, dateOrderOfferedEvenForAKnownTracker) {
