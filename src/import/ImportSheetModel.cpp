@@ -177,8 +177,25 @@ void ImportSheetModel::readOverlaps() {
 }
 
 void ImportSheetModel::reinterpret() {
-    ImportReader::interpret(*preview_);
-    readOverlaps();
+    if (preview_->rows.size() <= readAtOnceRows) {
+        fileRead_.cancel();
+        ImportReader::interpret(*preview_);
+        readOverlaps();
+        return;
+    }
+    // The new columns show at once; the rows follow from the worker.
+    fileRead_.start(
+        [again = *preview_](const LatestRead::Flag&) mutable {
+            ImportReader::interpret(again);
+            Opened opened;
+            opened.preview = std::move(again);
+            return opened;
+        },
+        [this](Opened opened) {
+            preview_ = std::move(opened.preview);
+            readOverlaps();
+            Q_EMIT changed();
+        });
 }
 
 void ImportSheetModel::readBatches() {
@@ -272,6 +289,7 @@ void ImportSheetModel::chooseFile(const QString& path) {
     }
     fileRead_.start([path](const LatestRead::Flag&) { return open(path); },
                     [this](Opened opened) { take(std::move(opened)); });
+    readingNewFile_ = true;
     Q_EMIT changed();
 }
 
@@ -333,6 +351,7 @@ void ImportSheetModel::useText(const QString& text, const QString& fileName) {
 }
 
 void ImportSheetModel::take(Opened opened) {
+    readingNewFile_ = false;
     switch (opened.kind) {
     case Opened::Kind::unreadable:
         // What the sheet held stays.
@@ -361,8 +380,19 @@ void ImportSheetModel::setSkipOverlaps(bool skip) {
     Q_EMIT changed();
 }
 
-void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
+bool ImportSheetModel::columnsOpen() {
     if (!preview_)
+        return false;
+    // The preview shown is on its way out: the editor shows its columns again.
+    if (readingNewFile_) {
+        Q_EMIT changed();
+        return false;
+    }
+    return true;
+}
+
+void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
+    if (!columnsOpen())
         return;
     if (column < 0)
         preview_->mapping.column(role).reset();
@@ -373,7 +403,7 @@ void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
 }
 
 void ImportSheetModel::setDateOrder(DateOrder order) {
-    if (!preview_)
+    if (!columnsOpen())
         return;
     preview_->mapping.dateOrder = order;
     reinterpret();

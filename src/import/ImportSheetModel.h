@@ -21,6 +21,8 @@ public:
     // A file up to this size is read at once (a few tens of milliseconds, no
     // flash of a reading line); a bigger one on a worker thread.
     static constexpr qint64 readAtOnceBytes = 512 * 1024;
+    // The same for the rows read again after a change of columns.
+    static constexpr std::size_t readAtOnceRows = 10000;
     static constexpr int rowLimit = 10;
     static constexpr int warningLimit = 4;
     static constexpr int batchLimit = 5;
@@ -82,8 +84,9 @@ public:
     // sheet's end, drops the answer of the one before.
     bool checkingOverlaps() const { return overlapRead_.reading(); }
     QString checkingText() const;  // "Recherche des chevauchements…"
-    // A big file being read and turned into a preview; `changed()` follows.
-    // The file held before stays meanwhile, without its import button.
+    // A big file being read and turned into a preview, or its rows read again
+    // after a change of columns; `changed()` follows. What the sheet held
+    // stays meanwhile, without its import button.
     bool readingFile() const { return fileRead_.reading(); }
     QString readingText() const;  // "Lecture du fichier…"
     // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
@@ -142,6 +145,7 @@ private:
     Importer::Overlaps overlaps_;
     LatestRead overlapRead_;
     LatestRead fileRead_;
+    bool readingNewFile_ = false;  // else the rows of the file held
     std::unique_ptr<Importer::Job> job_;
     Work work_ = Work::importing;
     QTimer stepper_;
@@ -162,6 +166,8 @@ private:
     static Opened fromText(const QString& text, const QString& fileName);
     void take(Opened opened);
 
+    // Whether the preview's columns may change now.
+    bool columnsOpen();
     // Reads the preview's entries again and what skipping overlaps would leave out.
     void reinterpret();
     void readOverlaps();

@@ -500,6 +500,35 @@ TEST(ImportSheetFileRead, aNewerChoiceDropsTheRead) {
     EXPECT_EQ(s.model.entryCount(), 3);
 }
 
+// Many rows are read again on a worker after a change of columns: the new
+// column shows at once, the rows follow; while a new file is read, the
+// columns of the one on its way out no longer change.
+TEST(ImportSheetFileRead, manyRowsAreReadAgainOnAWorker) {
+    Sheet s;
+    s.model.useText(QString::fromLatin1(halfHours(12000)), QStringLiteral("many.csv"));
+    finishWork(s.model);
+    ASSERT_EQ(s.model.entryCount(), 12000);
+    s.model.setColumn(ImportMapping::Role::startDate, -1);
+    EXPECT_TRUE(s.model.readingFile());
+    EXPECT_FALSE(s.model.preview()->mapping.startDate);
+    EXPECT_EQ(s.model.entryCount(), 12000);
+    EXPECT_FALSE(s.model.showsImportButton());
+    finishWork(s.model);
+    EXPECT_EQ(s.model.entryCount(), 0);
+    s.model.setColumn(ImportMapping::Role::startDate, 0);
+    finishWork(s.model);
+    EXPECT_EQ(s.model.entryCount(), 12000);
+    EXPECT_TRUE(s.model.showsImportButton());
+
+    s.model.chooseFile(s.file(QStringLiteral("big.csv"), halfHours(20000)));
+    ASSERT_TRUE(s.model.readingFile());
+    s.model.setColumn(ImportMapping::Role::startDate, -1);
+    EXPECT_EQ(s.model.preview()->mapping.startDate, 0);
+    finishWork(s.model);
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("big.csv"));
+    EXPECT_EQ(s.model.entryCount(), 20000);
+}
+
 // A sheet closed while a worker reads its file or looks for its overlaps:
 // the worker stops, nothing reaches the closed sheet, and the database is
 // free for the next writer.

@@ -146,6 +146,12 @@ int main(int argc, char** argv) {
                                          [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
     report("preview in the sheet", timer, cpu, rows);
     stall("the file read into a preview, its overlaps looked for", choosing);
+    // A column chosen in the editor (one the file does not have: the import
+    // stays the same): the rows read again, their overlaps looked for.
+    const double remapping = longestStall([&] { sheet.setColumn(ImportMapping::Role::billable, -1); },
+                                          [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
+    report("a column changed", timer, cpu, rows);
+    stall("a column changed", remapping);
     if (sheet.entryCount() != rows || !sheet.overlaps().earlier.empty() || !sheet.overlaps().tracked.empty())
         return 1;
 
