@@ -378,7 +378,11 @@ struct Job::State {
     // worker copies the log into the file between slices, on its own
     // connection, and the setting comes back however the job ends.
     bool holdingCheckpoints = false;
-    std::shared_ptr<std::atomic<bool>> checkpointing = std::make_shared<std::atomic<bool>>(false);
+    struct Aside {
+        std::atomic<bool> running{false};
+        std::atomic<bool> again{false};
+    };
+    std::shared_ptr<Aside> aside = std::make_shared<Aside>();
     void holdCheckpoints() {
         if (holdingCheckpoints)
             return;
@@ -393,13 +397,20 @@ struct Job::State {
         // What the last slices wrote, before a commit of the recorder would do it.
         checkpointAside();
     }
+    // One worker at a time; a call while it runs has it checkpoint once more.
     void checkpointAside() {
         // Not once the program is going: the pool is waited for at its end.
-        if (!QCoreApplication::instance() || checkpointing->exchange(true))
+        if (!QCoreApplication::instance())
             return;
-        QThreadPool::globalInstance()->start([path = store->db().path(), busy = checkpointing] {
-            Database::checkpoint(path);
-            *busy = false;
+        aside->again = true;
+        if (aside->running.exchange(true))
+            return;
+        QThreadPool::globalInstance()->start([path = store->db().path(), aside = aside] {
+            do {
+                while (aside->again.exchange(false))
+                    Database::checkpoint(path);
+                aside->running = false;
+            } while (aside->again && !aside->running.exchange(true));
         });
     }
 

@@ -428,11 +428,13 @@ TEST(ImportJob, theLogIsCopiedIntoTheFileAside) {
     }
     ASSERT_EQ(job->outcome(), Importer::Job::Outcome::done);
     QThreadPool::globalInstance()->waitForDone();
-    EXPECT_GT(QFileInfo(s.temp.path()).size(), before);
-    // Nothing left to copy.
+    const qint64 after = QFileInfo(s.temp.path()).size();
+    EXPECT_GT(after, before);
+    // Nothing left to copy, the last slice included.
     const std::optional<Database::Checkpoint> again = Database::checkpoint(s.temp.path());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->copiedFrames, again->logFrames);
+    EXPECT_EQ(QFileInfo(s.temp.path()).size(), after);
 
     // A file that is not there is not made.
     const QString missing = s.temp.folder() + QStringLiteral("/absent.sqlite");
