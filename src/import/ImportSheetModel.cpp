@@ -185,8 +185,8 @@ void ImportSheetModel::reinterpret() {
     }
     // The new columns show at once; the rows follow from the worker.
     fileRead_.start(
-        [again = *preview_](const LatestRead::Flag&) mutable {
-            ImportReader::interpret(again);
+        [again = *preview_](const LatestRead::Flag& stop) mutable {
+            ImportReader::interpret(again, &stop);
             Opened opened;
             opened.preview = std::move(again);
             return opened;
@@ -287,13 +287,13 @@ void ImportSheetModel::chooseFile(const QString& path) {
         take(open(path));
         return;
     }
-    fileRead_.start([path](const LatestRead::Flag&) { return open(path); },
+    fileRead_.start([path](const LatestRead::Flag& stop) { return open(path, &stop); },
                     [this](Opened opened) { take(std::move(opened)); });
     readingNewFile_ = true;
     Q_EMIT changed();
 }
 
-ImportSheetModel::Opened ImportSheetModel::open(const QString& path) {
+ImportSheetModel::Opened ImportSheetModel::open(const QString& path, const std::atomic<bool>* stop) {
     const QFileInfo info(path);
     QFile file(path);
     const auto unreadable = [](const char* text) {
@@ -322,16 +322,17 @@ ImportSheetModel::Opened ImportSheetModel::open(const QString& path) {
         return opened;
     }
     const Decoded decoded = decodeFile(bytes);
-    Opened opened = fromText(decoded.text, info.fileName());
+    Opened opened = fromText(decoded.text, info.fileName(), stop);
     if (opened.preview)
         opened.note = decoded.note;
     return opened;
 }
 
-ImportSheetModel::Opened ImportSheetModel::fromText(const QString& text, const QString& fileName) {
+ImportSheetModel::Opened ImportSheetModel::fromText(const QString& text, const QString& fileName,
+                                                   const std::atomic<bool>* stop) {
     Opened opened;
     opened.fileName = fileName;
-    opened.preview = ImportReader::preview(text);
+    opened.preview = ImportReader::preview(text, stop);
     if (!opened.preview) {
         // Say what is really wrong.
         bool blank = true;

@@ -162,8 +162,9 @@ private:
         std::optional<ImportPreview> preview;
         QString note;
     };
-    static Opened open(const QString& path);
-    static Opened fromText(const QString& text, const QString& fileName);
+    // Both end early once `stop` is set (what they give is then dropped).
+    static Opened open(const QString& path, const std::atomic<bool>* stop = nullptr);
+    static Opened fromText(const QString& text, const QString& fileName, const std::atomic<bool>* stop = nullptr);
     void take(Opened opened);
 
     // Whether the preview's columns may change now.
