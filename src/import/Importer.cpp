@@ -347,9 +347,11 @@ struct Job::State {
         sliceRows = std::clamp<std::int64_t>(std::int64_t(double(sliceRows) * std::min(scale, 2.0)), 20, 20000);
     }
 
-    // The slices commit without waiting for the disk (WAL stays consistent; a
-    // power cut loses at most the last slices, and an unfinished batch goes at
-    // the next start anyway); the last commit waits for it again.
+    // No commit of the job waits for the disk on the main thread, the last one
+    // included (a wait that other programs' writes can stretch well past a
+    // slice): the worker's checkpoint that follows the job's end writes it to
+    // the disk. The log stays consistent: a power cut before loses the last
+    // commits, which leaves the batch pending, removed whole at the next start.
     std::optional<std::int64_t> syncBefore;
     void relaxSync() {
         if (syncBefore)
@@ -583,7 +585,6 @@ void Job::State::rows() {
 
 void Job::State::finish() {
     Database& db = store->db();
-    restoreSync();
     try {
         db.transaction([&] {
             db.run(QStringLiteral("UPDATE import_batch SET count = ? WHERE id = ?"), {building.imported, batch});
@@ -655,7 +656,6 @@ void Job::State::removeRows() {
 }
 
 void Job::State::removeEnd() {
-    restoreSync();
     try {
         store->db().run(QStringLiteral("DELETE FROM import_pending WHERE batch = ?"), {batch});
     } catch (const DatabaseError& e) {

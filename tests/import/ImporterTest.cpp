@@ -344,7 +344,8 @@ TEST(ImportJob, failureMidwayRemovesTheEarlierSlices) {
 }
 
 // While a job runs, none of its commits checkpoints the log (a big log's
-// checkpoint held the window); the setting comes back however the job ends.
+// checkpoint held the window) nor waits for the disk; the settings come back
+// however the job ends.
 TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
     enum class Ending { done, failedMidway, failedAtOnce, undone, dropped };
     const struct {
@@ -393,6 +394,8 @@ TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
                                           : Importer::Job::Outcome::failed);
         }
         EXPECT_EQ(db.autoCheckpoint(), 321);
+        // The commits' wait for the disk, relaxed while it ran, is back too.
+        EXPECT_EQ(s.count(QStringLiteral("PRAGMA synchronous")), 2);
         QThreadPool::globalInstance()->waitForDone();
     }
 }
