@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <thread>
 #include <ctime>
+#include <pthread.h>
 #include <sys/resource.h>
 
 namespace {
@@ -55,26 +56,52 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     cpu = cpuSeconds();
 }
 
+// Processor time of the main thread, read from any thread.
+double threadSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The longest time between two beats of the main thread's event loop, and the
+// most processor time the main thread used between two beats: on a machine
+// busy with other work, a long gap with little processor time is the system
+// not running the thread, not the thread's own work.
+struct Stall {
+    double wall = 0;
+    double busy = 0;
+};
+
 // Calls `start` from the event loop, then lets the loop turn until `finished`,
 // while a 10 ms timer beats on the main thread and a watcher thread notes the
 // longest time between beats: what the window and the recorder's ticks wait at
 // worst, whatever runs on the main thread meanwhile (the sheet's own work, the
 // answers it takes from its workers).
-double longestStall(const std::function<void()>& start, const std::function<bool()>& finished) {
+Stall longestStall(const std::function<void()>& start, const std::function<bool()>& finished) {
     using Clock = std::chrono::steady_clock;
+    clockid_t mainClock{};
+    pthread_getcpuclockid(pthread_self(), &mainClock);
     std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
+    std::atomic<double> beatBusy{threadSeconds(mainClock)};
     std::atomic<bool> watching{true};
     std::atomic<Clock::rep> longest{0};
+    std::atomic<double> busiest{0};
     std::thread watcher([&] {
         while (watching) {
             const Clock::rep gap = Clock::now().time_since_epoch().count() - beat.load();
             if (gap > longest)
                 longest = gap;
+            const double busy = threadSeconds(mainClock) - beatBusy.load();
+            if (busy > busiest)
+                busiest = busy;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        beat = Clock::now().time_since_epoch().count();
+        beatBusy = threadSeconds(mainClock);
+    });
     ticks.start(10);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -91,11 +118,12 @@ double longestStall(const std::function<void()>& start, const std::function<bool
     QCoreApplication::exec();
     watching = false;
     watcher.join();
-    return std::chrono::duration<double>(Clock::duration(longest.load())).count();
+    return {std::chrono::duration<double>(Clock::duration(longest.load())).count(), busiest.load()};
 }
 
-void stall(const char* what, double seconds) {
-    std::printf("  longest main-thread stall  %8.3f s   (%s)\n", seconds, what);
+void stall(const char* what, const Stall& seen) {
+    std::printf("  longest main-thread stall  %8.3f s   (%s; the thread itself working %.3f s at most)\n", seen.wall,
+                what, seen.busy);
     std::fflush(stdout);
 }
 
@@ -142,13 +170,13 @@ int main(int argc, char** argv) {
             return 1;
     }
     ImportSheetModel sheet(workspace);
-    const double choosing = longestStall([&] { sheet.chooseFile(path); },
+    const Stall choosing = longestStall([&] { sheet.chooseFile(path); },
                                          [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
     report("preview in the sheet", timer, cpu, rows);
     stall("the file read into a preview, its overlaps looked for", choosing);
     // A column chosen in the editor (one the file does not have: the import
     // stays the same): the rows read again, their overlaps looked for.
-    const double remapping = longestStall([&] { sheet.setColumn(ImportMapping::Role::billable, -1); },
+    const Stall remapping = longestStall([&] { sheet.setColumn(ImportMapping::Role::billable, -1); },
                                           [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
     report("a column changed", timer, cpu, rows);
     stall("a column changed", remapping);
@@ -157,10 +185,10 @@ int main(int argc, char** argv) {
 
     // The import, to its end in the sheet (the list read again); then the
     // overlaps looked for again, now that the file is stored.
-    const double importStall = longestStall([&] { sheet.runImport(); }, [&] { return !sheet.busy(); });
+    const Stall importStall = longestStall([&] { sheet.runImport(); }, [&] { return !sheet.busy(); });
     report("import (skipping overlaps)", timer, cpu, rows);
     stall("import", importStall);
-    const double againStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    const Stall againStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
     report("overlaps looked for again", timer, cpu, rows);
     stall("overlaps looked for again", againStall);
     const std::optional<Importer::Result>& result = sheet.result();
@@ -169,7 +197,7 @@ int main(int argc, char** argv) {
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    const double undoStall = longestStall(
+    const Stall undoStall = longestStall(
         [&] {
             sheet.requestUndo(sheet.batches().front());
             sheet.confirmUndo();
@@ -177,7 +205,7 @@ int main(int argc, char** argv) {
         [&] { return !sheet.busy(); });
     report("undo", timer, cpu, rows);
     stall("undo", undoStall);
-    const double afterUndoStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    const Stall afterUndoStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
     report("overlaps looked for again", timer, cpu, rows);
     stall("overlaps looked for again", afterUndoStall);
     if (sheet.error() || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
