@@ -289,7 +289,7 @@ TEST(ImportSheetView, tagColumnLeftOutIsNamed) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("tags.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("Étiquettes non importées (colonne «\u00a0Tags\u00a0»)")));
 }
 
@@ -305,12 +305,12 @@ TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
                                                     "elles seront ignorées.")));
     name = "guesses.csv";
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("3 ligne(s) à vérifier")));
     EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("caution")).size(), 3);
     name = "mixed-encoding.csv";
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     auto* note = view.findChild<QWidget*>(QStringLiteral("encodingNote"));
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisibleTo(&view));
@@ -357,7 +357,7 @@ TEST(ImportSheetView, dateOrderOfferedEvenForAKnownTracker) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("toggl-us-dates.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     ASSERT_TRUE(view.model().preview());
     EXPECT_EQ(view.model().preview()->source, ImportSource::toggl);
     auto* editor = view.findChild<MappingEditor*>();
@@ -385,7 +385,7 @@ TEST(ImportSheetView, ambiguousDatesAskBeforeImporting) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("ambiguous-dates.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     auto* editor = view.findChild<MappingEditor*>();
     ASSERT_TRUE(editor);
     QComboBox* order = editor->dateOrderMenu();
@@ -412,7 +412,7 @@ TEST(ImportSheetView, hoursPerDayRefusedOnce) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("hours-per-day.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(view.model().refusalText()));
     EXPECT_FALSE(view.model().refusalText().isEmpty());
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
@@ -464,6 +464,7 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     EXPECT_EQ(empty, view->sizeHint().height());
 
     view->model().chooseFile(fixture("unclosed-quote.csv"));
+    finishWork(view->model());
     QApplication::processEvents();
     const QRect free = sheet->screen()->availableGeometry();
     EXPECT_GT(sheet->height(), empty);
@@ -485,6 +486,7 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     view->model().confirmUndo();
     finishWork(view->model());
     view->model().chooseFile(fixture("tags.csv"));
+    finishWork(view->model());
     QApplication::processEvents();
     EXPECT_EQ(sheet->height(), std::min(view->sizeHint().height(), free.height()));
     EXPECT_EQ(view->height(), sheet->height());
@@ -588,6 +590,7 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     ASSERT_TRUE(view);
     // What the open panel hands over.
     view->model().chooseFile(genericExport(dir));
+    finishWork(view->model());
     settle();
 
     QAbstractButton* run = button(*sheet, QStringLiteral("Importer "), true);
