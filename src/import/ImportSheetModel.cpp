@@ -452,9 +452,7 @@ void ImportSheetModel::start(std::unique_ptr<Importer::Job> job, Work work) {
     job_ = std::move(job);
     work_ = work;
     if (!stepper_.isActive()) {
-        // Not 0: a zero timer can run slice after slice before the loop's other
-        // timers (the recorder's ticks) get their turn.
-        stepper_.setInterval(1);
+        stepper_.setInterval(0);
         connect(&stepper_, &QTimer::timeout, this, &ImportSheetModel::stepJob, Qt::UniqueConnection);
         stepper_.start();
     }

@@ -732,8 +732,7 @@ void finishInBackground(std::vector<std::unique_ptr<Job>> jobs, QObject* context
             timer->deleteLater();
         }
     });
-    // Not 0, as in the sheet: other timers get their turn between slices.
-    timer->start(1);
+    timer->start(0);
 }
 
 void finishPending(Workspace& workspace, QObject* context) {
