@@ -160,6 +160,14 @@
         <translation>Importing…</translation>
     </message>
     <message>
+        <source>Recherche des chevauchements…</source>
+        <translation>Looking for overlaps…</translation>
+    </message>
+    <message>
+        <source>Lecture du fichier…</source>
+        <translation>Reading the file…</translation>
+    </message>
+    <message>
         <source>L&apos;import n&apos;a pas pu être annulé entièrement&#x202f;: le reste sera retiré au prochain lancement.</source>
         <translation>The import could not be undone entirely: the rest will be removed at the next launch.</translation>
     </message>

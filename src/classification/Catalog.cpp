@@ -2,11 +2,11 @@
 
 #include "platform/Log.h"
 #include "storage/Database.h"
+#include "storage/LogCopier.h"
 #include "storage/SyncSchema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThreadPool>
 #include <QTimer>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -389,7 +389,7 @@ struct Catalog::Slices {
     Database* held = nullptr;
     std::weak_ptr<const void> heldLifetime;
     bool syncHeld = false;
-    std::shared_ptr<std::atomic<bool>> checkpointing = std::make_shared<std::atomic<bool>>(false);
+    LogCopier copier;
     void hold(Database& db) {
         if (held || !db.onDisk())
             return;
@@ -405,17 +405,8 @@ struct Catalog::Slices {
         syncHeld = false;
     }
     void checkpoint() {
-        if (!held || checkpointing->exchange(true))
-            return;
-        QThreadPool::globalInstance()->start([path = held->path(), busy = checkpointing] {
-            try {
-                Database::checkpointElsewhere(path);
-            } catch (const DatabaseError& e) {
-                // The connection's own checkpoints do it once the slices are over.
-                qCWarning(logCatalog, "Point de reprise impossible : %s", qUtf8Printable(e.description()));
-            }
-            *busy = false;
-        });
+        if (held)
+            copier.request(held->path());
     }
     void release() {
         releaseSync();

@@ -181,11 +181,14 @@ void readTimesOfDay(ImportPreview& p) {
 // Reads the rows of a preview one by one.
 class Interpreter {
 public:
-    explicit Interpreter(ImportPreview& p) : p_(p), m_(p.mapping), order_(p.dateOrder()) {}
+    Interpreter(ImportPreview& p, const std::atomic<bool>* stop)
+        : p_(p), m_(p.mapping), order_(p.dateOrder()), stop_(stop) {}
 
     void run() {
         int missingStartTimes = 0;
         for (std::size_t i = 0; i < p_.rows.size(); ++i) {
+            if (stop_ && i % 512 == 0 && stop_->load())
+                return;
             row_ = &p_.rows[i];
             line_ = i < p_.lines.size() ? p_.lines[i] : int(i) + 2;
             if (const std::optional<Refusal> refused = read(int(i))) {
@@ -391,6 +394,7 @@ private:
     ImportPreview& p_;
     const ImportMapping& m_;
     const std::optional<DateOrder> order_;
+    const std::atomic<bool>* stop_;
     const QStringList* row_ = nullptr;
     int line_ = 0;
     QString warning_;
@@ -399,9 +403,9 @@ private:
 
 }  // namespace
 
-std::optional<ImportPreview> preview(const QString& text) {
+std::optional<ImportPreview> preview(const QString& text, const std::atomic<bool>* stop) {
     CSVReader::Table table = CSVReader::read(text);
-    if (table.records.empty() || table.records.front().size() < 2)
+    if (table.records.empty() || table.records.front().size() < 2 || (stop && stop->load()))
         return std::nullopt;
     ImportPreview p;
     p.headers = table.records.front();
@@ -412,17 +416,19 @@ std::optional<ImportPreview> preview(const QString& text) {
     p.unclosedQuotes = std::move(table.unclosedQuotes);
     p.strayQuotes = std::move(table.strayQuotes);
     readTimesOfDay(p);
-    interpret(p);
+    interpret(p, stop);
+    if (stop && stop->load())
+        return std::nullopt;
     return p;
 }
 
-void interpret(ImportPreview& p) {
+void interpret(ImportPreview& p, const std::atomic<bool>* stop) {
     p.entries.clear();
     p.warnings.clear();
     p.cautions.clear();
     p.refusal.reset();
     p.dates = dateColumns(p);
-    Interpreter(p).run();
+    Interpreter(p, stop).run();
 }
 
 }

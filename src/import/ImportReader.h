@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -53,8 +54,10 @@ struct ImportPreview {
 };
 
 namespace ImportReader {
-// None when the text has no record or its header has fewer than two fields.
-std::optional<ImportPreview> preview(const QString& text);
-// Replaces the preview's entries and warnings with those of its rows and mapping.
-void interpret(ImportPreview& preview);
+// None when the text has no record or its header has fewer than two fields,
+// and once `stop` is set (a worker's reading that nobody waits for any more).
+std::optional<ImportPreview> preview(const QString& text, const std::atomic<bool>* stop = nullptr);
+// Replaces the preview's entries and warnings with those of its rows and
+// mapping; once `stop` is set it ends partway, and the preview is to be dropped.
+void interpret(ImportPreview& preview, const std::atomic<bool>* stop = nullptr);
 }

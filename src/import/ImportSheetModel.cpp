@@ -26,7 +26,8 @@ ImportSheetModel::ImportSheetModel(Workspace& workspace, QObject* parent) : QObj
 
 ImportSheetModel::ImportSheetModel(Workspace& workspace, ImportPreview preview, QString fileName, QObject* parent)
     : QObject(parent), workspace_(workspace), preview_(std::move(preview)), fileName_(std::move(fileName)) {
-    readOverlaps();
+    // A small sample, drawn at once: looked for here.
+    overlaps_ = Importer::overlaps(*preview_, workspace_);
     readBatches();
 }
 
@@ -40,7 +41,7 @@ ImportSheetModel::~ImportSheetModel() {
 
 // No import while the date order is asked: the rows it would leave out are the file's own.
 bool ImportSheetModel::showsImportButton() const {
-    return preview_ && !preview_->entries.empty() && !preview_->asksDateOrder() && !result_;
+    return preview_ && !preview_->entries.empty() && !preview_->asksDateOrder() && !result_ && !readingFile();
 }
 bool ImportSheetModel::showsMappingEditor() const { return preview_ && preview_->source == ImportSource::generic; }
 bool ImportSheetModel::showsDateOrder() const { return preview_ && preview_->dates != DateColumns::none; }
@@ -154,14 +155,47 @@ QString ImportSheetModel::cautionsTitle() const {
 
 QStringList ImportSheetModel::shownCautions() const { return preview_ ? preview_->cautions.mid(0, warningLimit) : QStringList{}; }
 
+QString ImportSheetModel::checkingText() const {
+    return QCoreApplication::translate("ImportView", "Recherche des chevauchements…");
+}
+
 void ImportSheetModel::readOverlaps() {
     // Looked for whether the switch is on or not: the preview says what each choice does.
-    overlaps_ = preview_ ? Importer::overlaps(*preview_, workspace_) : Importer::Overlaps{};
+    overlaps_ = {};
+    std::optional<Importer::OverlapRead> read;
+    if (preview_ && !preview_->entries.empty())
+        read = Importer::overlapRead(*preview_, workspace_);
+    if (!read) {
+        overlapRead_.cancel();
+        return;
+    }
+    overlapRead_.start([read = std::move(*read)](const LatestRead::Flag& stop) { return read.run(&stop); },
+                       [this](Importer::Overlaps found) {
+                           overlaps_ = std::move(found);
+                           Q_EMIT changed();
+                       });
 }
 
 void ImportSheetModel::reinterpret() {
-    ImportReader::interpret(*preview_);
-    readOverlaps();
+    if (preview_->rows.size() <= readAtOnceRows) {
+        fileRead_.cancel();
+        ImportReader::interpret(*preview_);
+        readOverlaps();
+        return;
+    }
+    // The new columns show at once; the rows follow from the worker.
+    fileRead_.start(
+        [again = *preview_](const LatestRead::Flag& stop) mutable {
+            ImportReader::interpret(again, &stop);
+            Opened opened;
+            opened.preview = std::move(again);
+            return opened;
+        },
+        [this](Opened opened) {
+            preview_ = std::move(opened.preview);
+            readOverlaps();
+            Q_EMIT changed();
+        });
 }
 
 void ImportSheetModel::readBatches() {
@@ -243,55 +277,102 @@ ImportSheetModel::Decoded ImportSheetModel::decodeFile(const QByteArray& bytes) 
                                                                   "Windows-1252 : vérifiez-les.").arg(numbers)};
 }
 
+QString ImportSheetModel::readingText() const { return QCoreApplication::translate("ImportView", "Lecture du fichier…"); }
+
 void ImportSheetModel::chooseFile(const QString& path) {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile()) {
-        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
-    } else if (info.size() > maxFileBytes) {
-        error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
-    } else {
-        const QByteArray bytes = file.read(maxFileBytes + 1);
-        if (file.error() != QFileDevice::NoError)
-            error_ = QCoreApplication::translate("ImportView", "Fichier illisible.");
-        else if (bytes.size() > maxFileBytes)
-            error_ = QCoreApplication::translate("ImportView", "Fichier trop volumineux.");
-        else if (bytes.left(4096).contains('\0') && !startsUtf16(bytes)) {
-            error_ = QCoreApplication::translate("ImportView", "Ce fichier n'est pas un texte : choisissez un export CSV "
-                                                               "ou un texte séparé par des tabulations.");
-            preview_.reset();
-            result_.reset();
-            fileName_ = info.fileName();
-        } else {
-            const Decoded decoded = decodeFile(bytes);
-            useText(decoded.text, info.fileName());
-            encodingNote_ = preview_ ? decoded.note : QString();
-            Q_EMIT changed();
-            return;
-        }
+    // A file too big is refused at once too.
+    const qint64 size = QFileInfo(path).size();
+    if (size <= readAtOnceBytes || size > maxFileBytes) {
+        fileRead_.cancel();
+        take(open(path));
+        return;
     }
+    fileRead_.start([path](const LatestRead::Flag& stop) { return open(path, &stop); },
+                    [this](Opened opened) { take(std::move(opened)); });
+    readingNewFile_ = true;
     Q_EMIT changed();
 }
 
-void ImportSheetModel::useText(const QString& text, const QString& fileName) {
-    error_.reset();
-    result_.reset();
-    encodingNote_.clear();
-    fileName_ = fileName;
-    preview_ = ImportReader::preview(text);
-    if (!preview_) {
+ImportSheetModel::Opened ImportSheetModel::open(const QString& path, const std::atomic<bool>* stop) {
+    const QFileInfo info(path);
+    QFile file(path);
+    const auto unreadable = [](const char* text) {
+        Opened opened;
+        opened.kind = Opened::Kind::unreadable;
+        opened.error = QCoreApplication::translate("ImportView", text);
+        return opened;
+    };
+    if (!info.isFile())
+        return unreadable(QT_TRANSLATE_NOOP("ImportView", "Fichier illisible."));
+    if (info.size() > maxFileBytes)
+        return unreadable(QT_TRANSLATE_NOOP("ImportView", "Fichier trop volumineux."));
+    if (!file.open(QIODevice::ReadOnly))
+        return unreadable(QT_TRANSLATE_NOOP("ImportView", "Fichier illisible."));
+    const QByteArray bytes = file.read(maxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return unreadable(QT_TRANSLATE_NOOP("ImportView", "Fichier illisible."));
+    if (bytes.size() > maxFileBytes)
+        return unreadable(QT_TRANSLATE_NOOP("ImportView", "Fichier trop volumineux."));
+    if (bytes.left(4096).contains('\0') && !startsUtf16(bytes)) {
+        Opened opened;
+        opened.kind = Opened::Kind::notText;
+        opened.fileName = info.fileName();
+        opened.error = QCoreApplication::translate("ImportView", "Ce fichier n'est pas un texte : choisissez un export CSV "
+                                                                 "ou un texte séparé par des tabulations.");
+        return opened;
+    }
+    const Decoded decoded = decodeFile(bytes);
+    Opened opened = fromText(decoded.text, info.fileName(), stop);
+    if (opened.preview)
+        opened.note = decoded.note;
+    return opened;
+}
+
+ImportSheetModel::Opened ImportSheetModel::fromText(const QString& text, const QString& fileName,
+                                                   const std::atomic<bool>* stop) {
+    Opened opened;
+    opened.fileName = fileName;
+    opened.preview = ImportReader::preview(text, stop);
+    if (!opened.preview) {
         // Say what is really wrong.
         bool blank = true;
         for (QChar c : text)
             blank = blank && (c.isSpace() || c == QChar(0xFEFF));
-        error_ = blank ? QCoreApplication::translate("ImportView", "Ce fichier est vide.")
-                       : QCoreApplication::translate("ImportView", "Une seule colonne sur la première ligne : il faut une "
-                                                                   "ligne d'en-têtes dont les colonnes sont séparées par des "
-                                                                   "virgules, des points-virgules ou des tabulations.");
+        opened.error = blank ? QCoreApplication::translate("ImportView", "Ce fichier est vide.")
+                             : QCoreApplication::translate("ImportView", "Une seule colonne sur la première ligne : il faut une "
+                                                                         "ligne d'en-têtes dont les colonnes sont séparées par des "
+                                                                         "virgules, des points-virgules ou des tabulations.");
     }
-    readOverlaps();
+    return opened;
+}
+
+void ImportSheetModel::useText(const QString& text, const QString& fileName) {
+    fileRead_.cancel();
+    take(fromText(text, fileName));
+}
+
+void ImportSheetModel::take(Opened opened) {
+    readingNewFile_ = false;
+    switch (opened.kind) {
+    case Opened::Kind::unreadable:
+        // What the sheet held stays.
+        error_ = std::move(opened.error);
+        break;
+    case Opened::Kind::notText:
+        error_ = std::move(opened.error);
+        preview_.reset();
+        result_.reset();
+        fileName_ = std::move(opened.fileName);
+        break;
+    case Opened::Kind::text:
+        error_ = std::move(opened.error);
+        result_.reset();
+        fileName_ = std::move(opened.fileName);
+        preview_ = std::move(opened.preview);
+        encodingNote_ = std::move(opened.note);
+        readOverlaps();
+        break;
+    }
     Q_EMIT changed();
 }
 
@@ -300,8 +381,19 @@ void ImportSheetModel::setSkipOverlaps(bool skip) {
     Q_EMIT changed();
 }
 
-void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
+bool ImportSheetModel::columnsOpen() {
     if (!preview_)
+        return false;
+    // The preview shown is on its way out: the editor shows its columns again.
+    if (readingNewFile_) {
+        Q_EMIT changed();
+        return false;
+    }
+    return true;
+}
+
+void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
+    if (!columnsOpen())
         return;
     if (column < 0)
         preview_->mapping.column(role).reset();
@@ -312,7 +404,7 @@ void ImportSheetModel::setColumn(ImportMapping::Role role, int column) {
 }
 
 void ImportSheetModel::setDateOrder(DateOrder order) {
-    if (!preview_)
+    if (!columnsOpen())
         return;
     preview_->mapping.dateOrder = order;
     reinterpret();

@@ -1,5 +1,6 @@
 #pragma once
 #include "import/Importer.h"
+#include "projects/LatestRead.h"
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,11 @@ class ImportSheetModel final : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    // A file up to this size is read at once (a few tens of milliseconds, no
+    // flash of a reading line); a bigger one on a worker thread.
+    static constexpr qint64 readAtOnceBytes = 512 * 1024;
+    // The same for the rows read again after a change of columns.
+    static constexpr std::size_t readAtOnceRows = 10000;
     static constexpr int rowLimit = 10;
     static constexpr int warningLimit = 4;
     static constexpr int batchLimit = 5;
@@ -69,9 +75,20 @@ public:
     QString ignoredColumnsText() const;
     // How the file was decoded, when it was not plain UTF-8.
     const QString& encodingNote() const { return encodingNote_; }
-    // What skipping overlaps leaves out, said before importing; empty when nothing overlaps.
+    // What skipping overlaps leaves out, said before importing; empty when nothing
+    // overlaps, and while it is looked for.
     QStringList overlapTexts() const;
     const Importer::Overlaps& overlaps() const { return overlaps_; }
+    // Overlaps are looked for on a worker thread after each file, change of
+    // columns and import; `changed()` follows the answer. A newer look, or the
+    // sheet's end, drops the answer of the one before.
+    bool checkingOverlaps() const { return overlapRead_.reading(); }
+    QString checkingText() const;  // "Recherche des chevauchements…"
+    // A big file being read and turned into a preview, or its rows read again
+    // after a change of columns; `changed()` follows. What the sheet held
+    // stays meanwhile, without its import button.
+    bool readingFile() const { return fileRead_.reading(); }
+    QString readingText() const;  // "Lecture du fichier…"
     // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
     QString cautionsTitle() const;
     QStringList shownCautions() const;
@@ -85,7 +102,8 @@ public:
 
     // Actions.
     void readBatches();
-    // Reads a chosen file; a cancelled panel never calls it.
+    // Reads a chosen file; a cancelled panel never calls it. A newer choice
+    // drops the file still being read.
     void chooseFile(const QString& path);
     // Takes decoded text (chooseFile's second half).
     void useText(const QString& text, const QString& fileName);
@@ -125,6 +143,9 @@ private:
     std::optional<ImportBatch> undoing_;
     QString encodingNote_;
     Importer::Overlaps overlaps_;
+    LatestRead overlapRead_;
+    LatestRead fileRead_;
+    bool readingNewFile_ = false;  // else the rows of the file held
     std::unique_ptr<Importer::Job> job_;
     Work work_ = Work::importing;
     QTimer stepper_;
@@ -133,6 +154,21 @@ private:
     void stepJob();
     void jobEnded();
 
+    // What reading a file or a text gave, for the sheet to take.
+    struct Opened {
+        enum class Kind { unreadable, notText, text } kind = Kind::text;
+        QString fileName;
+        std::optional<QString> error;
+        std::optional<ImportPreview> preview;
+        QString note;
+    };
+    // Both end early once `stop` is set (what they give is then dropped).
+    static Opened open(const QString& path, const std::atomic<bool>* stop = nullptr);
+    static Opened fromText(const QString& text, const QString& fileName, const std::atomic<bool>* stop = nullptr);
+    void take(Opened opened);
+
+    // Whether the preview's columns may change now.
+    bool columnsOpen();
     // Reads the preview's entries again and what skipping overlaps would leave out.
     void reinterpret();
     void readOverlaps();

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
+#include "storage/LogCopier.h"
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
@@ -178,15 +179,16 @@ public:
     enum class Verdict { keep, earlier, tracked };
     explicit OverlapRule(ActivityStore& store) : store_(store) {}
 
-    Verdict check(const ImportEntry& e) {
-        auto next = kept_.lower_bound(e.end);
-        if (next != kept_.begin() && std::prev(next)->second > e.start)
+    Verdict check(double start, double end) {
+        auto next = kept_.lower_bound(end);
+        if (next != kept_.begin() && std::prev(next)->second > start)
             return Verdict::earlier;
-        if (store_.occupied(e.start, e.end))
+        if (store_.occupied(start, end))
             return Verdict::tracked;
-        kept_.emplace(e.start, e.end);
+        kept_.emplace(start, end);
         return Verdict::keep;
     }
+    Verdict check(const ImportEntry& e) { return check(e.start, e.end); }
 
 private:
     ActivityStore& store_;
@@ -213,20 +215,32 @@ void ensurePending(Database& db) {
 
 }  // namespace
 
-Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+namespace {
+
+// Each entry's span and file line, in file order.
+std::vector<OverlapRead::Span> spansOf(const ImportPreview& preview) {
+    std::vector<OverlapRead::Span> spans;
+    spans.reserve(preview.entries.size());
+    for (const ImportEntry& e : preview.entries)
+        spans.push_back({e.start, e.end, lineOf(preview.lines, e)});
+    return spans;
+}
+
+// Empty when a read fails or `stop` is set: the caller no longer waits.
+Overlaps collect(ActivityStore& store, const std::vector<OverlapRead::Span>& spans, const std::atomic<bool>* stop) {
     Overlaps found;
-    ActivityStore* store = workspace.store();
-    if (!store)
-        return found;
-    OverlapRule rule(*store);
+    OverlapRule rule(store);
     try {
-        for (const ImportEntry& e : preview.entries) {
-            switch (rule.check(e)) {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (stop && i % 256 == 0 && stop->load())
+                return {};
+            const OverlapRead::Span& span = spans[i];
+            switch (rule.check(span.start, span.end)) {
             case OverlapRule::Verdict::earlier:
-                found.earlier.push_back(lineOf(preview.lines, e));
+                found.earlier.push_back(span.line);
                 break;
             case OverlapRule::Verdict::tracked:
-                found.tracked.push_back(lineOf(preview.lines, e));
+                found.tracked.push_back(span.line);
                 break;
             case OverlapRule::Verdict::keep:
                 break;
@@ -236,6 +250,32 @@ Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
         return {};
     }
     return found;
+}
+
+}  // namespace
+
+Overlaps overlaps(const ImportPreview& preview, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    return store ? collect(*store, spansOf(preview), nullptr) : Overlaps{};
+}
+
+std::optional<OverlapRead> overlapRead(const ImportPreview& preview, Workspace& workspace) {
+    ActivityStore* store = workspace.store();
+    if (!store)
+        return std::nullopt;
+    return OverlapRead{store->db().path(), spansOf(preview)};
+}
+
+Overlaps OverlapRead::run(const std::atomic<bool>* stop) const {
+    try {
+        Database db(path, Database::ReadOnly{});
+        db.stopWhen(stop);
+        ActivityStore store(db);
+        store.refresh();
+        return collect(store, spans, stop);
+    } catch (const DatabaseError&) {
+        return {};
+    }
 }
 
 QString lineNumbers(const std::vector<int>& lines) {
@@ -264,7 +304,10 @@ struct Job::State {
     enum class Phase { begin, rows, finish, removeBegin, removeRows, removeEnd };
 
     State(Workspace& w, QString id) : workspace(w), store(w.store()), batch(std::move(id)) {}
-    ~State() { restoreSync(); }
+    ~State() {
+        restoreSync();
+        releaseCheckpoints();
+    }
 
     Workspace& workspace;
     ActivityStore* store;
@@ -304,31 +347,51 @@ struct Job::State {
         sliceRows = std::clamp<std::int64_t>(std::int64_t(double(sliceRows) * std::min(scale, 2.0)), 20, 20000);
     }
 
-    // The slices commit without waiting for the disk (WAL stays consistent; a
-    // power cut loses at most the last slices, and an unfinished batch goes at
-    // the next start anyway); the last commit waits for it again.
-    std::optional<std::int64_t> syncBefore;
+    // No commit of the job waits for the disk on the main thread, the last one
+    // included (a wait that other programs' writes can stretch well past a
+    // slice): the worker's checkpoint that follows the job's end writes it to
+    // the disk. The log stays consistent: a power cut before loses the last
+    // commits, which leaves the batch pending, removed whole at the next start.
+    bool syncHeld = false;
     void relaxSync() {
-        if (syncBefore)
+        if (syncHeld)
             return;
-        try {
-            std::int64_t level = 0;
-            store->db().forEachRow(QStringLiteral("PRAGMA synchronous"), {}, [&](const Row& r) { level = r.int64(0); });
-            if (level > 1) {
-                store->db().execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
-                syncBefore = level;
-            }
-        } catch (const DatabaseError&) {
-        }
+        store->db().holdSync();
+        syncHeld = true;
     }
     void restoreSync() {
-        if (!syncBefore || !store)
+        if (!syncHeld || !store)
             return;
-        try {
-            store->db().execute(QStringLiteral("PRAGMA synchronous = %1").arg(*syncBefore));
-        } catch (const DatabaseError&) {
-        }
-        syncBefore.reset();
+        store->db().releaseSync();
+        syncHeld = false;
+    }
+
+    // No automatic checkpoint inside a slice's commit while the job runs: a
+    // worker copies the log into the file between slices, on its own
+    // connection, and the setting comes back however the job ends.
+    bool holdingCheckpoints = false;
+    LogCopier aside;
+    void holdCheckpoints() {
+        if (holdingCheckpoints)
+            return;
+        store->db().holdCheckpoints();
+        holdingCheckpoints = true;
+    }
+    void releaseCheckpoints() {
+        if (!holdingCheckpoints || !store)
+            return;
+        store->db().releaseCheckpoints();
+        holdingCheckpoints = false;
+        // What the last slices wrote, before a commit of the recorder would do it.
+        checkpointAside();
+    }
+    void checkpointAside() { aside.request(store->db().path()); }
+
+    // The end of the job, however it ends.
+    void end(Outcome how) {
+        restoreSync();
+        releaseCheckpoints();
+        outcome = how;
     }
 
     void fail(const DatabaseError& e) {
@@ -402,6 +465,7 @@ Job::Outcome Job::State::step() {
 void Job::State::begin() {
     Database& db = store->db();
     relaxSync();
+    holdCheckpoints();
     try {
         db.transaction([&] {
             ensurePending(db);
@@ -411,8 +475,7 @@ void Job::State::begin() {
         });
     } catch (const DatabaseError& e) {
         fail(e);
-        restoreSync();
-        outcome = Outcome::failed;
+        end(Outcome::failed);
         return;
     }
     projectsBefore = std::int64_t(workspace.projects().projects().size());
@@ -488,11 +551,11 @@ void Job::State::rows() {
     if (next == entries.size())
         phase = Phase::finish;
     fit(timer.elapsed());
+    checkpointAside();
 }
 
 void Job::State::finish() {
     Database& db = store->db();
-    restoreSync();
     try {
         db.transaction([&] {
             db.run(QStringLiteral("UPDATE import_batch SET count = ? WHERE id = ?"), {building.imported, batch});
@@ -505,7 +568,7 @@ void Job::State::finish() {
     }
     building.projectsCreated = std::int64_t(workspace.projects().projects().size()) - projectsBefore;
     result = std::move(building);
-    outcome = Outcome::done;
+    end(Outcome::done);
     workspace.catalog().publishChange();
     workspace.publishChange();
     qCInfo(logImport, "Import %s : %lld entrées, %lld chevauchements ignorés", qUtf8Printable(source),
@@ -516,6 +579,7 @@ void Job::State::finish() {
 // slice, and a removal cut short is taken up again at the next start.
 void Job::State::removeBegin() {
     Database& db = store->db();
+    holdCheckpoints();
     try {
         db.transaction([&] {
             ensurePending(db);
@@ -529,8 +593,7 @@ void Job::State::removeBegin() {
             fail(e);
         // An import that failed keeps its pending name: the next start removes it.
         nothingChanged = !importing;
-        outcome = Outcome::failed;
-        restoreSync();
+        end(Outcome::failed);
         return;
     }
     relaxSync();
@@ -553,18 +616,17 @@ void Job::State::removeRows() {
         if (!failure)
             fail(e);
         nothingChanged = false;
-        outcome = Outcome::failed;
-        restoreSync();
+        end(Outcome::failed);
         return;
     }
     removed += changed;
     if (changed < sliceRows)
         phase = Phase::removeEnd;
     fit(timer.elapsed());
+    checkpointAside();
 }
 
 void Job::State::removeEnd() {
-    restoreSync();
     try {
         store->db().run(QStringLiteral("DELETE FROM import_pending WHERE batch = ?"), {batch});
     } catch (const DatabaseError& e) {
@@ -572,7 +634,7 @@ void Job::State::removeEnd() {
             fail(e);
     }
     // A failed import leaves nothing behind: it failed all the same.
-    outcome = importing || failure ? Outcome::failed : Outcome::done;
+    end(importing || failure ? Outcome::failed : Outcome::done);
     nothingChanged = importing;
     workspace.catalog().publishChange();
     workspace.publishChange();

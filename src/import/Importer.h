@@ -2,6 +2,7 @@
 #include "import/ImportReader.h"
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,21 @@ struct Overlaps {
     bool operator==(const Overlaps&) const = default;
 };
 Overlaps overlaps(const ImportPreview& preview, Workspace& workspace);
+// The same on a worker thread with a connection of its own: a big file takes
+// a good part of a second. Holds a copy of what it needs.
+struct OverlapRead {
+    struct Span {
+        double start = 0;
+        double end = 0;
+        int line = 0;  // in the file
+    };
+    QString path;
+    std::vector<Span> spans;
+    // Empty on a failed read, or once `stop` is set.
+    Overlaps run(const std::atomic<bool>* stop) const;
+};
+// None without an activity store.
+std::optional<OverlapRead> overlapRead(const ImportPreview& preview, Workspace& workspace);
 // "4, 7, 9, 12, 15…" (the first five), and the same after "ligne" or "lignes".
 QString lineNumbers(const std::vector<int>& lines);
 QString linesText(const std::vector<int>& lines);

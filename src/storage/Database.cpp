@@ -468,6 +468,48 @@ bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_)
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+int Database::autoCheckpoint() {
+    int pages = 0;
+    forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { pages = int(r.int64(0)); });
+    return pages;
+}
+
+void Database::holdCheckpoints() {
+    if (checkpointHolds_++ > 0 || !db_)
+        return;
+    try {
+        autoCheckpointBefore_ = autoCheckpoint();
+    } catch (const DatabaseError&) {
+        autoCheckpointBefore_ = 1000;  // SQLite's own default
+    }
+    sqlite3_wal_autocheckpoint(db_, 0);
+}
+
+void Database::releaseCheckpoints() {
+    if (checkpointHolds_ == 0 || --checkpointHolds_ > 0 || !db_)
+        return;
+    sqlite3_wal_autocheckpoint(db_, autoCheckpointBefore_);
+}
+
+std::optional<Database::Checkpoint> Database::checkpoint(const QString& path) {
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return std::nullopt;
+    }
+    sqlite3_busy_timeout(db, 2000);
+    Checkpoint done;
+    // A first read opens the log; a checkpoint alone might not.
+    int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &done.logFrames, &done.copiedFrames);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK)
+        return std::nullopt;
+    return done;
+}
+
 const QStringList& Database::tableNames() {
     static const QStringList names = {
         QStringLiteral("activity"),     QStringLiteral("client"),        QStringLiteral("project"),
@@ -527,22 +569,6 @@ void Database::inRuns(std::size_t size, const std::function<void(std::size_t at,
     }
 }
 
-void Database::holdCheckpoints() {
-    if (checkpointHolds_++ > 0 || !db_)
-        return;
-    try {
-        forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { autoCheckpoint_ = int(r.int64(0)); });
-    } catch (const DatabaseError&) {
-    }
-    sqlite3_wal_autocheckpoint(db_, 0);
-}
-
-void Database::releaseCheckpoints() {
-    if (checkpointHolds_ == 0 || --checkpointHolds_ > 0 || !db_)
-        return;
-    sqlite3_wal_autocheckpoint(db_, autoCheckpoint_);
-}
-
 void Database::holdSync() {
     if (syncHolds_++ > 0 || !db_)
         return;
@@ -569,24 +595,6 @@ void Database::releaseSync() {
 
 bool Database::onDisk() const {
     return !path_.isEmpty() && path_ != QLatin1String(":memory:") && !path_.startsWith(QLatin1String("file::memory:"));
-}
-
-void Database::checkpointElsewhere(const QString& path) {
-    sqlite3* db = nullptr;
-    const QByteArray file = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    // A first read tells the connection that the file keeps a log; without
-    // it the checkpoint does nothing.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    // Not the file's last connection while the program holds its own: closing
-    // leaves the log in place.
-    sqlite3_close(db);
-    if (rc != SQLITE_OK)
-        throw DatabaseError(error);
 }
 
 void Database::transaction(const std::function<void()>& work) {

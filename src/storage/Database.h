@@ -120,24 +120,32 @@ public:
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 
-    // Writes of many slices hold back this connection's own checkpoints, each
-    // of which would copy the log into the file and wait for the disk in the
-    // middle of a slice; checkpointElsewhere() does that work on a worker
-    // meanwhile. Holds nest; the last release lets them run again. Never throws.
+    // Automatic checkpoints, off during a long series of writes: a checkpoint
+    // of a big log inside one of its commits holds the thread for a long
+    // moment. The first hold turns them off, the last release puts the
+    // setting back, so holds that overlap never leave them off.
     void holdCheckpoints();
     void releaseCheckpoints();
-    // The commits of such slices but the last do not wait for the disk either:
-    // the log keeps the file consistent, and a power cut loses at most the last
-    // slices. The last one, made after the release, waits for the disk with
-    // every slice before it. Holds nest; never throws.
+    // Log pages after which a commit checkpoints (0: never).
+    int autoCheckpoint();
+
+    // What a checkpoint did: frames in the log, frames now copied into the file.
+    struct Checkpoint {
+        int logFrames = 0;
+        int copiedFrames = 0;
+    };
+    // A passive checkpoint from a connection of its own, for a worker thread:
+    // it never waits for the writer and never makes the file. None when the
+    // file could not be opened or checkpointed.
+    static std::optional<Checkpoint> checkpoint(const QString& path);
+    // The commits of a long series of writes do not wait for the disk either,
+    // but the last, made after the release: the log keeps the file consistent,
+    // and a power cut loses at most the last writes; the last commit's wait
+    // writes every one before it. Holds nest; never throws.
     void holdSync();
     void releaseSync();
     // Whether the file lives on disk (not in memory), so another connection can reach it.
     bool onDisk() const;
-    // Copies the write-ahead log of the file into it from a connection of its
-    // own, for a worker thread: it waits for no reader and no writer, and what
-    // it cannot copy yet is left for the next one. Throws DatabaseError.
-    static void checkpointElsewhere(const QString& path);
 
     // Number of rows the last statement changed.
     int changes() const;
@@ -182,7 +190,7 @@ private:
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
     int checkpointHolds_ = 0;
-    int autoCheckpoint_ = 1000;  // SQLite's own default, taken back after the holds
+    int autoCheckpointBefore_ = 0;
     int syncHolds_ = 0;
     std::optional<std::int64_t> syncBefore_;  // the level taken back after the holds
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);

@@ -440,3 +440,17 @@ TEST(ImportReader, notAPreviewAndReinterpretation) {
 }
 
 }
+
+// A reading nobody waits for any more ends early and gives nothing.
+TEST(ImportReader, aStoppedReadingGivesNothing) {
+    const QString text = QStringLiteral("Start,End\n2026-10-14 09:00,2026-10-14 10:00\n2026-10-14 11:00,2026-10-14 12:00\n");
+    std::atomic<bool> stop{false};
+    const auto read = ImportReader::preview(text, &stop);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->entries.size(), 2u);
+    stop = true;
+    EXPECT_FALSE(ImportReader::preview(text, &stop));
+    ImportPreview again = *read;
+    ImportReader::interpret(again, &stop);
+    EXPECT_TRUE(again.entries.empty());
+}

@@ -7,8 +7,12 @@
 #include "storage/ProjectStore.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,6 +276,7 @@ double local(int year, int month, int day, int hour = 0, int minute = 0) {
 TEST(ImportSheetRealFiles, overlapWithinTheFileIsNamedBeforeAndAfter) {
     Sheet s;
     s.choose("overlap-in-file.csv");
+    finishWork(s.model);
     ASSERT_TRUE(s.model.preview());
     EXPECT_EQ(s.model.entryCount(), 3);
     EXPECT_EQ(s.model.overlaps().earlier, std::vector<int>{3});
@@ -298,6 +303,7 @@ TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
     s.model.runImport();
     finishWork(s.model);
     s.choose("overlap-in-file.csv");
+    finishWork(s.model);
     ASSERT_TRUE(s.model.preview());
     EXPECT_EQ(s.model.overlaps().tracked, (std::vector<int>{2, 3, 4}));
     ASSERT_EQ(s.model.overlapTexts().size(), 1);
@@ -327,6 +333,7 @@ TEST(ImportSheetRealFiles, overlapLinesAreListedFirstFive) {
     for (int i = 0; i < 8; ++i)
         text += "2026-10-14 09:00,2026-10-14 10:00\n";
     s.model.chooseFile(s.file(QStringLiteral("same.csv"), text));
+    finishWork(s.model);
     EXPECT_EQ(s.model.overlaps().earlier.size(), 7u);
     EXPECT_EQ(s.model.overlapTexts(),
               QStringList{QStringLiteral("7 entrée(s) chevauchent une entrée précédente du fichier (lignes 3, 4, 5, 6, "
@@ -406,6 +413,157 @@ TEST(ImportSheetRealFiles, theUndoButtonsSayWhatTheyDo) {
     finishWork(s.model);
     EXPECT_EQ(s.activityCount(), 0);
     EXPECT_TRUE(s.model.overlaps().tracked.empty());
+}
+
+// A file's overlaps are looked for on a worker: the sheet answers at once,
+// says it is looking, and takes the answer from the event loop.
+TEST(ImportSheetOverlapCheck, theAnswerComesFromTheEventLoop) {
+    Sheet s;
+    QSignalSpy changed(&s.model, &ImportSheetModel::changed);
+    s.choose("overlap-in-file.csv");
+    ASSERT_TRUE(s.model.preview());
+    EXPECT_TRUE(s.model.checkingOverlaps());
+    EXPECT_EQ(s.model.checkingText(), QStringLiteral("Recherche des chevauchements…"));
+    EXPECT_TRUE(s.model.overlaps().earlier.empty());
+    EXPECT_TRUE(s.model.overlapTexts().isEmpty());
+    EXPECT_TRUE(s.model.showsImportButton());
+    const qsizetype before = changed.count();
+    finishWork(s.model);
+    EXPECT_FALSE(s.model.checkingOverlaps());
+    EXPECT_EQ(s.model.overlaps().earlier, std::vector<int>{3});
+    EXPECT_EQ(changed.count(), before + 1);
+}
+
+// Only the answer for what the sheet holds now is taken: a file, columns or a
+// date order changed meanwhile drop the one before.
+TEST(ImportSheetOverlapCheck, aLateAnswerForWhatChangedIsDropped) {
+    QByteArray same = "Start,End\n";
+    for (int i = 0; i < 8; ++i)
+        same += "2026-10-14 09:00,2026-10-14 10:00\n";
+    const struct {
+        const char* name;
+        std::function<void(Sheet&)> change;
+        std::vector<int> earlier;
+    } cases[] = {
+        {"another file", [&](Sheet& s) { s.model.chooseFile(s.file(QStringLiteral("same.csv"), same)); },
+         {3, 4, 5, 6, 7, 8, 9}},
+        {"a file that is no CSV", [](Sheet& s) { s.model.chooseFile(s.file(QStringLiteral("empty.csv"), {})); }, {}},
+        {"the start date column taken away",
+         [](Sheet& s) { s.model.setColumn(ImportMapping::Role::startDate, -1); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        s.choose("overlap-in-file.csv");
+        ASSERT_TRUE(s.model.checkingOverlaps());
+        c.change(s);
+        finishWork(s.model);
+        EXPECT_FALSE(s.model.checkingOverlaps());
+        EXPECT_EQ(s.model.overlaps().earlier, c.earlier);
+    }
+}
+
+// A big file is read on a worker: the sheet keeps what it held, without its
+// import button, until the new preview comes from the event loop.
+TEST(ImportSheetFileRead, aBigFileIsReadOnAWorker) {
+    Sheet s;
+    const QString big = s.file(QStringLiteral("big.csv"), halfHours(20000));
+    ASSERT_GT(QFileInfo(big).size(), ImportSheetModel::readAtOnceBytes);
+    s.choose("overlap-in-file.csv");
+    finishWork(s.model);
+    s.model.chooseFile(big);
+    EXPECT_TRUE(s.model.readingFile());
+    EXPECT_EQ(s.model.readingText(), QStringLiteral("Lecture du fichier…"));
+    EXPECT_EQ(s.model.entryCount(), 3);
+    EXPECT_FALSE(s.model.showsImportButton());
+    s.model.runImport();
+    EXPECT_FALSE(s.model.busy());
+    finishWork(s.model);
+    EXPECT_FALSE(s.model.readingFile());
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("big.csv"));
+    EXPECT_EQ(s.model.entryCount(), 20000);
+    EXPECT_TRUE(s.model.showsImportButton());
+    EXPECT_TRUE(s.model.overlaps().earlier.empty());
+    EXPECT_EQ(s.activityCount(), 0);
+}
+
+// A newer choice wins over a big file still being read.
+TEST(ImportSheetFileRead, aNewerChoiceDropsTheRead) {
+    Sheet s;
+    const QString big = s.file(QStringLiteral("big.csv"), halfHours(20000));
+    s.model.chooseFile(big);
+    ASSERT_TRUE(s.model.readingFile());
+    s.choose("overlap-in-file.csv");
+    EXPECT_FALSE(s.model.readingFile());
+    finishWork(s.model);
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("overlap-in-file.csv"));
+    EXPECT_EQ(s.model.entryCount(), 3);
+}
+
+// Many rows are read again on a worker after a change of columns: the new
+// column shows at once, the rows follow; while a new file is read, the
+// columns of the one on its way out no longer change.
+TEST(ImportSheetFileRead, manyRowsAreReadAgainOnAWorker) {
+    Sheet s;
+    s.model.useText(QString::fromLatin1(halfHours(12000)), QStringLiteral("many.csv"));
+    finishWork(s.model);
+    ASSERT_EQ(s.model.entryCount(), 12000);
+    s.model.setColumn(ImportMapping::Role::startDate, -1);
+    EXPECT_TRUE(s.model.readingFile());
+    EXPECT_FALSE(s.model.preview()->mapping.startDate);
+    EXPECT_EQ(s.model.entryCount(), 12000);
+    EXPECT_FALSE(s.model.showsImportButton());
+    finishWork(s.model);
+    EXPECT_EQ(s.model.entryCount(), 0);
+    s.model.setColumn(ImportMapping::Role::startDate, 0);
+    finishWork(s.model);
+    EXPECT_EQ(s.model.entryCount(), 12000);
+    EXPECT_TRUE(s.model.showsImportButton());
+
+    s.model.chooseFile(s.file(QStringLiteral("big.csv"), halfHours(20000)));
+    ASSERT_TRUE(s.model.readingFile());
+    s.model.setColumn(ImportMapping::Role::startDate, -1);
+    EXPECT_EQ(s.model.preview()->mapping.startDate, 0);
+    finishWork(s.model);
+    EXPECT_EQ(s.model.fileName(), QStringLiteral("big.csv"));
+    EXPECT_EQ(s.model.entryCount(), 20000);
+}
+
+// A sheet closed while a worker reads its file or looks for its overlaps:
+// the worker stops, nothing reaches the closed sheet, and the database is
+// free for the next writer.
+TEST(ImportSheetClosed, whileAWorkerRunsTakesNoAnswer) {
+    const struct {
+        const char* name;
+        QByteArray text;
+        bool (ImportSheetModel::*working)() const;
+    } cases[] = {
+        {"looking for overlaps", toggl(4000), &ImportSheetModel::checkingOverlaps},
+        {"reading a big file", halfHours(20000), &ImportSheetModel::readingFile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sheet s;
+        const QString path = s.file(QStringLiteral("file.csv"), c.text);
+        auto model = std::make_unique<ImportSheetModel>(s.workspace);
+        int answers = 0;
+        QObject::connect(model.get(), &ImportSheetModel::changed, [&] { ++answers; });
+        model->chooseFile(path);
+        ASSERT_TRUE(((*model).*c.working)());
+        answers = 0;
+        model.reset();
+        EXPECT_EQ(LatestRead::running(), 0);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(answers, 0);
+        ImportPreview one;
+        one.entries.resize(1);
+        one.entries[0].start = local(2026, 10, 14, 9);
+        one.entries[0].end = local(2026, 10, 14, 10);
+        EXPECT_TRUE(Importer::run(one, QStringLiteral("f.csv"), true, s.workspace));
+    }
 }
 
 }

@@ -10,6 +10,8 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -339,6 +341,108 @@ TEST(ImportJob, failureMidwayRemovesTheEarlierSlices) {
     EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM assignment")), 0);
     EXPECT_EQ(s.count(QStringLiteral("SELECT COUNT(*) FROM import_batch")), 0);
     EXPECT_TRUE(Importer::pending(&s.temp.db()).empty());
+}
+
+// While a job runs, none of its commits checkpoints the log (a big log's
+// checkpoint held the window) nor waits for the disk; the settings come back
+// however the job ends.
+TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
+    enum class Ending { done, failedMidway, failedAtOnce, undone, dropped };
+    const struct {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        {"import done", Ending::done},
+        {"import failed midway", Ending::failedMidway},
+        {"import refused at once", Ending::failedAtOnce},
+        {"undo done", Ending::undone},
+        {"job dropped midway", Ending::dropped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stores s;
+        Database& db = s.temp.db();
+        db.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 321"));
+        std::unique_ptr<Importer::Job> job;
+        if (c.ending == Ending::undone) {
+            const auto imported = Importer::run(previewWith(hours(300)), QStringLiteral("f.csv"), true, s.workspace);
+            ASSERT_TRUE(imported);
+            ASSERT_EQ(db.autoCheckpoint(), 321);
+            job = Importer::Job::undoing(imported->batch, s.workspace);
+        } else {
+            if (c.ending == Ending::failedMidway)
+                db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON activity WHEN NEW.start >= ") +
+                           QString::number(at(0) + 2500 * 3600.0, 'f', 0) +
+                           QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'non'); END"));
+            if (c.ending == Ending::failedAtOnce)
+                db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON import_batch BEGIN "
+                                          "SELECT RAISE(ABORT, 'non'); END"));
+            job = Importer::Job::importing(previewWith(hours(3000)), QStringLiteral("f.csv"), true, s.workspace);
+        }
+        int steps = 0;
+        while (job->step() == Importer::Job::Outcome::running) {
+            EXPECT_EQ(db.autoCheckpoint(), 0);
+            if (++steps == 3 && c.ending == Ending::dropped)
+                break;
+        }
+        if (c.ending == Ending::dropped) {
+            EXPECT_EQ(job->outcome(), Importer::Job::Outcome::running);
+            job.reset();
+        } else {
+            EXPECT_EQ(job->outcome(), c.ending == Ending::done || c.ending == Ending::undone
+                                          ? Importer::Job::Outcome::done
+                                          : Importer::Job::Outcome::failed);
+        }
+        EXPECT_EQ(db.autoCheckpoint(), 321);
+        // The commits' wait for the disk, relaxed while it ran, is back too.
+        EXPECT_EQ(s.count(QStringLiteral("PRAGMA synchronous")), 2);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+}
+
+// Two jobs at once (a sheet closed while its import runs, then another one):
+// the setting comes back with the end of the last, never left off.
+TEST(ImportJob, overlappingJobsPutTheSettingBackAtTheEndOfTheLast) {
+    Stores s;
+    Database& db = s.temp.db();
+    const int before = db.autoCheckpoint();
+    ASSERT_GT(before, 0);
+    const auto first = Importer::Job::importing(previewWith(hours(2000)), QStringLiteral("a.csv"), false, s.workspace);
+    ASSERT_EQ(first->step(), Importer::Job::Outcome::running);
+    const auto second = Importer::Job::importing(previewWith(hours(20)), QStringLiteral("b.csv"), false, s.workspace);
+    while (second->step() == Importer::Job::Outcome::running) {
+    }
+    EXPECT_EQ(db.autoCheckpoint(), 0);
+    while (first->step() == Importer::Job::Outcome::running) {
+    }
+    EXPECT_EQ(first->outcome(), Importer::Job::Outcome::done);
+    EXPECT_EQ(db.autoCheckpoint(), before);
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// The log is copied into the file aside, on a connection of its own, while
+// the program's connection never checkpoints.
+TEST(ImportJob, theLogIsCopiedIntoTheFileAside) {
+    Stores s;
+    const qint64 before = QFileInfo(s.temp.path()).size();
+    const auto job = Importer::Job::importing(previewWith(hours(3000, QStringLiteral("P"))), QStringLiteral("f.csv"),
+                                              true, s.workspace);
+    while (job->step() == Importer::Job::Outcome::running) {
+    }
+    ASSERT_EQ(job->outcome(), Importer::Job::Outcome::done);
+    QThreadPool::globalInstance()->waitForDone();
+    const qint64 after = QFileInfo(s.temp.path()).size();
+    EXPECT_GT(after, before);
+    // Nothing left to copy, the last slice included.
+    const std::optional<Database::Checkpoint> again = Database::checkpoint(s.temp.path());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->copiedFrames, again->logFrames);
+    EXPECT_EQ(QFileInfo(s.temp.path()).size(), after);
+
+    // A file that is not there is not made.
+    const QString missing = s.temp.folder() + QStringLiteral("/absent.sqlite");
+    EXPECT_FALSE(Database::checkpoint(missing));
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 // Run in a second process by the test below: imports part of a file, then quits

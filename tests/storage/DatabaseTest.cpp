@@ -223,7 +223,7 @@ TEST(Database, slicedWritesHoldCheckpointsAndSync) {
     db.releaseCheckpoints();
     db.releaseSync();
     EXPECT_EQ(pragma("wal_autocheckpoint"), 0) << "one hold is left";
-    Database::checkpointElsewhere(t.path());
+    ASSERT_TRUE(Database::checkpoint(t.path()));
     EXPECT_GT(QFileInfo(t.path()).size(), before + autoCheckpoint * 4000 * 3 / 2);
     db.releaseCheckpoints();
     db.releaseSync();
@@ -234,7 +234,7 @@ TEST(Database, slicedWritesHoldCheckpointsAndSync) {
     db.releaseSync();
     EXPECT_EQ(pragma("wal_autocheckpoint"), autoCheckpoint);
 
-    EXPECT_THROW(Database::checkpointElsewhere(t.folder() + QStringLiteral("/missing.sqlite")), DatabaseError);
+    EXPECT_FALSE(Database::checkpoint(t.folder() + QStringLiteral("/missing.sqlite")));
 }
 
 TEST(Database, dumpKeepsColumnOrderAndTypes) {

@@ -3,38 +3,78 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
+#include <pthread.h>
 #include <thread>
 
-// For the benchmarks: runs `work` from the event loop while a 10 ms timer beats
-// on the main thread and a watcher thread notes the longest time between beats,
-// that is the longest the main thread went without answering its event loop.
-// `work` starts what it measures and calls `finished` once, when it is over.
-// Returns seconds.
-inline double longestMainThreadStall(const std::function<void(std::function<void()> finished)>& work) {
+// Processor time of the main thread, read from any thread.
+inline double threadSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The longest time between two beats of the main thread's event loop, and the
+// most processor time the main thread used between two beats: on a machine
+// busy with other work, a long gap with little processor time is the system
+// not running the thread, not the thread's own work.
+struct Stall {
+    double wall = 0;
+    double busy = 0;
+};
+
+// Calls `start` from the event loop, then lets the loop turn until `finished`,
+// while a 10 ms timer beats on the main thread and a watcher thread notes the
+// longest time between beats: what the window and the recorder's ticks wait at
+// worst, whatever runs on the main thread meanwhile (the sheet's own work, the
+// answers it takes from its workers).
+inline Stall longestStall(const std::function<void()>& start, const std::function<bool()>& finished) {
     using Clock = std::chrono::steady_clock;
+    clockid_t mainClock{};
+    pthread_getcpuclockid(pthread_self(), &mainClock);
     std::atomic<Clock::rep> beat{Clock::now().time_since_epoch().count()};
+    std::atomic<double> beatBusy{threadSeconds(mainClock)};
     std::atomic<bool> watching{true};
     std::atomic<Clock::rep> longest{0};
+    std::atomic<double> busiest{0};
     std::thread watcher([&] {
         while (watching) {
             const Clock::rep gap = Clock::now().time_since_epoch().count() - beat.load();
             if (gap > longest)
                 longest = gap;
+            const double busy = threadSeconds(mainClock) - beatBusy.load();
+            if (busy > busiest)
+                busiest = busy;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] { beat = Clock::now().time_since_epoch().count(); });
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        beat = Clock::now().time_since_epoch().count();
+        beatBusy = threadSeconds(mainClock);
+    });
     ticks.start(10);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!finished())
+            return;
+        poll.stop();
+        // Let the beats show the loop answering again before stopping.
+        QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    });
     QTimer::singleShot(20, [&] {
-        work([] {
-            // Let the beats show the loop answering again before stopping.
-            QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
-        });
+        start();
+        poll.start(5);
     });
     QCoreApplication::exec();
     watching = false;
     watcher.join();
-    return std::chrono::duration<double>(Clock::duration(longest.load())).count();
+    return {std::chrono::duration<double>(Clock::duration(longest.load())).count(), busiest.load()};
+}
+
+// The same for work that calls `finished` once, when it is over. Returns seconds.
+inline double longestMainThreadStall(const std::function<void(std::function<void()> finished)>& work) {
+    bool done = false;
+    return longestStall([&] { work([&done] { done = true; }); }, [&done] { return done; }).wall;
 }

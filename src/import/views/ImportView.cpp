@@ -165,6 +165,23 @@ private:
     std::vector<std::array<KitLabel*, 7>> rows_;
 };
 
+// Work going on in a worker, of no known length: the window answers meanwhile.
+QWidget* workingLine(const QString& text, const QString& name) {
+    auto* line = new QWidget;
+    line->setObjectName(name);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(new KitLabel(text, 12, QFont::Normal, KitLabel::Tone::secondary));
+    auto* busy = new QProgressBar;
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setMaximumWidth(120);
+    row->addWidget(busy);
+    row->addStretch(1);
+    return line;
+}
+
 }  // namespace
 
 ImportView::FileChooser ImportView::openPanel() {
@@ -332,6 +349,8 @@ void ImportView::rebuild() {
     } else {
         progress_ = nullptr;
     }
+    if (model_.readingFile())
+        top->addWidget(workingLine(model_.readingText(), QStringLiteral("fileReading")));
     if (model_.error())
         top->addWidget(symbolLine(QStringLiteral("exclamationmark.triangle"), *model_.error(), 12.5, QFont::Normal,
                                   Palette::vospel.strong));
@@ -373,6 +392,8 @@ void ImportView::rebuild() {
         }
         if (!preview->cautions.isEmpty())
             middle->addLayout(lineList(model_.cautionsTitle(), model_.shownCautions(), QStringLiteral("caution")));
+        if (model_.checkingOverlaps() && !model_.result())
+            middle->addWidget(workingLine(model_.checkingText(), QStringLiteral("overlapCheck")));
         for (const QString& overlap : model_.overlapTexts()) {
             QWidget* line = symbolLine(QStringLiteral("exclamationmark.triangle"), overlap, 12, QFont::Normal,
                                        Palette::yellow.strong);

@@ -1,27 +1,31 @@
 // Times the import of a generated 100,000-row export (distinct notes, 50
 // projects): preview, import with overlap skipping, undo; then the daily copy
 // of the resulting history. Prints each step's time, its rows per second and
-// the peak memory, and for the import and the undo (run slice by slice from
-// the event loop, as the sheet runs them) the longest the main thread went
-// without answering its event loop (a recorder tick every 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s, no
-// main-thread stall over 100 ms.
+// the peak memory. The preview's overlaps, the import and the undo run through
+// the import sheet's model, as the user drives them; for each, the longest the
+// main thread went without answering its event loop (a recorder tick every
+// 50 ms waits that long). Goals: the preview under 1 s, the import under 5 s,
+// no main-thread stall over 100 ms.
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "import/Backups.h"
+#include "import/ImportSheetModel.h"
 #include "import/Importer.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
 #include "storage/ProjectStore.h"
-#include "../../support/MainThreadStall.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
 #include <sys/resource.h>
+
+#include "../../support/MainThreadStall.h"
 
 namespace {
 
@@ -49,18 +53,10 @@ void report(const char* step, QElapsedTimer& timer, double& cpu, int rows) {
     cpu = cpuSeconds();
 }
 
-// Runs `job` slice by slice from the event loop, as the sheet does.
-double longestStall(Importer::Job& job) {
-    QTimer slices;
-    return longestMainThreadStall([&](std::function<void()> finished) {
-        QObject::connect(&slices, &QTimer::timeout, [&slices, &job, finished] {
-            if (job.step() != Importer::Job::Outcome::running) {
-                slices.stop();
-                finished();
-            }
-        });
-        slices.start(0);
-    });
+void stall(const char* what, const Stall& seen) {
+    std::printf("  longest main-thread stall  %8.3f s   (%s; the thread itself working %.3f s at most)\n", seen.wall,
+                what, seen.busy);
+    std::fflush(stdout);
 }
 
 }
@@ -96,26 +92,55 @@ int main(int argc, char** argv) {
         std::printf("preview gave %zu entries\n", preview ? preview->entries.size() : 0);
         return 1;
     }
-    // What the sheet asks before importing: the rows that overlap each other or stored time.
-    const Importer::Overlaps overlaps = Importer::overlaps(*preview, workspace);
-    report("overlaps said in preview", timer, cpu, rows);
-    if (!overlaps.earlier.empty() || !overlaps.tracked.empty())
+
+    // The same through the sheet, as the user drives it: the file chosen, read
+    // into a preview, then its overlaps looked for.
+    const QString path = dir.filePath(QStringLiteral("bench.csv"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            return 1;
+    }
+    ImportSheetModel sheet(workspace);
+    const Stall choosing = longestStall([&] { sheet.chooseFile(path); },
+                                         [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
+    report("preview in the sheet", timer, cpu, rows);
+    stall("the file read into a preview, its overlaps looked for", choosing);
+    // A column chosen in the editor (one the file does not have: the import
+    // stays the same): the rows read again, their overlaps looked for.
+    const Stall remapping = longestStall([&] { sheet.setColumn(ImportMapping::Role::billable, -1); },
+                                          [&] { return !sheet.readingFile() && !sheet.checkingOverlaps(); });
+    report("a column changed", timer, cpu, rows);
+    stall("a column changed", remapping);
+    if (sheet.entryCount() != rows || !sheet.overlaps().earlier.empty() || !sheet.overlaps().tracked.empty())
         return 1;
-    const auto importing = Importer::Job::importing(*preview, QStringLiteral("bench.csv"), true, workspace);
-    const double importStall = longestStall(*importing);
+
+    // The import, to its end in the sheet (the list read again); then the
+    // overlaps looked for again, now that the file is stored.
+    const Stall importStall = longestStall([&] { sheet.runImport(); }, [&] { return !sheet.busy(); });
     report("import (skipping overlaps)", timer, cpu, rows);
-    const std::optional<Importer::Result>& result = importing->result();
-    std::printf("  longest main-thread stall  %8.3f s\n", importStall);
-    if (!result || result->imported != rows)
+    stall("import", importStall);
+    const Stall againStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    report("overlaps looked for again", timer, cpu, rows);
+    stall("overlaps looked for again", againStall);
+    const std::optional<Importer::Result>& result = sheet.result();
+    if (!result || result->imported != rows || sheet.batches().empty())
         return 1;
     const auto copy = Backups::dailyIfNeeded(db, dir.filePath(QStringLiteral("Sauvegardes")),
                                              double(QDateTime::currentSecsSinceEpoch()));
     report("daily copy", timer, cpu, rows);
-    const auto undoing = Importer::Job::undoing(result->batch, workspace);
-    const double undoStall = longestStall(*undoing);
+    const Stall undoStall = longestStall(
+        [&] {
+            sheet.requestUndo(sheet.batches().front());
+            sheet.confirmUndo();
+        },
+        [&] { return !sheet.busy(); });
     report("undo", timer, cpu, rows);
-    if (undoing->outcome() != Importer::Job::Outcome::done || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
+    stall("undo", undoStall);
+    const Stall afterUndoStall = longestStall([] {}, [&] { return !sheet.checkingOverlaps(); });
+    report("overlaps looked for again", timer, cpu, rows);
+    stall("overlaps looked for again", afterUndoStall);
+    if (sheet.error() || store.db().query(QStringLiteral("SELECT COUNT(*) FROM activity"), {}, [](const Row& r) { return r.int64(0); }) != std::vector<std::int64_t>{0})
         return 1;
-    std::printf("  longest main-thread stall  %8.3f s\n", undoStall);
     return copy ? 0 : 1;
 }

@@ -289,7 +289,7 @@ TEST(ImportSheetView, tagColumnLeftOutIsNamed) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("tags.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("Étiquettes non importées (colonne «\u00a0Tags\u00a0»)")));
 }
 
@@ -300,20 +300,54 @@ TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
     const char* name = "overlap-in-file.csv";
     ImportView view(s.workspace, [&name](QWidget*) { return fixture(name); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : "
                                                     "elles seront ignorées.")));
     name = "guesses.csv";
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(QStringLiteral("3 ligne(s) à vérifier")));
     EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("caution")).size(), 3);
     name = "mixed-encoding.csv";
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     auto* note = view.findChild<QWidget*>(QStringLiteral("encodingNote"));
     ASSERT_TRUE(note);
     EXPECT_TRUE(note->isVisibleTo(&view));
+}
+
+// While the overlaps are looked for, the sheet says so; the answer replaces it.
+TEST(ImportSheetView, saysItLooksForOverlapsUntilTheAnswer) {
+    Stores s;
+    ImportView view(s.workspace, [](QWidget*) { return fixture("overlap-in-file.csv"); });
+    view.choose();
+    ASSERT_TRUE(view.model().checkingOverlaps());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("overlapCheck")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Recherche des chevauchements…")));
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("overlapLine")));
+    finishWork(view.model());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("overlapCheck")));
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("overlapLine")));
+}
+
+// A big file: the sheet says it reads it, and answers meanwhile.
+TEST(ImportSheetView, saysItReadsABigFile) {
+    Stores s;
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.csv"));
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(halfHours(20000));
+    file.close();
+    ImportView view(s.workspace, [&](QWidget*) { return big; });
+    view.choose();
+    ASSERT_TRUE(view.model().readingFile());
+    EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("fileReading")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("Lecture du fichier…")));
+    finishWork(view.model());
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("fileReading")));
+    EXPECT_EQ(view.model().entryCount(), 20000);
+    EXPECT_TRUE(view.model().showsImportButton());
 }
 
 // A known tracker's month-first file: the order offered with what was found,
@@ -323,7 +357,7 @@ TEST(ImportSheetView, dateOrderOfferedEvenForAKnownTracker) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("toggl-us-dates.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     ASSERT_TRUE(view.model().preview());
     EXPECT_EQ(view.model().preview()->source, ImportSource::toggl);
     auto* editor = view.findChild<MappingEditor*>();
@@ -351,7 +385,7 @@ TEST(ImportSheetView, ambiguousDatesAskBeforeImporting) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("ambiguous-dates.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     auto* editor = view.findChild<MappingEditor*>();
     ASSERT_TRUE(editor);
     QComboBox* order = editor->dateOrderMenu();
@@ -378,7 +412,7 @@ TEST(ImportSheetView, hoursPerDayRefusedOnce) {
     Stores s;
     ImportView view(s.workspace, [](QWidget*) { return fixture("hours-per-day.csv"); });
     view.choose();
-    QApplication::processEvents();
+    finishWork(view.model());
     EXPECT_TRUE(texts(view).contains(view.model().refusalText()));
     EXPECT_FALSE(view.model().refusalText().isEmpty());
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
@@ -430,6 +464,7 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     EXPECT_EQ(empty, view->sizeHint().height());
 
     view->model().chooseFile(fixture("unclosed-quote.csv"));
+    finishWork(view->model());
     QApplication::processEvents();
     const QRect free = sheet->screen()->availableGeometry();
     EXPECT_GT(sheet->height(), empty);
@@ -451,6 +486,7 @@ TEST(ImportSheetView, sheetFollowsItsContentWithinItsScreen) {
     view->model().confirmUndo();
     finishWork(view->model());
     view->model().chooseFile(fixture("tags.csv"));
+    finishWork(view->model());
     QApplication::processEvents();
     EXPECT_EQ(sheet->height(), std::min(view->sizeHint().height(), free.height()));
     EXPECT_EQ(view->height(), sheet->height());
@@ -554,6 +590,7 @@ TEST(ImportSheetOnScreen, genericCsvKeepsItsButtonsOnScreenAndRowsWhole) {
     ASSERT_TRUE(view);
     // What the open panel hands over.
     view->model().chooseFile(genericExport(dir));
+    finishWork(view->model());
     settle();
 
     QAbstractButton* run = button(*sheet, QStringLiteral("Importer "), true);
