@@ -25,6 +25,8 @@ const QString keyDocument = QStringLiteral("orvalie-key");
 const QByteArray checkText = QByteArrayLiteral("orvalie");
 // Batches posted before the first one is answered.
 constexpr int batchesAtOnce = 4;
+// Batches read and sealed beyond those: one is posted the moment an answer comes.
+constexpr int batchesAhead = 2;
 // Rows per page of the feed read without documents (this computer's own writes).
 constexpr int lightPageSize = 2000;
 // Own writes remembered before the feed is read to catch up with them.
@@ -484,6 +486,8 @@ void CouchEngine::cancel() {
     ++generation_;
     busy_ = false;
     batchesOut_ = 0;
+    posted_ = 0;
+    ready_.clear();
     catchingUp_ = false;
     out_.clear();
     if (const std::shared_ptr<Sending> run = std::exchange(sending_, nullptr); run && !run->ended) {
@@ -1060,6 +1064,7 @@ void CouchEngine::endSending(std::shared_ptr<Sending> run, const std::optional<E
     catchingUp_ = false;
     if (sending_ == run)
         sending_.reset();
+    postReady();
     busy_ = false;
     if (result && run->generation == generation_)
         retryLater(*result);
@@ -1072,9 +1077,9 @@ void CouchEngine::pump(bool mayEnd) {
     if (!run || run->ended)
         return;
     const Engine::Done runDone = [this, run](std::optional<Engine::Error> e) { endSending(run, e); };
-    // Several batches on the way at once: the server always has the next one
-    // while this computer reads, seals and books the others.
-    while (batchesOut_ < batchesAtOnce) {
+    // Several batches on the way at once and more ready behind them: the server
+    // always has the next one while this computer reads, seals and books the others.
+    while (batchesOut_ < batchesAtOnce + batchesAhead) {
         if (ownWrites_.size() >= ownWritesLimit) {
             // A long upload: the feed is read past this engine's writes before going on,
             // so that what it remembers of them stays small.
@@ -1133,11 +1138,15 @@ void CouchEngine::pump(bool mayEnd) {
 }
 
 void CouchEngine::batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error) {
+    release(batch);
+    if (sending_)
+        endSending(sending_, error);
+}
+
+void CouchEngine::release(const std::vector<Engine::RecordChange>& batch) {
     for (const Engine::RecordChange& c : batch)
         out_.remove(changeKey(c));
     --batchesOut_;
-    if (sending_)
-        endSending(sending_, error);
 }
 
 void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
@@ -1146,14 +1155,45 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
     std::vector<Engine::RecordID> deletions;
     for (const Engine::RecordChange& c : batch)
         (c.kind == Engine::RecordChange::Kind::save ? saves : deletions).push_back(c.id);
-    std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
-                                                                        : delegate_.records(saves);
-    if (generation != generation_)
+    auto readHere = [this, generation, saves, deletions](std::vector<Engine::RecordChange> batch) {
+        std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
+                                                                            : delegate_.records(saves);
+        if (generation != generation_)
+            return;
+        std::map<Engine::RecordID, QString> uids = deletions.empty() ? std::map<Engine::RecordID, QString>{}
+                                                                      : delegate_.deletions(deletions);
+        if (generation != generation_)
+            return;
+        withRevisions(std::move(batch), std::move(records), std::move(uids));
+    };
+    Engine::Delegate::BatchReader reader = delegate_.batchReader();
+    if (!reader) {
+        readHere(std::move(batch));
         return;
-    std::map<Engine::RecordID, QString> uids = deletions.empty() ? std::map<Engine::RecordID, QString>{}
-                                                                  : delegate_.deletions(deletions);
-    if (generation != generation_)
-        return;
+    }
+    // Read on a worker: the main thread stays free to post and book the other batches.
+    using Content = std::shared_ptr<Engine::BatchContent>;
+    offThread<Content>([reader = std::move(reader), saves, deletions]() -> Content {
+        std::optional<Engine::BatchContent> content = reader(saves, deletions);
+        return content ? std::make_shared<Engine::BatchContent>(std::move(*content)) : nullptr;
+    }, [this, generation, batch = std::move(batch), readHere](Content content) mutable {
+        if (generation != generation_)
+            return;
+        if (!content) {
+            readHere(std::move(batch));  // the worker could not read: the main thread does
+            return;
+        }
+        if (content->accept)
+            content->accept();
+        if (generation != generation_)
+            return;
+        withRevisions(std::move(batch), std::move(content->records), std::move(content->deletions));
+    });
+}
+
+void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+                                std::map<Engine::RecordID, QString> uids) {
+    const int generation = generation_;
     if (uids.empty()) {
         sendDocuments(std::move(batch), std::move(records), {}, {});
         return;
@@ -1187,13 +1227,6 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
              sendDocuments(batch, std::move(kept->first), std::move(kept->second), revisions);
          });
 }
-
-// A batch ready to post: its request and what each of its documents stands for.
-struct CouchEngine::Sealed {
-    QByteArray body;
-    std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
-    Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
-};
 
 void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
                                 std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions) {
@@ -1238,17 +1271,35 @@ void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::ma
             finishBatch(batch, sealed.sent);
             return;
         }
-        postDocuments(std::move(batch), std::move(sealed));
+        ready_.emplace_back(std::move(batch), std::move(sealed));
+        postReady();
     });
+}
+
+void CouchEngine::postReady() {
+    if (!sending_ || sending_->ended) {
+        for (const auto& [batch, sealed] : std::exchange(ready_, {}))
+            release(batch);
+        return;
+    }
+    while (posted_ < batchesAtOnce && !ready_.empty()) {
+        auto [batch, sealed] = std::move(ready_.front());
+        ready_.erase(ready_.begin());
+        postDocuments(std::move(batch), std::move(sealed));
+    }
 }
 
 void CouchEngine::postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed) {
     const int generation = generation_;
     const QByteArray body = std::move(sealed.body);
+    ++posted_;
     call("POST", QStringLiteral("/_bulk_docs"), body,
          [this, generation, batch, sentAs = std::move(sealed.sentAs), sent = std::move(sealed.sent)](const Couch::Response& r) mutable {
              if (generation != generation_)
                  return;
+             // The next ready batch goes out before this answer is read and booked.
+             --posted_;
+             postReady();
              if (r.status == 404) {
                  // The database is gone: every save waits for the zone to be made again.
                  for (const auto& [change, rec] : sentAs)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 class QTimer;
@@ -142,14 +144,27 @@ private:
         bool ended = false;
     };
     void endSending(std::shared_ptr<Sending> run, const std::optional<Engine::Error>& result);
-    // Posts batches while few are on the way; ends the send when all are answered
-    // (when `mayEnd`).
+    // Prepares batches while few are on the way or ready; ends the send when all
+    // are answered (when `mayEnd`).
     void pump(bool mayEnd = true);
+    // A batch is read (on a worker when the driver can), sealed, then posted when a place is free.
     void sendBatch(std::vector<Engine::RecordChange> batch);
-    struct Sealed;
+    void withRevisions(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+                       std::map<Engine::RecordID, QString> uids);
+    // A batch ready to post: its request and what each of its documents stands for.
+    struct Sealed {
+        QByteArray body;
+        std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
+        Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
+    };
     void sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
                        std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions);
+    // Posts the ready batches while fewer than the most are on the way; after the
+    // send ended, they go back to the pending changes unsent.
+    void postReady();
     void postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed);
+    // A batch taken out and never posted: its changes are free again, still pending.
+    void release(const std::vector<Engine::RecordChange>& batch);
     void serverCopies(Engine::SentRecordZoneChanges sent, std::vector<Engine::Record> conflicts,
                       std::vector<Engine::RecordChange> batch);
     void finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent);
@@ -197,7 +212,9 @@ private:
 
     std::shared_ptr<Sending> sending_;
     QSet<QString> out_;   // changes of the batches on the way
-    int batchesOut_ = 0;
+    int batchesOut_ = 0;  // read, sealed, ready or posted, and not yet answered
+    int posted_ = 0;      // requests on the way
+    std::vector<std::pair<std::vector<Engine::RecordChange>, Sealed>> ready_;
     bool catchingUp_ = false;  // a send reads the feed past its own writes
 
     int generation_ = 0;

@@ -72,6 +72,8 @@ void inChunks(const std::vector<T>& items, F work) {
 
 SyncStore::SyncStore(Database& db) : db_(db) {}
 
+QString SyncStore::databasePath() const { return db_.path(); }
+
 std::optional<QString> SyncStore::meta(const QString& key) const {
     try {
         const auto rows = db_.query(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), {key},

@@ -21,6 +21,8 @@ class Database;
 class SyncStore {
 public:
     explicit SyncStore(Database& db);
+    // The file behind the connection, for readers on connections of their own.
+    QString databasePath() const;
 
     // State keys ("device", "enabled", "applying", "inbox", "engine", and "stopped": why
     // sync turned itself off); none on any failure.
