@@ -27,6 +27,8 @@ const QByteArray checkText = QByteArrayLiteral("orvalie");
 constexpr int batchesAtOnce = 4;
 // Batches read and sealed beyond those: one is posted the moment an answer comes.
 constexpr int batchesAhead = 2;
+// Answered batches booked in one transaction at most: the main thread stays responsive.
+constexpr int booksAtOnce = 2;
 // Rows per page of the feed read without documents (this computer's own writes).
 constexpr int lightPageSize = 2000;
 // Own writes remembered before the feed is read to catch up with them.
@@ -488,6 +490,9 @@ void CouchEngine::cancel() {
     batchesOut_ = 0;
     posted_ = 0;
     ready_.clear();
+    booksWaiting_ = 0;
+    toBook_ = {};
+    answered_.clear();
     catchingUp_ = false;
     out_.clear();
     if (const std::shared_ptr<Sending> run = std::exchange(sending_, nullptr); run && !run->ended) {
@@ -995,6 +1000,8 @@ bool CouchEngine::deliver(const Page& page, bool last) {
     }
     // Also when nothing came, at the end of the feed: what the driver held back is tried again.
     if (last || !page.fetched.modifications.empty() || !page.fetched.deletions.empty()) {
+        if (!page.fetched.modifications.empty() || !page.fetched.deletions.empty())
+            ++received_;
         delegate_.handle(page.fetched);
         if (generation != generation_)
             return false;
@@ -1077,21 +1084,22 @@ void CouchEngine::pump(bool mayEnd) {
     if (!run || run->ended)
         return;
     const Engine::Done runDone = [this, run](std::optional<Engine::Error> e) { endSending(run, e); };
+    if (ownWrites_.size() >= ownWritesLimit && posted_ == 0 && booksWaiting_ == 0 && !catchingUp_) {
+        // A long upload: the feed is read past this engine's writes before more go
+        // out, so that what it remembers of them stays small. The next batches are
+        // read and sealed meanwhile.
+        catchingUp_ = true;
+        pull(runDone, [this] {
+            catchingUp_ = false;
+            postReady();
+            pump();
+        });
+        if (run->ended || sending_ != run)
+            return;
+    }
     // Several batches on the way at once and more ready behind them: the server
     // always has the next one while this computer reads, seals and books the others.
     while (batchesOut_ < batchesAtOnce + batchesAhead) {
-        if (ownWrites_.size() >= ownWritesLimit) {
-            // A long upload: the feed is read past this engine's writes before going on,
-            // so that what it remembers of them stays small.
-            if (batchesOut_ == 0 && !catchingUp_) {
-                catchingUp_ = true;
-                pull(runDone, [this] {
-                    catchingUp_ = false;
-                    pump();
-                });
-            }
-            return;
-        }
         std::vector<Engine::RecordChange> batch;
         for (const Engine::RecordChange& c : pending_) {
             if (batch.size() == std::size_t(Couch::batchSize))
@@ -1108,7 +1116,7 @@ void CouchEngine::pump(bool mayEnd) {
         if (run->ended || sending_ != run)
             return;
     }
-    if (batchesOut_ > 0 || !mayEnd)
+    if (batchesOut_ > 0 || booksWaiting_ > 0 || !mayEnd)
         return;
     const int generation = generation_;
     auto finish = [this, run, generation] {
@@ -1151,11 +1159,12 @@ void CouchEngine::release(const std::vector<Engine::RecordChange>& batch) {
 
 void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
     const int generation = generation_;
+    const int readAt = received_;
     std::vector<Engine::RecordID> saves;
     std::vector<Engine::RecordID> deletions;
     for (const Engine::RecordChange& c : batch)
         (c.kind == Engine::RecordChange::Kind::save ? saves : deletions).push_back(c.id);
-    auto readHere = [this, generation, saves, deletions](std::vector<Engine::RecordChange> batch) {
+    auto readHere = [this, generation, readAt, saves, deletions](std::vector<Engine::RecordChange> batch) {
         std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
                                                                             : delegate_.records(saves);
         if (generation != generation_)
@@ -1164,7 +1173,7 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
                                                                       : delegate_.deletions(deletions);
         if (generation != generation_)
             return;
-        withRevisions(std::move(batch), std::move(records), std::move(uids));
+        withRevisions(std::move(batch), readAt, std::move(records), std::move(uids));
     };
     Engine::Delegate::BatchReader reader = delegate_.batchReader();
     if (!reader) {
@@ -1176,7 +1185,7 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
     offThread<Content>([reader = std::move(reader), saves, deletions]() -> Content {
         std::optional<Engine::BatchContent> content = reader(saves, deletions);
         return content ? std::make_shared<Engine::BatchContent>(std::move(*content)) : nullptr;
-    }, [this, generation, batch = std::move(batch), readHere](Content content) mutable {
+    }, [this, generation, readAt, batch = std::move(batch), readHere](Content content) mutable {
         if (generation != generation_)
             return;
         if (!content) {
@@ -1187,15 +1196,15 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
             content->accept();
         if (generation != generation_)
             return;
-        withRevisions(std::move(batch), std::move(content->records), std::move(content->deletions));
+        withRevisions(std::move(batch), readAt, std::move(content->records), std::move(content->deletions));
     });
 }
 
-void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
-                                std::map<Engine::RecordID, QString> uids) {
+void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, int readAt,
+                                std::map<Engine::RecordID, Engine::Record> records, std::map<Engine::RecordID, QString> uids) {
     const int generation = generation_;
     if (uids.empty()) {
-        sendDocuments(std::move(batch), std::move(records), {}, {});
+        sendDocuments(std::move(batch), readAt, std::move(records), {}, {});
         return;
     }
     // A deletion names the revision it removes.
@@ -1205,7 +1214,7 @@ void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, std::ma
     auto kept = std::make_shared<std::pair<std::map<Engine::RecordID, Engine::Record>, std::map<Engine::RecordID, QString>>>(
         std::move(records), std::move(uids));
     call("POST", QStringLiteral("/_all_docs"), compact(QJsonObject{{QStringLiteral("keys"), deletionKeys}}),
-         [this, generation, batch, kept](const Couch::Response& r) {
+         [this, generation, batch, readAt, kept](const Couch::Response& r) {
              if (generation != generation_)
                  return;
              if (auto e = Couch::failure(r)) {
@@ -1224,18 +1233,20 @@ void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, std::ma
                  if (!row.contains(QStringLiteral("error")) && !value.value(QStringLiteral("deleted")).toBool())
                      revisions[row.value(QStringLiteral("id")).toString()] = value.value(QStringLiteral("rev")).toString();
              }
-             sendDocuments(batch, std::move(kept->first), std::move(kept->second), revisions);
+             sendDocuments(batch, readAt, std::move(kept->first), std::move(kept->second), revisions);
          });
 }
 
-void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
-                                std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions) {
+void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, int readAt,
+                                std::map<Engine::RecordID, Engine::Record> records, std::map<Engine::RecordID, QString> uids,
+                                std::map<QString, QString> deletionRevisions) {
     const int generation = generation_;
     const SyncCrypto::Key key = *key_;
     const QString origin = origin_;
     // Sealing and writing out the request off the main thread: it is most of the batch's work here.
-    offThread<Sealed>([batch, records = std::move(records), revisions = std::move(deletionRevisions), uids, key, origin]() mutable {
+    offThread<Sealed>([batch, readAt, records = std::move(records), revisions = std::move(deletionRevisions), uids, key, origin]() mutable {
         Sealed out;
+        out.readAt = readAt;
         QByteArray documents;
         auto add = [&documents](const QByteArray& document) {
             documents += documents.isEmpty() ? "{\"docs\":[" : ",";
@@ -1282,11 +1293,23 @@ void CouchEngine::postReady() {
             release(batch);
         return;
     }
+    // Held while the feed is read past this engine's writes (see pump()).
+    if (catchingUp_ || ownWrites_.size() >= ownWritesLimit)
+        return;
+    bool stale = false;
     while (posted_ < batchesAtOnce && !ready_.empty()) {
         auto [batch, sealed] = std::move(ready_.front());
         ready_.erase(ready_.begin());
+        if (sealed.readAt != received_) {
+            // Read before changes of other computers were written here: read again.
+            release(batch);
+            stale = true;
+            continue;
+        }
         postDocuments(std::move(batch), std::move(sealed));
     }
+    if (stale)
+        pump();
 }
 
 void CouchEngine::postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed) {
@@ -1398,15 +1421,9 @@ void CouchEngine::serverCopies(Engine::SentRecordZoneChanges sent, std::vector<E
 
 void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent) {
     const int generation = generation_;
-    // The batch leaves the pending list; the driver queues again what must be.
-    QSet<QString> answered;
+    // Still pending until booked: the driver's queuing meanwhile does not hand them again.
     for (const Engine::RecordChange& c : batch)
-        answered.insert(changeKey(c));
-    std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
-    for (const QString& key : answered) {
-        pendingKeys_.remove(key);
-        out_.remove(key);
-    }
+        answered_.insert(changeKey(c));
     --batchesOut_;
     bool zoneMissing = false;
     for (const Engine::FailedSave& f : sent.failedSaves)
@@ -1417,12 +1434,17 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
         pump(false);
     if (generation != generation_)
         return;
-    for (const Engine::RecordID& id : sent.failedDeletes)
-        addPendingRecordZoneChanges({{Engine::RecordChange::Kind::remove, id}});
-    delegate_.handle(sent);
-    if (generation != generation_)
-        return;
+    // Booked together with the answers that came meanwhile, a few at most: one
+    // transaction (one commit) for them all.
+    auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(toBook_.saved, sent.saved);
+    append(toBook_.deleted, sent.deleted);
+    append(toBook_.failedSaves, sent.failedSaves);
+    append(toBook_.failedDeletes, sent.failedDeletes);
     if (zoneMissing || !sent.failedDeletes.empty()) {
+        book(false);
+        if (generation != generation_)
+            return;
         // Not again in this exchange: the next one tries after the zone was made.
         saveState();
         if (generation != generation_ || !sending_)
@@ -1431,7 +1453,33 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
                                          : std::nullopt);
         return;
     }
-    pump();
+    if (++booksWaiting_ >= booksAtOnce) {
+        book(true);
+        return;
+    }
+    if (booksWaiting_ == 1)
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == generation_ && booksWaiting_ > 0)
+                book(true);
+        });
+}
+
+void CouchEngine::book(bool thenPump) {
+    booksWaiting_ = 0;
+    const Engine::SentRecordZoneChanges sent = std::exchange(toBook_, {});
+    // The batches leave the pending list; the driver queues again what must be.
+    const QSet<QString> answered = std::exchange(answered_, {});
+    std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
+    for (const QString& key : answered) {
+        pendingKeys_.remove(key);
+        out_.remove(key);
+    }
+    for (const Engine::RecordID& id : sent.failedDeletes)
+        addPendingRecordZoneChanges({{Engine::RecordChange::Kind::remove, id}});
+    const int generation = generation_;
+    delegate_.handle(sent);
+    if (thenPump && generation == generation_)
+        pump();
 }
 
 void CouchEngine::startLongPoll() {

@@ -88,8 +88,8 @@ public:
     void sendChanges(Engine::Done done) override;
     void cancel() override;
 
-    // Requests or readings under way, the long poll aside.
-    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0; }
+    // Requests, readings or answers to book under way, the long poll aside.
+    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0 || booksWaiting_ > 0; }
     // Automatic exchanges: a long-poll request waits for another computer's change,
     // and changes added here go out a few seconds later. Off in tests that drive
     // every exchange themselves.
@@ -149,18 +149,21 @@ private:
     void pump(bool mayEnd = true);
     // A batch is read (on a worker when the driver can), sealed, then posted when a place is free.
     void sendBatch(std::vector<Engine::RecordChange> batch);
-    void withRevisions(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+    // `readAt`: the count of received changes when the batch was read.
+    void withRevisions(std::vector<Engine::RecordChange> batch, int readAt, std::map<Engine::RecordID, Engine::Record> records,
                        std::map<Engine::RecordID, QString> uids);
     // A batch ready to post: its request and what each of its documents stands for.
     struct Sealed {
         QByteArray body;
         std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
         Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
+        int readAt = 0;
     };
-    void sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+    void sendDocuments(std::vector<Engine::RecordChange> batch, int readAt, std::map<Engine::RecordID, Engine::Record> records,
                        std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions);
     // Posts the ready batches while fewer than the most are on the way; after the
-    // send ended, they go back to the pending changes unsent.
+    // send ended, or when read before changes were received, they go back to the
+    // pending changes unsent.
     void postReady();
     void postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed);
     // A batch taken out and never posted: its changes are free again, still pending.
@@ -168,6 +171,8 @@ private:
     void serverCopies(Engine::SentRecordZoneChanges sent, std::vector<Engine::Record> conflicts,
                       std::vector<Engine::RecordChange> batch);
     void finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent);
+    // Hands the answered batches to the driver, then prepares more (when `thenPump`).
+    void book(bool thenPump);
     // A batch whose request failed: its changes stay pending and the send ends with the error.
     void batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error);
 
@@ -216,6 +221,10 @@ private:
     int posted_ = 0;      // requests on the way
     std::vector<std::pair<std::vector<Engine::RecordChange>, Sealed>> ready_;
     bool catchingUp_ = false;  // a send reads the feed past its own writes
+    int received_ = 0;         // deliveries of other computers' changes
+    Engine::SentRecordZoneChanges toBook_;  // answered, not yet handed to the driver
+    int booksWaiting_ = 0;                  // batches in toBook_
+    QSet<QString> answered_;                // their changes
 
     int generation_ = 0;
     bool automatic_ = true;
