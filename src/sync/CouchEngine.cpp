@@ -1428,12 +1428,6 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
     bool zoneMissing = false;
     for (const Engine::FailedSave& f : sent.failedSaves)
         zoneMissing = zoneMissing || f.error.code == Engine::Error::zoneNotFound;
-    // The next batch goes out before this one's answer is booked, so that the
-    // server does not wait for the bookkeeping.
-    if (!zoneMissing && sent.failedDeletes.empty())
-        pump(false);
-    if (generation != generation_)
-        return;
     // Booked together with the answers that came meanwhile, a few at most: one
     // transaction (one commit) for them all.
     auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
@@ -1453,7 +1447,12 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
                                          : std::nullopt);
         return;
     }
-    if (++booksWaiting_ >= booksAtOnce) {
+    ++booksWaiting_;
+    // The next batch is read and sealed before this one's answer is booked.
+    pump(false);
+    if (generation != generation_ || booksWaiting_ == 0)
+        return;
+    if (booksWaiting_ >= booksAtOnce) {
         book(true);
         return;
     }
