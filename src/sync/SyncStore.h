@@ -94,7 +94,8 @@ public:
     std::optional<double> tombstone(const QString& entity, const QString& uid);
     // A deletion the server named by record name only (the row's uid unknown here).
     void rememberDeletedName(const QString& recordName, double at);
-    // A save waiting to be sent whose row is gone will never be sent: it leaves the outbox.
+    // A save waiting to be sent whose row is gone will never be sent: it leaves the
+    // outbox (unless the row is there again when this runs).
     void forgetVanishedSave(const QString& entity, const QString& uid);
 
     // Writes received records; never throws. What cannot be written now (a failed
