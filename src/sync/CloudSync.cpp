@@ -204,59 +204,110 @@ std::vector<Engine::RecordChange> CloudSync::fromOutbox(bool fromStart, bool rem
     return changes;
 }
 
-std::map<Engine::RecordID, Engine::Record> CloudSync::records(const std::vector<Engine::RecordID>& ids) {
-    std::map<Engine::RecordID, Engine::Record> out;
-    try {
-        const std::map<Engine::RecordID, SyncStore::Named> pending = stillPending(ids, false);
-        // The rows of each entity in one reading.
-        std::map<QString, std::vector<QString>> uids;
-        for (const auto& [id, named] : pending)
-            uids[named.entity].push_back(named.uid);
-        std::map<QString, std::map<QString, SyncRecord>> rows;
-        for (const auto& [entity, list] : uids)
-            if (const std::optional<SyncEntity> e = SyncEntity::named(entity))
-                rows[entity] = store_.records(*e, list);
-        for (const auto& [id, named] : pending) {
-            const std::optional<SyncEntity> entity = SyncEntity::named(named.entity);
-            if (!entity)
-                continue;
-            const auto row = rows[entity->name].find(named.uid);
-            if (row == rows[entity->name].end()) {
-                // Gone with a received deletion: nothing will ever be sent for it.
-                store_.forgetVanishedSave(entity->name, named.uid);
-                continue;
-            }
-            Engine::Record record{entity->name, id, {}, {}, named.system.value_or(QByteArray())};
-            fill(record, row->second, *entity);
-            inFlight_[id.name] = row->second;
-            out[id] = std::move(record);
+void CloudSync::readRecords(SyncStore& store, const std::vector<Engine::RecordID>& ids, Read& read) {
+    const std::map<Engine::RecordID, SyncStore::Named> pending = stillPending(store, ids, false);
+    // The rows of each entity in one reading.
+    std::map<QString, std::vector<QString>> uids;
+    for (const auto& [id, named] : pending)
+        uids[named.entity].push_back(named.uid);
+    std::map<QString, std::map<QString, SyncRecord>> rows;
+    for (const auto& [entity, list] : uids)
+        if (const std::optional<SyncEntity> e = SyncEntity::named(entity))
+            rows[entity] = store.records(*e, list);
+    for (const auto& [id, named] : pending) {
+        const std::optional<SyncEntity> entity = SyncEntity::named(named.entity);
+        if (!entity)
+            continue;
+        const auto row = rows[entity->name].find(named.uid);
+        if (row == rows[entity->name].end()) {
+            read.vanished.push_back({entity->name, named.uid});
+            continue;
         }
+        Engine::Record record{entity->name, id, {}, {}, named.system.value_or(QByteArray())};
+        fill(record, row->second, *entity);
+        read.rows[id.name] = row->second;
+        read.records[id] = std::move(record);
+    }
+}
+
+void CloudSync::accept(Read& read) {
+    // Gone with a received deletion: nothing will ever be sent for them.
+    for (const auto& [entity, uid] : read.vanished) {
+        try {
+            store_.forgetVanishedSave(entity, uid);
+        } catch (const DatabaseError&) {
+        }
+    }
+    for (auto& [name, row] : read.rows)
+        inFlight_[name] = std::move(row);
+}
+
+std::map<Engine::RecordID, Engine::Record> CloudSync::records(const std::vector<Engine::RecordID>& ids) {
+    Read read;
+    try {
+        readRecords(store_, ids, read);
     } catch (const DatabaseError&) {
     }
+    accept(read);
+    return std::move(read.records);
+}
+
+std::map<Engine::RecordID, QString> CloudSync::readDeletions(SyncStore& store, const std::vector<Engine::RecordID>& ids) {
+    std::map<Engine::RecordID, QString> out;
+    for (const auto& [id, named] : stillPending(store, ids, true))
+        out[id] = named.uid;
     return out;
 }
 
 std::map<Engine::RecordID, QString> CloudSync::deletions(const std::vector<Engine::RecordID>& ids) {
-    std::map<Engine::RecordID, QString> out;
     try {
-        for (const auto& [id, named] : stillPending(ids, true))
-            out[id] = named.uid;
+        return readDeletions(store_, ids);
     } catch (const DatabaseError&) {
+        return {};
     }
-    return out;
 }
 
-std::map<Engine::RecordID, SyncStore::Named> CloudSync::stillPending(const std::vector<Engine::RecordID>& ids, bool deletion) {
+Engine::Delegate::BatchReader CloudSync::batchReader() {
+    const QString path = store_.databasePath();
+    if (path.isEmpty() || path == QLatin1String(":memory:"))
+        return {};
+    QPointer<CloudSync> self(this);
+    // Only the path and static code cross to the worker; the driver is touched back on the main thread.
+    return [path, self](const std::vector<Engine::RecordID>& saves,
+                        const std::vector<Engine::RecordID>& deletions) -> std::optional<Engine::BatchContent> {
+        try {
+            Database db(path, Database::ReadOnly{});
+            SyncStore store(db);
+            auto read = std::make_shared<Read>();
+            if (!saves.empty())
+                readRecords(store, saves, *read);
+            Engine::BatchContent content;
+            if (!deletions.empty())
+                content.deletions = readDeletions(store, deletions);
+            content.records = std::move(read->records);
+            content.accept = [self, read] {
+                if (self)
+                    self->accept(*read);
+            };
+            return content;
+        } catch (const DatabaseError&) {
+            return std::nullopt;
+        }
+    };
+}
+
+std::map<Engine::RecordID, SyncStore::Named> CloudSync::stillPending(SyncStore& store, const std::vector<Engine::RecordID>& ids,
+                                                                     bool deletion) {
     std::vector<QString> names;
     for (const Engine::RecordID& id : ids)
         names.push_back(id.name);
-    const std::map<QString, SyncStore::Named> found = store_.lookup(names);
+    const std::map<QString, SyncStore::Named> found = store.lookup(names);
     std::map<QString, std::vector<QString>> uids;
     for (const auto& [name, named] : found)
         uids[named.entity].push_back(named.uid);
     std::map<QString, std::map<QString, bool>> kinds;
     for (const auto& [entity, list] : uids)
-        kinds[entity] = store_.outboxKinds(entity, list);
+        kinds[entity] = store.outboxKinds(entity, list);
     // A change the engine still holds whose entry went (a received version took its
     // place) or changed kind since it was handed over is not sent.
     std::map<Engine::RecordID, SyncStore::Named> out;

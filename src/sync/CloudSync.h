@@ -62,7 +62,7 @@ public:
     // Hands the outbox to the engine, from its start; the engine holds at most
     // `queueLimit` changes, the rest follow as the server accepts them.
     void queuePending();
-    static constexpr int queueLimit = 2000;
+    static constexpr int queueLimit = 4000;
     // One full exchange, fetch then send; `done` runs when it ended, whatever happened.
     void syncNow(std::function<void()> done = {});
     // Sends what is pending for at most about `timeout` seconds.
@@ -86,6 +86,7 @@ public:
     void handle(const Engine::Event& event) override;
     std::map<Engine::RecordID, Engine::Record> records(const std::vector<Engine::RecordID>& ids) override;
     std::map<Engine::RecordID, QString> deletions(const std::vector<Engine::RecordID>& ids) override;
+    BatchReader batchReader() override;
     void changesWaiting() override;
     const std::map<QString, SyncRecord>& inFlight() const { return inFlight_; }
 
@@ -100,7 +101,19 @@ private:
     // save waits for the next exchange).
     void queue(bool fromStart);
     // The ids, among those given, whose outbox entry is still a save (or a deletion).
-    std::map<Engine::RecordID, SyncStore::Named> stillPending(const std::vector<Engine::RecordID>& ids, bool deletion);
+    static std::map<Engine::RecordID, SyncStore::Named> stillPending(SyncStore& store, const std::vector<Engine::RecordID>& ids,
+                                                                     bool deletion);
+    // What records() reads, on any connection: the records, the row behind each,
+    // and the saves whose row is gone. Throws DatabaseError (what was read stays).
+    struct Read {
+        std::map<Engine::RecordID, Engine::Record> records;
+        std::map<QString, SyncRecord> rows;  // by record name
+        std::vector<std::pair<QString, QString>> vanished;  // entity, uid
+    };
+    static void readRecords(SyncStore& store, const std::vector<Engine::RecordID>& ids, Read& read);
+    static std::map<Engine::RecordID, QString> readDeletions(SyncStore& store, const std::vector<Engine::RecordID>& ids);
+    // Back on the main thread: the rows in flight kept, the vanished saves forgotten.
+    void accept(Read& read);
     // The entries `queue` hands over, their names kept when asked (inside the caller's
     // transaction); throws DatabaseError.
     std::vector<Engine::RecordChange> fromOutbox(bool fromStart, bool rememberNames);

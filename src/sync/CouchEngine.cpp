@@ -25,6 +25,10 @@ const QString keyDocument = QStringLiteral("orvalie-key");
 const QByteArray checkText = QByteArrayLiteral("orvalie");
 // Batches posted before the first one is answered.
 constexpr int batchesAtOnce = 4;
+// Batches read and sealed beyond those: one is posted the moment an answer comes.
+constexpr int batchesAhead = 2;
+// Answered batches booked in one transaction at most: the main thread stays responsive.
+constexpr int booksAtOnce = 2;
 // Rows per page of the feed read without documents (this computer's own writes).
 constexpr int lightPageSize = 2000;
 // Own writes remembered before the feed is read to catch up with them.
@@ -484,6 +488,11 @@ void CouchEngine::cancel() {
     ++generation_;
     busy_ = false;
     batchesOut_ = 0;
+    posted_ = 0;
+    ready_.clear();
+    booksWaiting_ = 0;
+    toBook_ = {};
+    answered_.clear();
     catchingUp_ = false;
     out_.clear();
     if (const std::shared_ptr<Sending> run = std::exchange(sending_, nullptr); run && !run->ended) {
@@ -991,6 +1000,8 @@ bool CouchEngine::deliver(const Page& page, bool last) {
     }
     // Also when nothing came, at the end of the feed: what the driver held back is tried again.
     if (last || !page.fetched.modifications.empty() || !page.fetched.deletions.empty()) {
+        if (!page.fetched.modifications.empty() || !page.fetched.deletions.empty())
+            ++received_;
         delegate_.handle(page.fetched);
         if (generation != generation_)
             return false;
@@ -1060,6 +1071,7 @@ void CouchEngine::endSending(std::shared_ptr<Sending> run, const std::optional<E
     catchingUp_ = false;
     if (sending_ == run)
         sending_.reset();
+    postReady();
     busy_ = false;
     if (result && run->generation == generation_)
         retryLater(*result);
@@ -1072,21 +1084,22 @@ void CouchEngine::pump(bool mayEnd) {
     if (!run || run->ended)
         return;
     const Engine::Done runDone = [this, run](std::optional<Engine::Error> e) { endSending(run, e); };
-    // Several batches on the way at once: the server always has the next one
-    // while this computer reads, seals and books the others.
-    while (batchesOut_ < batchesAtOnce) {
-        if (ownWrites_.size() >= ownWritesLimit) {
-            // A long upload: the feed is read past this engine's writes before going on,
-            // so that what it remembers of them stays small.
-            if (batchesOut_ == 0 && !catchingUp_) {
-                catchingUp_ = true;
-                pull(runDone, [this] {
-                    catchingUp_ = false;
-                    pump();
-                });
-            }
+    if (ownWrites_.size() >= ownWritesLimit && posted_ == 0 && booksWaiting_ == 0 && !catchingUp_) {
+        // A long upload: the feed is read past this engine's writes before more go
+        // out, so that what it remembers of them stays small. The next batches are
+        // read and sealed meanwhile.
+        catchingUp_ = true;
+        pull(runDone, [this] {
+            catchingUp_ = false;
+            postReady();
+            pump();
+        });
+        if (run->ended || sending_ != run)
             return;
-        }
+    }
+    // Several batches on the way at once and more ready behind them: the server
+    // always has the next one while this computer reads, seals and books the others.
+    while (batchesOut_ < batchesAtOnce + batchesAhead) {
         std::vector<Engine::RecordChange> batch;
         for (const Engine::RecordChange& c : pending_) {
             if (batch.size() == std::size_t(Couch::batchSize))
@@ -1103,7 +1116,7 @@ void CouchEngine::pump(bool mayEnd) {
         if (run->ended || sending_ != run)
             return;
     }
-    if (batchesOut_ > 0 || !mayEnd)
+    if (batchesOut_ > 0 || booksWaiting_ > 0 || !mayEnd)
         return;
     const int generation = generation_;
     auto finish = [this, run, generation] {
@@ -1133,29 +1146,65 @@ void CouchEngine::pump(bool mayEnd) {
 }
 
 void CouchEngine::batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error) {
-    for (const Engine::RecordChange& c : batch)
-        out_.remove(changeKey(c));
-    --batchesOut_;
+    release(batch);
     if (sending_)
         endSending(sending_, error);
 }
 
+void CouchEngine::release(const std::vector<Engine::RecordChange>& batch) {
+    for (const Engine::RecordChange& c : batch)
+        out_.remove(changeKey(c));
+    --batchesOut_;
+}
+
 void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
     const int generation = generation_;
+    const int readAt = received_;
     std::vector<Engine::RecordID> saves;
     std::vector<Engine::RecordID> deletions;
     for (const Engine::RecordChange& c : batch)
         (c.kind == Engine::RecordChange::Kind::save ? saves : deletions).push_back(c.id);
-    std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
-                                                                        : delegate_.records(saves);
-    if (generation != generation_)
+    auto readHere = [this, generation, readAt, saves, deletions](std::vector<Engine::RecordChange> batch) {
+        std::map<Engine::RecordID, Engine::Record> records = saves.empty() ? std::map<Engine::RecordID, Engine::Record>{}
+                                                                            : delegate_.records(saves);
+        if (generation != generation_)
+            return;
+        std::map<Engine::RecordID, QString> uids = deletions.empty() ? std::map<Engine::RecordID, QString>{}
+                                                                      : delegate_.deletions(deletions);
+        if (generation != generation_)
+            return;
+        withRevisions(std::move(batch), readAt, std::move(records), std::move(uids));
+    };
+    Engine::Delegate::BatchReader reader = delegate_.batchReader();
+    if (!reader) {
+        readHere(std::move(batch));
         return;
-    std::map<Engine::RecordID, QString> uids = deletions.empty() ? std::map<Engine::RecordID, QString>{}
-                                                                  : delegate_.deletions(deletions);
-    if (generation != generation_)
-        return;
+    }
+    // Read on a worker: the main thread stays free to post and book the other batches.
+    using Content = std::shared_ptr<Engine::BatchContent>;
+    offThread<Content>([reader = std::move(reader), saves, deletions]() -> Content {
+        std::optional<Engine::BatchContent> content = reader(saves, deletions);
+        return content ? std::make_shared<Engine::BatchContent>(std::move(*content)) : nullptr;
+    }, [this, generation, readAt, batch = std::move(batch), readHere](Content content) mutable {
+        if (generation != generation_)
+            return;
+        if (!content) {
+            readHere(std::move(batch));  // the worker could not read: the main thread does
+            return;
+        }
+        if (content->accept)
+            content->accept();
+        if (generation != generation_)
+            return;
+        withRevisions(std::move(batch), readAt, std::move(content->records), std::move(content->deletions));
+    });
+}
+
+void CouchEngine::withRevisions(std::vector<Engine::RecordChange> batch, int readAt,
+                                std::map<Engine::RecordID, Engine::Record> records, std::map<Engine::RecordID, QString> uids) {
+    const int generation = generation_;
     if (uids.empty()) {
-        sendDocuments(std::move(batch), std::move(records), {}, {});
+        sendDocuments(std::move(batch), readAt, std::move(records), {}, {});
         return;
     }
     // A deletion names the revision it removes.
@@ -1165,7 +1214,7 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
     auto kept = std::make_shared<std::pair<std::map<Engine::RecordID, Engine::Record>, std::map<Engine::RecordID, QString>>>(
         std::move(records), std::move(uids));
     call("POST", QStringLiteral("/_all_docs"), compact(QJsonObject{{QStringLiteral("keys"), deletionKeys}}),
-         [this, generation, batch, kept](const Couch::Response& r) {
+         [this, generation, batch, readAt, kept](const Couch::Response& r) {
              if (generation != generation_)
                  return;
              if (auto e = Couch::failure(r)) {
@@ -1184,25 +1233,20 @@ void CouchEngine::sendBatch(std::vector<Engine::RecordChange> batch) {
                  if (!row.contains(QStringLiteral("error")) && !value.value(QStringLiteral("deleted")).toBool())
                      revisions[row.value(QStringLiteral("id")).toString()] = value.value(QStringLiteral("rev")).toString();
              }
-             sendDocuments(batch, std::move(kept->first), std::move(kept->second), revisions);
+             sendDocuments(batch, readAt, std::move(kept->first), std::move(kept->second), revisions);
          });
 }
 
-// A batch ready to post: its request and what each of its documents stands for.
-struct CouchEngine::Sealed {
-    QByteArray body;
-    std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
-    Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
-};
-
-void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
-                                std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions) {
+void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, int readAt,
+                                std::map<Engine::RecordID, Engine::Record> records, std::map<Engine::RecordID, QString> uids,
+                                std::map<QString, QString> deletionRevisions) {
     const int generation = generation_;
     const SyncCrypto::Key key = *key_;
     const QString origin = origin_;
     // Sealing and writing out the request off the main thread: it is most of the batch's work here.
-    offThread<Sealed>([batch, records = std::move(records), revisions = std::move(deletionRevisions), uids, key, origin]() mutable {
+    offThread<Sealed>([batch, readAt, records = std::move(records), revisions = std::move(deletionRevisions), uids, key, origin]() mutable {
         Sealed out;
+        out.readAt = readAt;
         QByteArray documents;
         auto add = [&documents](const QByteArray& document) {
             documents += documents.isEmpty() ? "{\"docs\":[" : ",";
@@ -1238,17 +1282,47 @@ void CouchEngine::sendDocuments(std::vector<Engine::RecordChange> batch, std::ma
             finishBatch(batch, sealed.sent);
             return;
         }
-        postDocuments(std::move(batch), std::move(sealed));
+        ready_.emplace_back(std::move(batch), std::move(sealed));
+        postReady();
     });
+}
+
+void CouchEngine::postReady() {
+    if (!sending_ || sending_->ended) {
+        for (const auto& [batch, sealed] : std::exchange(ready_, {}))
+            release(batch);
+        return;
+    }
+    // Held while the feed is read past this engine's writes (see pump()).
+    if (catchingUp_ || ownWrites_.size() >= ownWritesLimit)
+        return;
+    bool stale = false;
+    while (posted_ < batchesAtOnce && !ready_.empty()) {
+        auto [batch, sealed] = std::move(ready_.front());
+        ready_.erase(ready_.begin());
+        if (sealed.readAt != received_) {
+            // Read before changes of other computers were written here: read again.
+            release(batch);
+            stale = true;
+            continue;
+        }
+        postDocuments(std::move(batch), std::move(sealed));
+    }
+    if (stale)
+        pump();
 }
 
 void CouchEngine::postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed) {
     const int generation = generation_;
     const QByteArray body = std::move(sealed.body);
+    ++posted_;
     call("POST", QStringLiteral("/_bulk_docs"), body,
          [this, generation, batch, sentAs = std::move(sealed.sentAs), sent = std::move(sealed.sent)](const Couch::Response& r) mutable {
              if (generation != generation_)
                  return;
+             // The next ready batch goes out before this answer is read and booked.
+             --posted_;
+             postReady();
              if (r.status == 404) {
                  // The database is gone: every save waits for the zone to be made again.
                  for (const auto& [change, rec] : sentAs)
@@ -1347,31 +1421,24 @@ void CouchEngine::serverCopies(Engine::SentRecordZoneChanges sent, std::vector<E
 
 void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent) {
     const int generation = generation_;
-    // The batch leaves the pending list; the driver queues again what must be.
-    QSet<QString> answered;
+    // Still pending until booked: the driver's queuing meanwhile does not hand them again.
     for (const Engine::RecordChange& c : batch)
-        answered.insert(changeKey(c));
-    std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
-    for (const QString& key : answered) {
-        pendingKeys_.remove(key);
-        out_.remove(key);
-    }
+        answered_.insert(changeKey(c));
     --batchesOut_;
     bool zoneMissing = false;
     for (const Engine::FailedSave& f : sent.failedSaves)
         zoneMissing = zoneMissing || f.error.code == Engine::Error::zoneNotFound;
-    // The next batch goes out before this one's answer is booked, so that the
-    // server does not wait for the bookkeeping.
-    if (!zoneMissing && sent.failedDeletes.empty())
-        pump(false);
-    if (generation != generation_)
-        return;
-    for (const Engine::RecordID& id : sent.failedDeletes)
-        addPendingRecordZoneChanges({{Engine::RecordChange::Kind::remove, id}});
-    delegate_.handle(sent);
-    if (generation != generation_)
-        return;
+    // Booked together with the answers that came meanwhile, a few at most: one
+    // transaction (one commit) for them all.
+    auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(toBook_.saved, sent.saved);
+    append(toBook_.deleted, sent.deleted);
+    append(toBook_.failedSaves, sent.failedSaves);
+    append(toBook_.failedDeletes, sent.failedDeletes);
     if (zoneMissing || !sent.failedDeletes.empty()) {
+        book(false);
+        if (generation != generation_)
+            return;
         // Not again in this exchange: the next one tries after the zone was made.
         saveState();
         if (generation != generation_ || !sending_)
@@ -1380,7 +1447,38 @@ void CouchEngine::finishBatch(const std::vector<Engine::RecordChange>& batch, co
                                          : std::nullopt);
         return;
     }
-    pump();
+    ++booksWaiting_;
+    // The next batch is read and sealed before this one's answer is booked.
+    pump(false);
+    if (generation != generation_ || booksWaiting_ == 0)
+        return;
+    if (booksWaiting_ >= booksAtOnce) {
+        book(true);
+        return;
+    }
+    if (booksWaiting_ == 1)
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == generation_ && booksWaiting_ > 0)
+                book(true);
+        });
+}
+
+void CouchEngine::book(bool thenPump) {
+    booksWaiting_ = 0;
+    const Engine::SentRecordZoneChanges sent = std::exchange(toBook_, {});
+    // The batches leave the pending list; the driver queues again what must be.
+    const QSet<QString> answered = std::exchange(answered_, {});
+    std::erase_if(pending_, [&](const Engine::RecordChange& c) { return answered.contains(changeKey(c)); });
+    for (const QString& key : answered) {
+        pendingKeys_.remove(key);
+        out_.remove(key);
+    }
+    for (const Engine::RecordID& id : sent.failedDeletes)
+        addPendingRecordZoneChanges({{Engine::RecordChange::Kind::remove, id}});
+    const int generation = generation_;
+    delegate_.handle(sent);
+    if (thenPump && generation == generation_)
+        pump();
 }
 
 void CouchEngine::startLongPoll() {

@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
 class QTimer;
@@ -86,8 +88,8 @@ public:
     void sendChanges(Engine::Done done) override;
     void cancel() override;
 
-    // Requests or readings under way, the long poll aside.
-    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0; }
+    // Requests, readings or answers to book under way, the long poll aside.
+    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0 || booksWaiting_ > 0; }
     // Automatic exchanges: a long-poll request waits for another computer's change,
     // and changes added here go out a few seconds later. Off in tests that drive
     // every exchange themselves.
@@ -142,17 +144,35 @@ private:
         bool ended = false;
     };
     void endSending(std::shared_ptr<Sending> run, const std::optional<Engine::Error>& result);
-    // Posts batches while few are on the way; ends the send when all are answered
-    // (when `mayEnd`).
+    // Prepares batches while few are on the way or ready; ends the send when all
+    // are answered (when `mayEnd`).
     void pump(bool mayEnd = true);
+    // A batch is read (on a worker when the driver can), sealed, then posted when a place is free.
     void sendBatch(std::vector<Engine::RecordChange> batch);
-    struct Sealed;
-    void sendDocuments(std::vector<Engine::RecordChange> batch, std::map<Engine::RecordID, Engine::Record> records,
+    // `readAt`: the count of received changes when the batch was read.
+    void withRevisions(std::vector<Engine::RecordChange> batch, int readAt, std::map<Engine::RecordID, Engine::Record> records,
+                       std::map<Engine::RecordID, QString> uids);
+    // A batch ready to post: its request and what each of its documents stands for.
+    struct Sealed {
+        QByteArray body;
+        std::vector<std::pair<Engine::RecordChange, Engine::Record>> sentAs;
+        Engine::SentRecordZoneChanges sent;  // deletions of documents that are not there
+        int readAt = 0;
+    };
+    void sendDocuments(std::vector<Engine::RecordChange> batch, int readAt, std::map<Engine::RecordID, Engine::Record> records,
                        std::map<Engine::RecordID, QString> uids, std::map<QString, QString> deletionRevisions);
+    // Posts the ready batches while fewer than the most are on the way; after the
+    // send ended, or when read before changes were received, they go back to the
+    // pending changes unsent.
+    void postReady();
     void postDocuments(std::vector<Engine::RecordChange> batch, Sealed sealed);
+    // A batch taken out and never posted: its changes are free again, still pending.
+    void release(const std::vector<Engine::RecordChange>& batch);
     void serverCopies(Engine::SentRecordZoneChanges sent, std::vector<Engine::Record> conflicts,
                       std::vector<Engine::RecordChange> batch);
     void finishBatch(const std::vector<Engine::RecordChange>& batch, const Engine::SentRecordZoneChanges& sent);
+    // Hands the answered batches to the driver, then prepares more (when `thenPump`).
+    void book(bool thenPump);
     // A batch whose request failed: its changes stay pending and the send ends with the error.
     void batchFailed(const std::vector<Engine::RecordChange>& batch, const Engine::Error& error);
 
@@ -197,8 +217,14 @@ private:
 
     std::shared_ptr<Sending> sending_;
     QSet<QString> out_;   // changes of the batches on the way
-    int batchesOut_ = 0;
+    int batchesOut_ = 0;  // read, sealed, ready or posted, and not yet answered
+    int posted_ = 0;      // requests on the way
+    std::vector<std::pair<std::vector<Engine::RecordChange>, Sealed>> ready_;
     bool catchingUp_ = false;  // a send reads the feed past its own writes
+    int received_ = 0;         // deliveries of other computers' changes
+    Engine::SentRecordZoneChanges toBook_;  // answered, not yet handed to the driver
+    int booksWaiting_ = 0;                  // batches in toBook_
+    QSet<QString> answered_;                // their changes
 
     int generation_ = 0;
     bool automatic_ = true;

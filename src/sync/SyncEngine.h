@@ -119,6 +119,14 @@ using Event = std::variant<StateUpdate, AccountChange, FetchedDatabaseChanges, F
 
 using Done = std::function<void(std::optional<Error>)>;
 
+// What a batch is made of: records() and deletions() of its changes.
+struct BatchContent {
+    std::map<RecordID, Record> records;
+    std::map<RecordID, QString> deletions;
+    // Runs on the main thread when the content is back there, before it is sent.
+    std::function<void()> accept;
+};
+
 // The engine's side of the conversation: events and the records of a batch.
 // Called on the main thread.
 class Delegate {
@@ -130,6 +138,12 @@ public:
     // The deletions still to send, each with the uid behind it: one the driver no
     // longer wants (the row was received again since) is left out, and not sent.
     virtual std::map<RecordID, QString> deletions(const std::vector<RecordID>& ids) = 0;
+    // Reads what records() and deletions() answer (saves, deletions) on a worker
+    // thread, on a connection of its own; it answers none when it could not read,
+    // and the engine then asks on the main thread. None: the main thread only.
+    using BatchReader = std::function<std::optional<BatchContent>(const std::vector<RecordID>& saves,
+                                                                  const std::vector<RecordID>& deletions)>;
+    virtual BatchReader batchReader() { return {}; }
     // The server holds changes this computer has not fetched yet (a push).
     virtual void changesWaiting() {}
 };

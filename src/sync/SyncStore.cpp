@@ -72,6 +72,8 @@ void inChunks(const std::vector<T>& items, F work) {
 
 SyncStore::SyncStore(Database& db) : db_(db) {}
 
+QString SyncStore::databasePath() const { return db_.path(); }
+
 std::optional<QString> SyncStore::meta(const QString& key) const {
     try {
         const auto rows = db_.query(QStringLiteral("SELECT value FROM sync_meta WHERE key = ?"), {key},
@@ -487,7 +489,13 @@ void SyncStore::rememberDeletedName(const QString& recordName, double at) {
 }
 
 void SyncStore::forgetVanishedSave(const QString& entity, const QString& uid) {
-    db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = ? AND uid = ? AND deleted = 0"), {entity, uid});
+    const std::optional<SyncEntity> e = SyncEntity::named(entity);
+    if (!e)
+        return;
+    // Only while the row is still gone: one made again since it was found missing keeps its entry.
+    db_.run(QStringLiteral("DELETE FROM sync_outbox WHERE entity = ? AND uid = ? AND deleted = 0 AND NOT EXISTS (SELECT 1 %1)")
+                .arg(rowsByIdentity(*e, QStringLiteral("= ?"))),
+            {entity, uid, uid});
 }
 
 void SyncStore::dropVanishedSaves() {

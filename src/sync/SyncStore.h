@@ -21,6 +21,8 @@ class Database;
 class SyncStore {
 public:
     explicit SyncStore(Database& db);
+    // The file behind the connection, for readers on connections of their own.
+    QString databasePath() const;
 
     // State keys ("device", "enabled", "applying", "inbox", "engine", and "stopped": why
     // sync turned itself off); none on any failure.
@@ -92,7 +94,8 @@ public:
     std::optional<double> tombstone(const QString& entity, const QString& uid);
     // A deletion the server named by record name only (the row's uid unknown here).
     void rememberDeletedName(const QString& recordName, double at);
-    // A save waiting to be sent whose row is gone will never be sent: it leaves the outbox.
+    // A save waiting to be sent whose row is gone will never be sent: it leaves the
+    // outbox (unless the row is there again when this runs).
     void forgetVanishedSave(const QString& entity, const QString& uid);
 
     // Writes received records; never throws. What cannot be written now (a failed

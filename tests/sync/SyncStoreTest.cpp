@@ -275,6 +275,33 @@ TEST_F(SyncStoreTest, MarkSentKeepsWhatChangedSince) {
     EXPECT_TRUE(store.pending(0).empty());
 }
 
+// A save found without its row leaves the outbox, unless the row is there again
+// when that is written (it was read on another connection a moment before).
+TEST_F(SyncStoreTest, AVanishedSaveIsForgottenOnlyWhileItsRowIsGone) {
+    store.enable();
+    db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    db().run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (1767225600, 1767225660, 'Terminal', 'app')"));
+    const QString activityUID = db().query(QStringLiteral("SELECT uid FROM activity"), {}, [](const Row& r) {
+        return r.text(0, QString());
+    }).front();
+    db().run(QStringLiteral("INSERT INTO sync_outbox (entity, uid, deleted) VALUES ('client', 'client:ailleurs', 0), "
+                            "('activity', 'activite-partie', 0)"));
+    struct Case {
+        QString entity;
+        QString uid;
+        bool kept;
+    };
+    for (const Case& c : {Case{QStringLiteral("client"), QStringLiteral("client:nord"), true},
+                          Case{QStringLiteral("activity"), activityUID, true},
+                          Case{QStringLiteral("client"), QStringLiteral("client:ailleurs"), false},
+                          Case{QStringLiteral("activity"), QStringLiteral("activite-partie"), false}}) {
+        store.forgetVanishedSave(c.entity, c.uid);
+        const std::vector<SyncStore::OutboxEntry> outbox = store.outbox();
+        EXPECT_EQ(std::count(outbox.begin(), outbox.end(), SyncStore::OutboxEntry{c.entity, c.uid, false}), c.kept ? 1 : 0)
+            << c.entity.toStdString() << " " << c.uid.toStdString();
+    }
+}
+
 TEST_F(SyncStoreTest, OtherDevicesAreCountedOnce) {
     EXPECT_EQ(store.otherDeviceCount(), 0);
     db().run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (0, 1, 'A', 'app')"));

@@ -616,3 +616,40 @@ TEST_F(CouchEndToEnd, AChangeMadeElsewhereDuringAnUploadIsStillReceived) {
     ASSERT_TRUE(a->exchange());
     expectEqual({a, b});
 }
+
+// Batches are read ahead of their sending: a row edited after its batch was read
+// (the older version on its way) keeps its outbox entry, and the edit goes out next.
+TEST_F(CouchEndToEnd, ARowEditedWhileItsBatchIsOnTheWayIsSentAfterwards) {
+    auto a = computer();
+    auto b = computer();
+    // Several batches, so that some are read while others are still on the way.
+    a->db().run(QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 1800) "
+                    "INSERT INTO activity (start, end, bundle_id, app_name, title, kind) "
+                    "SELECT 1767225600 + i * 200, 1767225600 + i * 200 + 150, 'org.gnome.TextEditor', 'Éditeur', "
+                    "'Document ' || i || '.txt', 'app' FROM n"));
+    a->store.enable();
+    a->sync.start();
+    QString uid;
+    ASSERT_TRUE(spin([&] {
+        for (const auto& [name, row] : a->sync.inFlight())
+            if (row.entity == QLatin1String("activity")) {
+                uid = row.uid;
+                return true;
+            }
+        return false;
+    }, 60000));
+    later();
+    a->db().run(QStringLiteral("UPDATE activity SET title = 'Relu en route' WHERE uid = ?"), {uid});
+    ASSERT_TRUE(spin([&] {
+        return a->sync.status().kind != Kind::syncing && a->provider.engine && !a->provider.engine->busy();
+    }, 60000));
+    EXPECT_EQ(a->sync.status().kind, Kind::upToDate);
+    EXPECT_EQ(a->store.pendingCount(), 1);
+    EXPECT_TRUE(a->sync.inFlight().empty());
+    ASSERT_TRUE(a->exchange());
+    ASSERT_TRUE(b->turnOn(60000));
+    EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE title = 'Relu en route'")), 1);
+    EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity")), 1800);
+    expectEqual({a, b});
+}
