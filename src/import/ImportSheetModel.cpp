@@ -317,7 +317,7 @@ ImportSheetModel::Opened ImportSheetModel::open(const QString& path, const std::
         Opened opened;
         opened.kind = Opened::Kind::notText;
         opened.fileName = info.fileName();
-        opened.error = QCoreApplication::translate("ImportView", "Ce fichier n'est pas un texte : choisissez un export CSV "
+        opened.error = QCoreApplication::translate("ImportView", "Ce fichier n'est pas un texte : choisissez un export CSV "
                                                                  "ou un texte séparé par des tabulations.");
         return opened;
     }
@@ -339,7 +339,7 @@ ImportSheetModel::Opened ImportSheetModel::fromText(const QString& text, const Q
         for (QChar c : text)
             blank = blank && (c.isSpace() || c == QChar(0xFEFF));
         opened.error = blank ? QCoreApplication::translate("ImportView", "Ce fichier est vide.")
-                             : QCoreApplication::translate("ImportView", "Une seule colonne sur la première ligne : il faut une "
+                             : QCoreApplication::translate("ImportView", "Une seule colonne sur la première ligne : il faut une "
                                                                          "ligne d'en-têtes dont les colonnes sont séparées par des "
                                                                          "virgules, des points-virgules ou des tabulations.");
     }
