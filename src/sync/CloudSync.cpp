@@ -110,6 +110,14 @@ void CloudSync::start() {
 
 void CloudSync::stop() {
     timer_.reset();
+    exchanging_ = false;
+    ++exchange_;
+    if (!waiting_.empty())
+        QTimer::singleShot(0, this, [waiting = std::exchange(waiting_, {})] {
+            for (const auto& done : waiting)
+                if (done)
+                    done();
+        });
     if (engine_) {
         engine_->cancel();
         // Stopping may happen inside one of the engine's own callbacks: it goes once they returned.
@@ -335,10 +343,22 @@ void CloudSync::syncNow(std::function<void()> done) {
             done();
         return;
     }
+    // Two exchanges at once would share the engine's position and batches.
+    if (exchanging_) {
+        waiting_.push_back(std::move(done));
+        return;
+    }
     queuePending();
     setStatus(Status::syncing());
     QPointer<CloudSync> self(this);
     Engine::SyncEngine* engine = engine_.get();
+    exchanging_ = true;
+    done = [self, exchange = ++exchange_, done = std::move(done)] {
+        if (self)
+            self->exchangeEnded(exchange, done);
+        else if (done)
+            done();
+    };
     // Altered documents on the server are not applied; the rest of the exchange goes on,
     // and the exchange still ends as a failure that says so.
     auto altered = std::make_shared<std::optional<Engine::Error>>();
@@ -372,6 +392,34 @@ void CloudSync::syncNow(std::function<void()> done) {
             if (done)
                 done();
         });
+    });
+}
+
+void CloudSync::exchangeEnded(quint64 exchange, const std::function<void()>& done) {
+    if (!exchanging_ || exchange != exchange_) {
+        // The engine stopped meanwhile; stop() answered who waited.
+        if (done)
+            done();
+        return;
+    }
+    exchanging_ = false;
+    std::vector<std::function<void()>> waiting = std::exchange(waiting_, {});
+    QPointer<CloudSync> self(this);
+    if (done)
+        done();
+    if (waiting.empty())
+        return;
+    if (!self) {
+        for (const auto& d : waiting)
+            if (d)
+                d();
+        return;
+    }
+    // What changed while the first ran goes out in the next.
+    syncNow([waiting = std::move(waiting)] {
+        for (const auto& d : waiting)
+            if (d)
+                d();
     });
 }
 

@@ -64,6 +64,7 @@ public:
     void queuePending();
     static constexpr int queueLimit = 4000;
     // One full exchange, fetch then send; `done` runs when it ended, whatever happened.
+    // Asked while one runs, another follows it and `done` runs after that one.
     void syncNow(std::function<void()> done = {});
     // Sends what is pending for at most about `timeout` seconds.
     void flush(double timeout, std::function<void()> done);
@@ -132,6 +133,11 @@ private:
     std::int64_t otherDevices_ = 0;
     std::function<void()> onApplied_ = [] {};
     std::unique_ptr<Engine::SyncEngine> engine_;
+    // Whether an exchange runs (`exchange_` names it), and who asked for another meanwhile.
+    bool exchanging_ = false;
+    quint64 exchange_ = 0;
+    std::vector<std::function<void()>> waiting_;
+    void exchangeEnded(quint64 exchange, const std::function<void()>& done);
     std::unique_ptr<QTimer> timer_;
     std::map<QString, SyncRecord> inFlight_;
     // The last outbox entry handed to the engine in this pass: entity rank and uid.

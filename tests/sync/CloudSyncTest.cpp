@@ -519,3 +519,80 @@ TEST_F(TwoComputers, SyncThatWentOffSaysWhyUntilTheUserActs) {
     later.start();
     EXPECT_EQ(later.status(), CloudSync::Status::off());
 }
+
+namespace {
+// An engine whose fetches and sends wait until the test answers them, and that
+// counts how many of them run at once.
+struct HeldEngine : Engine::SyncEngine {
+    std::vector<Engine::Done> fetches, sends;
+    int running = 0, mostAtOnce = 0;
+    std::vector<Engine::RecordChange> pendingRecordZoneChanges() const override { return {}; }
+    void addPendingRecordZoneChanges(const std::vector<Engine::RecordChange>&) override {}
+    void addPendingZoneSave(const Engine::ZoneID&) override {}
+    void fetchChanges(Engine::Done done) override { hold(fetches, std::move(done)); }
+    void sendChanges(Engine::Done done) override { hold(sends, std::move(done)); }
+    void cancel() override {}
+    void hold(std::vector<Engine::Done>& into, Engine::Done done) {
+        into.push_back([this, done = std::move(done)](std::optional<Engine::Error> e) {
+            --running;
+            done(e);
+        });
+        mostAtOnce = std::max(mostAtOnce, ++running);
+    }
+    static void answer(std::vector<Engine::Done>& from, std::optional<Engine::Error> e = std::nullopt) {
+        ASSERT_FALSE(from.empty());
+        Engine::Done done = std::move(from.front());
+        from.erase(from.begin());
+        done(e);
+    }
+};
+struct HeldProvider : Engine::Provider {
+    HeldEngine* engine = nullptr;
+    bool isEntitled() const override { return true; }
+    std::unique_ptr<Engine::SyncEngine> makeEngine(const std::optional<QByteArray>&, Engine::Delegate&) override {
+        auto made = std::make_unique<HeldEngine>();
+        engine = made.get();
+        return made;
+    }
+    void deleteZone(const Engine::ZoneID&, Engine::Done done) override { done(std::nullopt); }
+};
+}
+
+// "Synchroniser maintenant" pressed while an automatic exchange runs: the second
+// waits for the first (two at once would share the engine's position and
+// batches), then runs whole, and only then says it is done; a failure of the
+// first is what the card shows until the second starts.
+TEST(CloudSyncExchanges, OneAskedWhileAnotherRunsFollowsIt) {
+    TempDatabase temp;
+    SyncStore store(temp.db());
+    HeldProvider provider;
+    CloudSync sync(store, provider);
+    store.enable();
+    sync.start();
+    ASSERT_TRUE(spin([&] { return provider.engine && provider.engine->fetches.size() == 1; }));
+    HeldEngine& engine = *provider.engine;
+
+    int asked = 0;
+    sync.syncNow([&] { ++asked; });
+    sync.syncNow([&] { ++asked; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine.fetches.size(), 1u);
+
+    HeldEngine::answer(engine.fetches, Engine::Error{Engine::Error::networkFailure, QStringLiteral("Connection refused"), false,
+                                                     std::nullopt});
+    // The next one starts at once and shows it.
+    EXPECT_EQ(sync.status().kind, CloudSync::Status::Kind::syncing);
+    ASSERT_EQ(engine.fetches.size(), 1u);
+    EXPECT_EQ(asked, 0);
+    HeldEngine::answer(engine.fetches);
+    HeldEngine::answer(engine.sends);
+    EXPECT_EQ(asked, 2) << "both answered by the one exchange that followed";
+    EXPECT_EQ(sync.status().kind, CloudSync::Status::Kind::upToDate);
+    EXPECT_EQ(engine.mostAtOnce, 1);
+
+    // Stopped while one waits: it is answered all the same.
+    sync.syncNow();
+    sync.syncNow([&] { ++asked; });
+    sync.stop();
+    EXPECT_TRUE(spin([&] { return asked == 3; }));
+}
