@@ -276,9 +276,9 @@ std::map<Engine::RecordID, QString> CloudSync::deletions(const std::vector<Engin
 }
 
 Engine::Delegate::BatchReader CloudSync::batchReader() {
-    const QString path = store_.databasePath();
-    if (path.isEmpty() || path == QLatin1String(":memory:"))
+    if (!store_.onDisk())
         return {};
+    const QString path = store_.databasePath();
     QPointer<CloudSync> self(this);
     // Only the path and static code cross to the worker; the driver is touched back on the main thread.
     return [path, self](const std::vector<Engine::RecordID>& saves,

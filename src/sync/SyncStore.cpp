@@ -73,6 +73,7 @@ void inChunks(const std::vector<T>& items, F work) {
 SyncStore::SyncStore(Database& db) : db_(db) {}
 
 QString SyncStore::databasePath() const { return db_.path(); }
+bool SyncStore::onDisk() const { return db_.onDisk(); }
 
 std::optional<QString> SyncStore::meta(const QString& key) const {
     try {

@@ -23,6 +23,8 @@ public:
     explicit SyncStore(Database& db);
     // The file behind the connection, for readers on connections of their own.
     QString databasePath() const;
+    // Whether another connection can open the same file.
+    bool onDisk() const;
 
     // State keys ("device", "enabled", "applying", "inbox", "engine", and "stopped": why
     // sync turned itself off); none on any failure.

@@ -31,11 +31,7 @@
 
 namespace {
 
-double threadMilliseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double threadMilliseconds() { return threadSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3; }
 
 // Times every event the main thread handles (a timer, a socket, a slice, a
 // worker's answer): the longest one is the longest the event loop waited.
