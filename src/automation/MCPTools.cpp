@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -764,6 +765,7 @@ MCPTools::Assignment MCPTools::assignment(const QJsonObject& arguments) const {
 
 MCPTools::Tally MCPTools::Tally::of(const Assignment& a, const std::vector<Classified>& items) {
     Tally t;
+    std::unordered_set<std::int64_t> seen;
     for (const Classified& item : items) {
         if (item.activity.kind == Activity::Kind::idle || (a.wanted && !a.wanted->count(item.activity.id)))
             continue;
@@ -777,7 +779,9 @@ MCPTools::Tally MCPTools::Tally::of(const Assignment& a, const std::vector<Class
             found = t.byProject.end() - 1;
         }
         found->second += seconds;
-        t.ids.push_back(item.activity.id);
+        // An activity across midnight comes as one piece a day: it is counted and written once.
+        if (seen.insert(item.activity.id).second)
+            t.ids.push_back(item.activity.id);
     }
     return t;
 }
