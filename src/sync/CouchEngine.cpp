@@ -148,6 +148,24 @@ std::optional<qint64> plainSequence(const QJsonValue& seq) {
     return seq.toInteger();
 }
 
+// The count a change sequence stands for: a plain count, or the leading number
+// of a clustered CouchDB's "N-…" text; none for anything else.
+std::optional<qint64> sequenceCount(const QJsonValue& seq) {
+    if (!seq.isString())
+        return plainSequence(seq);
+    const QString text = seq.toString();
+    bool ok = false;
+    const qint64 count = text.left(text.indexOf(QLatin1Char('-'))).toLongLong(&ok);
+    return ok && count >= 0 ? std::optional(count) : std::nullopt;
+}
+
+// The server counts fewer changes than this computer has read: it went back.
+bool below(const QJsonValue& server, const QJsonValue& read) {
+    const std::optional<qint64> at = sequenceCount(server);
+    const std::optional<qint64> since = sequenceCount(read);
+    return at && since && *at < *since;
+}
+
 }  // namespace
 
 namespace Couch {
@@ -453,12 +471,8 @@ void CouchEngine::scheduleSend() {
         sendTimer_->setSingleShot(true);
         sendTimer_->setInterval(3000);
         connect(sendTimer_, &QTimer::timeout, this, [this] {
-            if (pending_.empty())
-                return;
-            if (busy_)
-                wake_ = true;
-            else
-                delegate_.changesWaiting();
+            if (!pending_.empty())
+                wakeUp();
         });
     }
     sendTimer_->start();
@@ -621,7 +635,8 @@ void CouchEngine::prepare(Engine::Done done, std::function<void()> next) {
 }
 
 void CouchEngine::checkPosition(Engine::Done done, std::function<void()> next) {
-    if (checkpoint_.isUndefined()) {
+    checkedAt_.start();
+    if (checkpoint_.isUndefined() && !behind_) {
         next();  // none written yet (a first exchange, or a state of an older version)
         return;
     }
@@ -642,11 +657,12 @@ void CouchEngine::checkPosition(Engine::Done done, std::function<void()> next) {
         }
         // The position of the last checkpoint written, or a later one whose state was
         // kept here but whose checkpoint was not (or the other way round).
-        if (!at.isUndefined() && (at == checkpoint_ || at == since_)) {
+        if (!behind_ && !at.isUndefined() && (at == checkpoint_ || at == since_)) {
             next();
             return;
         }
         qCWarning(logSync, "Serveur revenu à une copie plus ancienne : relu depuis le début, tout est renvoyé");
+        behind_ = false;
         since_ = 0;
         checkpoint_ = QJsonValue(QJsonValue::Undefined);
         ownWrites_.clear();
@@ -867,6 +883,7 @@ void CouchEngine::zoneGone(Engine::Done done, std::function<void()> next) {
         return;
     // The driver kept running: begin again with this zone as new.
     instance_.clear();
+    behind_ = false;
     since_ = 0;
     checkpoint_ = QJsonValue(QJsonValue::Undefined);
     checkpointRevision_.clear();
@@ -880,7 +897,7 @@ QString CouchEngine::documentID(const QString& recordName) const {
 }
 
 void CouchEngine::fetchChanges(Engine::Done done) {
-    if (poll_)
+    if (polling())
         poll_->abort();
     prepare(done, [this, done] {
         pull(done, [this, done] {
@@ -1482,37 +1499,116 @@ void CouchEngine::book(bool thenPump) {
 }
 
 void CouchEngine::startLongPoll() {
-    if (!automatic_ || poll_)
+    if (!automatic_ || polling())
         return;
+    // Some servers keep a long poll open for as long as nothing changes (they never
+    // answer empty): it is cut when the server's position is due for a check.
+    const qint64 left = checkedAt_.isValid() ? positionCheckMs_ - checkedAt_.elapsed() : 0;
+    if (left <= 0) {
+        checkServer();
+        return;
+    }
     const int generation = generation_;
+    auto cut = std::make_shared<bool>(false);
     // The server answers as soon as anything changes, or empty after 50 s.
     poll_ = call("GET",
          QStringLiteral("/_changes?feed=longpoll&timeout=50000&limit=1&since=%1").arg(sinceText(since_)),
          {},
-         [this, generation](const Couch::Response& r) {
+         [this, generation, cut](const Couch::Response& r) {
              if (generation != generation_)
                  return;
-             const QJsonValue results = object(r.body).value(QStringLiteral("results"));
+             if (*cut) {
+                 if (!busy_)
+                     checkServer();
+                 return;
+             }
+             const QJsonObject answer = object(r.body);
+             const QJsonValue results = answer.value(QStringLiteral("results"));
              if (Couch::failure(r) || !results.isArray()) {
-                 // Offline, refused or unreadable: the driver's own timer keeps trying; poll again later.
-                 QTimer::singleShot(30000, this, [this, generation] {
-                     if (generation == generation_ && !busy_)
-                         startLongPoll();
-                 });
+                 pollLater();
                  return;
              }
              if (!results.toArray().isEmpty()) {
                  // The fetch that follows polls again.
-                 if (busy_)
-                     wake_ = true;
-                 else
-                     delegate_.changesWaiting();
+                 wakeUp();
+                 return;
+             }
+             if (below(answer.value(QStringLiteral("last_seq")), since_)) {
+                 wentBack();
                  return;
              }
              if (!busy_)
                  startLongPoll();
          },
          70000);
+    QTimer::singleShot(int(left), poll_, [reply = poll_, cut] {
+        if (reply && !reply->isFinished()) {
+            *cut = true;
+            reply->abort();
+        }
+    });
+}
+
+void CouchEngine::pollLater() {
+    // Offline, refused or unreadable (also a database taken away under the poll):
+    // the driver's own timer keeps trying; poll again later, the check not later than due.
+    const int generation = generation_;
+    QTimer::singleShot(std::min(30000, positionCheckMs_), this, [this, generation] {
+        if (generation == generation_ && !busy_)
+            startLongPoll();
+    });
+}
+
+void CouchEngine::wakeUp() {
+    if (busy_)
+        wake_ = true;
+    else
+        delegate_.changesWaiting();
+}
+
+void CouchEngine::wentBack() {
+    qCWarning(logSync, "Le serveur semble revenu à une copie plus ancienne : échange demandé");
+    behind_ = true;
+    wakeUp();
+}
+
+void CouchEngine::checkServer() {
+    if (!automatic_)
+        return;
+    checkedAt_.start();
+    const int generation = generation_;
+    // Held as the long poll: an exchange that begins cuts it, and does this check itself.
+    poll_ = call("GET", QString(), {}, [this, generation](const Couch::Response& db) {
+        if (generation != generation_ || busy_)
+            return;
+        if (Couch::failure(db)) {
+            pollLater();
+            return;
+        }
+        if (below(object(db.body).value(QStringLiteral("update_seq")), since_)) {
+            wentBack();
+            return;
+        }
+        if (checkpoint_.isUndefined()) {
+            startLongPoll();
+            return;
+        }
+        poll_ = call("GET", checkpointPath(), {}, [this, generation](const Couch::Response& r) {
+            if (generation != generation_ || busy_)
+                return;
+            if (r.status != 404 && Couch::failure(r)) {
+                pollLater();
+                return;
+            }
+            const QJsonValue at = r.status == 404 ? QJsonValue(QJsonValue::Undefined)
+                                                  : object(r.body).value(QStringLiteral("since"));
+            if (at.isUndefined() || (at != checkpoint_ && at != since_)) {
+                wentBack();
+                return;
+            }
+            startLongPoll();
+        });
+    });
 }
 
 CouchProvider::CouchProvider(QNetworkAccessManager& network, std::function<std::optional<CouchAccount>()> account)
@@ -1525,6 +1621,7 @@ std::unique_ptr<Engine::SyncEngine> CouchProvider::makeEngine(const std::optiona
     auto engine =
         std::make_unique<CouchEngine>(network_, account_().value_or(CouchAccount{}), delegate, state, keys_, derivation_);
     engine->setAutomatic(automatic);
+    engine->setPositionCheckInterval(positionCheckMs);
     this->engine = engine.get();
     return engine;
 }

@@ -4,6 +4,7 @@
 #include "sync/SyncCrypto.h"
 #include "sync/SyncEngine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonValue>
 #include <QNetworkReply>
@@ -89,11 +90,15 @@ public:
     void cancel() override;
 
     // Requests, readings or answers to book under way, the long poll aside.
-    bool busy() const { return replies_.size() > (poll_ ? 1 : 0) || working_ > 0 || booksWaiting_ > 0; }
+    bool busy() const { return replies_.size() > (polling() ? 1 : 0) || working_ > 0 || booksWaiting_ > 0; }
     // Automatic exchanges: a long-poll request waits for another computer's change,
     // and changes added here go out a few seconds later. Off in tests that drive
     // every exchange themselves.
     void setAutomatic(bool on) { automatic_ = on; }
+    // How often a computer with nothing to send checks that the server did not go
+    // back to an older copy, which its long poll alone does not see.
+    void setPositionCheckInterval(int ms) { positionCheckMs_ = ms; }
+    static constexpr int positionCheckDefaultMs = 90000;
 
 private:
     using Then = std::function<void(const Couch::Response&)>;
@@ -180,6 +185,14 @@ private:
     QString documentID(const QString& recordName) const;
 
     void startLongPoll();
+    bool polling() const { return poll_ && !poll_->isFinished(); }
+    void pollLater();
+    // Changes wait on the server: an exchange now, or after the one under way.
+    void wakeUp();
+    // Where the server stands, between exchanges: a database that counts fewer
+    // changes than were read here, or a checkpoint missing or moved, means it went back.
+    void checkServer();
+    void wentBack();
     // The end of a fetch or a send: the long poll again, and an exchange asked meanwhile.
     void idle();
     void scheduleSend();
@@ -233,6 +246,9 @@ private:
     bool wake_ = false;  // changes arrived or were added while busy
     int working_ = 0;    // readings on a worker thread
     QTimer* sendTimer_ = nullptr;
+    int positionCheckMs_ = positionCheckDefaultMs;
+    QElapsedTimer checkedAt_;  // the server's position last checked
+    bool behind_ = false;      // it went back: the next exchange reads it again from the start
     QPointer<QNetworkReply> poll_;
     QSet<QNetworkReply*> replies_;
 };
@@ -247,6 +263,7 @@ public:
     void deleteZone(const Engine::ZoneID& zone, Engine::Done done) override;
 
     bool automatic = true;
+    int positionCheckMs = CouchEngine::positionCheckDefaultMs;
     QPointer<CouchEngine> engine;  // the last one made, while it lives
     // Where the engines derive their keys; the card shows its waits.
     KeyDerivation& derivation() { return *derivation_; }

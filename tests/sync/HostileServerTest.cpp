@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ public:
         QByteArray body;
         qint64 endless = 0;
         bool never = false;  // no answer at all
+        int delayMs = 0;     // answered that much later
     };
     std::function<Answer(const QByteArray& method, const QString& path, const QByteArray& body)> answer;
     QStringList asked;
@@ -85,6 +87,14 @@ private:
     void respond(QTcpSocket* socket, const Answer& a) {
         if (a.never)
             return;
+        if (a.delayMs > 0) {
+            QTimer::singleShot(a.delayMs, socket, [this, socket, a] {
+                Answer now = a;
+                now.delayMs = 0;
+                respond(socket, now);
+            });
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: application/json\r\n";
         if (a.endless == 0) {
             socket->write(head + "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n\r\n" + a.body);
@@ -328,4 +338,103 @@ TEST(HostileServer, StoppingDuringARequestIsSilent) {
     qInstallMessageHandler(previous);
     for (const QString& m : messages)
         EXPECT_FALSE(m.contains(QStringLiteral("QIODevice"))) << m.toStdString();
+}
+
+// A clustered server (its positions are "N-…" texts) brought back from an older
+// copy while a computer with nothing to send waits on its feed. A long poll that
+// answers with a lower position, or the computer's checkpoint gone or moved
+// there, makes it read the feed again from the start: what the copy holds
+// arrives, and the card says "Synchronisation…", not "À jour", until it has.
+TEST(HostileServer, AComputerWaitingOnTheFeedNoticesTheServerWentBack) {
+    const Honest& h = honest();
+    const QJsonObject client = h.document(h.client(), QStringLiteral("1-c"));
+    const QJsonObject project = h.document(h.project(), QStringLiteral("1-p"));
+    enum class Sign { lowerPosition, checkpointGone, checkpointMoved };
+    const std::pair<const char*, Sign> cases[] = {{"a long poll answers with a lower position", Sign::lowerPosition},
+                                                  {"the checkpoint is gone", Sign::checkpointGone},
+                                                  {"the checkpoint is at an older position", Sign::checkpointMoved}};
+    for (const auto& [name, sign] : cases) {
+        SCOPED_TRACE(name);
+        bool restored = false;
+        QByteArray checkpoint;
+        const QString position = QStringLiteral("5-g1AAAAbefore");
+        const QString restoredPosition = QStringLiteral("2-g1AAAArestored");
+        auto feed = [](const QJsonArray& docs, const QString& last) {
+            QJsonObject answer = QJsonDocument::fromJson(Honest::changes(docs, 0)).object();
+            answer.insert(QStringLiteral("last_seq"), last);
+            return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        };
+        StubServer stub;
+        stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/"))) {
+                if (method == "PUT") {
+                    checkpoint = body;
+                    return {201, "{\"ok\":true,\"rev\":\"0-1\"}"};
+                }
+                return checkpoint.isEmpty() ? StubServer::Answer{404, "{\"error\":\"not_found\"}"} : StubServer::Answer{200, checkpoint};
+            }
+            const QString at = restored ? restoredPosition : position;
+            if (path.contains(QLatin1String("feed=longpoll"))) {
+                // A CouchDB answers empty once its wait is over, with where it stands.
+                if (restored && sign == Sign::lowerPosition && !path.endsWith(at))
+                    return {200, feed({}, at)};
+                return {200, {}, 0, true};
+            }
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_changes?")) && !path.contains(QLatin1String("_doc_ids")))
+                return {200, path.endsWith(QLatin1String("since=0")) ? feed(restored ? QJsonArray{client, project} : QJsonArray{client}, at)
+                                                                      : feed({}, at)};
+            return ordinary(method, path, body, [] { return QByteArray(); }, [] { return QByteArray(); });
+        };
+        Computer computer(stub.address());
+        computer.provider.automatic = true;
+        computer.provider.positionCheckMs = 200;
+        std::vector<Kind> whenApplied;
+        computer.sync.setOnApplied([&] { whenApplied.push_back(computer.sync.status().kind); });
+        computer.sync.start();
+        ASSERT_TRUE(spin([&] {
+            return computer.sync.status().kind == Kind::upToDate && !computer.provider.engine->busy() && !checkpoint.isEmpty();
+        }));
+        ASSERT_EQ(computer.count(QStringLiteral("client")), 1);
+        ASSERT_EQ(computer.count(QStringLiteral("project")), 0);
+
+        restored = true;
+        if (sign == Sign::checkpointGone)
+            checkpoint.clear();
+        else if (sign == Sign::checkpointMoved)
+            checkpoint = "{\"_id\":\"_local/x\",\"_rev\":\"0-1\",\"since\":\"1-g1AAAAolder\"}";
+        EXPECT_TRUE(spin([&] { return computer.count(QStringLiteral("project")) == 1; }));
+        EXPECT_EQ(whenApplied, std::vector<Kind>(whenApplied.size(), Kind::syncing));
+        EXPECT_TRUE(spin([&] { return computer.sync.status().kind == Kind::upToDate && !computer.provider.engine->busy(); }));
+        computer.sync.stop();
+    }
+}
+
+// A CouchDB answers a long poll empty once its wait is over (here when the
+// computer has long been idle): the computer asks again at once, and a change
+// made afterwards still arrives.
+TEST(HostileServer, ALongPollThatEndsEmptyIsAskedAgain) {
+    const Honest& h = honest();
+    const QJsonObject client = h.document(h.client(), QStringLiteral("1-c"));
+    const QJsonObject project = h.document(h.project(), QStringLiteral("1-p"));
+    int polls = 0;
+    StubServer stub;
+    stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
+        if (path.contains(QLatin1String("feed=longpoll"))) {
+            if (path.endsWith(QLatin1String("since=2")))
+                return {200, {}, 0, true};
+            // Empty the first time, the project's change the next.
+            if (++polls == 1)
+                return {200, Honest::changes({}, 1), 0, false, 2000};
+            return {200, Honest::changes({project}, 2)};
+        }
+        return ordinary(method, path, body,
+                        [&] { return polls < 2 ? Honest::changes({client}, 1) : Honest::changes({client, project}, 2); },
+                        [] { return QByteArray(); });
+    };
+    Computer computer(stub.address());
+    computer.provider.automatic = true;
+    computer.sync.start();
+    EXPECT_TRUE(spin([&] { return computer.count(QStringLiteral("project")) == 1; }));
+    EXPECT_EQ(computer.count(QStringLiteral("client")), 1);
+    computer.sync.stop();
 }

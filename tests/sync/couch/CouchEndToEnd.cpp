@@ -505,6 +505,18 @@ std::map<QString, QJsonObject> serverDocuments(QNetworkAccessManager& network, c
         out[row.toObject().value(QStringLiteral("id")).toString()] = row.toObject().value(QStringLiteral("doc")).toObject();
     return out;
 }
+
+// The server's data brought back from a copy: the database made again with the copy's documents only.
+void restore(QNetworkAccessManager& network, const QString& database, const std::map<QString, QJsonObject>& copy) {
+    ASSERT_EQ(request(network, "DELETE", database).status, 200);
+    ASSERT_EQ(request(network, "PUT", database).status, 201);
+    QJsonArray documents;
+    for (const auto& [id, document] : copy)
+        documents.append(document);
+    ASSERT_EQ(request(network, "POST", database + QStringLiteral("/_bulk_docs"), true,
+                      QJsonDocument(QJsonObject{{QStringLiteral("docs"), documents}, {QStringLiteral("new_edits"), false}})
+                          .toJson(QJsonDocument::Compact)).status, 201);
+}
 }  // namespace
 
 // Three computers: notes and reassignments written twice before anything went out
@@ -571,14 +583,8 @@ TEST_F(CouchEndToEnd, ThreeComputersKeepEveryWriteThroughReplaysAndARestoredServ
     ASSERT_TRUE(a->exchange());
     for (Computer* x : {b, c, d})
         ASSERT_TRUE(x->exchange());
-    ASSERT_EQ(request(network, "DELETE", database()).status, 200);
-    ASSERT_EQ(request(network, "PUT", database()).status, 201);
-    QJsonArray documents;
-    for (const auto& [id, document] : copy)
-        documents.append(document);
-    ASSERT_EQ(request(network, "POST", database() + QStringLiteral("/_bulk_docs"), true,
-                      QJsonDocument(QJsonObject{{QStringLiteral("docs"), documents}, {QStringLiteral("new_edits"), false}})
-                          .toJson(QJsonDocument::Compact)).status, 201);
+    restore(network, database(), copy);
+    ASSERT_FALSE(HasFatalFailure());
     c->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'peach')"));
     for (Computer* x : {c, a, b, d, c, a})
         ASSERT_TRUE(x->exchange());
@@ -652,4 +658,64 @@ TEST_F(CouchEndToEnd, ARowEditedWhileItsBatchIsOnTheWayIsSentAfterwards) {
     EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity WHERE title = 'Relu en route'")), 1);
     EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity")), 1800);
     expectEqual({a, b});
+}
+
+// A computer with nothing to send only waits on the server's change feed. The
+// server brought back from an older copy counts fewer changes than that computer
+// read, and has none of its checkpoint: it finds out by itself, reads the feed
+// again from the start and receives an edit made there since, its card saying
+// "Synchronisation…", not "À jour", until it has.
+TEST_F(CouchEndToEnd, AQuietComputerReceivesWhatIsWrittenAfterTheServerIsRestored) {
+    auto a = computer();
+    auto quiet = computer();
+    // Its own way to the server, cut while the server is restored and edited there.
+    Relay quietRelay(QUrl(env("ORVALIE_COUCH_URL")).port());
+    ASSERT_TRUE(quietRelay.open());
+    quiet->account.server = QStringLiteral("http://127.0.0.1:%1").arg(quietRelay.port());
+    quiet->provider.automatic = true;
+    quiet->provider.positionCheckMs = 500;
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_TRUE(quiet->turnOn());
+    const auto copy = serverDocuments(network, database());
+    // Received after the copy: the quiet computer's position is past all the copy holds.
+    a->db().run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 40) "
+                               "INSERT INTO client (name, color) SELECT 'Client ' || i, 'teal' FROM n"));
+    ASSERT_TRUE(a->exchange());
+    ASSERT_TRUE(spin([&] {
+        return quiet->count(QStringLiteral("SELECT COUNT(*) FROM client")) == 41 && quiet->sync.status().kind == Kind::upToDate &&
+               !quiet->provider.engine->busy();
+    }));
+
+    quietRelay.stop();
+    restore(network, database(), copy);
+    ASSERT_FALSE(HasFatalFailure());
+    // A computer joining the restored server edits what it finds there: one change, the
+    // server's count stays far below the quiet computer's position.
+    auto c = computer();
+    ASSERT_TRUE(c->turnOn());
+    later();
+    c->db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
+    ASSERT_TRUE(c->exchange());
+    std::vector<Kind> statuses, whenApplied;
+    QObject::connect(&quiet->sync, &CloudSync::statusChanged, [&] { statuses.push_back(quiet->sync.status().kind); });
+    quiet->sync.setOnApplied([&] { whenApplied.push_back(quiet->sync.status().kind); });
+    ASSERT_TRUE(quietRelay.open());
+    EXPECT_TRUE(spin([&] {
+        return quiet->texts(QStringLiteral("SELECT color FROM client WHERE name = 'Atelier Karvel'")) == QStringList{QStringLiteral("peach")};
+    }, 120000));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.front(), Kind::syncing);
+    EXPECT_FALSE(whenApplied.empty());
+    EXPECT_EQ(whenApplied, std::vector<Kind>(whenApplied.size(), Kind::syncing));
+    // It sent back what the copy lacked, and ends up to date.
+    EXPECT_TRUE(spin([&] {
+        return quiet->sync.status().kind == Kind::upToDate && quiet->store.pendingCount() == 0 && !quiet->provider.engine->busy();
+    }, 60000)) << quiet->sync.status().text.toStdString();
+    ASSERT_TRUE(c->exchange());
+    EXPECT_EQ(c->count(QStringLiteral("SELECT COUNT(*) FROM client")), 41);
+    for (Computer* x : {a, c})
+        ASSERT_TRUE(x->exchange());
+    quiet->provider.engine->setAutomatic(false);
+    expectEqual({a, quiet, c});
 }
