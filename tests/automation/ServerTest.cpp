@@ -351,15 +351,16 @@ TEST_F(MCPServerSocket, AnswersEndTheConnectionAtOnce) {
         QByteArray bytes;
         QByteArray status;
     };
-    const QByteArray tooLong = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token.toUtf8() +
-                               "\r\nContent-Length: 1000001\r\n\r\n";
+    // A JSON object of exactly `size` bytes, which the handler would answer.
+    const auto padded = [](qsizetype size) { return R"({"id":6,"pad":")" + QByteArray(size - 17, 'p') + R"("})"; };
+    const QByteArray tooLong = post(padded(1000001));
     const std::vector<Case> cases = {
-        {"declared body of 1,000,001 bytes, sent whole", tooLong + QByteArray(1000001, ' '), "HTTP/1.1 400 "},
-        {"declared body of 1,000,001 bytes, head only", tooLong, "HTTP/1.1 400 "},
+        {"declared body of 1,000,001 bytes, sent whole", tooLong, "HTTP/1.1 400 "},
+        {"declared body of 1,000,001 bytes, head only", tooLong.left(tooLong.indexOf("\r\n\r\n") + 4), "HTTP/1.1 400 "},
         {"a buffer reaching the limit", QByteArray(MCPServer::bufferLimit, 'a'), "HTTP/1.1 413 "},
         {"more than the limit", QByteArray(MCPServer::bufferLimit * 2, 'a'), "HTTP/1.1 413 "},
         {"bytes after the request", post(R"({"id":5})") + QByteArray(300000, 'z'), "HTTP/1.1 200 "},
-        {"a body of 1,000,000 bytes", post(R"({"id":6,"pad":")" + QByteArray(1000000 - 17, 'p') + R"("})"), "HTTP/1.1 200 "},
+        {"a body of 1,000,000 bytes", post(padded(1000000)), "HTTP/1.1 200 "},
     };
     for (const Case& c : cases) {
         auto s = connectClient();

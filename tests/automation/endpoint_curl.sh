@@ -107,8 +107,10 @@ PY
 $python - "$port" "$auth" <<'PY' || fail "refusals end the connection"
 import socket, sys, time
 port, auth = int(sys.argv[1]), sys.argv[2]
-head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\n" % auth
-for label, data, expected in (("Content-Length 1,000,001", (head + "Content-Length: 1000001\r\n\r\n").encode() + b" " * 1000001, b"HTTP/1.1 400 "),
+envelope = b'{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"%s"}}'
+body = envelope % (b"x" * (1_000_001 - len(envelope) + 2))
+head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\nContent-Length: %d\r\n\r\n" % (auth, len(body))
+for label, data, expected in (("Content-Length 1,000,001", head.encode() + body, b"HTTP/1.1 400 "),
                               ("a buffer of 1,016,385 bytes", b"a" * 1016385, b"HTTP/1.1 413 ")):
     s = socket.create_connection(("127.0.0.1", port))
     started = time.monotonic()
