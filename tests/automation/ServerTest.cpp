@@ -287,7 +287,7 @@ TEST_F(MCPServerSocket, SilentAndTricklingConnectionsAreClosedAtTheDeadline) {
     }
     EXPECT_EQ(silent->state(), QAbstractSocket::ConnectedState);
     EXPECT_EQ(trickling->state(), QAbstractSocket::ConnectedState);
-    trickling->write(whole.mid(int(MCPServer::requestTimeout), 1));
+    trickling->write(whole.mid(int(MCPServer::requestTimeout) - 1, 1));
     trickling->flush();
     waitFor([] { return false; }, 20);
     clock.advance(1.5);
