@@ -53,7 +53,7 @@ void MCPServer::start(quint16 port, const Ready& ready) {
     // The loopback address only, whatever is asked: the port is the one setting.
     if (!listener->listen(QHostAddress(QHostAddress::LocalHost), port)) {
         const QString description = listener->errorString();
-        qCCritical(logMCP, "MCP : %s", qUtf8Printable(description));
+        qCCritical(logMCP, "MCP : %s", qUtf8Printable(description));
         if (ready)
             ready(std::nullopt, description);
         return;
