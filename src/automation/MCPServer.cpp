@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <sys/socket.h>
+
 namespace {
 
 MCPServer::Response refusal(int status) { return {status, {}, QStringLiteral("application/json")}; }
@@ -22,8 +24,9 @@ MCPServer::Response refusal(int status) { return {status, {}, QStringLiteral("ap
 struct MCPServer::Connection {
     QTcpSocket* socket = nullptr;
     QByteArray buffer;
-    std::unique_ptr<Timer> idle;
+    std::unique_ptr<Timer> deadline;
     bool answered = false;  // the request was taken: no more is parsed
+    bool shut = false;      // our side is closed, the answer fully written
     bool dropped = false;
     qint64 drained = 0;
 };
@@ -45,6 +48,8 @@ bool MCPServer::isListening() const { return listener_ && listener_->isListening
 
 void MCPServer::start(quint16 port, const Ready& ready) {
     auto listener = std::make_unique<QTcpServer>();
+    // Clients beyond the ones served wait here for their turn rather than being refused.
+    listener->setListenBacklogSize(listenBacklog);
     // The loopback address only, whatever is asked: the port is the one setting.
     if (!listener->listen(QHostAddress(QHostAddress::LocalHost), port)) {
         const QString description = listener->errorString();
@@ -53,7 +58,8 @@ void MCPServer::start(quint16 port, const Ready& ready) {
             ready(std::nullopt, description);
         return;
     }
-    listener->setMaxPendingConnections(maxConnections);
+    // Taken from the system only as fast as they are served: the rest stay queued there.
+    listener->setMaxPendingConnections(1);
     connect(listener.get(), &QTcpServer::newConnection, this, &MCPServer::accept);
     port_ = listener->serverPort();
     listener_ = std::move(listener);
@@ -71,20 +77,16 @@ void MCPServer::stop() {
 }
 
 void MCPServer::accept() {
-    while (listener_ && listener_->hasPendingConnections()) {
+    // At the cap the next one waits: a socket that closes calls this again.
+    while (listener_ && connections_ < maxConnections && listener_->hasPendingConnections()) {
         QTcpSocket* socket = listener_->nextPendingConnection();
         if (!socket)
             return;
-        if (connections_ >= maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
         ++connections_;
         socket->setReadBufferSize(readSize);
         auto* connection = new Connection;
         connection->socket = socket;
-        connection->idle = Clock::shared().makeTimer();
+        connection->deadline = Clock::shared().makeTimer();
         // The socket's end is the connection's end, however it comes.
         connect(socket, &QObject::destroyed, this, [this, connection] {
             if (!connection->dropped)
@@ -92,20 +94,21 @@ void MCPServer::accept() {
             delete connection;
         });
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { receive(connection); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, connection] { shutWhenWritten(connection); });
         connect(socket, &QTcpSocket::disconnected, this, [this, connection] { drop(connection); });
         connect(socket, &QTcpSocket::errorOccurred, this, [this, connection](QAbstractSocket::SocketError) {
             if (connection->socket->state() == QAbstractSocket::UnconnectedState)
                 drop(connection);
         });
-        restartIdle(connection);
+        startDeadline(connection);
         if (socket->bytesAvailable() > 0)
             receive(connection);
     }
 }
 
-void MCPServer::restartIdle(Connection* connection) {
-    connection->idle->stop();
-    connection->idle->start(idleTimeout, 0, false, [this, connection] {
+void MCPServer::startDeadline(Connection* connection) {
+    connection->deadline->stop();
+    connection->deadline->start(requestTimeout, 0, false, [this, connection] {
         connection->socket->abort();
         drop(connection);
     });
@@ -116,8 +119,10 @@ void MCPServer::drop(Connection* connection) {
         return;
     connection->dropped = true;
     --connections_;
-    connection->idle->stop();
+    connection->deadline->stop();
     connection->socket->deleteLater();
+    // A place is free: the next waiting client is taken once this handler has returned.
+    QMetaObject::invokeMethod(this, &MCPServer::accept, Qt::QueuedConnection);
 }
 
 void MCPServer::receive(Connection* connection) {
@@ -133,14 +138,12 @@ void MCPServer::receive(Connection* connection) {
         if (bytes.isEmpty())
             break;
         connection->buffer += bytes;
-        // A connection that sends is not idle: its clock starts again.
-        restartIdle(connection);
         const Step next = step(connection->buffer);
         switch (next.kind) {
         case Step::Kind::wait:
             continue;
         case Step::Kind::refuse:
-            send(connection, next.refusal, true);
+            send(connection, next.refusal);
             return;
         case Step::Kind::respond: {
             connection->answered = true;
@@ -148,10 +151,10 @@ void MCPServer::receive(Connection* connection) {
             // The handler may answer after the connection is gone: the socket's
             // end is then known, and nothing is sent.
             QPointer<QTcpSocket> alive(socket);
-            connection->idle->stop();
+            connection->deadline->stop();
             respond(next.request, [this, alive, connection](const Response& response) {
                 if (alive && !connection->dropped)
-                    send(connection, response, false);
+                    send(connection, response);
             });
             return;
         }
@@ -160,23 +163,28 @@ void MCPServer::receive(Connection* connection) {
     // A stream that ended before a whole request gets no reply: disconnected() drops it.
 }
 
-void MCPServer::send(Connection* connection, const Response& response, bool stillSending) {
+void MCPServer::send(Connection* connection, const Response& response) {
     connection->answered = true;
-    connection->buffer.clear();
+    connection->buffer = QByteArray();
     QTcpSocket* socket = connection->socket;
     if (socket->state() != QAbstractSocket::ConnectedState)
         return;
     socket->write(format(response));
-    // A client still sending its body (a refusal read from the head alone) would
-    // get a reset instead of the answer if the socket closed with bytes unread:
-    // those bytes are read and dropped, and the socket closes once the client
-    // has read the answer and closed its side, or at the idle time-out.
-    restartIdle(connection);
-    if (stillSending || socket->bytesAvailable() > 0) {
-        drain(connection);
+    // The client has the same time again to read the answer and close its side.
+    startDeadline(connection);
+    socket->flush();
+    shutWhenWritten(connection);
+    drain(connection);
+}
+
+void MCPServer::shutWhenWritten(Connection* connection) {
+    QTcpSocket* socket = connection->socket;
+    if (!connection->answered || connection->shut || connection->dropped || socket->bytesToWrite() > 0)
         return;
-    }
-    socket->disconnectFromHost();
+    connection->shut = true;
+    // Our end of the stream: a client reading to the end has it now, while its
+    // own bytes, if any still come, are read (not reset) until it closes.
+    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
 }
 
 void MCPServer::drain(Connection* connection) {
@@ -188,7 +196,7 @@ void MCPServer::drain(Connection* connection) {
         connection->drained += skipped;
     }
     // Whatever arrives after the request never counts as activity: a client
-    // that keeps sending is still cut at the idle time-out.
+    // that keeps sending is still cut at the deadline.
 }
 
 MCPServer::Step MCPServer::step(const QByteArray& buffer) {
@@ -246,10 +254,10 @@ MCPServer::Parse MCPServer::parse(const QByteArray& bytes) {
     }
     const qint64 length = TextRules::decimal64(request.headers.value(QStringLiteral("content-length"), QStringLiteral("0")))
                               .value_or(0);
-    if (length < 0)
+    if (length < 0 || length > bodyLimit)
         return result;
     const qsizetype bodyStart = separator + 4;
-    // Known from the head alone: such a request could never be read whole.
+    // Known from the head alone: a head this long leaves no room for its body.
     if (length >= bufferLimit - bodyStart) {
         result.kind = Parse::Kind::tooLarge;
         return result;

@@ -65,10 +65,15 @@ public:
     // A request whose head and declared body reach this many bytes is refused
     // with 413 as soon as its head is read; every smaller one is read whole.
     static constexpr qint64 bufferLimit = 1016385;
-    // A client that holds a connection without sending loses it, and a flood of
-    // connections cannot take more than this many sockets.
-    static constexpr double idleTimeout = 10;
-    static constexpr int maxConnections = 16;
+    // A declared body above this is refused with 400 from the head alone.
+    static constexpr qint64 bodyLimit = 1000000;
+    // A connection has this long to bring its whole request, however it trickles,
+    // and as long again after its answer to close its side.
+    static constexpr double requestTimeout = 5;
+    // Sockets served at once; the ones beyond wait in the listen queue, in their
+    // order of arrival, until one of these closes.
+    static constexpr int maxConnections = 32;
+    static constexpr int listenBacklog = 256;
 
     MCPServer(QString token, Handler handler, QObject* parent = nullptr);
     MCPServer(QString token, Deferred handler, QObject* parent = nullptr);
@@ -110,13 +115,14 @@ private:
     struct Connection;
     void accept();
     void receive(Connection* connection);
-    // `stillSending`: refused before the whole request came, the client may still be sending.
-    void send(Connection* connection, const Response& response, bool stillSending);
-    // After an answer: what the client still sends is read and dropped until it
-    // closes, so closing never resets a connection whose answer is on its way.
+    void send(Connection* connection, const Response& response);
+    // Once the answer is written our side is shut, so the client sees its end at
+    // once; what it still sends is read and dropped until it closes, so closing
+    // never resets a connection whose answer is on its way.
+    void shutWhenWritten(Connection* connection);
     void drain(Connection* connection);
     void drop(Connection* connection);
-    void restartIdle(Connection* connection);
+    void startDeadline(Connection* connection);
 
     QString token_;
     Deferred handler_;

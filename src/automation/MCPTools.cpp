@@ -707,6 +707,10 @@ std::optional<QJsonValue> argument(const QJsonObject& arguments, const QString& 
 
 QJsonObject MCPTools::setActive(const QJsonObject& arguments) {
     const Project project = findProject(argument(arguments, QStringLiteral("project")));
+    // Found by its id, an archived project could be chosen but never be active.
+    if (project.archived)
+        fail(pick("Projet archivé : ", "Archived project: ") + label(project) +
+             pick(". Il ne peut pas être le projet actif.", ". It cannot be the active project."));
     projects_.setActive(project);
     if (const auto note = text(arguments, QStringLiteral("note")))
         projects_.setActiveNote(*note);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -57,12 +58,17 @@ TEST(MCPServerParse, CasesOfTheBytesReceived) {
         {"POST /mcp HTTP/1.1\r\nContent-Length:\r\n\r\n", Kind::complete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999999999999999\r\n\r\n", Kind::complete, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Kind::invalid, {}},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000001\r\n\r\n", Kind::incomplete, {}},
+        // The declared body may not pass 1,000,000 bytes, even where the buffer would hold it.
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000001\r\n\r\n", Kind::invalid, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: +1000001\r\n\r\n", Kind::invalid, {}},
         {"POST /mcp HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n", Kind::incomplete, {}},
-        // 47 bytes of head: 1,016,337 more make the largest request a buffer holds.
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 1016337\r\n\r\n", Kind::incomplete, {}},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 1016338\r\n\r\n", Kind::tooLarge, {}},
-        {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", Kind::tooLarge, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1016338\r\n\r\n", Kind::invalid, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", Kind::invalid, {}},
+        // A head of 16,385 bytes, blank line included, leaves no room for 1,000,000 more.
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000000\r\nX: " + QByteArray(16385 - 52, 'x') + "\r\n\r\n",
+         Kind::tooLarge, {}},
+        {"POST /mcp HTTP/1.1\r\nContent-Length: 1000000\r\nX: " + QByteArray(16385 - 53, 'x') + "\r\n\r\n",
+         Kind::incomplete, {}},
         {"POST\r\n\r\n", Kind::invalid, {}},
         {"   \r\n\r\n", Kind::invalid, {}},
         {"POST /mcp\xff\xfe HTTP/1.1\r\n\r\n", Kind::invalid, {}},
@@ -103,10 +109,10 @@ TEST(MCPServerParse, ABufferAtTheLimitIsRefusedEvenWhenComplete) {
     EXPECT_EQ(s.refusal.status, 413);
     EXPECT_EQ(MCPServer::step("GET / HTTP/1.1\r\n\r").kind, MCPServer::Step::Kind::wait);
     EXPECT_EQ(MCPServer::step("POST /mcp HTTP/1.1\r\nContent-Length: -5\r\n\r\n").refusal.status, 400);
-    // A declared body the buffer cannot hold is refused from the head, with the same 413.
-    const auto declared = MCPServer::step("POST /mcp HTTP/1.1\r\nContent-Length: 1016385\r\n\r\n");
+    // A declared body over 1,000,000 bytes is refused from the head with 400.
+    const auto declared = MCPServer::step("POST /mcp HTTP/1.1\r\nContent-Length: 1000001\r\n\r\n");
     EXPECT_EQ(declared.kind, MCPServer::Step::Kind::refuse);
-    EXPECT_EQ(declared.refusal.status, 413);
+    EXPECT_EQ(declared.refusal.status, 400);
 }
 
 TEST(MCPServerGate, StatusInOrder) {
@@ -212,7 +218,7 @@ TEST(MCPServerRespond, InvalidJsonNotificationAndAnswer) {
               QByteArray(R"({"error":{"code":-32700,"message":"Invalid JSON"},"id":null,"jsonrpc":"2.0"})"));
 }
 
-// Over a real socket: a request over several reads, the silent connection's time-out and the cap.
+// Over a real socket: a request over several reads, the request deadline, the cap and the end of a connection.
 class MCPServerSocket : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,36 +270,106 @@ TEST_F(MCPServerSocket, ARequestOverSeveralReadsIsAnsweredOnce) {
     EXPECT_TRUE(got.endsWith(R"({"id":3})")) << got.constData();
 }
 
-TEST_F(MCPServerSocket, ASilentConnectionIsClosedWhileAnotherIsAnswered) {
+TEST_F(MCPServerSocket, SilentAndTricklingConnectionsAreClosedAtTheDeadline) {
     auto silent = connectClient();
-    ASSERT_TRUE(waitFor([&] { return server->openConnections() == 1; }));
+    auto trickling = connectClient();
+    ASSERT_TRUE(waitFor([&] { return server->openConnections() == 2; }));
     auto other = connectClient();
     other->write(post(R"({"id":1})"));
     EXPECT_TRUE(readAll(*other).startsWith("HTTP/1.1 200 OK"));
+    // A byte a second never makes a request: sending does not buy more time.
+    const QByteArray whole = post(R"({"id":2})");
+    for (int second = 0; second + 1 < MCPServer::requestTimeout; ++second) {
+        trickling->write(whole.mid(second, 1));
+        trickling->flush();
+        waitFor([] { return false; }, 20);
+        clock.advance(1);
+    }
     EXPECT_EQ(silent->state(), QAbstractSocket::ConnectedState);
-    clock.advance(MCPServer::idleTimeout + 1);
+    EXPECT_EQ(trickling->state(), QAbstractSocket::ConnectedState);
+    trickling->write(whole.mid(int(MCPServer::requestTimeout) - 1, 1));
+    trickling->flush();
+    waitFor([] { return false; }, 20);
+    clock.advance(1.5);
     EXPECT_EQ(server->openConnections(), 0);
-    EXPECT_TRUE(waitFor([&] { return silent->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(readAll(*silent).isEmpty());
+    EXPECT_TRUE(readAll(*trickling).isEmpty());
+    EXPECT_EQ(trickling->state(), QAbstractSocket::UnconnectedState);
 }
 
-TEST_F(MCPServerSocket, ConnectionsBeyondTheCapAreClosedAtOnce) {
-    std::vector<std::unique_ptr<QTcpSocket>> held;
-    for (int i = 0; i < 40; ++i)
-        held.push_back(connectClient());
+// Every one of more clients than it serves at once gets its answer: the ones beyond wait their turn.
+TEST_F(MCPServerSocket, ClientsBeyondTheCapWaitTheirTurn) {
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < 50; ++i) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost(QHostAddress::LocalHost, port);
+        clients.back()->write(post("{\"id\":" + QByteArray::number(i) + "}"));
+    }
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray got = readAll(*clients[i]);
+        EXPECT_TRUE(got.startsWith("HTTP/1.1 200 OK")) << i << ": " << got.constData();
+        EXPECT_TRUE(got.endsWith("{\"id\":" + QByteArray::number(i) + "}")) << i;
+    }
+    EXPECT_TRUE(waitFor([&] { return server->openConnections() == 0; }));
+}
+
+// Idle sockets cannot shut others out: beside a few the request is answered at once, and
+// beside as many as the server takes it waits, never reset, until their deadline frees a place.
+TEST_F(MCPServerSocket, IdleSocketsDoNotLockOutAWorkingClient) {
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 16; ++i)
+        idle.push_back(connectClient());
+    ASSERT_TRUE(waitFor([&] { return server->openConnections() == 16; }));
+    auto first = connectClient();
+    first->write(post(R"({"id":1})"));
+    EXPECT_TRUE(readAll(*first).startsWith("HTTP/1.1 200 OK"));
+
+    while (int(idle.size()) < MCPServer::maxConnections)
+        idle.push_back(connectClient());
     ASSERT_TRUE(waitFor([&] { return server->openConnections() == MCPServer::maxConnections; }));
-    int closed = 0;
-    waitFor([&] {
-        closed = 0;
-        for (const auto& s : held)
-            closed += s->state() == QAbstractSocket::UnconnectedState;
-        return closed == 40 - MCPServer::maxConnections;
-    });
-    EXPECT_EQ(closed, 40 - MCPServer::maxConnections);
-    held.clear();
-    ASSERT_TRUE(waitFor([&] { return server->openConnections() == 0; }));
-    auto s = connectClient();
-    s->write(post(R"({"id":2})"));
-    EXPECT_TRUE(readAll(*s).startsWith("HTTP/1.1 200 OK"));
+    auto waiting = connectClient();
+    waiting->write(post(R"({"id":2})"));
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(waiting->state(), QAbstractSocket::ConnectedState);
+    EXPECT_EQ(waiting->bytesAvailable(), 0);
+    // Taken only now, so its own deadline starts now.
+    clock.advance(MCPServer::requestTimeout + 0.5);
+    const QByteArray got = readAll(*waiting);
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 200 OK")) << got.constData();
+    EXPECT_TRUE(got.endsWith(R"({"id":2})"));
+    EXPECT_TRUE(waitFor([&] {
+        return std::all_of(idle.begin(), idle.end(),
+                           [](const auto& s) { return s->state() == QAbstractSocket::UnconnectedState; });
+    }));
+}
+
+// After its answer a connection ends at once, whatever the client still sends, so a
+// client reading to the end has the answer and the end together.
+TEST_F(MCPServerSocket, AnswersEndTheConnectionAtOnce) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QByteArray status;
+    };
+    // A JSON object of exactly `size` bytes, which the handler would answer.
+    const auto padded = [](qsizetype size) { return R"({"id":6,"pad":")" + QByteArray(size - 17, 'p') + R"("})"; };
+    const QByteArray tooLong = post(padded(1000001));
+    const std::vector<Case> cases = {
+        {"declared body of 1,000,001 bytes, sent whole", tooLong, "HTTP/1.1 400 "},
+        {"declared body of 1,000,001 bytes, head only", tooLong.left(tooLong.indexOf("\r\n\r\n") + 4), "HTTP/1.1 400 "},
+        {"a buffer reaching the limit", QByteArray(MCPServer::bufferLimit, 'a'), "HTTP/1.1 413 "},
+        {"more than the limit", QByteArray(MCPServer::bufferLimit * 2, 'a'), "HTTP/1.1 413 "},
+        {"bytes after the request", post(R"({"id":5})") + QByteArray(300000, 'z'), "HTTP/1.1 200 "},
+        {"a body of 1,000,000 bytes", post(padded(1000000)), "HTTP/1.1 200 "},
+    };
+    for (const Case& c : cases) {
+        auto s = connectClient();
+        s->write(c.bytes);
+        const QByteArray got = readAll(*s);
+        EXPECT_TRUE(got.startsWith(c.status)) << c.what << ": " << got.left(40).constData();
+        EXPECT_EQ(s->state(), QAbstractSocket::UnconnectedState) << c.what;
+        EXPECT_TRUE(waitFor([&] { return server->openConnections() == 0; })) << c.what;
+    }
 }
 
 TEST_F(MCPServerSocket, AClientThatLeavesEarlyGetsNothingAndIsCountedOff) {

@@ -437,6 +437,21 @@ TEST_F(MCPToolsTest, ActiveProjectChoiceAndNote) {
     EXPECT_EQ(ok(QStringLiteral("stop_active_project"), {}), (QJsonObject{{QStringLiteral("active"), false}}));
 }
 
+TEST_F(MCPToolsTest, AnArchivedProjectIsRefusedAsActiveWithTheReason) {
+    const std::int64_t refonte = addProject(QStringLiteral("Refonte"));
+    const std::int64_t archived = addProject(QStringLiteral("Vitrine"), std::nullopt, true);
+    ok(QStringLiteral("set_active_project"), {{QStringLiteral("project"), qint64(refonte)}});
+    for (const QJsonValue& value : {QJsonValue(qint64(archived)), QJsonValue(QString::number(archived))}) {
+        EXPECT_EQ(error(QStringLiteral("set_active_project"), {{QStringLiteral("project"), value}}),
+                  QStringLiteral("Projet archivé : Vitrine. Il ne peut pas être le projet actif."));
+        // Nothing changed: the project chosen before is still the active one.
+        EXPECT_EQ(ok(QStringLiteral("get_active_project"), {}).value(QStringLiteral("project_id")).toInteger(), refonte);
+    }
+    L10n::setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(error(QStringLiteral("set_active_project"), {{QStringLiteral("project"), qint64(archived)}}),
+              QStringLiteral("Archived project: Vitrine. It cannot be the active project."));
+}
+
 TEST_F(MCPToolsTest, AssignDryRunThenForReal) {
     const std::int64_t site = addProject(QStringLiteral("Site"));
     const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 10), QStringLiteral("Editor"), QStringLiteral("x")));

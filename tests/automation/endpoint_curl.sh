@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The agent endpoint of the running program, spoken to with curl: refused without
-# the token, the nine tools with it, a silent connection closed after the time-out
-# while another request is answered, and a flood of connections that does not keep
-# a valid request from being answered; calls over every year and bodies of every size.
+# the token, the nine tools with it, silent and trickling connections closed at the
+# request deadline while another request is answered, a flood of connections that does
+# not keep a valid request from being answered, refusals that end the connection at
+# once; calls over every year and bodies of every size.
 # Its own database, folders and port; the token goes to the file.
 # Usage: endpoint_curl.sh <orvalie> <work folder>
 set -u
@@ -14,14 +15,7 @@ command -v curl >/dev/null 2>&1 || { echo "curl missing"; exit 77; }
 . "$(cd "$(dirname "$0")/../support" && pwd)/endpoint_env.sh"
 endpoint_env "$work"
 
-"$program" --no-window >"$work/program.log" 2>&1 &
-pid=$!
-fail() {
-    echo "FAILED: $*"
-    stop_processes "$pid"
-    cat "$work/program.log"
-    exit 1
-}
+endpoint_start "$program"
 
 ping='{"jsonrpc":"2.0","id":1,"method":"ping"}'
 status() { curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$@" "$url"; }
@@ -43,48 +37,101 @@ names=$(curl -s --max-time 5 -H "$auth" -d '{"jsonrpc":"2.0","id":2,"method":"to
 [ "$names" = "get_summary,get_timeline,search_activity,list_projects,get_active_project,set_active_project,stop_active_project,assign_time,start_focus" ] ||
     fail "tools listed: $names"
 
-# A silent connection is closed after about ten seconds; meanwhile another request is answered.
+# Silent and trickling connections are closed at the request deadline (a few seconds,
+# however the bytes trickle); meanwhile another request is answered.
 $python - "$port" "$url" "$auth" <<'PY' || fail "silent connection"
 import socket, subprocess, sys, time
 port, url, auth = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 silent = socket.create_connection(("127.0.0.1", port))
+trickling = socket.create_connection(("127.0.0.1", port))
 opened = time.monotonic()
 code = subprocess.run(["curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", "5", "-H", auth,
                        "-d", '{"jsonrpc":"2.0","id":3,"method":"ping"}', url], capture_output=True, text=True).stdout
 assert code == "200", "request beside the silent connection: " + code
+trickling.settimeout(0.5)
+sent = 0
+# A byte every half second: the end (or a reset) comes at the deadline all the same.
+while time.monotonic() - opened < 30:
+    try:
+        trickling.send(b"P")
+        sent += 1
+        if trickling.recv(1) == b"":
+            break
+    except socket.timeout:
+        continue
+    except OSError:
+        break
+closed = time.monotonic() - opened
+assert closed < 30, "the trickling connection stayed open"
 silent.settimeout(30)
 assert silent.recv(1) == b"", "the silent connection got bytes"
 elapsed = time.monotonic() - opened
-assert 8 <= elapsed <= 20, "closed after %.1f s" % elapsed
-print("silent connection closed after %.1f s" % elapsed)
+assert 3 <= elapsed <= 20, "closed after %.1f s" % elapsed
+print("silent connection closed after %.1f s, trickling one after %.1f s (%d bytes)" % (elapsed, closed, sent))
 PY
 
-# A hundred connections at once: while they are held the endpoint keeps its cap, and a
-# valid request is answered once they are gone or have timed out.
+# Connections beyond the ones served wait their turn: a hundred idle ones held open do
+# not get a valid request reset, it is answered once their deadline frees a place; fifty
+# requests at once beside sixteen idle sockets are all answered.
 $python - "$port" "$url" "$auth" <<'PY' || fail "flood"
-import socket, subprocess, sys, time
+import socket, subprocess, sys, threading, time
 port, url, auth = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-def ask():
-    return subprocess.run(["curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", "5", "-H", auth,
-                           "-d", '{"jsonrpc":"2.0","id":4,"method":"ping"}', url], capture_output=True, text=True).stdout
+def ask(n=4):
+    return subprocess.run(["curl", "-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", "60", "-H", auth,
+                           "-d", '{"jsonrpc":"2.0","id":%d,"method":"ping"}' % n, url], capture_output=True, text=True).stdout
 flood = [socket.create_connection(("127.0.0.1", port)) for _ in range(100)]
 start = time.monotonic()
 code = ask()
-while code != "200" and time.monotonic() - start < 20:
-    time.sleep(0.5)
-    code = ask()
 assert code == "200", "no answer while the flood was held: " + code
 print("answered %.1f s after the flood" % (time.monotonic() - start))
-flood += [socket.create_connection(("127.0.0.1", port)) for _ in range(100)]
 for s in flood:
     s.close()
-time.sleep(0.5)
-assert ask() == "200", "no answer after the flood"
+idle = [socket.create_connection(("127.0.0.1", port)) for _ in range(16)]
+codes = {}
+def one(n):
+    codes[n] = ask(n)
+threads = [threading.Thread(target=one, args=(n,)) for n in range(100, 150)]
+for t in threads:
+    t.start()
+for t in threads:
+    t.join()
+wrong = {n: c for n, c in codes.items() if c != "200"}
+assert not wrong, "requests beside idle sockets: %s" % wrong
+for s in idle:
+    s.close()
+print("fifty requests at once beside sixteen idle sockets: all answered")
+PY
+
+# Refusals from the head or at the buffer's limit end the connection at once: a client
+# reading to the end has the answer, then the end, without waiting for any time-out.
+$python - "$port" "$auth" <<'PY' || fail "refusals end the connection"
+import socket, sys, time
+port, auth = int(sys.argv[1]), sys.argv[2]
+envelope = b'{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"%s"}}'
+body = envelope % (b"x" * (1_000_001 - len(envelope) + 2))
+head = "POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\nContent-Length: %d\r\n\r\n" % (auth, len(body))
+for label, data, expected in (("Content-Length 1,000,001", head.encode() + body, b"HTTP/1.1 400 "),
+                              ("a buffer of 1,016,385 bytes", b"a" * 1016385, b"HTTP/1.1 413 ")):
+    s = socket.create_connection(("127.0.0.1", port))
+    started = time.monotonic()
+    s.sendall(data)
+    s.settimeout(30)
+    got = b""
+    while True:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        got += chunk
+    took = time.monotonic() - started
+    s.close()
+    assert got.startswith(expected), "%s: %r" % (label, got[:40])
+    assert took < 3, "%s: the connection ended after %.1f s" % (label, took)
+    print("%s: %s, ended after %.2f s" % (label, got.split(b"\r\n")[0].decode(), took))
 PY
 
 # Requests of every size and span: a summary and an assignment, counted then applied, from
 # year 1 to 9999 over a stored history never hold the program (a ping meanwhile is answered
-# promptly), bodies under the connection's limit are read and answered, larger ones get 413
+# promptly), bodies up to 1,000,000 bytes are read and answered, larger ones get 400
 # (never a reset), and a search text too long to search is refused in the tool's words.
 $python - "$port" "$url" "$auth" "$work/db.sqlite" <<'PY' || fail "long requests"
 import json, os, sqlite3, subprocess, sys, threading, time
@@ -150,9 +197,8 @@ assert summary["active_minutes"] > 0, summary
 count = tool("assign_time", every)
 assert count["structuredContent"]["activities"] == 199 * 60 + 1, count["structuredContent"]
 
-# Bodies: under the limit answered, over it 413 with the answer actually received.
-head = len("POST /mcp HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nUser-Agent: curl\r\nAccept: */*\r\n" % port) + len(auth) + 200
-for size, expected in ((1_000_000, "200"), (1_016_385 - head - 2000, "200"), (1_016_385, "413"), (3_000_000, "413")):
+# Bodies: up to 1,000,000 bytes answered, a larger one 400 with the answer actually received.
+for size, expected in ((1_000_000, "200"), (1_000_001, "400"), (1_016_385, "400"), (3_000_000, "400")):
     envelope = '{"jsonrpc":"2.0","id":9,"method":"ping","params":{"pad":"%s"}}'
     body = (envelope % ("x" * (size - len(envelope) + 2))).encode()
     assert len(body) == size, len(body)

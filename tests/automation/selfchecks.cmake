@@ -36,6 +36,13 @@ add_test(NAME agent_endpoint_curl
 orvalie_test_environment(agent_endpoint_curl)
 set_tests_properties(agent_endpoint_curl PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
+# The same endpoint under load with the official MCP client, from npm (skipped without it).
+add_test(NAME agent_endpoint_sdk
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/endpoint_sdk.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/agent-endpoint-sdk
+          ${CMAKE_BINARY_DIR}/mcp-sdk)
+orvalie_test_environment(agent_endpoint_sdk)
+set_tests_properties(agent_endpoint_sdk PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+
 # The benchmark of an assignment applied over a long history (figures, not a
 # test): build/tests/bench_mcp_assign [rows]. CTest runs it over a few thousand
 # rows only, to prove that it works.

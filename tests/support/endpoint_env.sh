@@ -5,6 +5,7 @@
 # endpoint_env WORK
 endpoint_env() {
   local work=$1
+  endpoint_work=$work
   rm -rf "$work"
   mkdir -p "$work/runtime" "$work/config/Orvalie"
   chmod 700 "$work/runtime"
@@ -17,4 +18,18 @@ endpoint_env() {
   ini="$work/config/Orvalie/orvalie-dev.ini"
   printf '[General]\nmcpEnabled=true\nmcpPort=%s\n' "$port" >"$ini"
   url="http://127.0.0.1:$port/mcp"
+}
+
+# endpoint_start PROGRAM: starts PROGRAM in the background with that endpoint (its pid in
+# `pid`, its output in WORK/program.log); `fail MESSAGE` then stops it, shows its output
+# and ends the script with status 1.
+endpoint_start() {
+  "$1" --no-window >"$endpoint_work/program.log" 2>&1 &
+  pid=$!
+}
+fail() {
+  echo "FAILED: $*"
+  stop_processes "$pid"
+  cat "$endpoint_work/program.log"
+  exit 1
 }
