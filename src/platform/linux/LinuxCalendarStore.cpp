@@ -56,6 +56,7 @@ QString addressOf(const gchar* value) {
     return address.toLower();
 }
 
+// Neither cancelled nor declined by an attendee with one of the user's addresses.
 bool attendedBy(ICalComponent* component, const QStringList& user) {
     if (i_cal_component_get_status(component) == I_CAL_STATUS_CANCELLED)
         return false;
