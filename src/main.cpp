@@ -4,6 +4,7 @@
 #include "cli/CoreTools.h"
 #include "cli/views/InterfaceTools.h"
 #include "platform/ToolLogging.h"
+#include "platform/linux/GLibBuses.h"
 #include "platform/linux/LinuxRelauncher.h"
 #include "storage/Console.h"
 #include "storage/L10n.h"
@@ -23,6 +24,7 @@ void installTranslations() {
 Q_COREAPP_STARTUP_FUNCTION(installTranslations)
 
 int main(int argc, char** argv) {
+    keepRunningWhenABusCloses();
     Console::guardStandardStreams();
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

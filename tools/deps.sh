@@ -35,6 +35,8 @@ if $tests; then
     poppler-utils libxml2-utils libreoffice-calc-nogui python3
     curl nodejs tint2 imagemagick xclip
     sway kwin-wayland gnome-shell cage evolution-data-server
+    # D-Bus autolaunch: the session bus a machine without one starts, tied to its display.
+    dbus-x11
     # Real programs whose document, tab or folder the capture tests read.
     firefox-esr mousepad libreoffice-writer xfce4-terminal
   )

@@ -54,6 +54,10 @@
         <translation>No session bus here: the desktop’s calendars cannot be read.</translation>
     </message>
     <message>
+        <source>Le service de calendriers (Evolution Data Server) ne démarre pas&#x202f;: aucun rendez-vous n&apos;est affiché.</source>
+        <translation>The calendar service (Evolution Data Server) does not start: no appointment is shown.</translation>
+    </message>
+    <message>
         <source>%1 garde ses agendas dans Akonadi, qu&apos;Orvalie ne lit pas&#x202f;: aucun rendez-vous n&apos;est affiché.</source>
         <translation>%1 keeps its calendars in Akonadi, which Orvalie does not read: no appointment is shown.</translation>
     </message>

@@ -25,9 +25,23 @@ QString derivedID(const CalendarStore::Event& e) {
 CalendarSource::CalendarSource(CalendarStore* store, QObject* parent)
     : QObject(parent),
       store_(store ? *store : CalendarStore::shared()),
-      authorized_(store_.access() == CalendarStore::Access::fullAccess) {
+      authorized_(store_.access() == CalendarStore::Access::fullAccess),
+      storeGranted_(authorized_) {
     // The store may signal on any thread; the views hear it on this one.
-    connect(&store_, &CalendarStore::changed, this, &CalendarSource::storeChanged, Qt::QueuedConnection);
+    connect(&store_, &CalendarStore::changed, this, &CalendarSource::followStore, Qt::QueuedConnection);
+}
+
+void CalendarSource::followStore() {
+    const bool granted = store_.access() == CalendarStore::Access::fullAccess;
+    if (granted != storeGranted_) {
+        storeGranted_ = granted;
+        if (authorized_ != granted) {
+            authorized_ = granted;
+            qCInfo(logFocus, "Accès aux calendriers : %s", granted ? "accordé" : "refusé");
+            Q_EMIT authorizedChanged();
+        }
+    }
+    Q_EMIT storeChanged();
 }
 
 QStringList CalendarSource::calendarTitles() const {
@@ -46,6 +60,7 @@ void CalendarSource::requestAccess(std::function<void(bool granted)> done) {
     QPointer<CalendarSource> self(this);
     store_.requestAccess([self, done = std::move(done)](bool granted) {
         if (self) {
+            self->storeGranted_ = self->store_.access() == CalendarStore::Access::fullAccess;
             if (self->authorized_ != granted) {
                 self->authorized_ = granted;
                 qCInfo(logFocus, "Accès aux calendriers : %s", granted ? "accordé" : "refusé");

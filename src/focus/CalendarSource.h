@@ -26,8 +26,9 @@ public:
     // store. Not owned.
     explicit CalendarSource(CalendarStore* store = nullptr, QObject* parent = nullptr);
 
-    // Whether full access to events is granted; read at creation and after each
-    // request, not when the system's settings change meanwhile.
+    // Whether full access to events is granted; read at creation, after each
+    // request, and when the store's own access changes (the desktop's calendar
+    // service lost or back), not when the system's settings change meanwhile.
     bool authorized() const { return authorized_; }
 
     // Asks for full access to events. Once answered, the system holiday calendar
@@ -52,6 +53,9 @@ Q_SIGNALS:
     void storeChanged();
 
 private:
+    void followStore();
+
     CalendarStore& store_;
     bool authorized_ = false;
+    bool storeGranted_ = false;  // the store's access when last read
 };

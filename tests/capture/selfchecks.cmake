@@ -35,13 +35,22 @@ set_tests_properties(capture_survives_kill PROPERTIES TIMEOUT 600)
 
 # The X server killed under the running program: the open row ends at the
 # loss, and the program goes on without capture (drawing offscreen) or ends
-# without a crash (drawing on that server).
-foreach(platform IN ITEMS offscreen xcb)
-  add_test(NAME capture_x_server_lost_${platform}
+# without a crash (drawing on that server). Offscreen, also with no session bus
+# (D-Bus autolaunch starts one that ends with the display) and with a bus of
+# its own killed with the server.
+foreach(run IN ITEMS "offscreen;private" "offscreen;autolaunch" "offscreen;private-lost" "xcb;private")
+  list(GET run 0 platform)
+  list(GET run 1 bus)
+  set(name capture_x_server_lost_${platform})
+  if(NOT bus STREQUAL "private")
+    string(REPLACE "-" "_" suffix ${bus})
+    set(name ${name}_${suffix})
+  endif()
+  add_test(NAME ${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
-            ${CMAKE_CURRENT_LIST_DIR}/x_server_lost.sh $<TARGET_FILE:orvalie> ${platform})
-  orvalie_test_environment(capture_x_server_lost_${platform})
-  set_tests_properties(capture_x_server_lost_${platform} PROPERTIES TIMEOUT 300)
+            ${CMAKE_CURRENT_LIST_DIR}/x_server_lost.sh $<TARGET_FILE:orvalie> ${platform} ${bus})
+  orvalie_test_environment(${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300)
 endforeach()
 
 # Under Wayland: a headless sway, KWin's virtual session and a headless GNOME

@@ -4,28 +4,53 @@
 # neither crashes nor corrupts its memory. Drawing offscreen, it goes on and
 # says capture is unavailable, then quits normally when asked; drawing on that
 # same server (xcb), it ends by itself (Qt's own connection is gone too).
-# Usage: x_server_lost.sh <orvalie executable> <offscreen|xcb>; runs inside
+# The session bus is one of the test's own (private), or none at all, as on a
+# fresh machine, where D-Bus autolaunch (dbus-x11) starts one tied to the X
+# display (autolaunch); a bus that ends with the display (autolaunch, or
+# private-lost, killed with the server as by a logout) must not end the program
+# either: the calendar service, Evolution Data Server, is reached through it.
+# Usage: x_server_lost.sh <orvalie executable> <offscreen|xcb>
+#        [private|private-lost|autolaunch]; runs inside
 # tests/platform/x11_backend.sh, whose server it kills.
 set -euo pipefail
 orvalie="$1"
 platform="$2"
+bus_mode="${3:-private}"
 . "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
 work="$(mktemp -d)"
 app_pid=""
 window_pid=""
+bus_pid=""
 cleanup() {
-  stop_processes $app_pid $window_pid
+  stop_processes $app_pid $window_pid $bus_pid
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 export ORVALIE_DB="$work/orvalie.sqlite"
+export HOME="$work/home"
 export XDG_CONFIG_HOME="$work/config"
+export XDG_DATA_HOME="$work/data"
+export XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 server_pid="${X_SERVER_PID:-}"
 [ -n "$server_pid" ] && kill -0 "$server_pid" || { echo "ÉCHEC  serveur X introuvable pour $DISPLAY"; exit 1; }
+case "$bus_mode" in
+  private | private-lost)
+    dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus" 2>/dev/null &
+    bus_pid=$!
+    until_true 30 test -s "$work/bus" || { echo "ÉCHEC  bus de session non démarré"; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
+    export DBUS_SESSION_BUS_ADDRESS
+    ;;
+  autolaunch)
+    command -v dbus-launch >/dev/null || { echo "outil manquant : dbus-launch (voir tools/deps.sh)"; exit 1; }
+    unset DBUS_SESSION_BUS_ADDRESS
+    ;;
+  *) echo "mode de bus inconnu : $bus_mode"; exit 2 ;;
+esac
 
 q() { sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "$1" 2>/dev/null || true; }
 now() { date +%s.%N; }
@@ -50,9 +75,20 @@ until_true 30 moved || true
 ended "$app_pid" && { echo "ÉCHEC  le programme s'est arrêté avant la perte du serveur"; cat "$work/out.log"; exit 1; }
 sleep 2.5
 
+# The program reads the desktop's calendars through the session bus.
+if [ "$bus_mode" = autolaunch ]; then
+  ls "$HOME/.dbus/session-bus/"* >/dev/null 2>&1 || { echo "ÉCHEC  aucun bus de session lancé pour $DISPLAY"; exit 1; }
+fi
+
 lost_at="$(now)"
 kill -KILL "$server_pid"
 echo "serveur X $DISPLAY tué"
+if [ "$bus_mode" = private-lost ]; then
+  kill -KILL "$bus_pid"
+  wait "$bus_pid" 2>/dev/null || true
+  bus_pid=""
+  echo "bus de session tué"
+fi
 
 status=""
 if [ "$platform" = xcb ]; then

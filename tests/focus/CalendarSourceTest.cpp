@@ -143,7 +143,7 @@ TEST_F(CalendarSourceTest, AnsweredRequestSetsAccessAndResetsTheHolidayCalendar)
 
 TEST(LinuxCalendarSourceTest, RequestIsAnsweredLaterAndRefused) {
     // A KDE session without the calendar service (the user's own bus is never asked).
-    LinuxCalendarStore store(LinuxCalendarStore::Session{true, false, QStringLiteral("KDE")});
+    LinuxCalendarStore store(LinuxCalendarStore::Session{true, false, QStringLiteral("KDE"), {}});
     CalendarSource source(&store);
     EXPECT_FALSE(source.authorized());
     std::optional<bool> answer;

@@ -4,9 +4,12 @@
 
 // Starts a session bus of the test's own (dbus-daemon) and gives its address;
 // empty when it did not start. The caller ends the process.
-inline QString startPrivateBus(QProcess& daemon) {
-    daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                 QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+// With a configuration file, the bus is the one it describes instead of the
+// system's session bus.
+inline QString startPrivateBus(QProcess& daemon, const QString& config = {}) {
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {config.isEmpty() ? QStringLiteral("--session") : QStringLiteral("--config-file=") + config,
+                  QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
     if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
         return {};
     return QString::fromUtf8(daemon.readLine()).trimmed();

@@ -4,12 +4,11 @@
 
 #include "platform/linux/LinuxCalendarStore.h"
 
+#include "platform/linux/GLibBuses.h"
+
 #include "platform/Log.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusReply>
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QProcessEnvironment>
@@ -49,25 +48,84 @@ double epochOf(const ICalTime* time) {
     return double(QDateTime(date, clock).toSecsSinceEpoch());
 }
 
+// "mailto:Claire@Example.org" and "claire@example.org" are one address.
+QString addressOf(const gchar* value) {
+    QString address = text(value).trimmed();
+    if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        address = address.mid(7);
+    return address.toLower();
 }
 
-// Owns the thread that talks to EDS, with its own GLib main context: the
-// registry's and the views' signals are delivered there, never on Qt's loop.
+// Neither cancelled nor declined by an attendee with one of the user's addresses.
+bool attendedBy(ICalComponent* component, const QStringList& user) {
+    if (i_cal_component_get_status(component) == I_CAL_STATUS_CANCELLED)
+        return false;
+    bool declined = false;
+    for (ICalProperty* attendee = i_cal_component_get_first_property(component, I_CAL_ATTENDEE_PROPERTY); attendee;
+         attendee = i_cal_component_get_next_property(component, I_CAL_ATTENDEE_PROPERTY)) {
+        if (!declined && user.contains(addressOf(i_cal_property_get_attendee(attendee)))) {
+            if (ICalParameter* state = i_cal_property_get_first_parameter(attendee, I_CAL_PARTSTAT_PARAMETER)) {
+                declined = i_cal_parameter_get_partstat(state) == I_CAL_PARTSTAT_DECLINED;
+                g_object_unref(state);
+            }
+        }
+        g_object_unref(attendee);
+    }
+    return !declined;
+}
+
+QStringList namesOn(GDBusConnection* bus, const char* method) {
+    QStringList names;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", method, nullptr, G_VARIANT_TYPE("(as)"),
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (!reply)
+        return names;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply, "(as)", &iter);
+    const gchar* name = nullptr;
+    while (g_variant_iter_loop(iter, "&s", &name))
+        names.append(QString::fromUtf8(name));
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return names;
+}
+
+// The calendar registry's name on the bus, running or activatable; empty when none.
+QString registryName(GDBusConnection* bus) {
+    for (const char* method : {"ListNames", "ListActivatableNames"})
+        for (const QString& name : namesOn(bus, method))
+            if (name.startsWith(registryPrefix))
+                return name;
+    return {};
+}
+
+}
+
+// Owns the thread that talks to EDS, with its own GLib main context: the bus's,
+// the registry's and the views' signals are delivered there, never on Qt's loop.
 class LinuxCalendarStore::Reader {
 public:
-    explicit Reader(LinuxCalendarStore* owner)
+    Reader(LinuxCalendarStore* owner, int retryMs)
         : owner_(owner),
+          retryMs_(retryMs),
           context_(g_main_context_new()),
           loop_(g_main_loop_new(context_, FALSE)),
           cancellable_(g_cancellable_new()) {
+        keepRunningWhenABusCloses();
         thread_ = std::thread([this] {
             g_main_context_push_thread_default(context_);
             g_main_loop_run(loop_);
-            releaseAll(calendars_);
-            if (registry_) {
-                g_signal_handlers_disconnect_by_data(registry_, this);
-                g_clear_object(&registry_);
+            // A registry still being started answers at once once cancelled.
+            while (starting_)
+                g_main_context_iteration(context_, TRUE);
+            if (retry_) {
+                g_source_destroy(retry_);
+                g_source_unref(retry_);
+                retry_ = nullptr;
             }
+            dropAll();
+            dropBus();
             g_main_context_pop_thread_default(context_);
         });
     }
@@ -108,7 +166,10 @@ public:
         for (auto& [uid, calendar] : calendars_) {
             if (!calendar.client)
                 continue;
-            Collect collect{&calendar.info, from, to, &out};
+            QStringList user = identities_;
+            if (!calendar.owner.isEmpty())
+                user.append(calendar.owner);
+            Collect collect{&calendar.info, &user, from, to, &out};
             // Recurrences are expanded; each instance comes with its own times.
             e_cal_client_generate_instances_sync(calendar.client, time_t(std::floor(from)), time_t(std::ceil(to)),
                                                  cancellable_, &Reader::instance, &collect);
@@ -123,11 +184,13 @@ public:
 private:
     struct Source {
         Calendar info;
+        QString owner;  // the calendar's own address for its owner (an account's), when it has one
         ECalClient* client = nullptr;
         ECalClientView* view = nullptr;
     };
     struct Collect {
         const Calendar* calendar;
+        const QStringList* user;
         double from;
         double to;
         QList<Event>* out;
@@ -136,6 +199,9 @@ private:
     static gboolean instance(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data,
                              GCancellable*, GError**) {
         auto* collect = static_cast<Collect*>(data);
+        // A cancelled meeting, or one the user declined, takes none of their time.
+        if (!attendedBy(component, *collect->user))
+            return TRUE;
         Event e;
         e.id = text(i_cal_component_get_uid(component));
         if (const gchar* summary = i_cal_component_get_summary(component))
@@ -151,21 +217,167 @@ private:
         return TRUE;
     }
 
+    // The session bus, connected on this thread so that its loss is heard here.
+    bool ensureBus() {
+        if (bus_ && !g_dbus_connection_is_closed(bus_))
+            return true;
+        if (bus_) {
+            lose();
+            return false;
+        }
+        GError* error = nullptr;
+        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable_, &error);
+        if (bus_ && g_dbus_connection_is_closed(bus_))
+            g_clear_object(&bus_);  // the lost one, still held somewhere
+        if (!bus_) {
+            g_clear_error(&error);
+            if (!lost_) {
+                lost_ = true;
+                qCWarning(logFocus, "Calendriers : bus de session injoignable");
+                report();
+            }
+            scheduleRetry();
+            return false;
+        }
+        g_dbus_connection_set_exit_on_close(bus_, FALSE);
+        g_signal_connect_swapped(bus_, "closed", G_CALLBACK(&Reader::busClosed), this);
+        registryName_ = registryName(bus_);
+        if (lost_) {
+            lost_ = false;
+            qCInfo(logFocus, "Calendriers : bus de session retrouvé");
+            report();
+        }
+        return true;
+    }
+
+    static void busClosed(Reader* self) {
+        self->post([self] { self->lose(); });
+    }
+
+    // Everything read through the lost bus is dropped (GLib hands out a new
+    // connection only once no one holds the old one); it is tried again later.
+    void lose() {
+        dropAll();
+        dropBus();
+        registryName_.clear();
+        failure_.clear();  // a new bus starts its registry afresh
+        if (!lost_) {
+            lost_ = true;
+            qCWarning(logFocus, "Calendriers : bus de session perdu");
+            report();
+        }
+        scheduleRetry();
+    }
+
+    void dropBus() {
+        if (!bus_)
+            return;
+        g_signal_handlers_disconnect_by_data(bus_, this);
+        g_clear_object(&bus_);
+    }
+
+    void dropAll() {
+        releaseAll(calendars_);
+        if (registry_) {
+            g_signal_handlers_disconnect_by_data(registry_, this);
+            g_clear_object(&registry_);
+        }
+        identities_.clear();
+        sourcesDirty_ = true;
+    }
+
+    // Tells the owner what the session offers now.
+    void report() {
+        LinuxCalendarStore* owner = owner_;
+        const bool bus = !lost_;
+        const bool registry = bus && !registryName_.isEmpty();
+        const QString failure = failure_;
+        QMetaObject::invokeMethod(
+            owner, [owner, bus, registry, failure] { owner->receiveState(bus, registry, failure); },
+            Qt::QueuedConnection);
+    }
+
+    void scheduleRetry() {
+        if (retry_ || g_cancellable_is_cancelled(cancellable_))
+            return;
+        retry_ = g_timeout_source_new(guint(retryMs_));
+        g_source_set_callback(
+            retry_,
+            [](gpointer data) -> gboolean {
+                auto* self = static_cast<Reader*>(data);
+                g_source_unref(self->retry_);
+                self->retry_ = nullptr;
+                if (self->ensureBus())
+                    self->ensureRegistry();
+                return G_SOURCE_REMOVE;
+            },
+            this, nullptr);
+        g_source_attach(retry_, context_);
+    }
+
+    // The registry is started by its own request, which can be cancelled: the
+    // library's constructor waits up to its full timeout for a service that
+    // never comes, and quitting would wait with it.
     bool ensureRegistry() {
         if (registry_)
             return true;
-        GError* error = nullptr;
-        registry_ = e_source_registry_new_sync(cancellable_, &error);
-        if (!registry_) {
-            qCWarning(logFocus, "Calendriers : registre des sources injoignable : %s",
-                      error ? error->message : "?");
-            g_clear_error(&error);
+        if (starting_ || !ensureBus())
             return false;
+        if (registryName_.isEmpty()) {
+            registryName_ = registryName(bus_);
+            if (registryName_.isEmpty()) {
+                report();
+                return false;
+            }
+        }
+        starting_ = true;
+        const QByteArray name = registryName_.toUtf8();
+        g_dbus_connection_call(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                               "StartServiceByName", g_variant_new("(su)", name.constData(), 0u),
+                               G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_, &Reader::started,
+                               this);
+        return false;
+    }
+
+    static void started(GObject* bus, GAsyncResult* result, gpointer data) {
+        auto* self = static_cast<Reader*>(data);
+        self->starting_ = false;
+        GError* error = nullptr;
+        if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error))
+            g_variant_unref(reply);
+        if (!error && !g_cancellable_is_cancelled(self->cancellable_))
+            self->registry_ = e_source_registry_new_sync(self->cancellable_, &error);
+        if (g_cancellable_is_cancelled(self->cancellable_)) {
+            g_clear_error(&error);
+            return;
+        }
+        if (self->bus_ && g_dbus_connection_is_closed(self->bus_)) {
+            g_clear_error(&error);
+            self->lose();
+            return;
+        }
+        if (!self->registry_) {
+            if (error)
+                g_dbus_error_strip_remote_error(error);
+            const QString failure = QString::fromUtf8(error ? error->message : "?");
+            qCWarning(logFocus, "Calendriers : registre des sources injoignable : %s", qUtf8Printable(failure));
+            g_clear_error(&error);
+            if (self->failure_ != failure) {
+                self->failure_ = failure;
+                self->report();
+            }
+            self->scheduleRetry();
+            return;
         }
         for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled",
                                    "source-disabled"})
-            g_signal_connect_swapped(registry_, signal, G_CALLBACK(&Reader::sourcesChanged), this);
-        return true;
+            g_signal_connect_swapped(self->registry_, signal, G_CALLBACK(&Reader::sourcesChanged), self);
+        if (!self->failure_.isEmpty()) {
+            self->failure_.clear();
+            self->report();
+        }
+        self->sourcesDirty_ = true;
+        self->storeChanged();
     }
 
     static void sourcesChanged(Reader* self) {
@@ -174,6 +386,25 @@ private:
     }
 
     static void objectsChanged(ECalClientView*, gpointer, Reader* self) { self->storeChanged(); }
+
+    // The calendar's backend went away (the service restarted, crashed, or the
+    // session ended): the calendar is connected again at the next reading.
+    static void backendDied(EClient* client, Reader* self) {
+        if (!self->bus_ || g_dbus_connection_is_closed(self->bus_)) {
+            self->lose();
+            return;
+        }
+        for (auto it = self->calendars_.begin(); it != self->calendars_.end(); ++it) {
+            if (E_CLIENT(it->second.client) != client)
+                continue;
+            qCInfo(logFocus, "Calendrier « %s » : service arrêté, reconnexion", qUtf8Printable(it->second.info.title));
+            release(it->second, self);
+            self->calendars_.erase(it);
+            break;
+        }
+        self->sourcesDirty_ = true;
+        self->storeChanged();
+    }
 
     // Changes come in bursts (a subscription refreshed, a calendar added): one
     // notice for each burst.
@@ -201,6 +432,7 @@ private:
         if (!sourcesDirty_ || !ensureRegistry())
             return;
         sourcesDirty_ = false;
+        readIdentities();
         GList* list = e_source_registry_list_enabled(registry_, E_SOURCE_EXTENSION_CALENDAR);
         std::map<QString, Source> next;
         for (GList* item = list; item; item = item->next) {
@@ -221,7 +453,30 @@ private:
         calendars_ = std::move(next);
     }
 
+    // The user's addresses: those of the mail identities set up on this desktop.
+    void readIdentities() {
+        identities_.clear();
+        GList* list = e_source_registry_list_enabled(registry_, E_SOURCE_EXTENSION_MAIL_IDENTITY);
+        for (GList* item = list; item; item = item->next) {
+            auto* identity = E_SOURCE_MAIL_IDENTITY(e_source_get_extension(E_SOURCE(item->data),
+                                                                           E_SOURCE_EXTENSION_MAIL_IDENTITY));
+            if (const gchar* address = e_source_mail_identity_get_address(identity))
+                identities_.append(addressOf(address));
+            if (GHashTable* aliases = e_source_mail_identity_get_aliases_as_hash_table(identity)) {
+                GHashTableIter iter;
+                gpointer alias = nullptr;
+                g_hash_table_iter_init(&iter, aliases);
+                while (g_hash_table_iter_next(&iter, &alias, nullptr))
+                    identities_.append(addressOf(static_cast<const gchar*>(alias)));
+                g_hash_table_unref(aliases);
+            }
+        }
+        g_list_free_full(list, g_object_unref);
+    }
+
     void connect(ESource* source, Source& entry) {
+        if (!ensureBus())
+            return;
         GError* error = nullptr;
         // Without waiting for a remote calendar to come online: the view below
         // reports its events once they arrive.
@@ -234,6 +489,13 @@ private:
             return;
         }
         entry.client = E_CAL_CLIENT(client);
+        g_signal_connect(client, "backend-died", G_CALLBACK(&Reader::backendDied), this);
+        // The address the calendar's account knows its owner by (CalDAV, Google…).
+        gchar* owner = nullptr;
+        if (e_client_get_backend_property_sync(client, E_CAL_BACKEND_PROPERTY_CAL_EMAIL_ADDRESS, &owner,
+                                               cancellable_, nullptr))
+            entry.owner = addressOf(owner);
+        g_free(owner);
         // Floating times are the user's local time.
         const QByteArray zoneID = QTimeZone::systemTimeZoneId();
         if (ICalTimezone* zone = i_cal_timezone_get_builtin_timezone(zoneID.constData()))
@@ -279,31 +541,42 @@ private:
             owner, [owner, list] { owner->receiveCalendars(list); }, Qt::QueuedConnection);
     }
 
-    static void release(Source& entry) {
+    static void release(Source& entry, Reader* self) {
         if (entry.view) {
-            g_signal_handlers_disconnect_matched(entry.view, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
-                                                 reinterpret_cast<gpointer>(&Reader::objectsChanged), nullptr);
-            e_cal_client_view_stop(entry.view, nullptr);
+            g_signal_handlers_disconnect_by_data(entry.view, self);
+            // A view of a service gone is only let go.
+            if (self->bus_ && !g_dbus_connection_is_closed(self->bus_) && !g_cancellable_is_cancelled(self->cancellable_))
+                e_cal_client_view_stop(entry.view, nullptr);
             g_object_unref(entry.view);
         }
-        if (entry.client)
+        if (entry.client) {
+            g_signal_handlers_disconnect_by_data(entry.client, self);
             g_object_unref(entry.client);
+        }
         entry = {};
     }
 
-    static void releaseAll(std::map<QString, Source>& calendars) {
+    void releaseAll(std::map<QString, Source>& calendars) {
         for (auto& [uid, entry] : calendars)
-            release(entry);
+            release(entry, this);
         calendars.clear();
     }
 
     LinuxCalendarStore* owner_;
+    const int retryMs_;
     GMainContext* context_;
     GMainLoop* loop_;
     GCancellable* cancellable_;
     std::thread thread_;
+    GDBusConnection* bus_ = nullptr;
+    bool lost_ = false;
+    QString registryName_;
     ESourceRegistry* registry_ = nullptr;
+    bool starting_ = false;
+    QString failure_;
+    GSource* retry_ = nullptr;
     std::map<QString, Source> calendars_;
+    QStringList identities_;
     bool sourcesDirty_ = true;
     bool noticePending_ = false;
 };
@@ -315,20 +588,27 @@ LinuxCalendarStore::LinuxCalendarStore(const Session& session, QObject* parent)
 
 LinuxCalendarStore::~LinuxCalendarStore() = default;
 
+// Asked on a connection of its own, closed at once: the shared one belongs to
+// the reader's thread, where its loss is heard.
 LinuxCalendarStore::Session LinuxCalendarStore::probe() {
+    keepRunningWhenABusCloses();
     Session s;
     s.desktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    s.bus = bus.isConnected() && bus.interface();
-    if (!s.bus)
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GDBusConnection* bus =
+        address ? g_dbus_connection_new_for_address_sync(address,
+                                                         GDBusConnectionFlags(
+                                                             G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                         nullptr, nullptr, nullptr)
+                : nullptr;
+    g_free(address);
+    if (!bus)
         return s;
-    QStringList names = bus.interface()->registeredServiceNames().value();
-    const QDBusReply<QStringList> activatable = bus.interface()->call(QStringLiteral("ListActivatableNames"));
-    if (activatable.isValid())
-        names += activatable.value();
-    for (const QString& name : names)
-        if (name.startsWith(registryPrefix))
-            s.registry = true;
+    s.bus = true;
+    s.registry = !registryName(bus).isEmpty();
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
     return s;
 }
 
@@ -336,6 +616,9 @@ QString LinuxCalendarStore::reason(const Session& s) {
     if (!s.bus)
         return QCoreApplication::translate(
             "Platform", "Aucun bus de session ici\u202f: les calendriers du bureau ne sont pas lisibles.");
+    if (!s.failure.isEmpty())
+        return QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) ne démarre "
+                                                       "pas\u202f: aucun rendez-vous n'est affiché.");
     if (s.registry)
         return {};
     const QString desktop = s.desktop.isEmpty()
@@ -350,6 +633,18 @@ QString LinuxCalendarStore::reason(const Session& s) {
         .arg(desktop);
 }
 
+bool LinuxCalendarStore::attended(const QByteArray& event, const QStringList& userAddresses) {
+    ICalComponent* component = i_cal_component_new_from_string(event.constData());
+    if (!component)
+        return false;
+    QStringList user;
+    for (const QString& address : userAddresses)
+        user.append(addressOf(address.toUtf8().constData()));
+    const bool out = attendedBy(component, user);
+    g_object_unref(component);
+    return out;
+}
+
 void LinuxCalendarStore::ensureProbed() const {
     if (!session_)
         session_ = probe();
@@ -358,7 +653,7 @@ void LinuxCalendarStore::ensureProbed() const {
 CalendarStore::Access LinuxCalendarStore::access() const {
     QMutexLocker locker(&mutex_);
     ensureProbed();
-    return session_->registry ? Access::fullAccess : Access::restricted;
+    return session_->registry && session_->failure.isEmpty() ? Access::fullAccess : Access::restricted;
 }
 
 QString LinuxCalendarStore::unavailableReason() const {
@@ -380,13 +675,13 @@ void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
 
 void LinuxCalendarStore::startReader() const {
     if (!reader_)
-        reader_ = std::make_unique<Reader>(const_cast<LinuxCalendarStore*>(this));
+        reader_ = std::make_unique<Reader>(const_cast<LinuxCalendarStore*>(this), retryMs_);
 }
 
 QList<CalendarStore::Calendar> LinuxCalendarStore::calendars() const {
     QMutexLocker locker(&mutex_);
     ensureProbed();
-    if (!session_->registry)
+    if (!session_->registry || !session_->failure.isEmpty())
         return {};
     if ((!calendarsLoaded_ || calendarsStale_) && !calendarsLoading_) {
         calendarsLoading_ = true;
@@ -409,7 +704,7 @@ QList<CalendarStore::Event> LinuxCalendarStore::events(double from, double to,
                                                        const std::optional<QStringList>& calendarIDs) const {
     QMutexLocker locker(&mutex_);
     ensureProbed();
-    if (!session_->registry || !(to > from))
+    if (!session_->registry || !session_->failure.isEmpty() || !(to > from))
         return {};
     if (ranges_.size() >= rangesKept && !ranges_.contains({from, to}))
         std::erase_if(ranges_, [](const auto& entry) { return !entry.second.loading; });
@@ -466,4 +761,29 @@ void LinuxCalendarStore::receiveChange() {
     }
     // Readers ask again; what they asked before is read anew meanwhile.
     Q_EMIT changed();
+}
+
+void LinuxCalendarStore::receiveState(bool bus, bool registry, const QString& failure) {
+    bool differs;
+    {
+        QMutexLocker locker(&mutex_);
+        ensureProbed();
+        Session next = *session_;
+        next.bus = bus;
+        next.registry = registry;
+        next.failure = failure;
+        differs = next != *session_;
+        session_ = next;
+        if (differs) {
+            // Nothing read before is shown while unavailable, and all is read anew after.
+            calendars_.clear();
+            calendarsStale_ = true;
+            for (auto& [key, range] : ranges_) {
+                range.events.clear();
+                range.stale = true;
+            }
+        }
+    }
+    if (differs)
+        Q_EMIT changed();
 }

@@ -12,7 +12,9 @@
 // the session bus offers its registry, refused with the reason otherwise (KDE
 // keeps its calendars in Akonadi). Every call into it runs on a thread of its
 // own; its answers come back here as plain values, and changed() follows each
-// answer that differs from what was shown.
+// answer that differs from what was shown. A lost session bus, a registry that
+// will not start or a service that restarts never ends the program: the store
+// says why it reads nothing, tries again and reads anew once it can.
 class LinuxCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
         bool bus = false;       // a session bus answers
         bool registry = false;  // it has (or can start) the calendar registry
         QString desktop;        // XDG_CURRENT_DESKTOP
+        QString failure;        // why the registry would not start, when it would not
+        bool operator==(const Session&) const = default;
     };
 
     explicit LinuxCalendarStore(QObject* parent = nullptr);
@@ -39,6 +43,13 @@ public:
 
     static Session probe();
     static QString reason(const Session& session);
+    // Whether an event (an iCalendar VEVENT) takes the user's time: neither
+    // cancelled nor declined by an attendee with one of the user's addresses.
+    static bool attended(const QByteArray& event, const QStringList& userAddresses);
+
+    // How long the reader waits before trying a lost bus or a failed registry
+    // again; taken when the reader starts.
+    void setRetryInterval(int milliseconds) { retryMs_ = milliseconds; }
 
     class Reader;
 
@@ -56,6 +67,7 @@ private:
     void receiveCalendars(const QList<Calendar>& calendars);
     void receiveRange(double from, double to, const QList<Event>& events);
     void receiveChange();
+    void receiveState(bool bus, bool registry, const QString& failure);
 
     mutable QMutex mutex_;
     mutable std::optional<Session> session_;
@@ -66,4 +78,5 @@ private:
     mutable bool calendarsLoading_ = false;
     mutable bool calendarsStale_ = false;
     mutable std::map<std::pair<double, double>, Range> ranges_;
+    int retryMs_ = 30000;
 };

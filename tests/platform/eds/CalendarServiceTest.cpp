@@ -1,6 +1,10 @@
 // Run by calendar_service.sh only: a private session bus where Evolution Data
 // Server starts on demand, its personal calendar holding the events of
 // calendar.ics and a subscribed holiday calendar served on the loopback address.
+// GLib first: its headers use names Qt defines as macros.
+#include <libecal/libecal.h>
+#include <libedataserver/libedataserver.h>
+
 #include "../../timeline/views/DayShellFixture.h"
 #include "app/MenuWidgets.h"
 #include "focus/CalendarSource.h"
@@ -15,9 +19,12 @@
 #include "timeline/views/DayView.h"
 #include "timeline/views/EventsCard.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace {
 
@@ -102,13 +109,17 @@ TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
     QList<CalendarSource::Event> day;
     ASSERT_TRUE(eventually([&] {
         day = source.events(tuesday(12));
-        return day.size() == 4;
+        return day.size() == 5;
     })) << titles(day).join(QStringLiteral(", ")).toStdString();
-    // The all-day leave is left out; New York's 09:00 is 15:00 in Paris; the
-    // release running past midnight ends with the day.
+    // The all-day leave is left out, and so are the cancelled committee and the
+    // workshop the user (the desktop's mail identity) declined, not the demo
+    // someone else declined; New York's 09:00 is 15:00 in Paris; the release
+    // running past midnight ends with the day.
     const QString personal = personalTitle();
     const QList<CalendarSource::Event> expected = {
         {QStringLiteral("single@orvalie.test"), QStringLiteral("Point client"), tuesday(10), tuesday(11),
+         personal},
+        {QStringLiteral("accepted@orvalie.test"), QStringLiteral("Démo client"), tuesday(14), tuesday(14, 30),
          personal},
         {QStringLiteral("newyork@orvalie.test"), QStringLiteral("Appel New York"), tuesday(15), tuesday(15, 30),
          personal},
@@ -140,6 +151,13 @@ TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
     ASSERT_EQ(titles(week), QStringList{QStringLiteral("Revue hebdo")});
     EXPECT_EQ(week[0].start, parisCalendar().date(2026, 10, 27, 16));
     EXPECT_EQ(week[0].end, parisCalendar().date(2026, 10, 27, 17));
+    // The Tuesday after, that one review is cancelled.
+    QList<CalendarSource::Event> cancelled;
+    ASSERT_TRUE(eventually([&] {
+        cancelled = source.events(parisCalendar().date(2026, 11, 3, 12));
+        return !cancelled.isEmpty();
+    }));
+    EXPECT_EQ(titles(cancelled), QStringList{QStringLiteral("Point d'étape")});
 
     // The calendars read are named for the settings, birthdays left out.
     EXPECT_TRUE(source.calendarTitles().contains(personal));
@@ -196,7 +214,7 @@ TEST_F(CalendarServiceTest, theDayPageShowsTheEventsAndCountsOneForAProject) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     // The page asks once; the card comes when the service has answered.
-    ASSERT_TRUE(eventually([&] { return view.eventsCard() && view.eventsCard()->events().size() == 4; }));
+    ASSERT_TRUE(eventually([&] { return view.eventsCard() && view.eventsCard()->events().size() == 5; }));
     EventsCard* card = view.eventsCard();
     EXPECT_EQ(card->events().front().title, QStringLiteral("Point client"));
     MenuFace* menu = card->countMenu(0);
@@ -216,6 +234,65 @@ TEST_F(CalendarServiceTest, theDayPageShowsTheEventsAndCountsOneForAProject) {
     EXPECT_EQ(block.items.front().project->id, acme);
     EXPECT_EQ(block.start(), tuesday(10));
     EXPECT_EQ(block.end(), tuesday(11));
+}
+
+// Every process of the service, ended at once as by a crash: those that own
+// one of its names on the bus.
+void killTheService() {
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    const auto names = [bus] {
+        QStringList out;
+        for (const QString& name : bus->registeredServiceNames().value())
+            if (name.startsWith(QStringLiteral("org.gnome.evolution.dataserver.")))
+                out.append(name);
+        return out;
+    };
+    for (const QString& name : names())
+        if (const uint pid = bus->servicePid(name).value())
+            ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(eventually([&] { return names().isEmpty(); })) << names().join(QStringLiteral(", ")).toStdString();
+}
+
+// Adds a meeting to the personal calendar through a client of the test's own,
+// which starts the service again.
+void addMeeting(const char* event) {
+    GError* error = nullptr;
+    ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
+    ASSERT_TRUE(registry) << (error ? error->message : "");
+    ESource* source = e_source_registry_ref_source(registry, "system-calendar");
+    ASSERT_TRUE(source);
+    EClient* client = e_cal_client_connect_sync(source, E_CAL_CLIENT_SOURCE_TYPE_EVENTS, 60, nullptr, &error);
+    ASSERT_TRUE(client) << (error ? error->message : "");
+    ICalComponent* component = i_cal_component_new_from_string(event);
+    const bool created = e_cal_client_create_object_sync(E_CAL_CLIENT(client), component, E_CAL_OPERATION_FLAG_NONE,
+                                                         nullptr, nullptr, &error);
+    EXPECT_TRUE(created) << (error ? error->message : "");
+    g_clear_error(&error);
+    g_object_unref(component);
+    g_object_unref(client);
+    g_object_unref(source);
+    g_object_unref(registry);
+}
+
+TEST_F(CalendarServiceTest, theServiceRestartedIsConnectedAgainAndReadAnew) {
+    CalendarSource source(&service());
+    const double day = parisCalendar().date(2026, 11, 17, 12);
+    QList<CalendarSource::Event> events;
+    ASSERT_TRUE(eventually([&] {
+        events = source.events(day);
+        return titles(events) == QStringList{QStringLiteral("Revue hebdo")};
+    })) << titles(events).join(QStringLiteral(", ")).toStdString();
+
+    killTheService();
+    addMeeting("BEGIN:VEVENT\r\nUID:after-restart@orvalie.test\r\nDTSTAMP:20261001T000000Z\r\n"
+               "DTSTART:20261117T090000Z\r\nDTEND:20261117T100000Z\r\nSUMMARY:Point après redémarrage\r\n"
+               "END:VEVENT\r\n");
+    ASSERT_TRUE(eventually([&] {
+        events = source.events(day);
+        return events.size() == 2;
+    })) << titles(events).join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(titles(events), (QStringList{QStringLiteral("Point après redémarrage"), QStringLiteral("Revue hebdo")}));
+    EXPECT_TRUE(source.authorized());
 }
 
 }

@@ -4,8 +4,15 @@
 # built-in personal calendar holding the test events and a holiday calendar
 # subscribed from a server on the loopback address. Nothing of the user's
 # session or home is touched; the services started end with the bus.
-# Usage: calendar_service.sh TEST_BINARY [gtest options]
+# With --own-buses, the tests start and end the session buses they need
+# themselves, in the same folders.
+# Usage: calendar_service.sh [--own-buses] TEST_BINARY [gtest options]
 set -euo pipefail
+own_buses=false
+if [ "${1:-}" = --own-buses ]; then
+  own_buses=true
+  shift
+fi
 binary=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
@@ -63,6 +70,8 @@ for _ in $(seq 300); do [ -s "$work/port" ] && break; sleep 0.1; done
 [ -s "$work/port" ] || { echo "the loopback server did not start" >&2; exit 1; }
 sed "s/@PORT@/$(cat "$work/port")/" "$here/holidays.source.in" \
   >"$home/config/evolution/sources/orvalie-test-holidays.source"
+# The user's mail identity: meetings they declined are theirs by this address.
+cp "$here/identity.source" "$home/config/evolution/sources/orvalie-test-identity.source"
 
 cat >"$work/inside.sh" <<'INSIDE'
 #!/usr/bin/env bash
@@ -79,10 +88,12 @@ done
 exit $status
 INSIDE
 
+run_bus=(dbus-run-session -- bash "$work/inside.sh")
+$own_buses && run_bus=()
 env -i PATH="$PATH" HOME="$home" USER="${USER:-root}" LANG="${LANG:-fr_FR.UTF-8}" TZ=Europe/Paris \
   XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
   XDG_RUNTIME_DIR="$home/runtime" TMPDIR="$work" GSETTINGS_BACKEND=memory QT_QPA_PLATFORM=offscreen \
   QT_LOGGING_RULES="${QT_LOGGING_RULES:-*.info=false}" ${LOCPATH:+LOCPATH="$LOCPATH"} \
   ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
   ORVALIE_DB="$home/data/orvalie-test.sqlite" ORVALIE_EDS_PIDS="$work/pids" \
-  dbus-run-session -- bash "$work/inside.sh" "$binary" "$@"
+  "${run_bus[@]}" "$binary" "$@"
