@@ -514,7 +514,7 @@ TEST(LinuxWindowDetails, FirefoxTabNotMarkedSelectedIsFoundAtOnce) {
     EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Devis — Mozilla Firefox")), QStringLiteral("https://app.karvel.fr/devis"));
 }
 
-// Firefox 147 and later keep a new user's profiles under $XDG_CONFIG_HOME
+// Newer Firefox keeps a new user's profiles under $XDG_CONFIG_HOME
 // (Debian 12's firefox-esr among them); older users keep ~/.mozilla/firefox.
 TEST(LinuxWindowDetails, FirefoxSessionsOfTheXdgFolderAndOfTheOlderOne) {
     const auto addProfile = [](const TempHome& home, const QString& place, const QString& title, const QString& url) {
