@@ -588,8 +588,12 @@
         <translation>The file of the active window, when its title gives its name: among the files the app keeps open in your home folder (with the lock files of LibreOffice and vim), otherwise among the desktop&apos;s recent documents (recently-used.xbel, LibreOffice&apos;s history). An app that does not put the file&apos;s name in its title gives no document.</translation>
     </message>
     <message>
-        <source>Firefox, si vous l&apos;activez&#x202f;: le site de l&apos;onglet au premier plan, lu dans la session que Firefox enregistre dans son profil (~/.mozilla/firefox). Seul le nom du site est gardé, jamais l&apos;adresse complète&#x202f;; les fenêtres privées n&apos;y sont jamais écrites. Chromium, Chrome, Brave, Edge, Vivaldi et Opera n&apos;offrent rien de tel&#x202f;: on garde seulement le titre de leur fenêtre.</source>
-        <translation>Firefox, if you turn it on: the site of the front tab, read from the session Firefox saves in its profile (~/.mozilla/firefox). Only the site&apos;s name is kept, never the full address; private windows are never written there. Chromium, Chrome, Brave, Edge, Vivaldi and Opera offer nothing of the kind: only their window title is kept.</translation>
+        <source>Aucune session de Firefox trouvée&#x202f;: ses onglets restent sans site.</source>
+        <translation>No Firefox session found: its tabs stay without a site.</translation>
+    </message>
+    <message>
+        <source>Firefox, si vous l&apos;activez&#x202f;: le site de l&apos;onglet au premier plan, lu dans la session que Firefox enregistre dans son profil (%1). Seul le nom du site est gardé, jamais l&apos;adresse complète&#x202f;; les fenêtres privées n&apos;y sont jamais écrites. Chromium, Chrome, Brave, Edge, Vivaldi et Opera n&apos;offrent rien de tel&#x202f;: on garde seulement le titre de leur fenêtre.</source>
+        <translation>Firefox, if you turn it on: the site of the front tab, read from the session Firefox saves in its profile (%1). Only the site&apos;s name is kept, never the full address; private windows are never written there. Chromium, Chrome, Brave, Edge, Vivaldi and Opera offer nothing of the kind: only their window title is kept.</translation>
     </message>
     <message>
         <source>Le dossier dans lequel vous travaillez (~/Clients/Karvel/site), pour que vos règles «&#xa0;Dossier&#xa0;» s&apos;appliquent aussi au terminal. Il est lu dans les processus du terminal&#x202f;; quand un même processus sert plusieurs fenêtres ou onglets (GNOME Terminal, Konsole, Xfce Terminal…), dans le titre que le shell donne à la fenêtre («&#xa0;moi@poste&#x202f;: ~/dossier&#xa0;», ce que fait le .bashrc de Debian). Un titre qui ne nomme aucun dossier existant n&apos;en donne pas. Aucune commande ni sortie n&apos;est lue.</source>

@@ -24,6 +24,9 @@ constexpr double tickInterval = 5.0;
 constexpr double tickTolerance = 1.0;
 constexpr double returnThreshold = 5.0;
 constexpr double minimumLength = 1.0;
+// A new private window names itself private a moment after it opens (seen at
+// the next tick at the latest): its row started as ordinary time until then.
+constexpr double privateWindowGrace = 15.0;
 constexpr int recentLimit = 40;
 
 // An integer preference; anything else (a fraction, a word, a flag) gives the default.
@@ -442,6 +445,8 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
                                                                           : tr("Application");
     const std::optional<QString> title = WindowInspector::capturedTitle(platform_, *app, name);
 
+    if (turnsPrivate(*app, title, at))
+        return;
     if (current_ && current_->kind != Activity::Kind::idle && current_->bundleID == app->appId) {
         if (sameText(current_->title, title))
             return;
@@ -469,6 +474,10 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     }
 
     open(row, at);
+    if (current_ && app->window)
+        openWindow_ = OpenWindow{current_->id, current_->start, *app->window};
+    else
+        openWindow_.reset();
     if (!current_ || !row.bundleID)
         return;
     const std::optional<std::int64_t> rowID = current_->id;
@@ -478,6 +487,22 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
         lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))
         lookUpContext(*row.bundleID, rowID, app->pid);
+}
+
+bool ActivityTracker::turnsPrivate(const FrontApp& app, const std::optional<QString>& title, double at) {
+    if (!current_ || current_->kind != Activity::Kind::app || !openWindow_ || !app.window)
+        return false;
+    // The very window the open row began with, within its first seconds.
+    const bool sameWindow = openWindow_->rowID == current_->id && openWindow_->start == current_->start
+                            && openWindow_->window == *app.window && current_->bundleID == app.appId;
+    if (!sameWindow || at - current_->start > privateWindowGrace
+        || !BrowserInspector::isPrivateWindow(app.appId, title, app.windowClass))
+        return false;
+    const Activity before = *current_;
+    Activity row = before;
+    makePrivate(row);
+    replaceOpen(row, before);
+    return true;
 }
 
 void ActivityTracker::beginIdle(double at) {
@@ -568,8 +593,10 @@ void ActivityTracker::lookUpTab(const QString& bundleID, std::optional<std::int6
                                 [self, rowID](const std::optional<BrowserInspector::Tab>& tab) {
                                     if (!self || !tab || !self->current_)
                                         return;
-                                    // A late answer belongs to a row that is no longer open.
-                                    if (!rowID || *rowID != self->current_->id)
+                                    // A late answer belongs to a row that is no longer open,
+                                    // or that has turned private meanwhile.
+                                    if (!rowID || *rowID != self->current_->id
+                                        || self->current_->kind != Activity::Kind::app)
                                         return;
                                     self->applyTab(*tab, *rowID);
                                 });

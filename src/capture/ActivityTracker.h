@@ -109,6 +109,9 @@ private:
     bool recordingAllowed(double now) const;
 
     void begin(const std::optional<FrontApp>& app, double at);
+    // The open row's window shows, in its first seconds, that it is a private
+    // browser window: the row becomes private time from its start. True when so.
+    bool turnsPrivate(const FrontApp& app, const std::optional<QString>& title, double at);
     void beginIdle(double at);
     void open(Activity activity, double until);
     void checkpoint(double now);
@@ -160,6 +163,13 @@ private:
     std::map<QString, double> callsInProgress_;
     std::unique_ptr<Timer> timer_;
     std::optional<std::pair<std::int64_t, QString>> contextKey_;
+    // The window the open row began with.
+    struct OpenWindow {
+        std::int64_t rowID;
+        double start;
+        QString window;
+    };
+    std::optional<OpenWindow> openWindow_;
     std::vector<Activity> unsaved_;                               // closed, never inserted
     std::map<std::int64_t, HeldWrites::End> pendingEnds_;         // stored: the end, or none to remove
     QString heldFile_;

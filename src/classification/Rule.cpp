@@ -227,7 +227,12 @@ std::optional<std::int64_t> Rule::legacyScore(const Activity& a) const {
         return std::nullopt;
     case Field::path:
         if (a.path && !pattern.isEmpty()) {
-            const QString lower = a.path->toLower();
+            // Folder rules end with "/", a folder's own path (a terminal's
+            // directory) does not: closed with one, it matches its rule
+            // while a namesake ("…/brenolx/") still does not.
+            QString lower = a.path->toLower();
+            if (!lower.isEmpty() && !lower.endsWith(QLatin1Char('/')))
+                lower += QLatin1Char('/');
             if (lower.startsWith(pattern) || lower.contains(QLatin1Char('/') + pattern))
                 return 250 + n();
         }

@@ -18,6 +18,9 @@ struct FrontApp {
     // The window's class as the window system gives it ("instance class"); some
     // browsers mark their private windows there.
     std::optional<QString> windowClass;
+    // Tells one window from another for as long as it lives (the X11 window,
+    // the compositor's key); absent when the window system gives none.
+    std::optional<QString> window = std::nullopt;
 
     bool operator==(const FrontApp&) const = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -12,6 +13,15 @@ class WindowDetails {
 public:
     using Answer = std::function<void(const std::optional<QString>&)>;
     virtual ~WindowDetails() = default;
+
+    // Where Firefox's session is read, for the settings to tell.
+    struct FirefoxSessions {
+        QStringList places;         // the folders whose profiles are read, else every folder looked in
+        bool profilesFound = false;
+        bool sessionFound = false;  // a profile holds a session file
+    };
+    // Reads a few small files: meant for the settings, not for recording.
+    virtual FirefoxSessions firefoxSessions() { return {}; }
 
     // The file a window of process `pid` titled `title` shows: one the process
     // holds open (or the lock file an editor keeps beside it), else a recently

@@ -324,6 +324,65 @@ TEST_F(TrackerDetails, FirefoxTabFromItsSessionSetsTheSite) {
     EXPECT_EQ(platform.details.tabsAsked.size(), 2);
 }
 
+// A new private window first shows an ordinary title, then says it is
+// private: its first seconds are private time too, in the same row.
+TEST_F(TrackerDetails, NewPrivateWindowIsPrivateFromItsFirstSecond) {
+    const QString firefox = BrowserInspector::firefoxID;
+    const QString privateTitle = QStringLiteral("Navigation privée de Mozilla Firefox");
+    struct Case {
+        const char* name;
+        QString laterWindow;  // the window in front when the private title shows
+        double after;         // seconds after the window opened
+        bool oneRow;          // the opening row became private
+    };
+    const Case cases[] = {
+        {"same window, at the next tick", QStringLiteral("0x3a00004"), 5, true},
+        {"same window, two ticks later", QStringLiteral("0x3a00004"), 10, true},
+        {"another window", QStringLiteral("0x3c00004"), 5, false},
+        {"same window, long after", QStringLiteral("0x3a00004"), 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        at(0);
+        BrowserInspector::setEnabled(firefox, true);
+        platform.details.tabs[QStringLiteral("Mozilla Firefox")] = QStringLiteral("https://www.karvel.fr/");
+        FrontApp window{firefox, QStringLiteral("Firefox"), 60, QStringLiteral("Mozilla Firefox"), std::nullopt,
+                        QStringLiteral("0x3a00004")};
+        startWith(window);
+        settle();
+        const std::int64_t first = tracker->current()->id;
+        window.window = c.laterWindow;
+        window.windowTitle = privateTitle;
+        platform.front.front = window;
+        tickAt(c.after);
+        settle();
+        ASSERT_TRUE(tracker->current());
+        EXPECT_EQ(tracker->current()->kind, Activity::Kind::privateTime);
+        const std::vector<Activity> stored = rows();
+        if (c.oneRow) {
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].id, first);
+            EXPECT_DOUBLE_EQ(stored[0].start, base);
+            EXPECT_EQ(stored[0].kind, Activity::Kind::privateTime);
+            EXPECT_EQ(stored[0].appName, QStringLiteral("Firefox"));
+            EXPECT_FALSE(stored[0].title);
+            EXPECT_FALSE(stored[0].domain);
+            EXPECT_FALSE(stored[0].url);
+            EXPECT_FALSE(stored[0].path);
+            expectSameDetails(stored[0], *tracker->current());
+        } else {
+            ASSERT_EQ(stored.size(), 2u);
+            EXPECT_EQ(stored[0].kind, Activity::Kind::app);
+            EXPECT_EQ(stored[0].title, QStringLiteral("Mozilla Firefox"));
+            EXPECT_EQ(stored[1].kind, Activity::Kind::privateTime);
+            EXPECT_DOUBLE_EQ(stored[1].start, base + c.after);
+        }
+        tracker.reset();
+        for (const Activity& a : stored)
+            store.remove(a.id);
+    }
+}
+
 TEST_F(TrackerDetails, CallsOfAtLeastSixtySecondsAreReported) {
     const QString zoom = QStringLiteral("us.zoom.xos");
     const QString teams = QStringLiteral("com.microsoft.teams2");

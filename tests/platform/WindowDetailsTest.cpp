@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <lz4.h>
 #include <unistd.h>
@@ -248,8 +249,9 @@ TEST(FirefoxSession, ReadsTheFileARealFirefoxWrote) {
     const auto windows = FirefoxSession::windows(*json);
     ASSERT_TRUE(windows);
     ASSERT_EQ(windows->size(), 1u);
-    EXPECT_EQ(windows->front().title, QStringLiteral("Devis Karvel — atelier"));
-    EXPECT_EQ(windows->front().url, QStringLiteral("file:///tmp/ctx-ff/page.html"));
+    const std::vector<FirefoxSession::Tab>& tabs = windows->front().tabs;
+    const FirefoxSession::Tab page{QStringLiteral("Devis Karvel — atelier"), QStringLiteral("file:///tmp/ctx-ff/page.html")};
+    EXPECT_NE(std::find(tabs.begin(), tabs.end(), page), tabs.end());
     EXPECT_EQ(FirefoxSession::match(*windows, QStringLiteral("Devis Karvel — atelier — Mozilla Firefox")),
               QStringLiteral("file:///tmp/ctx-ff/page.html"));
 }
@@ -281,7 +283,7 @@ TEST(FirefoxSession, RefusesWhatIsNoSessionOrTooLarge) {
     EXPECT_FALSE(FirefoxSession::windows("{\"windows\": 3}"));
 }
 
-TEST(FirefoxSession, SelectedTabOfEachWindow) {
+TEST(FirefoxSession, EveryTabOfEachWindow) {
     const QByteArray json = sessionJson({
         {{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
           {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")}},
@@ -291,18 +293,27 @@ TEST(FirefoxSession, SelectedTabOfEachWindow) {
     });
     const auto windows = FirefoxSession::windows(json);
     ASSERT_TRUE(windows);
+    using T = FirefoxSession::Tab;
     const std::vector<FirefoxSession::Window> expected = {
-        {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")},
-        {QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")}};
+        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
+          T{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")}}},
+        {{T{QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")}}},
+        {{T{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}}};
     EXPECT_EQ(*windows, expected);
 }
 
-TEST(FirefoxSession, WindowTitleMatchesOneWindowOnly) {
+TEST(FirefoxSession, WindowTitleMatchesOneTabOnly) {
+    using T = FirefoxSession::Tab;
+    // The file names the first tab of each window as selected; the user may
+    // have switched tabs since without Firefox writing it again.
     const std::vector<FirefoxSession::Window> windows = {
-        {QStringLiteral("Devis Karvel"), QStringLiteral("https://app.karvel.fr/devis")},
-        {QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/inbox")},
-        {QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/other")},
-        {QStringLiteral("Notes - brouillon"), QStringLiteral("https://notes.example/1")},
+        {{T{QStringLiteral("Devis Karvel"), QStringLiteral("https://app.karvel.fr/devis")},
+          T{QStringLiteral("Planning"), QStringLiteral("https://app.karvel.fr/planning")},
+          T{QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/inbox")}}},
+        {{T{QStringLiteral("Notes - brouillon"), QStringLiteral("https://notes.example/1")},
+          T{QStringLiteral("Boîte de réception"), QStringLiteral("https://mail.example/other")},
+          T{QStringLiteral("Documentation"), QStringLiteral("https://docs.example/")},
+          T{QStringLiteral("Documentation"), QStringLiteral("https://docs.example/")}}},
     };
     const struct {
         const char* title;
@@ -313,9 +324,13 @@ TEST(FirefoxSession, WindowTitleMatchesOneWindowOnly) {
         {"Devis Karvel — Firefox ESR", QStringLiteral("https://app.karvel.fr/devis")},
         {"Devis Karvel", QStringLiteral("https://app.karvel.fr/devis")},
         {"Notes - brouillon — Mozilla Firefox", QStringLiteral("https://notes.example/1")},
-        // Two windows show the same page title: none is sure.
+        // A tab in front that the file does not call selected.
+        {"Planning — Mozilla Firefox", QStringLiteral("https://app.karvel.fr/planning")},
+        // The same page open twice: still one address.
+        {"Documentation — Mozilla Firefox", QStringLiteral("https://docs.example/")},
+        // Two tabs show the same page title at different addresses: none is sure.
         {"Boîte de réception — Mozilla Firefox", std::nullopt},
-        // A title that differs (the tab changed since the last write).
+        // A title that differs (a tab opened since the last write).
         {"Devis Karvel v2 — Mozilla Firefox", std::nullopt},
         {"Devis Karvel — Autre navigateur", std::nullopt},
         {"Mozilla Firefox", std::nullopt},
@@ -483,4 +498,67 @@ TEST(LinuxWindowDetails, FirefoxProfileHeldByTheWindowsProcessComesFirst) {
     EXPECT_EQ(ask(details, true, 5151, QStringLiteral("Accueil — Mozilla Firefox")), QStringLiteral("https://perso.example/"));
     // A process no lock names: both profiles count, and they disagree.
     EXPECT_EQ(ask(details, true, 6000, QStringLiteral("Accueil — Mozilla Firefox")), std::nullopt);
+}
+
+// A tab switch (Ctrl+Tab) leaves the session file as it was: the tab in front
+// gets its site at once all the same.
+TEST(LinuxWindowDetails, FirefoxTabNotMarkedSelectedIsFoundAtOnce) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
+              mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
+                                    {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")}},
+                                   1}})));
+    LinuxWindowDetails details(home.places());
+    details.tabPatience = 0;
+    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Devis — Mozilla Firefox")), QStringLiteral("https://app.karvel.fr/devis"));
+}
+
+// Newer Firefox keeps a new user's profiles under $XDG_CONFIG_HOME
+// (Debian 12's firefox-esr among them); older users keep ~/.mozilla/firefox.
+TEST(LinuxWindowDetails, FirefoxSessionsOfTheXdgFolderAndOfTheOlderOne) {
+    const auto addProfile = [](const TempHome& home, const QString& place, const QString& title, const QString& url) {
+        writeFile(home.path(place + QStringLiteral("/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+        writeFile(home.path(place + QStringLiteral("/p/sessionstore-backups/recovery.jsonlz4")),
+                  mozLz4(sessionJson({{{{title, url}}, 1}})));
+    };
+    const QString xdg = QStringLiteral(".config/mozilla/firefox");
+    const QString older = QStringLiteral(".mozilla/firefox");
+    {
+        TempHome home;
+        addProfile(home, xdg, QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/"));
+        LinuxWindowDetails details(home.places());
+        details.tabPatience = 0;
+        EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Accueil — Firefox ESR")), QStringLiteral("https://www.karvel.fr/"));
+        const WindowDetails::FirefoxSessions sessions = details.firefoxSessions();
+        EXPECT_EQ(sessions.places, QStringList{home.path(xdg)});
+        EXPECT_TRUE(sessions.profilesFound);
+        EXPECT_TRUE(sessions.sessionFound);
+    }
+    {
+        TempHome home;
+        addProfile(home, xdg, QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/"));
+        addProfile(home, older, QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis"));
+        LinuxWindowDetails details(home.places());
+        details.tabPatience = 0;
+        EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Accueil — Firefox ESR")), QStringLiteral("https://www.karvel.fr/"));
+        EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Devis — Firefox ESR")), QStringLiteral("https://app.karvel.fr/devis"));
+        EXPECT_EQ(details.firefoxSessions().places, (QStringList{home.path(xdg), home.path(older)}));
+    }
+    {
+        // A profile without a session yet, and no profile at all.
+        TempHome home;
+        writeFile(home.path(xdg + QStringLiteral("/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+        LinuxWindowDetails details(home.places());
+        WindowDetails::FirefoxSessions sessions = details.firefoxSessions();
+        EXPECT_EQ(sessions.places, QStringList{home.path(xdg)});
+        EXPECT_TRUE(sessions.profilesFound);
+        EXPECT_FALSE(sessions.sessionFound);
+        QFile::remove(home.path(xdg + QStringLiteral("/profiles.ini")));
+        sessions = details.firefoxSessions();
+        EXPECT_FALSE(sessions.profilesFound);
+        EXPECT_FALSE(sessions.sessionFound);
+        ASSERT_EQ(sessions.places.size(), 4);
+        EXPECT_EQ(sessions.places.mid(0, 2), (QStringList{home.path(xdg), home.path(older)}));
+    }
 }

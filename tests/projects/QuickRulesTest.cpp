@@ -73,6 +73,51 @@ TEST(QuickRules, addKeepsOneRulePerFieldAndPattern) {
     EXPECT_FALSE(QuickRules::add(withAdvanced, F::app, QStringLiteral("org.mozilla.firefox")));
 }
 
+TEST(QuickRules, folderRuleMatchesItsFolderWhatIsInsideAndNoNamesake) {
+    // The editor's rule (lower case, closing "/") and rules stored before it,
+    // with and without the closing "/".
+    std::vector<Rule> editor;
+    ASSERT_TRUE(QuickRules::add(editor, F::path, QStringLiteral("/home/moi/Clients/Brenol")));
+    const Rule made = editor.front();
+    const Rule storedSlash = rule(F::path, QStringLiteral("/home/moi/clients/brenol/"));
+    const Rule storedBare = rule(F::path, QStringLiteral("/home/moi/clients/brenol"));
+    const Rule relative = rule(F::path, QStringLiteral("clients/brenol/"));
+    const Rule root = rule(F::path, QStringLiteral("/"));
+    struct Case {
+        const char* name;
+        const Rule& rule;
+        QString path;
+        bool matches;
+    };
+    const std::vector<Case> cases{
+        {"folder itself", made, QStringLiteral("/home/moi/Clients/Brenol"), true},
+        {"folder itself with slash", made, QStringLiteral("/home/moi/Clients/Brenol/"), true},
+        {"folder itself, other case", made, QStringLiteral("/HOME/moi/clients/BRENOL"), true},
+        {"sub-folder", made, QStringLiteral("/home/moi/Clients/Brenol/site"), true},
+        {"document inside", made, QStringLiteral("/home/moi/Clients/Brenol/Devis 42.odt"), true},
+        {"namesake", made, QStringLiteral("/home/moi/Clients/Brenolx"), false},
+        {"namesake with slash", made, QStringLiteral("/home/moi/Clients/Brenolx/"), false},
+        {"parent", made, QStringLiteral("/home/moi/Clients"), false},
+        {"stored with slash, folder itself", storedSlash, QStringLiteral("/home/moi/Clients/Brenol"), true},
+        {"stored with slash, document", storedSlash, QStringLiteral("/home/moi/Clients/Brenol/a.txt"), true},
+        {"stored bare, folder itself", storedBare, QStringLiteral("/home/moi/Clients/Brenol"), true},
+        {"stored bare, document", storedBare, QStringLiteral("/home/moi/Clients/Brenol/a.txt"), true},
+        {"stored bare, namesake as before", storedBare, QStringLiteral("/home/moi/Clients/Brenolx"), true},
+        {"relative, folder itself", relative, QStringLiteral("/home/moi/Clients/Brenol"), true},
+        {"relative, namesake", relative, QStringLiteral("/home/moi/Clients/Brenolx"), false},
+        {"root, root itself", root, QStringLiteral("/"), true},
+        {"root, any folder", root, QStringLiteral("/home/moi"), true},
+        {"empty path", root, QString(), false},
+    };
+    for (const Case& c : cases) {
+        Activity a;
+        a.bundleID = QStringLiteral("org.gnome.Terminal");
+        a.appName = QStringLiteral("Terminal");
+        a.path = c.path;
+        EXPECT_EQ(c.rule.specificity(a).has_value(), c.matches) << c.name;
+    }
+}
+
 TEST(QuickRules, removalTakesTheRuleAtItsPosition) {
     std::vector<Rule> rules{rule(F::title, QStringLiteral("a")), rule(F::title, QStringLiteral("b")),
                             rule(F::title, QStringLiteral("c"))};

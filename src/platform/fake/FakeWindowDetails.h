@@ -18,6 +18,7 @@ public:
         tabsAsked.append({pid, title});
         reply(std::move(answer), find(tabs, title));
     }
+    FirefoxSessions firefoxSessions() override { return sessions; }
     // Answers every held request now, oldest first.
     void release() {
         auto held = std::move(held_);
@@ -30,6 +31,7 @@ public:
     QHash<QString, QString> tabs;       // window title → address
     QList<std::pair<qint64, QString>> documentsAsked;
     QList<std::pair<qint64, QString>> tabsAsked;
+    FirefoxSessions sessions;
     bool hold = false;
 
 private:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <algorithm>
 #include <map>
 #include <unistd.h>
 
@@ -160,7 +161,7 @@ void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answe
 }
 
 std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched) {
-    QStringList folders = FirefoxSession::profiles(places_.home);
+    QStringList folders = FirefoxSession::profiles(places_.home, places_.configHome).folders;
     // The profile that process holds, when its lock says so; else every profile
     // (a sandbox shows Firefox under another process id).
     QStringList own;
@@ -195,6 +196,17 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         }
         out.insert(out.end(), entry.value.begin(), entry.value.end());
     }
+    return out;
+}
+
+WindowDetails::FirefoxSessions LinuxWindowDetails::firefoxSessions() {
+    const FirefoxSession::Profiles found = FirefoxSession::profiles(places_.home, places_.configHome);
+    FirefoxSessions out;
+    out.profilesFound = !found.places.isEmpty();
+    out.places = out.profilesFound ? found.places : FirefoxSession::places(places_.home, places_.configHome);
+    out.sessionFound = std::any_of(found.folders.begin(), found.folders.end(), [](const QString& folder) {
+        return QFileInfo(FirefoxSession::sessionFile(folder)).isFile();
+    });
     return out;
 }
 

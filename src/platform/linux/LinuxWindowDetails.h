@@ -35,6 +35,7 @@ public:
 
     void document(qint64 pid, const QString& title, Answer answer) override;
     void firefoxTab(qint64 pid, const QString& title, Answer answer) override;
+    FirefoxSessions firefoxSessions() override;
 
     // Limits: a session's JSON, a recent-documents list, open files looked at.
     static constexpr qint64 sessionLimit = 64ll << 20;

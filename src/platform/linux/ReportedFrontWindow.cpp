@@ -67,6 +67,7 @@ std::optional<FrontApp> ReportedFrontWindow::frontmost() {
     FrontApp app;
     app.pid = pidOf(*front);
     app.windowTitle = front->title;
+    app.window = front->key;
     std::optional<WindowClass> wmClass;
     if (!front->appId.isEmpty()) {
         wmClass = WindowClass{front->appId, front->appId};

@@ -101,6 +101,7 @@ std::optional<FrontApp> X11FrontWindow::frontmost() {
         return std::nullopt;
     }
     FrontApp app;
+    app.window = QString::number(window);
     if (const auto pid = x_.windowPid(window))
         app.pid = static_cast<qint64>(*pid);
     std::optional<WindowClass> wmClass;

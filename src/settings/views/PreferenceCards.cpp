@@ -28,6 +28,7 @@
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
+#include "platform/WindowDetails.h"
 #include "settings/HolidaySource.h"
 #include "settings/Preferences.h"
 #include "settings/views/WeekdayChip.h"
@@ -37,12 +38,14 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -171,11 +174,28 @@ static QWidget* permissionsCard() {
         titleTexts->addWidget(install, 0, Qt::AlignLeft);
     }
 
+    // The folders actually read (the XDG one of newer Firefox, the older one…).
+    const WindowDetails::FirefoxSessions sessions = Platform::shared().windowDetails().firefoxSessions();
+    QStringList shownPlaces;
+    const QString home = QDir::homePath();
+    for (const QString& place : sessions.places)
+        shownPlaces.append(place.startsWith(home + QLatin1Char('/')) ? QLatin1Char('~') + place.mid(home.size()) : place);
     headedHelp(column, tr("Navigateurs"),
                tr("Firefox, si vous l'activez : le site de l'onglet au premier plan, lu dans la session que Firefox "
-                  "enregistre dans son profil (~/.mozilla/firefox). Seul le nom du site est gardé, jamais l'adresse "
+                  "enregistre dans son profil (%1). Seul le nom du site est gardé, jamais l'adresse "
                   "complète ; les fenêtres privées n'y sont jamais écrites. Chromium, Chrome, Brave, Edge, Vivaldi et Opera "
-                  "n'offrent rien de tel : on garde seulement le titre de leur fenêtre."));
+                  "n'offrent rien de tel : on garde seulement le titre de leur fenêtre.")
+                   .arg(shownPlaces.join(QStringLiteral(", "))))
+        ->setObjectName(QStringLiteral("browsersHelp"));
+    // Allowed but nothing to read: every Firefox row would stay without a site.
+    const auto missingSession = [&sessions](bool allowed) {
+        auto* dot = new StatusDot(false, tr("Aucune session de Firefox trouvée : ses onglets restent sans site."));
+        dot->setObjectName(QStringLiteral("firefoxSessionMissing"));
+        if (!allowed || sessions.sessionFound)
+            dot->hide();
+        return dot;
+    };
+    const bool firefoxAllowed = prefs().stringList(QStringLiteral("enabledBrowsers")).contains(BrowserInspector::firefoxID);
     const QList<BrowserInspector::Browser> browsers = BrowserInspector::installed(Platform::shared().appLocator());
     if (browsers.isEmpty())
         column->addWidget(new KitLabel(tr("Aucun navigateur compatible installé."), 12.5, QFont::Normal,
@@ -196,11 +216,16 @@ static QWidget* permissionsCard() {
         // Firefox's session is only read once the user allows it.
         auto* read = new Switch;
         read->setObjectName(QStringLiteral("readFirefoxTab"));
-        read->setChecked(prefs().stringList(QStringLiteral("enabledBrowsers")).contains(browser.bundleID));
+        read->setChecked(firefoxAllowed);
+        auto* missing = missingSession(firefoxAllowed);
         QObject::connect(read, &QAbstractButton::toggled, read,
-                         [id = browser.bundleID](bool on) { BrowserInspector::setEnabled(id, on); });
+                         [id = browser.bundleID, missing, found = sessions.sessionFound](bool on) {
+                             BrowserInspector::setEnabled(id, on);
+                             missing->setVisible(on && !found);
+                         });
         row->addWidget(read);
         column->addLayout(row);
+        column->addWidget(missing, 0, Qt::AlignLeft);
     }
 
     if (!titles.available) {
@@ -213,6 +238,9 @@ static QWidget* permissionsCard() {
     auto* line = new QHBoxLayout(compact);
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(new StatusDot(true, tr("Titres des fenêtres lisibles ; seul l'onglet de Firefox peut être lu.")));
+    if (std::any_of(browsers.begin(), browsers.end(),
+                    [](const BrowserInspector::Browser& b) { return b.bundleID == BrowserInspector::firefoxID; }))
+        line->addWidget(missingSession(firefoxAllowed));
     line->addStretch(1);
     auto* details = new SoftButton(tr("Détails"));
     line->addWidget(details);

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -299,6 +300,38 @@ TEST_F(SettingsCardsTest, FirefoxRowSwitchesTheReadingOfItsTab) {
     prefs().setValue(QStringLiteral("enabledBrowsers"), QStringList{QStringLiteral("org.mozilla.firefox")});
     card.reset(PreferenceCards::permissions());
     EXPECT_TRUE(find<Switch>(*card, "readFirefoxTab")->isChecked());
+}
+
+// The card names the folder Firefox's session is read from, and says so when
+// Firefox is allowed but no session file is there to read.
+TEST_F(SettingsCardsTest, FirefoxCardNamesTheFolderReadAndAMissingSession) {
+    FakePlatform platform;
+    platform.apps.apps.insert(QStringLiteral("org.mozilla.firefox"), {QStringLiteral("Firefox"), std::nullopt});
+    platform.details.sessions.places = {QDir::homePath() + QStringLiteral("/.config/mozilla/firefox")};
+    platform.details.sessions.profilesFound = true;
+    platform.details.sessions.sessionFound = false;
+    std::unique_ptr<QWidget> card(PreferenceCards::permissions());
+    const QString help = find<KitLabel>(*card, "browsersHelp")->text();
+    EXPECT_TRUE(help.contains(QStringLiteral("(~/.config/mozilla/firefox)"))) << help.toStdString();
+    EXPECT_FALSE(help.contains(QStringLiteral("~/.mozilla/firefox"))) << help.toStdString();
+    const auto missing = [&] {
+        int shown = 0;
+        for (StatusDot* dot : card->findChildren<StatusDot*>(QStringLiteral("firefoxSessionMissing"))) {
+            EXPECT_EQ(dot->label(), QStringLiteral("Aucune session de Firefox trouvée\u202f: ses onglets restent sans site."));
+            shown += dot->isHidden() ? 0 : 1;
+        }
+        return shown;
+    };
+    EXPECT_EQ(missing(), 0) << "Firefox not allowed: nothing to say";
+    find<Switch>(*card, "readFirefoxTab")->click();
+    EXPECT_EQ(missing(), 1);
+    // Shown again while allowed: the short line says it too.
+    card.reset(PreferenceCards::permissions());
+    EXPECT_GE(missing(), 1);
+    // A session found: all is well.
+    platform.details.sessions.sessionFound = true;
+    card.reset(PreferenceCards::permissions());
+    EXPECT_EQ(missing(), 0);
 }
 
 // The updates card: this build's version and build number, and the check button
