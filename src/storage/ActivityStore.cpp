@@ -392,12 +392,15 @@ std::optional<double> ActivityStore::firstStart() {
 }
 
 std::optional<ActivityStore::Stored> ActivityStore::stored() {
+    // Each end of the index on start read alone: SQLite reads one end of an index
+    // only for a lone MIN or MAX, and walks all of it for both in one SELECT. The
+    // longest row is the one kept in memory, moved by every write: no scan here.
     std::optional<Stored> out;
-    db_.forEachRow(QStringLiteral("SELECT MIN(start), MAX(start), (SELECT MAX(end - start) FROM activity) FROM activity"),
-                   {}, [&](const Row& r) {
-                       const auto first = r.optionalReal(0), latest = r.optionalReal(1), longest = r.optionalReal(2);
+    db_.forEachRow(QStringLiteral("SELECT (SELECT MIN(start) FROM activity), (SELECT MAX(start) FROM activity)"), {},
+                   [&](const Row& r) {
+                       const auto first = r.optionalReal(0), latest = r.optionalReal(1);
                        if (first && latest)
-                           out = Stored{*first, *latest + std::max(0.0, longest.value_or(0.0))};
+                           out = Stored{*first, *latest + std::max(0.0, longest_)};
                    });
     return out;
 }

@@ -56,8 +56,8 @@ public:
     QString fingerprint(double from, double to);
     std::optional<double> firstStart();
     // The first start and a bound of the last end of the stored rows (the latest
-    // start plus the longest row), none without rows: a walk over the days of a
-    // span asked from outside (year 1 to 9999) goes no further. Both indexed.
+    // start plus longest()), none without rows: a walk over the days of a span
+    // asked from outside (year 1 to 9999) goes no further. Two ends of an index.
     struct Stored {
         double first = 0;
         double last = 0;

@@ -90,3 +90,13 @@ add_test(NAME break_panel_desktop
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/break_panel_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/break-panel-desktop)
 orvalie_test_environment(break_panel_desktop)
 set_tests_properties(break_panel_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# The program idling on its dashboard over an empty history, one year and ten
+# years, and the agent's widest calls (figures, not a test): build/tests/bench_idle.
+# CTest runs it over two days for a second only, to prove that it works.
+add_executable(bench_idle ${CMAKE_CURRENT_LIST_DIR}/bench/BenchIdle.cpp)
+target_link_libraries(bench_idle PRIVATE orvalie_ui)
+add_test(NAME bench_idle_tiny
+  COMMAND bench_idle --days 0,2 --seconds 1 --settle 2 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-idle-tiny)
+orvalie_test_environment(bench_idle_tiny)
+set_tests_properties(bench_idle_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -565,3 +567,112 @@ TEST_F(SearchOrderAndLimit, newestFirstAndAtMostTheLimitWhicheverWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bounds of the history after each kind of write, against what a walk over
+// every row says: the first start exact, no end past the last bound, which is
+// the latest start plus longest(), and longest() never below any row's length.
+struct BoundsCase {
+    const char* name;
+    // Base rows: 0 [day, day+1h], 1 [day+2h, day+7h] (the longest), 2 [day+8h, day+8h+60] (the latest).
+    std::function<void(TempDatabase&, ActivityStore&, const std::vector<std::int64_t>&)> write;
+    bool exact;  // longest() is the longest row's length again
+};
+
+class StoredBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(StoredBounds, followEveryWrite) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    store.refresh();
+    const std::vector<std::int64_t> ids{store.insert(make(day, day + h, QStringLiteral("Code"))),
+                                        store.insert(make(day + 2 * h, day + 7 * h, QStringLiteral("Mail"))),
+                                        store.insert(make(day + 8 * h, day + 8 * h + 60, QStringLiteral("Notes")))};
+    GetParam().write(temp, store, ids);
+
+    std::optional<double> first, latestStart, latestEnd, longest;
+    temp.db().forEachRow(QStringLiteral("SELECT MIN(start), MAX(start), MAX(end), MAX(end - start) FROM activity"), {},
+                         [&](const Row& r) {
+                             first = r.optionalReal(0);
+                             latestStart = r.optionalReal(1);
+                             latestEnd = r.optionalReal(2);
+                             longest = r.optionalReal(3);
+                         });
+    const auto bounds = store.stored();
+    ASSERT_EQ(bounds.has_value(), first.has_value());
+    if (!bounds)
+        return;
+    EXPECT_DOUBLE_EQ(bounds->first, *first);
+    EXPECT_GE(bounds->last, *latestEnd);
+    EXPECT_DOUBLE_EQ(bounds->last, *latestStart + store.longest());
+    EXPECT_GE(store.longest(), *longest);
+    if (GetParam().exact) {
+        EXPECT_DOUBLE_EQ(store.longest(), *longest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, StoredBounds,
+    ::testing::Values(
+        BoundsCase{"recorded",
+                   [](TempDatabase&, ActivityStore& s, const auto&) {
+                       s.insert(make(day + 9 * h, day + 9 * h + 30, QStringLiteral("Code")));
+                   },
+                   true},
+        BoundsCase{"endMoved", [](TempDatabase&, ActivityStore& s, const auto& ids) { s.updateEnd(ids[2], day + 17 * h); },
+                   true},
+        BoundsCase{"imported",
+                   [](TempDatabase&, ActivityStore& s, const auto&) {
+                       s.insertMany({make(day - 30 * 24 * h, day - 30 * 24 * h + 60, QStringLiteral("Ancien")),
+                                     make(day + 3 * h, day + 23 * h, QStringLiteral("Nuit"))},
+                                    QStringLiteral("lot"),
+                                    {QStringLiteral("00000000000000000000000000000001"),
+                                     QStringLiteral("00000000000000000000000000000002")});
+                   },
+                   true},
+        // As a sync or another process writes, then the program reads its figures again.
+        BoundsCase{"writtenBehindThenRefreshed",
+                   [](TempDatabase& t, ActivityStore& s, const auto& ids) {
+                       Database other(t.path());
+                       other.run(QStringLiteral("UPDATE activity SET start = ? WHERE id = ?"),
+                                 {SQLValue(day - 6 * h), SQLValue(ids[0])});
+                       other.run(QStringLiteral("INSERT INTO activity (start, end, app_name, kind) VALUES (?, ?, 'Ailleurs', 'app')"),
+                                 {SQLValue(day + 20 * h), SQLValue(day + 32 * h)});
+                       s.refresh();
+                   },
+                   true},
+        BoundsCase{"latestRemoved", [](TempDatabase&, ActivityStore& s, const auto& ids) { s.remove(ids[2]); }, true},
+        BoundsCase{"firstRemoved", [](TempDatabase&, ActivityStore& s, const auto& ids) { s.remove(ids[0]); }, true},
+        // The bound stays wide until the next refresh: too wide costs a few empty days, never a row.
+        BoundsCase{"longestRemoved", [](TempDatabase&, ActivityStore& s, const auto& ids) { s.remove(ids[1]); }, false},
+        BoundsCase{"allRemoved",
+                   [](TempDatabase&, ActivityStore& s, const auto& ids) {
+                       for (std::int64_t id : ids)
+                           s.remove(id);
+                   },
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bounds are read on the main thread at every refresh of the pages: two ends
+// of an index, whatever the length of the history. A read that runs a thousand
+// steps of SQLite's machine (a walk over rows) is stopped and throws.
+TEST(StoredBoundsCost, readsTwoEndsOfAnIndexNotTheRows) {
+    TempDatabase temp;
+    ActivityStore store(temp.db());
+    store.refresh();
+    temp.db().run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999)\n"
+                                 "INSERT INTO activity (start, end, app_name, kind) SELECT ? + i * 100, ? + i * 100 + 90, 'Code', 'app' FROM n"),
+                  {SQLValue(day), SQLValue(day)});
+    store.refresh();
+    const std::atomic<bool> stop{true};
+    temp.db().stopWhen(&stop);
+    std::optional<ActivityStore::Stored> bounds;
+    EXPECT_NO_THROW(bounds = store.stored());
+    temp.db().stopWhen(nullptr);
+    ASSERT_TRUE(bounds);
+    EXPECT_DOUBLE_EQ(bounds->first, day);
+    EXPECT_DOUBLE_EQ(bounds->last, day + 4999 * 100 + 90);
+}
+
+}

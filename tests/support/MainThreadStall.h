@@ -1,6 +1,8 @@
 #pragma once
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -14,6 +16,37 @@ inline double threadSeconds(clockid_t clock) {
     clock_gettime(clock, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
+
+// Times every event the main thread handles (a timer, a socket, a slice, a
+// worker's answer, a drawing): the longest one is the longest the event loop
+// waited. `Base` is QCoreApplication or QApplication.
+template <class Base>
+class TimedApplication : public Base {
+public:
+    using Base::Base;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (depth_++ > 0) {
+            const bool handled = Base::notify(receiver, event);
+            --depth_;
+            return handled;
+        }
+        QElapsedTimer wall;
+        wall.start();
+        const double processor = threadSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const bool handled = Base::notify(receiver, event);
+        --depth_;
+        longestWall = std::max(longestWall, wall.nsecsElapsed() / 1e6);
+        longestProcessor = std::max(longestProcessor, (threadSeconds(CLOCK_THREAD_CPUTIME_ID) - processor) * 1e3);
+        return handled;
+    }
+    void restart() { longestWall = longestProcessor = 0; }
+    // Milliseconds.
+    double longestWall = 0;
+    double longestProcessor = 0;
+
+private:
+    int depth_ = 0;
+};
 
 // The longest time between two beats of the main thread's event loop, and the
 // most processor time the main thread used between two beats: on a machine

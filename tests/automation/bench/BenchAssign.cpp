@@ -31,41 +31,12 @@
 
 namespace {
 
-double threadMilliseconds() { return threadSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3; }
-
-// Times every event the main thread handles (a timer, a socket, a slice, a
-// worker's answer): the longest one is the longest the event loop waited.
-class TimedApplication : public QCoreApplication {
-public:
-    using QCoreApplication::QCoreApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        if (depth_++ > 0) {
-            const bool handled = QCoreApplication::notify(receiver, event);
-            --depth_;
-            return handled;
-        }
-        QElapsedTimer wall;
-        wall.start();
-        const double processor = threadMilliseconds();
-        const bool handled = QCoreApplication::notify(receiver, event);
-        --depth_;
-        longestWall = std::max(longestWall, wall.nsecsElapsed() / 1e6);
-        longestProcessor = std::max(longestProcessor, threadMilliseconds() - processor);
-        return handled;
-    }
-    void restart() { longestWall = longestProcessor = 0; }
-    double longestWall = 0;
-    double longestProcessor = 0;
-
-private:
-    int depth_ = 0;
-};
-
 std::int64_t count(Database& db, const QString& sql) {
     return db.query(sql, {}, [](const Row& r) { return r.int64(0); }).front();
 }
 
-void report(const char* step, double seconds, double stall, std::int64_t rows, TimedApplication& app) {
+void report(const char* step, double seconds, double stall, std::int64_t rows,
+            TimedApplication<QCoreApplication>& app) {
     std::printf("%-34s %8.2f s %10.0f rows/s\n"
                 "  longest main-thread step %6.1f ms (processor %.1f ms), longest gap between 10 ms beats %6.1f ms\n",
                 step, seconds, double(rows) / seconds, app.longestWall, app.longestProcessor, stall * 1000);
@@ -76,7 +47,7 @@ void report(const char* step, double seconds, double stall, std::int64_t rows, T
 }
 
 int main(int argc, char** argv) {
-    TimedApplication app(argc, argv);
+    TimedApplication<QCoreApplication> app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 150000;
     if (rows < 1)
         return 2;

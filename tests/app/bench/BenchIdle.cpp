@@ -1,0 +1,335 @@
+// The program left open on its dashboard, idle, over an empty history, one
+// year and ten years (430 activities a day): the main thread's processor time
+// per 30 s of idling and its longest step (the longest single event it handled:
+// a refresh, a tick, a worker's answer, a drawing; wall time, with its
+// processor time beside), side by side. Then, at ten years, the agent's widest
+// calls (get_summary and assign_time over the whole history) with the longest
+// main-thread step of each. Goal: no step over 100 ms, and idling at ten years
+// costs at most three times what it costs on an empty history.
+//
+//   bench_idle [--seconds 30] [--settle 120] [--days 0,365,3653] [--dir FOLDER] [--no-calls]
+//
+// Each size runs in a process of its own (a whole AppController, its stores and
+// its main window), with its own preferences and folders. Before measuring it
+// waits until the process has worked under a tenth of a core for five seconds
+// (its launch reads done), at most --settle seconds. Under X11 (for instance
+// X11_TEST_WM=openbox tests/platform/x11_backend.sh build/tests/bench_idle) the
+// recorder records the front window as in use; offscreen it records nothing.
+// Histories are made once per day and size into FOLDER ("bench-idle" beside the
+// program): the first run over a new one also fills its search index and day
+// digests at launch. Figures only: it fails only when a size gives no figures or
+// a call no answer.
+#include "app/AppController.h"
+#include "app/AppModel.h"
+#include "app/AreaViews.h"
+#include "app/ui/VisualKit.h"
+#include "capture/ActivityTracker.h"
+#include "automation/MCPTools.h"
+#include "classification/Catalog.h"
+#include "classification/Workspace.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "storage/Database.h"
+#include "storage/Format.h"
+#include "storage/ProjectStore.h"
+#include "timeline/views/DashboardView.h"
+#include "../../support/MainThreadStall.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace {
+
+constexpr int perDay = 430;
+
+double threadMilliseconds() { return threadSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3; }
+double processSeconds() { return threadSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+QString historyPath(const QString& folder, int days) {
+    return folder + QStringLiteral("/idle-%1d-%2.sqlite").arg(days).arg(QDate::currentDate().toString(Qt::ISODate));
+}
+
+// `days` days ending today, `perDay` rows each from 8:00, a row every 80 s
+// (one in twenty idle), none after now, in one statement.
+void generate(const QString& path, int days) {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+    Database db(path);
+    Catalog catalog(&db);  // the default catalog
+    ProjectStore projects(&db);
+    Project p;
+    p.name = QStringLiteral("Refonte Karvel");
+    p.rateCents = 6500;
+    const std::int64_t karvel = projects.save(p);
+    Rule r;
+    r.field = Rule::Field::title;
+    r.pattern = QStringLiteral("karvel");
+    r.projectID = karvel;
+    catalog.save(r);
+    if (days == 0)
+        return;
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const double first = cal.startOfDay(now) - double(days - 1) * 86400;
+    db.run(QStringLiteral(R"SQL(
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1),
+row(i, start) AS (SELECT i, ?2 + (i / ?3) * 86400 + 28800 + (i % ?3) * 80 FROM n)
+INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind)
+SELECT start, start + 60 + i % 17,
+       CASE WHEN i % 20 = 19 THEN NULL ELSE CASE i % 6 WHEN 0 THEN 'com.microsoft.vscode' WHEN 1 THEN 'org.mozilla.firefox'
+            WHEN 2 THEN 'org.mozilla.firefox' WHEN 3 THEN 'com.tinyspeck.slackmacgap' WHEN 4 THEN 'com.apple.mail'
+            ELSE 'org.gnome.Nautilus' END END,
+       CASE WHEN i % 20 = 19 THEN 'Inactif' ELSE CASE i % 6 WHEN 0 THEN 'Code' WHEN 1 THEN 'Firefox' WHEN 2 THEN 'Firefox'
+            WHEN 3 THEN 'Slack' WHEN 4 THEN 'Thunderbird' ELSE 'Fichiers' END END,
+       CASE WHEN i % 20 = 19 THEN NULL ELSE CASE i % 4 WHEN 0 THEN 'Karvel' WHEN 1 THEN 'Lumen' WHEN 2 THEN 'Ostra'
+            ELSE 'divers' END || ' — note ' || (i % 400) END,
+       CASE WHEN i % 20 = 19 THEN NULL WHEN i % 6 = 1 THEN 'github.com' WHEN i % 6 = 2 THEN 'youtube.com' END,
+       CASE WHEN i % 20 = 19 THEN 'idle' ELSE 'app' END
+FROM row WHERE start + 80 < ?4)SQL"),
+           {SQLValue(std::int64_t(days) * perDay), SQLValue(first), SQLValue(perDay), SQLValue(now)});
+}
+
+[[gnu::format(printf, 1, 2)]] void print(const char* format, ...) {
+    va_list values;
+    va_start(values, format);
+    std::vprintf(format, values);
+    va_end(values);
+    std::fflush(stdout);
+}
+
+// Lets the event loop turn until `done`, noting the longest gap between the
+// beats of a 10 ms timer (seconds).
+double turnUntil(const std::function<bool()>& done) { return longestStall([] {}, done).wall; }
+
+// How many times the dashboard read its figures.
+int dashboardRefreshes() {
+    int count = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* page = qobject_cast<DashboardView*>(w))
+            count += page->refreshes();
+    return count;
+}
+
+// One size, in this process: settles, idles, and at ten years calls the agent.
+int child(TimedApplication<QApplication>& app, const QString& path, double seconds, double settle, bool calls) {
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("onboardingDone"), true);
+    qputenv("ORVALIE_DB", path.toUtf8());
+    VisualKit::install();
+    AreaViews::registerAll();  // the pages, as the program registers them
+    QElapsedTimer timer;
+    timer.start();
+    AppController controller(true);
+    controller.createStores();
+    controller.launch();
+    controller.showMain(Page::dashboard);
+
+    // The launch's reads, until five seconds pass with the process under a tenth of a core.
+    double windowStart = 0, windowProcess = processSeconds();
+    double gap = turnUntil([&] {
+        const double now = timer.nsecsElapsed() / 1e9;
+        if (now >= settle)
+            return true;
+        if (now - windowStart < 5)
+            return false;
+        const bool quiet = processSeconds() - windowProcess < 0.1 * (now - windowStart);
+        windowStart = now;
+        windowProcess = processSeconds();
+        return quiet;
+    });
+    print("launch %.1f %.1f %.1f %.1f\n", timer.nsecsElapsed() / 1e9, app.longestWall, app.longestProcessor, gap * 1e3);
+
+    app.restart();
+    const double mainBefore = threadMilliseconds() / 1e3, processBefore = processSeconds();
+    const int refreshesBefore = dashboardRefreshes();
+    timer.restart();
+    // No beating timer here: its own wake-ups would count as idling work. The
+    // recorder reads its figures again at every five-second tick that moves the
+    // open row's end, and the pages with it; with no window in front to record
+    // (offscreen, or a bare X server) its ticks write nothing, so they are made here.
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &controller, [&] { controller.tracker().refresh(); });
+    ticks.start(5000);
+    QTimer::singleShot(int(seconds * 1000), &app, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    const double scale = 30 / (timer.nsecsElapsed() / 1e9);
+    print("idle %.3f %.3f %.1f %.1f %d\n", (threadMilliseconds() / 1e3 - mainBefore) * scale,
+          (processSeconds() - processBefore) * scale, app.longestWall, app.longestProcessor,
+          dashboardRefreshes() - refreshesBefore);
+
+    if (calls) {
+        Project p;
+        p.name = QStringLiteral("Agent");
+        controller.projects().save(p);
+        MCPTools tools(controller.workspace(), controller.projects(), controller.catalog(), &controller.focus());
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const auto call = [&](const char* label, const QString& name, const QJsonObject& arguments) {
+            const QJsonObject request{{QStringLiteral("jsonrpc"), QStringLiteral("2.0")},
+                                      {QStringLiteral("id"), 1},
+                                      {QStringLiteral("method"), QStringLiteral("tools/call")},
+                                      {QStringLiteral("params"),
+                                       QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("arguments"), arguments}}}};
+            std::optional<QJsonObject> answer;
+            app.restart();
+            timer.restart();
+            const double mainStart = threadMilliseconds();
+            const Stall stall = longestStall(
+                [&] {
+                    tools.handle(request, [&](const std::optional<QJsonObject>& a) { answer = a; });
+                },
+                [&] { return answer.has_value(); });
+            const QJsonObject result = answer ? answer->value(QStringLiteral("result")).toObject() : QJsonObject();
+            print("call %s %.2f %.1f %.1f %.1f %.1f %.2f %s\n", label, timer.nsecsElapsed() / 1e9, app.longestWall,
+                  app.longestProcessor, stall.wall * 1e3, stall.busy * 1e3, (threadMilliseconds() - mainStart) / 1e3,
+                  result.value(QStringLiteral("isError")).toBool(!answer) ? "error" : "ok");
+        };
+        call("get_summary", QStringLiteral("get_summary"),
+             {{QStringLiteral("from"), QStringLiteral("0001-01-01")}, {QStringLiteral("to"), today}});
+        call("assign_time", QStringLiteral("assign_time"),
+             {{QStringLiteral("project"), QStringLiteral("Agent")},
+              {QStringLiteral("from"), QStringLiteral("0001-01-01T00:00")},
+              {QStringLiteral("to"), QStringLiteral("9999-12-31T23:59")},
+              {QStringLiteral("dry_run"), false}});
+    }
+    controller.closeCurrent();
+    return 0;
+}
+
+struct Figures {
+    QStringList launch, idle;
+    std::map<QString, QStringList> calls;
+};
+
+Figures parse(const QByteArray& output) {
+    Figures f;
+    for (const QByteArray& raw : output.split('\n')) {
+        const QStringList words = QString::fromUtf8(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.value(0) == QLatin1String("launch"))
+            f.launch = words.mid(1);
+        else if (words.value(0) == QLatin1String("idle"))
+            f.idle = words.mid(1);
+        else if (words.value(0) == QLatin1String("call"))
+            f.calls[words.value(1)] = words.mid(2);
+    }
+    return f;
+}
+
+QString sizeName(int days) {
+    if (days == 0)
+        return QStringLiteral("vide");
+    if (days % 365 <= 1)
+        return QStringLiteral("%1 an%2").arg(days / 365).arg(days >= 730 ? QStringLiteral("s") : QString());
+    return QStringLiteral("%1 jours").arg(days);
+}
+
+}
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimedApplication<QApplication> app(argc, argv);
+    const QStringList args = app.arguments();
+    double seconds = 30, settle = 120;
+    QList<int> sizes{0, 365, 3653};
+    QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-idle");
+    QString childPath;
+    bool calls = true;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString value = args.value(i + 1);
+        if (args[i] == QLatin1String("--no-calls")) {
+            calls = false;
+            continue;
+        }
+        if (args[i] == QLatin1String("--seconds"))
+            seconds = std::max(1.0, value.toDouble());
+        else if (args[i] == QLatin1String("--settle"))
+            settle = std::max(0.0, value.toDouble());
+        else if (args[i] == QLatin1String("--dir"))
+            folder = value;
+        else if (args[i] == QLatin1String("--child"))
+            childPath = value;
+        else if (args[i] == QLatin1String("--days")) {
+            sizes.clear();
+            for (const QString& d : value.split(QLatin1Char(',')))
+                sizes << std::max(0, d.toInt());
+        } else {
+            std::fprintf(stderr, "Option inconnue : %s\n", qUtf8Printable(args[i]));
+            return 2;
+        }
+        ++i;
+    }
+    if (!childPath.isEmpty())
+        return child(app, childPath, seconds, settle, calls);
+
+    QDir().mkpath(folder);
+    std::vector<std::pair<int, Figures>> measured;
+    for (int days : sizes) {
+        const QString path = historyPath(folder, days);
+        if (!QFile::exists(path)) {
+            QElapsedTimer timer;
+            timer.start();
+            generate(path, days);
+            print("%s : %d jours générés en %.1f s\n", qUtf8Printable(path), days, timer.nsecsElapsed() / 1e9);
+        }
+        // Its own preferences, folders and no session bus: nothing of the user's is read or written.
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString place = home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(place);
+            env.insert(QString::fromLatin1(name), place);
+        }
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("bus")));
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList childArgs{QStringLiteral("--child"), path, QStringLiteral("--seconds"), QString::number(seconds),
+                              QStringLiteral("--settle"), QString::number(settle)};
+        if (!calls || days != sizes.back())
+            childArgs << QStringLiteral("--no-calls");
+        run.start(QCoreApplication::applicationFilePath(), childArgs);
+        run.waitForFinished(-1);
+        const QByteArray output = run.readAllStandardOutput();
+        std::fputs(output.constData(), stdout);
+        measured.emplace_back(days, parse(output));
+    }
+
+    print("\n%-10s %12s %12s %14s %14s %10s %14s\n", "historique", "fil princ.", "processus", "plus long pas",
+          "(processeur)", "lectures", "lancement");
+    for (const auto& [days, f] : measured) {
+        const auto field = [](const QStringList& l, int i) { return l.value(i, QStringLiteral("?")); };
+        print("%-10s %10s s %10s s %11s ms %11s ms %10s %11s ms\n", qUtf8Printable(sizeName(days)),
+              qUtf8Printable(field(f.idle, 0)), qUtf8Printable(field(f.idle, 1)), qUtf8Printable(field(f.idle, 2)),
+              qUtf8Printable(field(f.idle, 3)), qUtf8Printable(field(f.idle, 4)), qUtf8Printable(field(f.launch, 1)));
+    }
+    print("(processeur par 30 s d'inactivité sur le tableau de bord, lectures du tableau de bord pendant ce temps ; "
+          "lancement : son plus long pas)\n");
+    for (const auto& [days, f] : measured)
+        for (const auto& [name, l] : f.calls)
+            print("%s, %s sur tout l'historique : %s s (fil principal %s s), plus long pas %s ms (processeur %s ms), "
+                  "plus long écart entre battements %s ms (processeur %s ms), %s\n",
+                  qUtf8Printable(sizeName(days)), qUtf8Printable(name), qUtf8Printable(l.value(0)),
+                  qUtf8Printable(l.value(5)), qUtf8Printable(l.value(1)), qUtf8Printable(l.value(2)),
+                  qUtf8Printable(l.value(3)), qUtf8Printable(l.value(4)), qUtf8Printable(l.value(6)));
+    // A size without its figures, or a call that failed, is no measure.
+    for (const auto& [days, f] : measured)
+        if (f.idle.size() < 5 || f.launch.size() < 4 ||
+            std::any_of(f.calls.begin(), f.calls.end(), [](const auto& c) { return c.second.value(6) != QLatin1String("ok"); }))
+            return 1;
+    if (calls && !sizes.isEmpty() && measured.back().second.calls.size() != 2)
+        return 1;
+    print("Mesures terminées\n");
+    return 0;
+}
