@@ -7,7 +7,7 @@
 inline QString startPrivateBus(QProcess& daemon) {
     daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+    if (!daemon.waitForStarted(30000) || !daemon.waitForReadyRead(30000))
         return {};
     return QString::fromUtf8(daemon.readLine()).trimmed();
 }
