@@ -90,3 +90,6 @@ add_test(NAME break_panel_desktop
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/break_panel_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/break-panel-desktop)
 orvalie_test_environment(break_panel_desktop)
 set_tests_properties(break_panel_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+# No platform Qt would try can start: the reason and status 1, not Qt's abort.
+add_test(NAME missing_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/missing_display.sh $<TARGET_FILE:orvalie>)
