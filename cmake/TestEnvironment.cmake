@@ -7,11 +7,14 @@ file(CHMOD ${ORVALIE_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_W
 
 # What the machine happens to run stays out of every test, whatever else it sets:
 # the model servers on this machine's ports (a test starts its own or looks at
-# none) and the user's session bus with the desktop's services and calendars (a
-# test that needs a bus starts its own; this one is a socket nobody listens on).
+# none), the user's session bus with the desktop's services and calendars, and
+# the user's displays, through which a bus could be found again. A test that
+# needs a bus or a display starts its own.
 set(ORVALIE_TEST_ISOLATION
   "ORVALIE_LOCAL_MODEL_SERVERS=set:"
-  "DBUS_SESSION_BUS_ADDRESS=set:unix:path=${ORVALIE_TEST_HOME}/runtime/no-bus")
+  "DBUS_SESSION_BUS_ADDRESS=unset:"
+  "DISPLAY=unset:"
+  "WAYLAND_DISPLAY=unset:")
 
 set(ORVALIE_TEST_ENVIRONMENT
   ${ORVALIE_TEST_ISOLATION}

@@ -1,19 +1,19 @@
 #!/usr/bin/python3
 """Every registered test runs kept from what the machine happens to run: its model
-discovery looks at no port of this machine and its session bus is none, whether
-CTest sets that environment or the test's launcher does. A test that needs a model
-server or a bus starts its own and points its program at it.
+discovery looks at no port of this machine, and the user's session bus and displays
+are not handed to it, whether CTest sets that environment or the test's launcher
+does. A test that needs a model server, a bus or a display starts its own.
 
 Usage: isolated_tests.py CTEST BUILD_DIR"""
 import json
 import subprocess
 import sys
 
-NEEDED = ("ORVALIE_LOCAL_MODEL_SERVERS", "DBUS_SESSION_BUS_ADDRESS")
+NEEDED = ("ORVALIE_LOCAL_MODEL_SERVERS", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")
 
 
 def from_properties(test):
-    """The variables the test's environment properties leave set, with their values."""
+    """The variables the test's environment properties set (None: unset)."""
     values = {}
     for prop in test.get("properties", []):
         if prop["name"] == "ENVIRONMENT":
@@ -26,20 +26,22 @@ def from_properties(test):
                 op, _, value = rest.partition(":")
                 if op == "set":
                     values[name] = value
-                elif op in ("unset", "reset"):
+                elif op == "unset":
+                    values[name] = None
+                elif op == "reset":
                     values.pop(name, None)
     return values
 
 
 def from_launcher(test):
-    """The variables an `env` launcher in front of the test's command sets."""
+    """The variables an `env` launcher in front of the test's command sets (None: unsets)."""
     command = test.get("command", [])
     values = {}
     if command and command[0].endswith("env"):
         words = iter(command[1:])
         for word in words:
             if word == "-u":
-                values.pop(next(words, ""), None)
+                values[next(words, "")] = None
             elif "=" in word:
                 name, _, value = word.partition("=")
                 values[name] = value
@@ -58,8 +60,9 @@ def main():
         for name in NEEDED:
             if name not in values:
                 faults.append(f"{test['name']}: {name} is left as the machine has it")
-        if values.get("ORVALIE_LOCAL_MODEL_SERVERS"):
-            faults.append(f"{test['name']}: the model discovery looks at {values['ORVALIE_LOCAL_MODEL_SERVERS']}")
+        servers = values.get("ORVALIE_LOCAL_MODEL_SERVERS", "")
+        if servers != "":
+            faults.append(f"{test['name']}: the model discovery looks at {servers or 'the usual ports'}")
     for fault in faults:
         print("FAILED:", fault)
     print(f"{len(tests)} tests, {len(faults)} faults")
