@@ -1,11 +1,24 @@
 # Every test runs in French, without a display, with its user folders inside the
 # build tree, so no test can read or change the user's own data or settings.
 set(ORVALIE_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
-file(MAKE_DIRECTORY ${ORVALIE_TEST_HOME}/config ${ORVALIE_TEST_HOME}/data
-     ${ORVALIE_TEST_HOME}/runtime ${ORVALIE_TEST_HOME}/tmp)
+file(MAKE_DIRECTORY ${ORVALIE_TEST_HOME}/home ${ORVALIE_TEST_HOME}/config ${ORVALIE_TEST_HOME}/data
+     ${ORVALIE_TEST_HOME}/cache ${ORVALIE_TEST_HOME}/state ${ORVALIE_TEST_HOME}/runtime ${ORVALIE_TEST_HOME}/tmp)
 file(CHMOD ${ORVALIE_TEST_HOME}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
+# What the machine happens to run stays out of every test, whatever else it sets:
+# the model servers on this machine's ports (a test starts its own or looks at
+# none), the user's session bus with the desktop's services and calendars, and
+# the user's displays, through which a bus could be found again. A test that
+# needs a bus or a display starts its own.
+set(ORVALIE_TEST_ISOLATION
+  "ORVALIE_LOCAL_MODEL_SERVERS=set:"
+  "DBUS_SESSION_BUS_ADDRESS=unset:"
+  "DISPLAY=unset:"
+  "WAYLAND_DISPLAY=unset:")
+
 set(ORVALIE_TEST_ENVIRONMENT
+  ${ORVALIE_TEST_ISOLATION}
+  "HOME=set:${ORVALIE_TEST_HOME}/home"
   "QT_QPA_PLATFORM=set:offscreen"
   "LANG=set:fr_FR.UTF-8"
   "LANGUAGE=unset:"
@@ -16,6 +29,8 @@ set(ORVALIE_TEST_ENVIRONMENT
   "LC_MONETARY=unset:"
   "XDG_CONFIG_HOME=set:${ORVALIE_TEST_HOME}/config"
   "XDG_DATA_HOME=set:${ORVALIE_TEST_HOME}/data"
+  "XDG_CACHE_HOME=set:${ORVALIE_TEST_HOME}/cache"
+  "XDG_STATE_HOME=set:${ORVALIE_TEST_HOME}/state"
   "XDG_RUNTIME_DIR=set:${ORVALIE_TEST_HOME}/runtime"
   "TMPDIR=set:${ORVALIE_TEST_HOME}/tmp"
   "ORVALIE_DB=set:${ORVALIE_TEST_HOME}/data/Orvalie/orvalie-test.sqlite"
@@ -58,4 +73,14 @@ endfunction()
 function(orvalie_selfcheck name option)
   add_test(NAME ${name} COMMAND orvalie ${option} ${ARGN})
   orvalie_test_environment(${name})
+endfunction()
+
+# Every test of the directory, whatever environment it was given, gets the
+# isolation above (run last, once every test is known). A test that starts a
+# server or a bus of its own points its program at it itself.
+function(orvalie_isolate_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION ${ORVALIE_TEST_ISOLATION})
+  endforeach()
 endfunction()

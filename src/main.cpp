@@ -4,6 +4,7 @@
 #include "cli/CoreTools.h"
 #include "cli/views/InterfaceTools.h"
 #include "platform/ToolLogging.h"
+#include "platform/linux/DisplayPlatform.h"
 #include "platform/linux/GLibBuses.h"
 #include "platform/linux/LinuxRelauncher.h"
 #include "storage/Console.h"
@@ -52,6 +53,15 @@ int main(int argc, char** argv) {
         }
         if (auto status = CommandLineTools::handle(arguments))
             return *status;
+    }
+
+    // Qt aborts when none of the platforms it tries can start: the reason instead,
+    // in the user's language, and a failure status.
+    if (const auto refusals = DisplayPlatform::refusals(QProcessEnvironment::systemEnvironment(), arguments);
+        !refusals.empty()) {
+        const QCoreApplication app(argc, argv);
+        Console::err(DisplayPlatform::explanation(refusals));
+        return 1;
     }
 
     // A relaunched copy waits until the one it replaces has ended, before any data is touched.

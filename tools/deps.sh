@@ -11,6 +11,8 @@ packages=(
   locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
+  # Qt's Wayland platform plugin: without it a session with no Xwayland cannot show the program.
+  qt6-wayland
   libgl-dev libsqlite3-dev libx11-dev libxss-dev libxcb1-dev libxcb-xinput-dev libicu-dev
   fonts-inter adwaita-icon-theme dbus
   qt6-pdf-dev zlib1g-dev unzip

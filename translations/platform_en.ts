@@ -50,6 +50,26 @@
 <context>
     <name>Platform</name>
     <message>
+        <source>Orvalie ne peut pas s&apos;afficher&#x202f;:</source>
+        <translation>Orvalie cannot show itself:</translation>
+    </message>
+    <message>
+        <source>le module d&apos;affichage «&#xa0;%1&#xa0;» de Qt n&apos;est pas installé</source>
+        <translation>Qt’s “%1” display plugin is not installed</translation>
+    </message>
+    <message>
+        <source>le module d&apos;affichage «&#xa0;%1&#xa0;» de Qt n&apos;est pas installé (paquet %2)</source>
+        <translation>Qt’s “%1” display plugin is not installed (package %2)</translation>
+    </message>
+    <message>
+        <source>aucun affichage Wayland en %1</source>
+        <translation>no Wayland display at %1</translation>
+    </message>
+    <message>
+        <source>aucun affichage X11 (DISPLAY est vide)</source>
+        <translation>no X11 display (DISPLAY is empty)</translation>
+    </message>
+    <message>
         <source>Aucun bus de session ici&#x202f;: les calendriers du bureau ne sont pas lisibles.</source>
         <translation>No session bus here: the desktop’s calendars cannot be read.</translation>
     </message>

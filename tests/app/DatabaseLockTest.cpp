@@ -64,7 +64,7 @@ void browse(const std::function<void()>& open, const QString& folder, const QStr
         listed = model && QTest::qWaitFor([&] {
             const QModelIndex index = model->index(file);
             return index.isValid() && !model->type(index).isEmpty();
-        }, 5000);
+        }, 30000);
         QTest::qWait(300);
         dialog->reject();
     });

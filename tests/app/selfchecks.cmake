@@ -100,3 +100,6 @@ add_test(NAME bench_idle_tiny
   COMMAND bench_idle --days 0,2 --seconds 1 --settle 2 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-idle-tiny)
 orvalie_test_environment(bench_idle_tiny)
 set_tests_properties(bench_idle_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")
+
+# No platform Qt would try can start: the reason and status 1, not Qt's abort.
+add_test(NAME missing_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/missing_display.sh $<TARGET_FILE:orvalie>)

@@ -16,7 +16,7 @@ for p in libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool openbox libreof
   grep -qx "$p" <<<"$program" && say "the run command installs $p"
   grep -qx "$p" <<<"$everything" || say "the test command does not install $p"
 done
-for p in qt6-base-dev libsqlite3-dev libsodium-dev qt6-pdf-dev unzip; do
+for p in qt6-base-dev qt6-wayland libsqlite3-dev libsodium-dev qt6-pdf-dev unzip; do
   grep -qx "$p" <<<"$program" || say "the run command lacks $p"
 done
 grep -Eq '^"\$root/tools/deps.sh"$' "$source/tools/run.sh" || say "run.sh does not call deps.sh without --tests"

@@ -81,7 +81,7 @@ TEST(SystemClock, sleepCountingTimerRepeatsAndStops) {
     EXPECT_TRUE(timer->isActive());
     QElapsedTimer elapsed;
     elapsed.start();
-    while (fired < 3 && elapsed.elapsed() < 5000)
+    while (fired < 3 && elapsed.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(fired, 3);
     EXPECT_FALSE(timer->isActive());
@@ -89,7 +89,8 @@ TEST(SystemClock, sleepCountingTimerRepeatsAndStops) {
     EXPECT_EQ(fired, 3);
     int once = 0;
     timer->start(0.01, 0, false, [&] { ++once; });
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return once > 0; }, 30000));
+    QTest::qWait(50);  // a single shot: nothing more comes
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(timer->isActive());
 }

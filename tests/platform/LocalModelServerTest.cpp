@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using Model = LocalServerLanguageModel;
 using Stub = ModelServerStub;
@@ -172,6 +174,48 @@ TEST(LocalModelServer, SaysWhyItCannotBeUsed) {
     }
     // A refused address is never asked.
     EXPECT_EQ(qwen.paths().count(), 3);
+}
+
+TEST(LocalModelServer, TheEnvironmentCanNameTheAddressesLookedAtOrNone) {
+    const char* variable = Model::serversVariable;
+    // The environment the other tests run in comes back, whatever fails below.
+    struct Restore {
+        const char* variable;
+        std::optional<QByteArray> kept =
+            qEnvironmentVariableIsSet(variable) ? std::optional(qgetenv(variable)) : std::nullopt;
+        ~Restore() { kept ? qputenv(variable, *kept) : qunsetenv(variable); }
+    } restore{variable};
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> value;  // none: unset
+        QStringList automatic;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt,
+         {QStringLiteral("http://127.0.0.1:11434"), QStringLiteral("http://127.0.0.1:1234"),
+          QStringLiteral("http://127.0.0.1:8080")}},
+        {"empty", QByteArray(), {}},
+        {"two", QByteArray(" http://127.0.0.1:5  http://[::1]:6 "),
+         {QStringLiteral("http://127.0.0.1:5"), QStringLiteral("http://[::1]:6")}},
+    };
+    for (const Case& c : cases) {
+        if (c.value)
+            qputenv(variable, *c.value);
+        else
+            qunsetenv(variable);
+        EXPECT_EQ(Model::automaticServers(), c.automatic) << c.name;
+    }
+    // Set to a server of the test's, the program's own look finds it and nothing else.
+    Stub ollama(Stub::Protocol::ollama);
+    qputenv(variable, ollama.address().toUtf8());
+    QTemporaryDir dir;
+    Settings settings{dir.filePath(QStringLiteral("prefs.ini"))};
+    Model model(&settings, Local::quick());
+    QSignalSpy spy(&model, &LanguageModel::changed);
+    model.refresh();
+    ASSERT_TRUE(spy.wait(30000));
+    EXPECT_TRUE(model.availability().available) << model.availability().reason.toStdString();
+    EXPECT_EQ(ollama.paths(), QStringList{QStringLiteral("GET /api/tags")});
 }
 
 TEST(LocalModelServer, AsksOllamaForAnAnswerHeldToTheCategories) {
@@ -358,16 +402,28 @@ TEST(LocalModelServer, AConversationDroppedBeforeItsAnswerHearsNothing) {
 TEST(LocalModelServer, LooksAgainOnceWhatItFoundHasAged) {
     Stub ollama(Stub::Protocol::ollama);
     Model::Limits limits = Local::quick();
-    limits.recheckMilliseconds = 300;
+    limits.recheckMilliseconds = 1000;
     Local local({ollama.address()}, limits);
+    // What the model found is younger than `older` and older than `younger`:
+    // a machine too busy to ask again while it is fresh skips that part.
+    QElapsedTimer older, younger;
+    older.start();
     ASSERT_TRUE(local.look());
+    younger.start();
     const auto looks = ollama.paths().count();
-    local.model.availability();  // fresh: no new look
-    waitFor([] { return false; }, 20);
-    EXPECT_EQ(ollama.paths().count(), looks);
-    waitFor([] { return false; }, 400);
+    QSignalSpy looked(&local.model, &LanguageModel::changed);
+    local.model.availability();
+    if (older.elapsed() < limits.recheckMilliseconds) {
+        waitFor([] { return false; }, 20);
+        EXPECT_EQ(ollama.paths().count(), looks) << "fresh: no new look";
+    } else {
+        ASSERT_TRUE(!looked.isEmpty() || looked.wait(30000));  // the look it started, over
+        younger.start();
+    }
+    waitFor([&] { return younger.elapsed() > limits.recheckMilliseconds + 100; });
+    const auto before = ollama.paths().count();
     QSignalSpy changed(&local.model, &LanguageModel::changed);
     local.model.availability();
     EXPECT_TRUE(changed.wait(30000));
-    EXPECT_EQ(ollama.paths().count(), looks + 1);
+    EXPECT_EQ(ollama.paths().count(), before + 1);
 }

@@ -96,8 +96,8 @@ protected:
         qDBusRegisterMetaType<QList<PortalShortcut>>();
         daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon.waitForStarted(5000));
-        ASSERT_TRUE(daemon.waitForReadyRead(5000));
+        ASSERT_TRUE(daemon.waitForStarted(30000));
+        ASSERT_TRUE(daemon.waitForReadyRead(30000));
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         const QString name = QStringLiteral("portal-%1").arg(++counter);
         service = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name));

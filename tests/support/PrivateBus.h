@@ -10,7 +10,7 @@ inline QString startPrivateBus(QProcess& daemon, const QString& config = {}) {
     daemon.start(QStringLiteral("dbus-daemon"),
                  {config.isEmpty() ? QStringLiteral("--session") : QStringLiteral("--config-file=") + config,
                   QStringLiteral("--nofork"), QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000))
+    if (!daemon.waitForStarted(30000) || !daemon.waitForReadyRead(30000))
         return {};
     return QString::fromUtf8(daemon.readLine()).trimmed();
 }

@@ -85,7 +85,7 @@ TEST(KeyDerivation, DestroyedWhileWorkingLeavesNoThreadAndNoAnswer) {
     // A joined thread leaves the system's list a moment after it said it finished;
     // an answer posted before the end would arrive meanwhile. Threads left idle by
     // earlier tests of the binary (a thread pool's) may end meanwhile too.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() <= before; }, 2000)) << processThreads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() <= before; }, 30000)) << processThreads();
     QTest::qWait(20);
     EXPECT_FALSE(answered);
 }

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "timeline/StripViewport.h"
 
 #include <QSignalSpy>
@@ -154,8 +155,9 @@ struct StateLog {
     std::vector<StripViewport::State> states;
 };
 
-bool settles(StripViewport& v) {
-    return QTest::qWaitFor([&v] { return !v.animating(); }, 5000);
+// The animation played to its end, frame by frame, whatever the machine's speed.
+bool settles(AnimationClock& frames, StripViewport& v) {
+    return frames.playUntil([&v] { return !v.animating(); });
 }
 
 double underAnchor(StripViewport::State s, double anchor) { return s.start + anchor / s.zoom; }
@@ -165,6 +167,7 @@ double underAnchor(StripViewport::State s, double anchor) { return s.start + anc
 // Each animated operation ends exactly where its plain form leaves the viewport,
 // and passes through states that stay within the limits.
 TEST(StripViewportAnimation, EndsWhereThePlainOperationEnds) {
+    AnimationClock frames;
     struct Case {
         const char* name;
         StripViewport::State from;
@@ -199,7 +202,7 @@ TEST(StripViewportAnimation, EndsWhereThePlainOperationEnds) {
         c.animated(animated);
         EXPECT_TRUE(animated.animating());
         EXPECT_EQ(animated.target(), plain.state());
-        ASSERT_TRUE(settles(animated));
+        ASSERT_TRUE(settles(frames, animated));
         EXPECT_EQ(animated.state(), plain.state());
         ASSERT_FALSE(log.states.empty());
         EXPECT_EQ(log.states.back(), plain.state());
@@ -215,6 +218,7 @@ TEST(StripViewportAnimation, EndsWhereThePlainOperationEnds) {
 // Where no end of the range forces the window, the moment under the pointer
 // stays under it in every frame, not only at the end.
 TEST(StripViewportAnimation, MomentUnderThePointerHoldsInEveryFrame) {
+    AnimationClock frames;
     for (double anchor : {0.2, 0.5, 0.6}) {
         SCOPED_TRACE(anchor);
         StripViewport v;
@@ -223,7 +227,7 @@ TEST(StripViewportAnimation, MomentUnderThePointerHoldsInEveryFrame) {
         const double before = underAnchor(v.state(), anchor);
         StateLog log(v);
         v.animateZoomIn(anchor);
-        ASSERT_TRUE(settles(v));
+        ASSERT_TRUE(settles(frames, v));
         ASSERT_GE(log.states.size(), 2u);
         EXPECT_EQ(v.zoom(), 4);
         for (const auto& s : log.states)
@@ -234,17 +238,18 @@ TEST(StripViewportAnimation, MomentUnderThePointerHoldsInEveryFrame) {
 // A zoom asked for while one runs starts from the state on screen, and a step
 // counts from the level being headed for: two quick clicks reach the second level.
 TEST(StripViewportAnimation, NewZoomStartsFromTheIntermediateState) {
+    AnimationClock frames;
     StripViewport v;
     v.setWidth(900);
     v.animateZoomIn(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&v] { return v.zoom() > 1.2 && v.zoom() < 1.9; }, 5000));
+    ASSERT_TRUE(frames.playUntil([&v] { return v.zoom() > 1.2 && v.zoom() < 1.9; }));
     ASSERT_TRUE(v.animating());
     const StripViewport::State shown = v.state();
     StateLog log(v);
     v.animateZoomIn(0.8);
     EXPECT_EQ(v.state(), shown);  // no jump, forward or back
     EXPECT_EQ(v.target(), StripViewport::zoomed(shown, 4, 0.8));
-    ASSERT_TRUE(settles(v));
+    ASSERT_TRUE(settles(frames, v));
     EXPECT_EQ(v.state(), StripViewport::zoomed(shown, 4, 0.8));
     ASSERT_FALSE(log.states.empty());
     EXPECT_LT(std::abs(log.states.front().zoom - shown.zoom), 1.5);  // the first frame moves on from there
@@ -255,12 +260,12 @@ TEST(StripViewportAnimation, NewZoomStartsFromTheIntermediateState) {
 
     // Zooming out while zooming in turns round where the strip is.
     v.animateZoomIn(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&v] { return v.zoom() > 4.5 && v.zoom() < 7.5; }, 5000));
+    ASSERT_TRUE(frames.playUntil([&v] { return v.zoom() > 4.5 && v.zoom() < 7.5; }));
     const StripViewport::State turning = v.state();
     v.animateZoomOut(0.5);
     EXPECT_EQ(v.state(), turning);
     EXPECT_EQ(v.target().zoom, 4);  // one level below the 8 it was heading for
-    ASSERT_TRUE(settles(v));
+    ASSERT_TRUE(settles(frames, v));
     EXPECT_EQ(v.state(), StripViewport::zoomed(turning, 4, 0.5));
 }
 

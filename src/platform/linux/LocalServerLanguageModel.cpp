@@ -63,6 +63,10 @@ struct LocalServerLanguageModel::Found {
 };
 
 QStringList LocalServerLanguageModel::automaticServers() {
+    // Set, even empty, it replaces the usual ports: the tests point the look at
+    // a server of their own or at none, never at what this machine runs.
+    if (qEnvironmentVariableIsSet(serversVariable))
+        return qEnvironmentVariable(serversVariable).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return {QStringLiteral("http://127.0.0.1:11434"), QStringLiteral("http://127.0.0.1:1234"),
             QStringLiteral("http://127.0.0.1:8080")};
 }

@@ -55,8 +55,10 @@ public:
     };
 
     // The addresses looked at when the user chose none, in order: Ollama,
-    // LM Studio, then llama-server and LocalAI.
+    // LM Studio, then llama-server and LocalAI; or those that the variable
+    // below lists, separated by spaces (none when it is set empty).
     static QStringList automaticServers();
+    static constexpr const char* serversVariable = "ORVALIE_LOCAL_MODEL_SERVERS";
 
     // `settings` null: the program's standard preferences, read at each look.
     explicit LocalServerLanguageModel(Settings* settings = nullptr, Limits limits = Limits(),

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "automation/MCPService.h"
 #include "automation/MCPTools.h"
 #include "automation/views/AutomationViews.h"
@@ -41,6 +42,7 @@ TEST_F(MCPCardTest, DefaultsWithoutPreferences) {
 // chevron and unfolds the configurations over 0.15 s easing out, a second
 // click folds them back.
 TEST_F(MCPCardTest, TheConfigurationsUnfoldOverAShortEaseOut) {
+    AnimationClock frames;
     MCPSettingsSection card(service);
     card.resize(640, 900);
     card.show();
@@ -59,12 +61,12 @@ TEST_F(MCPCardTest, TheConfigurationsUnfoldOverAShortEaseOut) {
     EXPECT_LT(disclosure->progress(), 1.0);
     EXPECT_FALSE(card.configs()->isHidden());
     EXPECT_LT(card.configs()->maximumHeight(), card.configs()->sizeHint().height()) << "unfolding";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return disclosure->progress() == 1.0; }, 1000));
+    EXPECT_TRUE(frames.playUntil([&] { return disclosure->progress() == 1.0; }));
     EXPECT_EQ(card.configs()->maximumHeight(), QWIDGETSIZE_MAX);
 
     QTest::keyClick(disclosure, Qt::Key_Space);
     EXPECT_FALSE(card.configShown());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card.configs()->isHidden(); }, 1000));
+    EXPECT_TRUE(frames.playUntil([&] { return card.configs()->isHidden(); }));
     EXPECT_EQ(disclosure->progress(), 0.0);
 }
 

@@ -1,3 +1,4 @@
+#include "AnimationClock.h"
 #include "automation/HoverSpring.h"
 #include "automation/views/QuickSwitcher.h"
 #include "automation/views/VospelPicker.h"
@@ -62,6 +63,8 @@ protected:
 
     TemporarySettings settings;
     FakeClock clock;
+    // The hover springs move by the frames a test plays.
+    AnimationClock frames;
     ProjectStore projects;
     FocusController focus;
     FakeHotKey* hotKey = nullptr;
@@ -194,18 +197,18 @@ TEST_F(QuickSwitcherTest, HoverFollowsSlicesAndQuarters) {
     slices.animation()->setCurrentTime(40);
     EXPECT_NEAR(slices.amount(2), HoverSpring::step(0.04, 0.18) / HoverSpring::step(slices.duration(), 0.18), 0.01);
     moveTo(pie + QPointF(380, 230));  // within the same slice: nothing starts again
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_TRUE(frames.playUntil([&] { return !slices.animating(); }));
     EXPECT_EQ(slices.amount(2), 1.0);
     moveTo(pie + RadialPicker::center);
     EXPECT_EQ(picker()->hoveredProject(), std::nullopt);
     EXPECT_EQ(slices.amount(2), 1.0) << "it goes back from where it stands";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !slices.animating(); }, 2000));
+    EXPECT_TRUE(frames.playUntil([&] { return !slices.animating(); }));
     EXPECT_EQ(slices.amount(2), 0.0);
     const QPointF leaf = QuickSwitcherGeometry::leafCenter - LeafPicker::center;
     moveTo(leaf + LeafPicker::labelCenter(3));
     EXPECT_EQ(picker()->hoveredQuarter(), 3);
     EXPECT_TRUE(picker()->leafHover().animating());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return picker()->leafHover().amount(3) == 1.0; }, 2000));
+    EXPECT_TRUE(frames.playUntil([&] { return picker()->leafHover().amount(3) == 1.0; }));
 }
 
 // A critically damped spring of period 0.18 s: no overshoot, most of the way
@@ -221,6 +224,7 @@ TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
         EXPECT_LT(v, 1.0);
         last = v;
     }
+    AnimationClock frames;
     HoverSpring spring(0.18);
     EXPECT_GT(spring.duration(), 0.18);
     EXPECT_LT(spring.duration(), 0.3);
@@ -235,7 +239,7 @@ TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
     EXPECT_EQ(spring.amount(5), 0.0);
     spring.animation()->setCurrentTime(50);
     EXPECT_NEAR(spring.amount(4), part * (1 - spring.amount(5)), 1e-9);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !spring.animating(); }, 2000));
+    EXPECT_TRUE(frames.playUntil([&] { return !spring.animating(); }));
     EXPECT_EQ(spring.amount(4), 0.0);
     EXPECT_EQ(spring.amount(5), 1.0);
     EXPECT_EQ(spring.strongest(), 1.0);

@@ -221,7 +221,7 @@ TEST_F(CalendarServiceTest, theDayPageShowsTheEventsAndCountsOneForAProject) {
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isEnabled()) << "a past day's meeting is over";
     QTest::mouseClick(menu, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }, 5000));
+    ASSERT_TRUE(eventually([&] { return menu->menu()->isVisible(); }));
     QAction* entry = nullptr;
     for (QAction* a : menu->menu()->actions())
         if (a->text() == QStringLiteral("Acme"))

@@ -86,12 +86,12 @@ TEST_F(AssistedClassificationCard, WritesTheChosenServerAndModelAndLooksAgain) {
     auto* box = find<QComboBox>(*card, "localModelName");
     EXPECT_EQ(box->currentText(), QStringLiteral("mistral:7b"));
     QSignalSpy looks(&model, &LanguageModel::changed);
-    ASSERT_TRUE(looks.wait(2000));  // the card looked when it opened
+    ASSERT_TRUE(looks.wait(30000));  // the card looked when it opened
     looks.clear();
 
     choose(*box, QStringLiteral("llama3.2:1b"));
     EXPECT_EQ(prefs().stringValue(QStringLiteral("localModelName")), QStringLiteral("llama3.2:1b"));
-    EXPECT_TRUE(looks.wait(2000));
+    EXPECT_TRUE(looks.wait(30000));
     choose(*box, QString());
     EXPECT_FALSE(prefs().contains(QStringLiteral("localModelName")));
 

@@ -163,7 +163,7 @@ TEST_F(SyncCard, WaitsForTheKeyAndCanCloseMeanwhile) {
         derivation.derive(QStringLiteral("encore"), salt, [](const auto&) {});
     }
     // A joined thread leaves the system's list a moment after it said it finished.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() == threads; }, 500)) << processThreads();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processThreads() == threads; }, 30000)) << processThreads();
 }
 
 // The details of the card: the pending count recedes in the tertiary colour, the

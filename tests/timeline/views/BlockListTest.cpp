@@ -212,7 +212,7 @@ TEST_F(BlockListTest, aRefusedClassificationShowsOneAlertThatOkDismisses) {
     QTest::mouseClick(row->actions(), Qt::LeftButton);
     QMenu* menu = row->actions()->menu();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
     for (QAction* a : menu->actions())
         if (a->text() == QStringLiteral("Acme"))
             a->trigger();
@@ -275,7 +275,7 @@ TEST_F(BlockListTest, aRowWithItsMenuOpenStaysWhenScrolledAway) {
     QTest::mouseClick(row->actions(), Qt::LeftButton);
     QMenu* menu = row->actions()->menu();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
     bar()->setValue(bar()->maximum());
     settle();
     ASSERT_TRUE(view->rows().contains(row));

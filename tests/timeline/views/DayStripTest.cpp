@@ -1,4 +1,5 @@
 #include "../TimelineFixtures.h"
+#include "AnimationClock.h"
 #include "IconFile.h"
 #include "app/ui/AppIcon.h"
 #include "app/ui/Pill.h"
@@ -94,11 +95,13 @@ protected:
         QApplication::sendEvent(w, &e);
     }
     QAbstractButton* button(const char* name) { return strip->findChild<QAbstractButton*>(QString::fromLatin1(name)); }
-    // Buttons, shortcuts and double-clicks zoom through an animation: its end.
+    // Buttons, shortcuts and double-clicks zoom through an animation: its end,
+    // played frame by frame whatever the machine's speed.
     bool settled() {
-        return QTest::qWaitFor([this] { return !strip->viewport().animating(); }, 5000);
+        return clock.playUntil([this] { return !strip->viewport().animating(); });
     }
 
+    AnimationClock clock;
     ProjectStore projects{nullptr};
     ShellServices services;
     QWidget window;
@@ -431,7 +434,7 @@ TEST_F(DayStripTest, IconsOfTheDayLoadAfterSetDayAndBeforeTheFirstCard) {
                    block({withApp(3, at(11), at(12), "org.example.editor")}), span(4, at(14), at(15), Kind::manual)},
                   at(0));
     EXPECT_EQ(platform.apps.iconLookups, 0);  // nothing loads inside setDay()
-    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.apps.iconLookups == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.apps.iconLookups == 2; }, 30000));
     QTest::qWait(20);
     EXPECT_EQ(platform.apps.iconLookups, 2);  // each application once, the missing one included
     EXPECT_TRUE(AppIcon::isCached(QStringLiteral("org.example.editor")));

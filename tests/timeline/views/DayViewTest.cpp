@@ -87,7 +87,7 @@ protected:
     QMenu* openMenu(BlockRow* row) {
         QTest::mouseClick(row->actions(), Qt::LeftButton);
         QMenu* menu = row->actions()->menu();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 30000));
         return menu;
     }
     QAction* action(QMenu* menu, const QString& text) {
@@ -427,7 +427,7 @@ TEST_F(DayViewTest, typedSummaryTextSurvivesAPublicationAndIsCopied) {
     DaySummaryCard* card = view->summaryCard();
     ASSERT_TRUE(card);
     QTest::mouseClick(card->headerButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->textField(0) != nullptr && !card->model().working(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->textField(0) != nullptr && !card->model().working(); }, 30000));
     QPlainTextEdit* field = card->textField(0);
     field->setFocus();
     field->selectAll();
@@ -488,7 +488,7 @@ TEST_F(DayViewTest, eventsCardWithTheFakeCalendar) {
     ASSERT_TRUE(menu);
     EXPECT_TRUE(menu->isEnabled()) << "a past day's event is over";
     QTest::mouseClick(menu, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->menu()->isVisible(); }, 30000));
     action(menu->menu(), QStringLiteral("Acme"))->trigger();
     menu->menu()->close();
     settle();

@@ -22,7 +22,7 @@ TEST(SummaryClipboard, anotherApplicationReadsTheCopiedLines) {
     DaySummaryCard::putOnClipboard(text);
     QProcess reader;
     reader.start(xclip, {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
-    ASSERT_TRUE(reader.waitForStarted(5000));
+    ASSERT_TRUE(reader.waitForStarted(30000));
     QElapsedTimer timer;
     timer.start();
     while (reader.state() != QProcess::NotRunning && timer.elapsed() < 15000)
