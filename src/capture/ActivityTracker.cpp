@@ -483,7 +483,7 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     const std::optional<std::int64_t> rowID = current_->id;
     if (BrowserInspector::browser(row.bundleID))
         lookUpTab(*row.bundleID, rowID, app->pid, row.title);
-    else if (!row.path && row.title && !RichCapture::hasContext(row.bundleID) && WindowInspector::trusted(platform_))
+    else if (wantsDocument(*current_))
         lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))
         lookUpContext(*row.bundleID, rowID, app->pid);
@@ -579,9 +579,20 @@ void ActivityTracker::checkTitle(double t) {
     if (current_->kind == Activity::Kind::privateTime
         && (Privacy::isExcluded(bundleID, std::nullopt, title) || BrowserInspector::isPrivateWindow(bundleID, title, front->windowClass)))
         return;
-    if (sameText(title, current_->title))
+    if (!sameText(title, current_->title)) {
+        begin(front, t);
         return;
-    begin(front, t);
+    }
+    // An editor may record its document a moment after its window shows (in
+    // the recent list, or by opening the file): asked again while none is known.
+    if (wantsDocument(*current_))
+        lookUpDocument(current_->id, front->pid, *current_->title);
+}
+
+bool ActivityTracker::wantsDocument(const Activity& row) {
+    return row.kind == Activity::Kind::app && !row.path && row.title && row.bundleID
+           && !BrowserInspector::browser(row.bundleID) && !RichCapture::hasContext(row.bundleID)
+           && WindowInspector::trusted(platform_);
 }
 
 // ---- late details -------------------------------------------------------------

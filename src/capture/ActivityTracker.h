@@ -126,6 +126,8 @@ private:
     // it was asked for while that row is open and has none.
     void lookUpDocument(std::optional<std::int64_t> rowID, qint64 pid, const QString& title);
     void applyDocument(const QString& path);
+    // An open row of a window whose document is still to be found.
+    bool wantsDocument(const Activity& row);
     void fill(Activity row, const RichCapture::Details& details);
     // Takes a copy: closing the open row ends the row it was given.
     void restart(Activity row, const RichCapture::Details& details);

@@ -255,7 +255,15 @@ void context(Platform& platform, const QString& bundleID, qint64 pid, const std:
     std::optional<Details> details;
     if (dir && !dir->isEmpty())
         details = Details{std::nullopt, std::nullopt, *dir};
-    deliverLater(std::move(completion), details);
+    if (!title || title->trimmed().isEmpty()) {
+        deliverLater(std::move(completion), details);
+        return;
+    }
+    // The document of the program in front (vim's file) counts before the
+    // shell's folder: it may lie in another client's folder.
+    platform.windowDetails().document(pid, *title, [details, completion](const std::optional<QString>& document) {
+        completion(document ? std::optional<Details>(Details{std::nullopt, std::nullopt, *document}) : details);
+    });
 }
 
 }

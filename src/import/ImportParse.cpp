@@ -156,11 +156,12 @@ struct Formats {
     std::vector<Pattern> dateNamedFrench = build({"d MMMM yyyy", "d MMM yyyy", "EEEE d MMMM yyyy"}, "fr_FR");
     std::vector<Pattern> dateNamedEnglish = build({"MMM d yyyy", "MMM d, yyyy", "MMMM d yyyy", "MMMM d, yyyy",
                                                    "d MMM yyyy", "d MMMM yyyy", "EEE, MMM d, yyyy",
-                                                   "EEEE, MMMM d, yyyy"},
+                                                   "EEEE, MMMM d, yyyy", "MMM. d yyyy", "MMM. d, yyyy", "d MMM. yyyy"},
                                                   "en_US");
-    // The French "9h30", "14h00", "12h" after the clock forms.
-    std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "hh:mm:ss a", "hh:mm a", "h:mm a", "H'h'mm",
-                                       "H'h'"});
+    // The French "9h30", "14h00", "12h" and "13.30" after the clock forms;
+    // fractions of a second as sheets and logs write them.
+    std::vector<Pattern> time = build({"HH:mm:ss", "HH:mm", "H:mm", "HH:mm:ss.SSS", "hh:mm:ss a", "hh:mm a", "h:mm a",
+                                       "H'h'mm", "H'h'", "H.mm"});
 
     const std::vector<Pattern>& slashedDateTimes(std::optional<DateOrder> order) const {
         if (!order)
@@ -407,7 +408,9 @@ std::optional<double> date(const QString& text, std::optional<DateOrder> order) 
             return d;
         if (const auto d = firstMoment(formats().slashedDates(order), t))
             return d;
-        if (t.contains(QRegularExpression(QStringLiteral("[^\\W\\d_]{3}")))) {
+        // Three letters in a row, accented ones included ("févr.", "déc.").
+        static const QRegularExpression word(QStringLiteral("\\p{L}{3}"));
+        if (t.contains(word)) {
             if (const auto d = firstMoment(formats().dateNamedFrench, t))
                 return d;
             if (const auto d = firstMoment(formats().dateNamedEnglish, t))
@@ -488,8 +491,9 @@ std::optional<double> time(const QString& text) {
         const int hour = calendar->get(UCAL_HOUR_OF_DAY, status);
         const int minute = calendar->get(UCAL_MINUTE, status);
         const int second = calendar->get(UCAL_SECOND, status);
+        const int millisecond = calendar->get(UCAL_MILLISECOND, status);
         if (U_SUCCESS(status))
-            return hour * 3600.0 + minute * 60.0 + second;
+            return hour * 3600.0 + minute * 60.0 + second + millisecond / 1000.0;
     }
     return std::nullopt;
 }

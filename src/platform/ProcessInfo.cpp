@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -94,7 +95,10 @@ std::optional<QString> ProcessInfo::terminalDirectory(qint64 emulatorPid) {
     if (ttys.size() != 1)
         return std::nullopt;
     const quint64 device = *ttys.begin();
+    return foregroundDirectory(descendantsOnTty(shells, device), device);
+}
 
+std::vector<ProcessStat> ProcessInfo::descendantsOnTty(const std::vector<ProcessStat>& shells, quint64 device) {
     // The programs on that terminal descend from its shell; a process that
     // left the terminal takes its own descendants with it.
     constexpr std::size_t limit = 4096;
@@ -113,7 +117,40 @@ std::optional<QString> ProcessInfo::terminalDirectory(qint64 emulatorPid) {
                     pending.push_back(*child);
     }
     std::sort(onTerminal.begin(), onTerminal.end(), [](const ProcessStat& a, const ProcessStat& b) { return a.pid < b.pid; });
-    return foregroundDirectory(onTerminal, device);
+    return onTerminal;
+}
+
+std::vector<qint64> ProcessInfo::foregroundPrograms(qint64 emulatorPid) {
+    std::vector<qint64> out;
+    if (emulatorPid <= 0)
+        return out;
+    // The processes of each terminal the emulator holds: walked down from its
+    // shells, or taken from the whole table where children cannot be listed.
+    std::map<quint64, std::vector<ProcessStat>> byTty;
+    if (const std::optional<std::vector<qint64>> direct = children(emulatorPid)) {
+        std::map<quint64, std::vector<ProcessStat>> shells;
+        for (qint64 pid : *direct)
+            if (const std::optional<ProcessStat> p = process(pid); p && p->pseudoTerminal && p->ttyDevice != 0)
+                shells[p->ttyDevice].push_back(*p);
+        for (const auto& [device, list] : shells)
+            byTty[device] = descendantsOnTty(list, device);
+    } else {
+        const std::vector<ProcessStat> table = processes();
+        for (const ProcessStat& p : table)
+            if (p.ppid == emulatorPid && p.pseudoTerminal && p.ttyDevice != 0 && !byTty.count(p.ttyDevice))
+                byTty[p.ttyDevice] = onTty(table, p.ttyDevice);
+    }
+    for (const auto& [device, onTerminal] : byTty) {
+        if (onTerminal.empty())
+            continue;
+        // Every process of a terminal reports the same foreground group.
+        const qint64 group = onTerminal.front().tpgid;
+        for (const ProcessStat& p : onTerminal)
+            if (group > 0 && p.pgrp == group)
+                out.push_back(p.pid);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::optional<QString> ProcessInfo::terminalDirectoryFromTable(qint64 emulatorPid) {

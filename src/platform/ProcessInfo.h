@@ -53,12 +53,20 @@ public:
     std::optional<QString> terminalDirectory(qint64 emulatorPid);
     // The same over the whole process table, where children cannot be listed.
     std::optional<QString> terminalDirectoryFromTable(qint64 emulatorPid);
+    // The programs in the foreground of every terminal the emulator process
+    // serves (the editor run from a shell, or the shell itself), by ascending
+    // pid. Which terminal is in front is not known here: the caller tells by
+    // the window's title.
+    std::vector<qint64> foregroundPrograms(qint64 emulatorPid);
 
     // "/dev/" + name for a tty or pts name (with or without "/dev/"); none for
     // anything else, ".." included.
     static std::optional<QString> terminalDevicePath(const QString& name);
 
 private:
+    // The processes on `device` that descend from `shells` (a process that left
+    // the terminal takes its own descendants with it), by ascending pid.
+    std::vector<ProcessStat> descendantsOnTty(const std::vector<ProcessStat>& shells, quint64 device);
     // The foreground folder of a device over a process table already read, so a
     // look-up on the tick reads /proc once.
     std::optional<QString> foregroundDirectory(const std::vector<ProcessStat>& table, quint64 device);

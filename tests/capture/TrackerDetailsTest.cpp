@@ -268,6 +268,62 @@ TEST_F(TrackerDetails, DocumentOfTheWindowComesLaterAndIsStored) {
     EXPECT_EQ(platform.details.documentsAsked.size(), 1);
 }
 
+TEST_F(TrackerDetails, DocumentRecordedAfterTheWindowOpensIsFoundOnALaterTick) {
+    // The editor writes the recent list a moment after its window shows.
+    const QString title = QStringLiteral("plan.txt - Mousepad");
+    const QString plan = QStringLiteral("/home/marie/Clients/Karvel/plan.txt");
+    startWith(app(QStringLiteral("org.xfce.mousepad"), QStringLiteral("Mousepad"), title, 33));
+    settle();
+    EXPECT_FALSE(tracker->current()->path);
+    const std::int64_t id = tracker->current()->id;
+
+    platform.details.documents[title] = plan;
+    tickAt(5);
+    settle();
+    EXPECT_EQ(tracker->current()->id, id);
+    EXPECT_EQ(tracker->current()->path, plan);
+    EXPECT_EQ(store.activitiesByID(id)->path, plan);
+    // Published again, so the row is classified again with its document.
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded.back().path, plan);
+    // Found: the next ticks ask nothing more.
+    const qsizetype asked = platform.details.documentsAsked.size();
+    tickAt(10);
+    settle();
+    EXPECT_EQ(platform.details.documentsAsked.size(), asked);
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(TrackerDetails, VimDocumentInATerminalCountsBeforeTheShellsFolder) {
+    // The shell sits in another client's folder; vim, in front, edits Karvel's plan.
+    const quint64 pts = (136u << 8) | 3u;
+    platform.processes.table = {
+        {20, 1, 20, 20, 0, false, -1, QStringLiteral("gnome-terminal-")},
+        {21, 20, 21, 21, pts, true, 40, QStringLiteral("bash")},
+        {40, 21, 40, 21, pts, true, 40, QStringLiteral("vim")},
+    };
+    platform.processes.directories = {{21, QStringLiteral("/home/marie/Clients/Orsay")},
+                                      {40, QStringLiteral("/home/marie/Clients/Orsay")}};
+    const QString title = QStringLiteral("plan.txt (~/Clients/Karvel) - VIM");
+    const QString plan = QStringLiteral("/home/marie/Clients/Karvel/plan.txt");
+    platform.details.documents[title] = plan;
+    const FrontApp terminal{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 20, title, std::nullopt};
+    for (const bool folderCapture : {false, true}) {
+        SCOPED_TRACE(folderCapture);
+        Settings::standard().setValue(QStringLiteral("captureTerminal"), folderCapture);
+        tracker.reset();
+        startWith(terminal);
+        settle();
+        EXPECT_EQ(tracker->current()->path, plan);
+    }
+    // Back at the prompt, the shell's folder again.
+    platform.processes.table[1].tpgid = 21;
+    platform.front.activate(FrontApp{QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal"), 20,
+                                     QStringLiteral("marie@poste: ~/Clients/Orsay"), std::nullopt});
+    settle();
+    EXPECT_EQ(tracker->current()->path, QStringLiteral("/home/marie/Clients/Orsay"));
+}
+
 TEST_F(TrackerDetails, LateDocumentIsDropped) {
     platform.details.hold = true;
     platform.details.documents[QStringLiteral("a.txt")] = QStringLiteral("/home/marie/a.txt");

@@ -312,6 +312,11 @@ TEST(ImportRealFiles, frenchTimesMonthNamesAndIsoForms) {
                                                   {"12h", 43200},
                                                   {"9h", 32400},
                                                   {"24:00", 86400},
+                                                  {"9:30:15", 34215},
+                                                  {"9:30:15.250", 34215.25},
+                                                  {"13.30", 48600},
+                                                  {"13.5", std::nullopt},
+                                                  {"25.00", std::nullopt},
                                                   {"25h", std::nullopt},
                                                   {"9h75", std::nullopt}})
         EXPECT_EQ(ImportParse::time(QString::fromUtf8(c.text)), c.seconds) << c.text;
@@ -322,6 +327,11 @@ TEST(ImportRealFiles, frenchTimesMonthNamesAndIsoForms) {
     };
     for (const DateCase& c : std::vector<DateCase>{{"16 mars 2026", local(2026, 3, 16)},
                                                   {"1 février 2026", local(2026, 2, 1)},
+                                                  {"5 févr. 2026", local(2026, 2, 5)},
+                                                  {"12 sept. 2026", local(2026, 9, 12)},
+                                                  {"2 déc. 2026", local(2026, 12, 2)},
+                                                  {"3 janv 2026", local(2026, 1, 3)},
+                                                  {"Feb. 5, 2026", local(2026, 2, 5)},
                                                   {"Mar 17 2026", local(2026, 3, 17)},
                                                   {"March 17, 2026", local(2026, 3, 17)},
                                                   {"17 March 2026", local(2026, 3, 17)},

@@ -234,6 +234,27 @@ TEST(TerminalDirectory, WalksDownFromTheEmulatorWithoutReadingTheTable) {
     EXPECT_EQ(info.tableReads, 1);
 }
 
+TEST(TerminalDirectory, ForegroundProgramsOfEveryTerminalOfTheEmulator) {
+    WalkableProcesses info;
+    // Emulator 100: on pts/3 the shell 200 runs the job 300 → 301 in front and
+    // 310 in the background; on pts/4 the shell 210 is itself in front.
+    info.add(proc(100, 1, 100, 0, -1));
+    info.add(proc(200, 100, 200, pts3, 300));
+    info.add(proc(300, 200, 300, pts3, 300));
+    info.add(proc(301, 300, 300, pts3, 300));
+    info.add(proc(310, 200, 310, pts3, 300));
+    info.add(proc(210, 100, 210, pts4, 210));
+    info.add(proc(900, 1, 900, makedev(136, 5), 900));
+    const std::vector<qint64> expected{210, 300, 301};
+    EXPECT_EQ(info.foregroundPrograms(100), expected);
+    EXPECT_EQ(info.tableReads, 0);
+    info.childrenKnown = false;
+    EXPECT_EQ(info.foregroundPrograms(100), expected);
+    // A program without terminals has none.
+    info.childrenKnown = true;
+    EXPECT_TRUE(info.foregroundPrograms(900).empty());
+}
+
 TEST(TerminalDirectory, ARealTerminalUnderThisProcess) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -174,6 +174,29 @@ TEST(DocumentMatch, DocumentAmongOpenFiles) {
         EXPECT_EQ(DocumentMatch::fromOpenFiles(c.files, QString::fromUtf8(c.title), home), c.document) << c.name;
 }
 
+TEST(DocumentMatch, DocumentNamedByVimsTitle) {
+    const struct {
+        const char* title;
+        std::optional<QString> document;
+    } cases[] = {
+        {"plan.txt (~/Clients/Karvel) - VIM", QStringLiteral("/home/lea/Clients/Karvel/plan.txt")},
+        {"plan.txt + (~/Clients/Karvel) - VIM", QStringLiteral("/home/lea/Clients/Karvel/plan.txt")},
+        {"notes de réunion.md = (/srv/partage) (2 of 3) - VIM", QStringLiteral("/srv/partage/notes de réunion.md")},
+        {"plan.txt (~/Clients/Karvel) - NVIM", QStringLiteral("/home/lea/Clients/Karvel/plan.txt")},
+        {"plan.txt (~/Clients/Karvel) - GVIM1", QStringLiteral("/home/lea/Clients/Karvel/plan.txt")},
+        {"plan (v2).txt (~) - VIM", QStringLiteral("/home/lea/plan (v2).txt")},
+        {"plan.txt (~/Clients/Karvel) - VIM — Konsole", QStringLiteral("/home/lea/Clients/Karvel/plan.txt")},
+        // A folder relative to vim's own, another user's, no file, no vim.
+        {"plan.txt (Clients) - VIM", std::nullopt},
+        {"plan.txt (~paul/Clients) - VIM", std::nullopt},
+        {"[No Name] - VIM", std::nullopt},
+        {"plan.txt (~/Clients/Karvel) - Mousepad", std::nullopt},
+        {"marie@poste: ~/Clients/Karvel", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::fromVimTitle(QString::fromUtf8(c.title), home), c.document) << c.title;
+}
+
 TEST(DocumentMatch, DocumentAmongRecentOnes) {
     const auto all = [](const QString&) { return true; };
     const std::vector<DocumentMatch::Recent> recent = {
@@ -425,6 +448,48 @@ TEST(LinuxWindowDetails, RecentDocumentsAreReadAgainWhenTheListChanges) {
     // Rewritten with another size: read again.
     writeFile(xbel, list(second, "2026-03-02T11:00:00.123456Z"));
     EXPECT_EQ(ask(details, false, self, QStringLiteral("plan.txt - Mousepad")), second);
+}
+
+TEST(LinuxWindowDetails, DocumentOfTheProgramInFrontOfTheTerminal) {
+    TempHome home;
+    const QString plan = home.path(QStringLiteral("Clients/Karvel/plan.txt"));
+    const QString swap = home.path(QStringLiteral("Clients/Karvel/.plan.txt.swp"));
+    writeFile(plan, "plan");
+    writeFile(swap, "swap");
+    // A /proc where the terminal 20 serves the shell 21 on pts/3 (tty_nr
+    // 34819), in whose foreground vim (40) holds its swap file open.
+    QTemporaryDir proc;
+    const auto process = [&](int pid, int ppid, int pgrp, int tty, int tpgid, const char* command, const QString& children) {
+        const QString folder = proc.filePath(QString::number(pid));
+        writeFile(folder + QStringLiteral("/stat"), QStringLiteral("%1 (%2) S %3 %4 %5 %6 %7 4194304 0 0")
+                                                        .arg(pid)
+                                                        .arg(QString::fromUtf8(command))
+                                                        .arg(ppid)
+                                                        .arg(pgrp)
+                                                        .arg(21)
+                                                        .arg(tty)
+                                                        .arg(tpgid)
+                                                        .toUtf8());
+        writeFile(folder + QStringLiteral("/task/%1/children").arg(pid), children.toUtf8());
+        QDir().mkpath(folder + QStringLiteral("/fd"));
+    };
+    process(20, 1, 20, 0, -1, "gnome-terminal-", QStringLiteral("21 "));
+    process(21, 20, 21, 34819, 40, "bash", QStringLiteral("40 "));
+    process(40, 21, 40, 34819, 40, "vim", QString());
+    const QString fd = proc.filePath(QStringLiteral("40/fd/4"));
+    ASSERT_EQ(::symlink(QFile::encodeName(swap).constData(), QFile::encodeName(fd).constData()), 0);
+    LinuxWindowDetails::Places places = home.places();
+    places.procRoot = proc.path();
+    LinuxWindowDetails details(places);
+
+    // Neovim's title gives the folder relative to its own: the swap file tells.
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (.) - NVIM")), plan);
+    QFile::remove(fd);
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (.) - NVIM")), std::nullopt);
+    // Without a swap file, the folder vim's title names, when it exists.
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt + (~/Clients/Karvel) - VIM")), plan);
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (~/Clients/Orsay) - VIM")), std::nullopt);
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral(".bashrc (~) - VIM")), std::nullopt);
 }
 
 TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {

@@ -270,12 +270,12 @@ TEST(Symbols, UnknownNamesDrawACircleAndThemeIconsTheirOwnPicture) {
         return Symbols::pixmap(QString::fromLatin1(name), 20, Qt::black).toImage();
     };
     EXPECT_EQ(image("no.such.symbol"), image("circle"));
-    EXPECT_EQ(Symbols::themeName(QStringLiteral("folder")), QLatin1String("folder"));
+    EXPECT_EQ(Symbols::themeName(QStringLiteral("trash")), QLatin1String("user-trash"));
     EXPECT_TRUE(Symbols::themeName(QStringLiteral("timer")).isEmpty()) << "drawn by hand";
-    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/places/folder-symbolic.svg"))) {
-        EXPECT_NE(image("folder"), image("circle"));
+    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/scalable/places/user-trash-symbolic.svg"))) {
+        EXPECT_NE(image("trash"), image("circle"));
     }
-    const QImage red = Symbols::pixmap(QStringLiteral("folder"), 20, QColor(255, 0, 0)).toImage();
+    const QImage red = Symbols::pixmap(QStringLiteral("trash"), 20, QColor(255, 0, 0)).toImage();
     bool onlyRed = true;
     for (int y = 0; y < red.height(); ++y)
         for (int x = 0; x < red.width(); ++x) {
@@ -287,15 +287,27 @@ TEST(Symbols, UnknownNamesDrawACircleAndThemeIconsTheirOwnPicture) {
 }
 
 // Theme icons that would say something else (a knife and fork for a break, a
-// smiley for an absence, a numbered monitor for a window) are drawn instead.
+// smiley for an absence, a numbered monitor for a window, a plain box for a
+// folder at chip sizes) or that the theme may lack (a terminal) are drawn instead.
 TEST(Symbols, SymbolsWithoutAFaithfulThemeIconAreDrawn) {
     for (const char* name : {"cup.and.saucer", "cup.and.saucer.fill", "figure.walk", "figure.walk.arrival", "macwindow",
-                             "calendar.day.timeline.left"})
+                             "calendar.day.timeline.left", "folder", "terminal"}) {
+        EXPECT_TRUE(Symbols::isKnown(QString::fromLatin1(name))) << name;
         EXPECT_TRUE(Symbols::themeName(QString::fromLatin1(name)).isEmpty()) << name;
+    }
     const auto image = [](const char* name) { return Symbols::pixmap(QString::fromLatin1(name), 20, Qt::black).toImage(); };
     EXPECT_NE(image("cup.and.saucer"), image("circle"));
     EXPECT_NE(image("macwindow"), image("circle"));
     EXPECT_NE(image("figure.walk.arrival"), image("circle"));
+    EXPECT_NE(image("terminal"), image("circle"));
+    EXPECT_NE(image("terminal"), image("macwindow"));
+    // The folder's tab rises above its body on the left only.
+    const QImage folder = Symbols::pixmap(QStringLiteral("folder"), 20, Qt::black, 2.0).toImage();
+    const auto inkAt = [&](double fx, double fy) {
+        return folder.pixelColor(int(folder.width() * fx), int(folder.height() * fy)).alpha() > 0;
+    };
+    EXPECT_TRUE(inkAt(0.3, 0.2));
+    EXPECT_FALSE(inkAt(0.7, 0.2));
 }
 
 // The sidebar's page symbols sit side by side: none may look faded beside the others.

@@ -16,7 +16,7 @@ namespace Symbols {
 namespace {
 
 enum class Glyph { none, circle, plus, minus, xmark, checkmark, chevronRight, chevronLeft, chevronDown, stop, pause,
-                   clock, timer, record, lines, banknote, text, cup, figure, window, timeline };
+                   clock, timer, record, lines, banknote, text, cup, figure, window, timeline, folder, terminal };
 enum class Frame { none, ring, disc };
 
 struct Entry {
@@ -56,7 +56,9 @@ const Entry table[] = {
     {"banknote", nullptr, Glyph::banknote},
     {"app", "application-x-executable"},
     {"bell", "preferences-system-notifications"},
-    {"folder", "folder"},
+    // Adwaita's folder is a plain rounded box at chip sizes: drawn with its tab.
+    {"folder", nullptr, Glyph::folder},
+    {"terminal", nullptr, Glyph::terminal},
     {"link", "insert-link"},
     {"tag", "user-bookmarks"},
     {"info.circle", "dialog-information"},
@@ -115,7 +117,7 @@ const Entry table[] = {
     {"hand.point.up.left", "input-mouse"},
     {"hand.tap", "input-touchpad"},
     {"folder.badge.plus", "folder-new"},
-    {"questionmark.folder", "folder"},
+    {"questionmark.folder", nullptr, Glyph::folder},
     {"eye", "view-reveal"},
     {"exclamationmark.triangle", "dialog-warning"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
@@ -301,6 +303,27 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& color,
         p.drawRoundedRect(QRectF(at(0.3, 0.14), at(0.88, 0.34)), s * 0.05, s * 0.05);
         p.drawRoundedRect(QRectF(at(0.3, 0.42), at(0.7, 0.58)), s * 0.05, s * 0.05);
         p.drawRoundedRect(QRectF(at(0.3, 0.66), at(0.82, 0.86)), s * 0.05, s * 0.05);
+        break;
+    }
+    case Glyph::folder: {
+        // A folder: the tab on its left stands above the body, the flap across it.
+        QPainterPath shape;
+        shape.moveTo(at(0.08, 0.82));
+        shape.lineTo(at(0.08, 0.18));
+        shape.lineTo(at(0.38, 0.18));
+        shape.lineTo(at(0.48, 0.3));
+        shape.lineTo(at(0.92, 0.3));
+        shape.lineTo(at(0.92, 0.82));
+        shape.closeSubpath();
+        p.drawPath(shape);
+        p.drawLine(at(0.08, 0.42), at(0.92, 0.42));
+        break;
+    }
+    case Glyph::terminal: {
+        // A terminal window with its prompt: a chevron and the cursor.
+        p.drawRoundedRect(QRectF(at(0.06, 0.14), at(0.94, 0.86)), s * 0.1, s * 0.1);
+        p.drawPolyline(QPolygonF{at(0.24, 0.36), at(0.4, 0.5), at(0.24, 0.64)});
+        p.drawLine(at(0.5, 0.66), at(0.74, 0.66));
         break;
     }
     case Glyph::text: {

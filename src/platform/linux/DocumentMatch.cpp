@@ -113,6 +113,30 @@ std::optional<QString> fromOpenFiles(const QStringList& openFiles, const QString
     return named.front();
 }
 
+std::optional<QString> fromVimTitle(const QString& title, const QString& home) {
+    // Name, its flags ("+" changed, "=" read-only, "-" not modifiable), folder,
+    // the place in the argument list, then the program; a terminal may add its
+    // own name after a dash.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(.+?)(?: [-=+]{1,2})? \\(([~/][^()]*)\\)(?: \\(\\d+ of \\d+\\))? - "
+                       "(?:[NG]?VIM|Nvim)\\d*(?: [\u2014\u2013-] .*)?$"));
+    const QRegularExpressionMatch m = pattern.match(title.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString name = m.captured(1);
+    QString folder = m.captured(2);
+    if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    if (folder == QLatin1String("~") || folder.startsWith(QLatin1String("~/"))) {
+        if (home.isEmpty())
+            return std::nullopt;
+        folder = home + folder.mid(1);
+    } else if (folder.startsWith(QLatin1Char('~'))) {
+        return std::nullopt;  // another user's folder
+    }
+    return QDir::cleanPath(folder + QLatin1Char('/') + name);
+}
+
 std::optional<QString> fromRecent(const std::vector<Recent>& recent, const QString& title, const QString& home,
                                   const std::function<bool(const QString&)>& exists) {
     QStringList paths;

@@ -30,6 +30,11 @@ bool namesFolder(const QString& title, const QString& path, const QString& home)
 std::optional<QString> fromOpenFiles(const QStringList& openFiles, const QString& title, const QString& home,
                                      const QString& programFolder = QString());
 
+// The file vim (or Neovim, gvim) names in its window title, which a terminal
+// shows as its own: "plan.txt (~/Clients/Karvel) - VIM", with " +" after a
+// changed file's name. Only a folder written in full or from "~" counts.
+std::optional<QString> fromVimTitle(const QString& title, const QString& home);
+
 // A recently used document and when it was last used (seconds since 1970).
 struct Recent {
     QString path;

@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxWindowDetails.h"
 
 #include "platform/Log.h"
+#include "platform/linux/LinuxProcessInfo.h"
 #include "platform/linux/RecentDocuments.h"
 
 #include <QDir>
@@ -141,11 +142,23 @@ std::optional<QString> LinuxWindowDetails::readDocument(qint64 pid, const QStrin
     const QString exe = QFile::symLinkTarget(places_.procRoot + QLatin1Char('/') + QString::number(pid) + QStringLiteral("/exe"));
     const QString programFolder = exe.isEmpty() ? QString() : QFileInfo(exe).path();
     QStringList files;
-    for (const QString& f : openFiles(places_.procRoot, pid))
-        if (DocumentMatch::lockedDocument(f) || QFileInfo(f).isFile())
-            files.append(f);
+    const auto addOpenFiles = [&](qint64 process) {
+        for (const QString& f : openFiles(places_.procRoot, process))
+            if (!files.contains(f) && (DocumentMatch::lockedDocument(f) || QFileInfo(f).isFile()))
+                files.append(f);
+    };
+    addOpenFiles(pid);
+    // A terminal shows the title of the program in its foreground (vim holds
+    // its swap file open beside the document).
+    LinuxProcessInfo processes(places_.procRoot);
+    for (const qint64 program : processes.foregroundPrograms(pid))
+        if (program != pid)
+            addOpenFiles(program);
     if (const auto open = DocumentMatch::fromOpenFiles(files, title, places_.home, programFolder))
         return open;
+    if (const auto edited = DocumentMatch::fromVimTitle(title, places_.home);
+        edited && DocumentMatch::mayBeDocument(*edited, places_.home) && QFileInfo(QFileInfo(*edited).path()).isDir())
+        return edited;
     return DocumentMatch::fromRecent(readRecent(), title, places_.home,
                                      [](const QString& p) { return QFileInfo(p).isFile(); });
 }
