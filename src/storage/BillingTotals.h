@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 // Amounts still to bill, billed and paid over a set of classified items.
@@ -18,6 +20,12 @@ struct BillingTotals {
     // only name the period.
     static BillingTotals compute(const std::vector<Classified>& items, const BillingStatuses& statuses, double from,
                                  double to);
+
+    // Each billable project's seconds of each day by status (to bill, billed,
+    // paid), keyed by project id and start of day (program calendar): what
+    // compute() prices, and what a report filtered by status shares.
+    using DaySeconds = std::map<std::pair<std::int64_t, double>, std::array<double, 3>>;
+    static DaySeconds daySeconds(const std::vector<Classified>& items, const BillingStatuses& statuses);
 
     // One project's billable time of one day by status (to bill, billed, paid).
     // The day is priced once, on the sum, as the report prices it; its amount is
