@@ -68,6 +68,14 @@ BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const
     return totals;
 }
 
+BillingTotals& BillingTotals::operator+=(const BillingTotals& other) {
+    toBillCents = saturatingAdd(toBillCents, other.toBillCents);
+    toBillSeconds += other.toBillSeconds;
+    billedCents = saturatingAdd(billedCents, other.billedCents);
+    paidCents = saturatingAdd(paidCents, other.paidCents);
+    return *this;
+}
+
 int BillingTotals::shareIndex(BillingStatus status) {
     switch (status) {
     case BillingStatus::toBill: return 0;

@@ -37,5 +37,8 @@ struct BillingTotals {
     // The index of a status in shareDay()'s arrays; none for non-billable marks.
     static int shareIndex(BillingStatus status);
 
+    // The totals of two spans that share no day, as one.
+    BillingTotals& operator+=(const BillingTotals& other);
+
     bool operator==(const BillingTotals&) const = default;
 };
