@@ -101,7 +101,8 @@ std::optional<double> readDayHours(const QString& text, const QLocale& locale) {
     return hours;
 }
 
-QString showRate(std::int64_t cents, const QLocale& locale) { return showNumber(double(cents) / 100, 2, locale); }
+// An amount keeps both its cent digits: "650,50", never "650,5".
+QString showRate(std::int64_t cents, const QLocale& locale) { return locale.toString(double(cents) / 100, 'f', 2); }
 
 QString showBudget(std::optional<std::int64_t> minutes, const QLocale& locale) {
     return minutes ? showNumber(double(*minutes) / 60, 1, locale) : QString();

@@ -49,6 +49,7 @@ Reading readBudget(const QString& text, const QLocale& locale);
 // The day-length field: hours; text that is no number (or not finite) changes nothing.
 std::optional<double> readDayHours(const QString& text, const QLocale& locale);
 
+// The rate with its two decimals, as an amount is written.
 QString showRate(std::int64_t cents, const QLocale& locale);
 QString showBudget(std::optional<std::int64_t> minutes, const QLocale& locale);
 QString showDayHours(double hours, const QLocale& locale);

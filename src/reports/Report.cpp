@@ -80,7 +80,7 @@ void Report::addHolidays() {
 }
 
 Report Report::tally(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
-                     const std::vector<Client>& clients) {
+                     const std::vector<Client>& clients, const std::optional<ReportShare>& share) {
     const ProgramCalendar calendar = Format::calendar();
     Report report;
     report.from = from;
@@ -165,10 +165,22 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
 
     // Each line is priced on its own day's seconds, so rounding applies day by day;
     // a day's amount is the sum of its lines', as each project's day is priced alone.
+    // A line of one status is the share of its project's day that the billing bar
+    // gives that status, so the statuses never price the same day twice.
     QHash<std::int64_t, std::size_t> rowOf;
     for (ReportLine& line : report.lines) {
         line.days = line.project.billedDaysForDaySeconds(line.seconds);
         line.amountCents = line.project.amountCentsForDaySeconds(line.seconds);
+        if (share) {
+            const auto day = share->seconds.find({line.project.id, line.day});
+            if (day != share->seconds.end()) {
+                const std::array<double, 3>& seconds = day->second;
+                const double total = seconds[0] + seconds[1] + seconds[2];
+                const double own = seconds[std::size_t(share->index)];
+                line.days = total > 0 ? line.project.billedDaysForDaySeconds(total) * (own / total) : 0;
+                line.amountCents = BillingTotals::shareDay(line.project, seconds)[std::size_t(share->index)];
+            }
+        }
         report.billedDays += line.days;
         report.amountCents += line.amountCents;
         if (const auto d = dailyOf.constFind(line.day); d != dailyOf.constEnd())

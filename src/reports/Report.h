@@ -1,6 +1,7 @@
 #pragma once
 #include "classification/Insights.h"
 #include "focus/Holidays.h"
+#include "storage/BillingTotals.h"
 #include "storage/Classified.h"
 #include "storage/Project.h"
 
@@ -39,6 +40,14 @@ struct ReportProjectRow {
     bool operator==(const ReportProjectRow&) const = default;
 };
 
+// The items of a report that keeps one billing status, with the seconds of
+// every status of their days: each line then gets its status's share of its
+// day's one price, as the billing bar shares it.
+struct ReportShare {
+    int index = 0;  // BillingTotals::shareIndex() of the kept status
+    BillingTotals::DaySeconds seconds;
+};
+
 // The summary of one period for one client or for all: one line per day and
 // project, priced day by day, with project totals, daily totals and the working
 // days and holidays of the span. A plain value, rebuilt on every drawing.
@@ -67,8 +76,9 @@ struct Report {
     // build() in two steps: everything but the working days and holidays,
     // which reads no preference and may run on any thread, then those, which
     // read the holiday preferences and run on the main thread.
+    // With a share, each line is priced as its status's share of its day.
     static Report tally(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
-                        const std::vector<Client>& clients);
+                        const std::vector<Client>& clients, const std::optional<ReportShare>& share = std::nullopt);
     void addHolidays();
 
     // "du 1er octobre au 31 octobre 2026", "le 5 mars 2025"; in English

@@ -63,13 +63,17 @@ std::optional<DurationStyle> fromRaw(const QString& raw) {
 QString format(DurationStyle style, double seconds) {
     if (style == DurationStyle::decimal)
         return ReportFormat::hours(seconds);
-    const double rounded = std::round(seconds / 60.0);
-    const long long minutes = std::isfinite(rounded) ? (long long)std::clamp(rounded, -1e15, 1e15) : 0;
-    const long long whole = std::llabs(minutes);
+    const long long m = minutes(seconds);
+    const long long whole = std::llabs(m);
     return QStringLiteral("%1%2:%3")
-        .arg(minutes < 0 ? QStringLiteral("-") : QString())
+        .arg(m < 0 ? QStringLiteral("-") : QString())
         .arg(whole / 60)
         .arg(whole % 60, 2, 10, QLatin1Char('0'));
+}
+
+long long minutes(double seconds) {
+    const double rounded = std::round(seconds / 60.0);
+    return std::isfinite(rounded) ? (long long)std::clamp(rounded, -1e15, 1e15) : 0;
 }
 
 }

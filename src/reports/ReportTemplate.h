@@ -28,6 +28,8 @@ std::optional<DurationStyle> fromRaw(const QString& raw);
 // Decimal hours with two decimals in the report locale, or "%d:%02d" of the
 // minutes rounded half away from zero.
 QString format(DurationStyle style, double seconds);
+// The whole minutes the clock style writes: rounded half away from zero.
+long long minutes(double seconds);
 }
 
 // One typed cell of a report table.

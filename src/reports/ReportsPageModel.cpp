@@ -33,19 +33,23 @@ const char* const durationKey = "reportDurationStyle";
 // Every text of the page in the one "Reports" context of the translation tables.
 QString say(const char* text) { return QCoreApplication::translate("Reports", text); }
 
-bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& statuses) {
-    if (filter == StatusFilter::all)
-        return true;
-    const auto found = statuses.find(item.id());
-    if (found == statuses.end())
-        return false;
+// The status a filter keeps; none under "Tout".
+std::optional<BillingStatus> keptStatus(StatusFilter filter) {
     switch (filter) {
-    case StatusFilter::toBill: return found->second == BillingStatus::toBill;
-    case StatusFilter::billed: return found->second == BillingStatus::billed;
-    case StatusFilter::paid: return found->second == BillingStatus::paid;
+    case StatusFilter::toBill: return BillingStatus::toBill;
+    case StatusFilter::billed: return BillingStatus::billed;
+    case StatusFilter::paid: return BillingStatus::paid;
     case StatusFilter::all: break;
     }
-    return true;
+    return std::nullopt;
+}
+
+bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& statuses) {
+    const std::optional<BillingStatus> kept = keptStatus(filter);
+    if (!kept)
+        return true;
+    const auto found = statuses.find(item.id());
+    return found != statuses.end() && found->second == *kept;
 }
 
 QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
@@ -364,14 +368,19 @@ ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double fro
     }
 
     std::vector<Classified> kept;
+    std::optional<ReportShare> share;
     if (filters.statusFilter == StatusFilter::all) {
         kept = std::move(items);
     } else {
+        // Each day of the kept status is priced as the bar prices it: its share
+        // of the whole day, whatever status the rest of the day has.
+        share = ReportShare{BillingTotals::shareIndex(*keptStatus(filters.statusFilter)),
+                            BillingTotals::daySeconds(items, d.statuses)};
         for (Classified& item : items)
             if (passes(filters.statusFilter, item, d.statuses))
                 kept.push_back(std::move(item));
     }
-    d.report = Report::tally(std::move(kept), d.from, d.to, d.client, clients);
+    d.report = Report::tally(std::move(kept), d.from, d.to, d.client, clients, share);
 
     try {
         d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);

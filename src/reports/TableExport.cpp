@@ -205,8 +205,12 @@ QString xlsxCell(const TableCell& c, const QString& ref, bool bold, DurationStyl
     case TableCell::Kind::date:
         return QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref).arg(TableExport::serialDay(c.value));
     case TableCell::Kind::duration:
-        return style == DurationStyle::clock ? valueCell(ref, 2, c.value / 86400.0)
-                                             : valueCell(ref, 3, ReportFormat::hoursRounded(c.value));
+        if (style == DurationStyle::clock) {
+            // The minutes the other files write, so a spreadsheet shows them too.
+            const double minutes = std::isfinite(c.value) ? double(DurationStyles::minutes(c.value)) : c.value;
+            return valueCell(ref, 2, minutes / 1440.0);
+        }
+        return valueCell(ref, 3, ReportFormat::hoursRounded(c.value));
     case TableCell::Kind::number:
         return valueCell(ref, 3, c.value);
     case TableCell::Kind::money:

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <tuple>
 
 namespace {
 
@@ -17,50 +15,65 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
     return sum;
 }
 
+bool countsForBilling(const Classified& item) {
+    return item.activity.kind != Activity::Kind::idle && item.project && item.project->billable;
+}
+
+}
+
+BillingTotals::DaySeconds BillingTotals::daySeconds(const std::vector<Classified>& items,
+                                                   const BillingStatuses& statuses) {
+    const ProgramCalendar calendar = Format::calendar();
+    DaySeconds days;
+    // Consecutive items mostly share a day: its bounds are computed once per day.
+    double dayStart = 0, dayEnd = -1;
+    for (const Classified& item : items) {
+        if (!countsForBilling(item))
+            continue;
+        const auto status = statuses.find(item.activity.id);
+        if (status == statuses.end())
+            continue;
+        const int index = shareIndex(status->second);
+        if (index < 0)
+            continue;
+        const double start = item.activity.start;
+        if (!(start >= dayStart && start < dayEnd)) {
+            dayStart = calendar.startOfDay(start);
+            dayEnd = calendar.endOfDay(start);
+        }
+        days[{item.project->id, dayStart}][std::size_t(index)] += item.activity.seconds();
+    }
+    return days;
 }
 
 BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const BillingStatuses& statuses, double from,
                                      double to) {
     Q_UNUSED(from);
     Q_UNUSED(to);
-    const ProgramCalendar calendar = Format::calendar();
-    // (status, project id, start of day) → seconds; the first project seen for an id prices it.
-    std::map<std::tuple<BillingStatus, std::int64_t, double>, double> days;
-    std::map<std::int64_t, Project> projects;
-    // Consecutive items mostly share a day: its bounds are computed once per day.
-    double dayStart = 0, dayEnd = -1;
-    for (const Classified& item : items) {
-        if (item.activity.kind == Activity::Kind::idle || !item.project || !item.project->billable)
-            continue;
-        const auto status = statuses.find(item.activity.id);
-        if (status == statuses.end())
-            continue;
-        projects.try_emplace(item.project->id, *item.project);
-        const double start = item.activity.start;
-        if (!(start >= dayStart && start < dayEnd)) {
-            dayStart = calendar.startOfDay(start);
-            dayEnd = calendar.endOfDay(start);
-        }
-        days[{status->second, item.project->id, dayStart}] += item.activity.seconds();
-    }
+    // The first project seen for an id prices it.
+    std::map<std::int64_t, const Project*> projects;
+    for (const Classified& item : items)
+        if (countsForBilling(item))
+            projects.try_emplace(item.project->id, &*item.project);
 
     BillingTotals totals;
-    // Seconds in the order the days were summed; cents from each project's day as a whole.
-    std::map<std::pair<std::int64_t, double>, std::array<double, 3>> shared;
-    for (const auto& [key, seconds] : days) {
-        const auto [status, projectID, day] = key;
-        if (status == BillingStatus::toBill)
-            totals.toBillSeconds += seconds;
-        if (const int index = shareIndex(status); index >= 0)
-            shared[{projectID, day}][std::size_t(index)] += seconds;
-    }
-    for (const auto& [key, seconds] : shared) {
-        const std::array<std::int64_t, 3> cents = shareDay(projects.at(key.first), seconds);
+    // Cents from each project's day as a whole.
+    for (const auto& [key, seconds] : daySeconds(items, statuses)) {
+        totals.toBillSeconds += seconds[0];
+        const std::array<std::int64_t, 3> cents = shareDay(*projects.at(key.first), seconds);
         totals.toBillCents = saturatingAdd(totals.toBillCents, cents[0]);
         totals.billedCents = saturatingAdd(totals.billedCents, cents[1]);
         totals.paidCents = saturatingAdd(totals.paidCents, cents[2]);
     }
     return totals;
+}
+
+BillingTotals& BillingTotals::operator+=(const BillingTotals& other) {
+    toBillCents = saturatingAdd(toBillCents, other.toBillCents);
+    toBillSeconds += other.toBillSeconds;
+    billedCents = saturatingAdd(billedCents, other.billedCents);
+    paidCents = saturatingAdd(paidCents, other.paidCents);
+    return *this;
 }
 
 int BillingTotals::shareIndex(BillingStatus status) {

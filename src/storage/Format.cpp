@@ -182,6 +182,9 @@ QString duration(double seconds) {
 }
 
 QString hours(double seconds) {
+    // Tenths of an hour would write a few minutes as "0 h" beside the amount they bill.
+    if (const double s = tamed(seconds); s > 0 && s < 3600)
+        return duration(s);
     const QLocale loc = locale();
     const double h = tamed(tamed(seconds) / 3600.0);
     QString number = loc.toString(h, 'f', 1);

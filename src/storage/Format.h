@@ -51,7 +51,8 @@ QString money(std::int64_t cents, const QString& code, const QLocale& locale);
 
 // "< 1 min", "45 min" (English "45m"), "2 h 10".
 QString duration(double seconds);
-// A number of hours with at most one decimal: "2,5 h", "2 h".
+// A number of hours with at most one decimal: "2,5 h", "2 h"; under an hour,
+// the minutes as duration() writes them: "2 min".
 QString hours(double seconds);
 // Minutes and seconds of a count-down, rounded up: "1:31", "60:00", "0:00".
 QString clock(double seconds);

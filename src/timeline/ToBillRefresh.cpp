@@ -4,6 +4,7 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "storage/Format.h"
 
 #include <QPointer>
 
@@ -42,9 +43,9 @@ void ToBillRefresh::pass() {
         return;
     reading_ = true;
     ++passes_;
-    const double now = Clock::shared().now();
+    const double through = Format::calendar().startOfDay(Clock::shared().now());
     QPointer<ToBillRefresh> self(this);
-    workspace_.requestTotals(Insights::distantPast, now, [self](const SpanTotals& totals) {
+    workspace_.requestTotals(Insights::distantPast, through, [self, through](const SpanTotals& totals) {
         if (!self)
             return;
         self->reading_ = false;
@@ -54,9 +55,10 @@ void ToBillRefresh::pass() {
                       qUtf8Printable(*error));
             return;
         }
-        if (self->totals_ == totals.billing)
+        if (self->totals_ == totals.billing && self->through_ == through)
             return;
         self->totals_ = totals.billing;
+        self->through_ = through;
         Q_EMIT self->changed();
     });
 }

@@ -8,7 +8,8 @@
 class Timer;
 class Workspace;
 
-// The dashboard's to-bill totals over the whole history, up to now: one pass
+// The dashboard's to-bill totals over the whole history up to the day under
+// way, which the dashboard reads itself with its other figures: one pass
 // as soon as it starts, then one every 60 seconds on the clock, counting the
 // time the computer sleeps, until it stops or is destroyed. Each pass reads through the workspace's day digests, the
 // missing past days on a worker thread, so the window never waits on ten years.
@@ -30,6 +31,8 @@ public:
     bool isRunning() const;
     // None until the first pass has answered without failure.
     const std::optional<BillingTotals>& totals() const { return totals_; }
+    // Where the totals end: the start of the day their pass ran on.
+    double through() const { return through_; }
     // The totals shown are being recomputed.
     bool updating() const;
     // Passes asked for and passes answered, failed ones included.
@@ -46,6 +49,7 @@ private:
     Workspace& workspace_;
     std::unique_ptr<Timer> timer_;
     std::optional<BillingTotals> totals_;
+    double through_ = 0;
     bool reading_ = false;
     int passes_ = 0;
     int answers_ = 0;

@@ -108,9 +108,17 @@ TEST(ProjectEditing, budgetFieldGivesMinutesOrNoBudget) {
 }
 
 TEST(ProjectEditing, numberFieldsShowTheLocaleWithFewDecimals) {
-    EXPECT_EQ(ProjectEditing::showRate(6250, french), QStringLiteral("62,5"));
-    EXPECT_EQ(ProjectEditing::showRate(55000, french), QStringLiteral("550"));
+    // An amount always shows its two decimals.
+    EXPECT_EQ(ProjectEditing::showRate(6250, french), QStringLiteral("62,50"));
+    EXPECT_EQ(ProjectEditing::showRate(55000, french), QStringLiteral("550,00"));
     EXPECT_EQ(ProjectEditing::showRate(1234, english), QStringLiteral("12.34"));
+    EXPECT_EQ(ProjectEditing::showRate(0, french), QStringLiteral("0,00"));
+    // A rate typed comes back as typed.
+    for (const QString& typed : {QStringLiteral("650,50"), QStringLiteral("12") + french.groupSeparator() + QStringLiteral("345,05")}) {
+        const std::optional<std::int64_t> cents = ProjectEditing::readRate(typed, french).value;
+        ASSERT_TRUE(cents) << typed.toStdString();
+        EXPECT_EQ(ProjectEditing::showRate(*cents, french), typed);
+    }
     EXPECT_EQ(ProjectEditing::showBudget(90, french), QStringLiteral("1,5"));
     EXPECT_EQ(ProjectEditing::showBudget(std::nullopt, french), QString());
     EXPECT_EQ(ProjectEditing::showDayHours(7, french), QStringLiteral("7"));

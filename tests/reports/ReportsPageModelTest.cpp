@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <array>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace ReportFixtures;
@@ -366,4 +368,99 @@ TEST(ReportsPageModel, AFailedItemReadShowsTheErrorAndOffersNoExport) {
         EXPECT_TRUE(model.drawing().toBill.empty());
     }
     Clock::setShared(nullptr);
+}
+
+// Under a status filter each project's day is priced once, as the billing bar
+// prices it: a status gets its share of the day's price, and the three filters'
+// lines, figures and exports add up to "Tout" to the cent.
+TEST(ReportsPageModel, StatusFiltersShareEachDayAsTheBarDoes) {
+    LanguageScope scope;
+    using R = Project::Rounding;
+    using K = Project::RateKind;
+    using S = BillingStatus;
+    struct Part {
+        S status;
+        int dayOfApril, hour, minute;
+        double seconds;
+    };
+    struct Case {
+        const char* name;
+        Project project;
+        std::vector<Part> parts;
+        std::array<std::int64_t, 3> cents;  // to bill, billed, paid
+    };
+    const QString site = QStringLiteral("Site");
+    const Case cases[] = {
+        {"half days at 600 € a day: an hour billed, an hour to bill", project(10, site, 1, R::halfDay, 60000, K::day),
+         {{S::billed, 7, 15, 0, 3600}, {S::toBill, 7, 16, 30, 3600}}, {15000, 15000, 0}},
+        {"whole days: four hours, half of them paid", project(10, site, 1, R::day, 50000, K::day),
+         {{S::paid, 7, 9, 0, 7200}, {S::toBill, 7, 14, 0, 7200}}, {25000, 0, 25000}},
+        {"quarter hours at 85 € an hour", project(10, site, 1, R::quarterHour, 8500, K::hour),
+         {{S::billed, 7, 9, 0, 2322}, {S::toBill, 7, 10, 0, 2434}}, {6525, 6225, 0}},
+        {"no rounding, three thirds: the cent left goes to bill", project(10, site, 1, R::none, 7000, K::hour),
+         {{S::toBill, 7, 9, 0, 1000}, {S::billed, 7, 10, 0, 1000}, {S::paid, 7, 11, 0, 1000}}, {1945, 1944, 1944}},
+        {"half hours over two days, one of them billed alone", project(10, site, 1, R::halfHour, 55000, K::day),
+         {{S::toBill, 7, 9, 0, 1200}, {S::paid, 7, 10, 0, 1200}, {S::billed, 8, 9, 0, 3000}}, {3929, 7857, 3928}},
+    };
+    const std::vector<Client> clients{client(1, QStringLiteral("Alpha"))};
+    const double from = day(2026, 4, 1), to = day(2026, 5, 1);
+    const StatusFilter filters[] = {StatusFilter::toBill, StatusFilter::billed, StatusFilter::paid};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BillingStore billing(nullptr);
+        std::vector<Classified> items;
+        for (const Part& part : c.parts) {
+            const std::int64_t id = std::int64_t(items.size()) + 1;
+            items.push_back(item(id, at(2026, 4, part.dayOfApril, part.hour, part.minute), part.seconds, c.project));
+            if (part.status != S::toBill)
+                billing.mark({id}, part.status,
+                             part.status == S::billed ? std::optional<QString>(QStringLiteral("F-003")) : std::nullopt);
+        }
+        const ReportsDrawing all =
+            ReportsPageModel::build(filtersFor(StatusFilter::all), from, to, items, clients, &billing);
+        EXPECT_EQ(all.report.amountCents, c.cents[0] + c.cents[1] + c.cents[2]);
+        EXPECT_EQ(all.totals.toBillCents + all.totals.billedCents + all.totals.paidCents, all.report.amountCents);
+
+        std::int64_t cents = 0;
+        double days = 0;
+        std::map<QString, std::int64_t> lineCents;  // by line id, over the three filters
+        for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(Billing::rawValue(filters[i]).toStdString());
+            const std::int64_t share = c.cents[i];
+            const QString amount = ReportFormat::decimal(double(share) / 100.0, 2);
+            const ReportsDrawing d = ReportsPageModel::build(filtersFor(filters[i]), from, to, items, clients, &billing);
+            const std::array<std::int64_t, 3> bar{d.totals.toBillCents, d.totals.billedCents, d.totals.paidCents};
+            EXPECT_EQ(bar[i], share);
+            EXPECT_EQ(d.report.amountCents, share);
+            EXPECT_EQ(ReportsPageModel::figures(d.report).back().value, Format::euros(share));
+            std::int64_t rows = 0, daily = 0;
+            for (const ReportProjectRow& row : d.report.projects)
+                rows += row.amountCents;
+            for (const DayTotal& t : d.report.daily)
+                daily += t.amountCents;
+            EXPECT_EQ(rows, share);
+            EXPECT_EQ(daily, share);
+            ASSERT_TRUE(d.table.totals);
+            EXPECT_EQ(d.table.totals->back().cents, share);
+            // Every file of the statement closes on the same amount.
+            const QString csv = QString::fromUtf8(
+                ReportsPageModel::csvBytes(ReportTemplate::statement, d.report, d.table, DurationStyle::decimal));
+            EXPECT_TRUE(csv.endsWith(QLatin1Char(';') + amount + QStringLiteral("\r\n"))) << csv.toStdString();
+            const QByteArray json = ReportsPageModel::dataBytes(QStringLiteral("json"), d.report, d.table, DurationStyle::decimal);
+            EXPECT_TRUE(json.contains("\"montant_ht_total\" : " + ReportFormat::plainNumber(double(share) / 100.0).toUtf8() + ","))
+                << json.toStdString();
+            const QByteArray html = ReportsPageModel::dataBytes(QStringLiteral("html"), d.report, d.table, DurationStyle::decimal);
+            EXPECT_TRUE(html.contains("<td class=\"n\">" + amount.toUtf8() + "</td></tr></tfoot>")) << html.toStdString();
+            const QByteArray xlsx = ReportsPageModel::dataBytes(QStringLiteral("xlsx"), d.report, d.table, DurationStyle::decimal);
+            EXPECT_TRUE(xlsx.contains("s=\"4\"><v>" + ReportFormat::cellNumber(double(share) / 100.0).toUtf8() + "</v></c></row></sheetData>"));
+            cents += d.report.amountCents;
+            days += d.report.billedDays;
+            for (const ReportLine& line : d.report.lines)
+                lineCents[line.id()] += line.amountCents;
+        }
+        EXPECT_EQ(cents, all.report.amountCents);
+        EXPECT_NEAR(days, all.report.billedDays, 1e-9);
+        for (const ReportLine& line : all.report.lines)
+            EXPECT_EQ(lineCents[line.id()], line.amountCents) << line.id().toStdString();
+    }
 }

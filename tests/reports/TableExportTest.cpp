@@ -210,6 +210,44 @@ TEST(TableExport, WorkbookCells) {
     EXPECT_TRUE(us.contains(QStringLiteral("formatCode=\"&quot;") + Format::currencySymbol() + QStringLiteral("&quot;#,##0.00\"")));
 }
 
+// In hours and minutes the workbook holds the minutes the CSV and HTML write,
+// not the exact seconds a spreadsheet would show cut down to the minute below.
+TEST(TableExport, WorkbookClockCellsHoldTheMinutesTheOtherFilesWrite) {
+    LanguageScope scope;
+    struct Case {
+        double seconds;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2330, "0:39"},    // 38 min 50 s
+        {2310, "0:39"},    // a half minute: up
+        {2309, "0:38"},
+        {64110, "17:49"},  // 17 h 48 min 30 s
+        {29, "0:00"},
+    };
+    ReportTable t;
+    t.title = QStringLiteral("Feuille de temps");
+    t.headers = {QStringLiteral("Projet"), QStringLiteral("Durée")};
+    for (const Case& c : cases)
+        t.rows.push_back({TableCell::makeText(QStringLiteral("Site")), TableCell::makeDuration(c.seconds)});
+    const QString sheet = sheetOf(TableExport::xlsx(t, DurationStyle::clock));
+    const QString page = TableExport::html(t, DurationStyle::clock);
+    const QString csv = TableExport::csv(t, DurationStyle::clock);
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const QString shown = QString::fromLatin1(c.shown);
+        const qsizetype colon = shown.indexOf(QLatin1Char(':'));
+        const double minutes = shown.left(colon).toDouble() * 60 + shown.mid(colon + 1).toDouble();
+        EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B%1\" s=\"2\"><v>%2</v></c>")
+                                       .arg(row++)
+                                       .arg(ReportFormat::cellNumber(minutes / 1440))))
+            << sheet.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"n\">") + shown + QStringLiteral("</td>")));
+        EXPECT_TRUE(csv.contains(QStringLiteral(";") + shown + QStringLiteral("\r\n")));
+    }
+}
+
 // Workbook columns are as wide as their longest text, within a bound: a long
 // client or project name is read whole without widening the column by hand.
 TEST(TableExport, WorkbookColumnsFitTheirLongestText) {

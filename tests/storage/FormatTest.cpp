@@ -137,8 +137,14 @@ TEST_F(FormatTest, Hours) {
     EXPECT_EQ(Format::hours(0), QStringLiteral("0 h"));
     EXPECT_EQ(Format::hours(-60), QStringLiteral("0 h"));
     EXPECT_EQ(Format::hours(1234.5 * 3600), "1" + groupSpace + "234,5 h");
+    // Under an hour, minutes: two minutes never read as no time at all.
+    EXPECT_EQ(Format::hours(120), QStringLiteral("2 min"));
+    EXPECT_EQ(Format::hours(3599), QStringLiteral("59 min"));
+    EXPECT_EQ(Format::hours(30), QStringLiteral("< 1 min"));
+    EXPECT_EQ(Format::hours(3600), QStringLiteral("1 h"));
     L10n::setLanguage(QStringLiteral("en"));
     EXPECT_EQ(Format::hours(9000), QStringLiteral("2.5 h"));
+    EXPECT_EQ(Format::hours(120), QStringLiteral("2m"));
     EXPECT_EQ(Format::hours(1234.5 * 3600), QStringLiteral("1,234.5 h"));
 }
 

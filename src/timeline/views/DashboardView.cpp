@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 DashboardView::DashboardView(const ShellServices& services, QWidget* parent) : QWidget(parent), services_(services) {
     auto* column = new QVBoxLayout(this);
@@ -212,10 +213,31 @@ void DashboardView::refresh() {
     projectsCard_->setTotals(summary.byProject);
     labelsCard_->setSummary(summary);
     categoriesCard_->setTotals(summary.byCategory, summary.active);
+
+    // The to-bill card and the amount beside it come from one reading: the
+    // day under way is read now, not at the pass's next minute.
+    recentTo_ = span.to;
+    if (toBill_) {
+        readRecentBilling();
+        showToBill();
+    }
+}
+
+void DashboardView::readRecentBilling() {
+    if (!toBill_->totals())
+        return;
+    recentFrom_ = toBill_->through();
+    recentBilling_ = services_.workspace->totals(recentFrom_, std::max(recentFrom_, recentTo_)).billing;
 }
 
 void DashboardView::showToBill() {
-    const auto& totals = toBill_->totals();
+    std::optional<BillingTotals> totals = toBill_->totals();
+    if (totals) {
+        // A pass over a later day than the last reading: the days since it are read again.
+        if (toBill_->through() != recentFrom_)
+            readRecentBilling();
+        *totals += recentBilling_;
+    }
     toBillCard_->setVisible(Dashboard::showsToBill(totals));
     if (totals)
         toBillCard_->setTotals(*totals, toBill_->updating());

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/ShellServices.h"
+#include "storage/BillingTotals.h"
 #include "timeline/DashboardModel.h"
 
 #include <QWidget>
@@ -60,6 +61,7 @@ protected:
 private:
     void scheduleRefresh();
     void showToBill();
+    void readRecentBilling();
 
     ShellServices services_;
     Dashboard::Scope scope_ = Dashboard::Scope::day;
@@ -72,6 +74,10 @@ private:
     QList<StatCard*> figures_;
     QList<FigureText> figureTexts_;
     ToBillRefresh* toBill_ = nullptr;
+    // The to-bill totals of the days since the pass's, read with the figures.
+    BillingTotals recentBilling_;
+    double recentFrom_ = -1;
+    double recentTo_ = 0;
     ToBillCard* toBillCard_;
     FocusStartCard* focusStart_ = nullptr;
     FocusCard* focusCard_;

@@ -17,6 +17,7 @@
 #include "selfcheck/DemoData.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
+#include "storage/Format.h"
 #include "storage/ProjectStore.h"
 #include "timeline/ToBillRefresh.h"
 #include "timeline/views/DashboardCards.h"
@@ -194,32 +195,78 @@ TEST(DashboardView, cardsNavigate) {
     EXPECT_FALSE(d.model.takeTimelineDay()) << "the labels card asks for no day";
 }
 
-TEST(DashboardView, aFailedReadShowsTheNotice) {
+// The stores over a temporary database, with the clock at a given time.
+struct Stored {
     LanguageScope lang;
     TemporarySettings settings;
-    FakeClock clock(ProgramCalendar::french().date(2026, 12, 16, 12));
-    Clock::setShared(&clock);
+    FakeClock clock;
+    struct Shared {
+        explicit Shared(FakeClock& c) { Clock::setShared(&c); }
+        ~Shared() { Clock::setShared(nullptr); }
+    } shared{clock};
     TempDatabase t;
-    ActivityStore store(t.db());
-    Catalog catalog(&t.db());
-    ProjectStore projects(&t.db());
-    BillingStore billing(&t.db());
-    Workspace ws(&store, catalog, projects);
-    Activity a;
-    a.bundleID = QStringLiteral("com.microsoft.vscode");
-    a.appName = QStringLiteral("Code");
-    a.start = Clock::shared().now() - 600;
-    a.end = a.start + 300;
-    store.insert(a);
-    store.refresh();
+    ActivityStore store{t.db()};
+    Catalog catalog{&t.db()};
+    ProjectStore projects{&t.db()};
+    BillingStore billing{&t.db()};
+    Workspace ws{&store, catalog, projects};
     AppModel model;
-    ShellServices services{&model, nullptr, nullptr, &projects, &catalog, &ws, &billing};
-    DashboardView page(services);
+    explicit Stored(double now) : clock(now) {}
+    ShellServices services() { return {&model, nullptr, nullptr, &projects, &catalog, &ws, &billing}; }
+    std::int64_t record(double start, double end) {
+        Activity a;
+        a.bundleID = QStringLiteral("com.microsoft.vscode");
+        a.appName = QStringLiteral("Code");
+        a.start = start;
+        a.end = end;
+        return store.insert(a);
+    }
+};
+
+TEST(DashboardView, aFailedReadShowsTheNotice) {
+    Stored s(ProgramCalendar::french().date(2026, 12, 16, 12));
+    s.record(s.clock.now() - 600, s.clock.now() - 300);
+    s.store.refresh();
+    DashboardView page(s.services());
     EXPECT_EQ(page.notice(), QString());
-    t.db().run(QStringLiteral("DROP TABLE assignment"));
+    s.t.db().run(QStringLiteral("DROP TABLE assignment"));
     page.refresh();
     EXPECT_EQ(page.notice(), Dashboard::incompleteNotice());
-    Clock::setShared(nullptr);
+}
+
+// The to-bill card and the amount beside it are read together: two minutes
+// recorded today show as minutes, and a minute more shows on both at the next
+// refresh, not at the to-bill pass's next minute.
+TEST(DashboardView, theToBillCardAndTheAmountComeFromOneReading) {
+    Stored s(ProgramCalendar::french().date(2026, 12, 16, 10, 50));
+    Project p;
+    p.name = QStringLiteral("Maintenance");
+    p.rateKind = Project::RateKind::hour;
+    p.rateCents = 9300;  // 1,55 € a minute
+    const std::int64_t project = s.projects.save(p);
+    const std::int64_t id = s.record(s.clock.now() - 120, s.clock.now());
+    s.catalog.assign({id}, project, std::nullopt, QStringLiteral("manual"));
+    s.store.refresh();
+    DashboardView page(s.services());
+    page.resize(1120, 1250);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    settle([&] { return page.toBill()->answers() > 0; });
+    const auto title = [](std::int64_t cents) {
+        return QStringLiteral("À facturer\u202f: ") + Format::euros(cents) + QStringLiteral(" HT");
+    };
+    EXPECT_EQ(page.figureTexts()[2].value, Format::euros(310));
+    EXPECT_EQ(page.toBillCard()->title(), title(310));
+    EXPECT_TRUE(page.toBillCard()->detail().startsWith(QStringLiteral("2 min facturables")))
+        << page.toBillCard()->detail().toStdString();
+
+    const int answers = page.toBill()->answers();
+    s.clock.advance(30);
+    s.store.updateEnd(id, s.clock.now());
+    page.refresh();
+    EXPECT_EQ(page.toBill()->answers(), answers);  // no pass answered since: the card read with the figures
+    EXPECT_EQ(page.figureTexts()[2].value, Format::euros(388));
+    EXPECT_EQ(page.toBillCard()->title(), title(388));
 }
 
 TEST(DashboardCards, listsFromTheSummary) {
