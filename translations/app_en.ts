@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AppController</name>
+    <message>
+        <source>Lien Orvalie refusé</source>
+        <translation>Orvalie link refused</translation>
+    </message>
+</context>
+<context>
     <name>AppDelegate</name>
     <message>
         <source>Vos données viennent d&apos;une version plus récente de Orvalie</source>

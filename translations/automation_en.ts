@@ -109,6 +109,21 @@
     </message>
 </context>
 <context>
+    <name>URLCommands</name>
+    <message>
+        <source>Commande inconnue&#x202f;: «&#xa0;%1&#xa0;»</source>
+        <translation>Unknown command: “%1”</translation>
+    </message>
+    <message>
+        <source>Projet introuvable&#x202f;: «&#xa0;%1&#xa0;»</source>
+        <translation>Project not found: “%1”</translation>
+    </message>
+    <message>
+        <source>Aucun projet nommé dans le lien</source>
+        <translation>The link names no project</translation>
+    </message>
+</context>
+<context>
     <name>VospelPicker</name>
     <message>
         <source>en cours</source>

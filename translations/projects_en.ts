@@ -404,7 +404,14 @@
         <translation>No results in this period.</translation>
     </message>
     <message numerus="yes">
-        <source>%n activité(s)</source>
+        <source>%n activité</source>
+        <translation>
+            <numerusform>%n activity</numerusform>
+            <numerusform>%n activities</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n activités</source>
         <translation>
             <numerusform>%n activity</numerusform>
             <numerusform>%n activities</numerusform>

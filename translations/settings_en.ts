@@ -524,18 +524,6 @@
         <translation>Version %1</translation>
     </message>
     <message>
-        <source>Rechercher maintenant</source>
-        <translation>Check now</translation>
-    </message>
-    <message>
-        <source>Rechercher automatiquement les mises à jour</source>
-        <translation>Check for updates automatically</translation>
-    </message>
-    <message>
-        <source>Télécharger et installer automatiquement</source>
-        <translation>Download and install automatically</translation>
-    </message>
-    <message>
         <source>Autorisations</source>
         <translation>Permissions</translation>
     </message>

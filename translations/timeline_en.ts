@@ -20,8 +20,8 @@
         <translation>Change</translation>
     </message>
     <message>
-        <source>Choisir un client</source>
-        <translation>Choose a client</translation>
+        <source>Choisir un projet</source>
+        <translation>Choose a project</translation>
     </message>
     <message>
         <source>Arrêter</source>

@@ -26,6 +26,8 @@
 #include "import/LegacyMigration.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/AppIdentity.h"
+#include "platform/Notifier.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "storage/ActivityStore.h"
@@ -45,6 +47,9 @@
 #include <QUrl>
 
 namespace {
+
+// Set once the user was told this desktop shows no tray icons.
+const QString trayNoticeKey = QStringLiteral("noTrayNoticeShown");
 
 AppController* sharedController = nullptr;
 
@@ -412,6 +417,13 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
     window_->bringForward();
     if (!trayAvailable_ && !trayNoticeShown_) {
         trayNoticeShown_ = true;
+        // Told once on this desktop; later launches only log it.
+        Settings& settings = Settings::standard();
+        if (settings.boolValue(trayNoticeKey, false)) {
+            qCInfo(logApp, "Pas d'icône dans la barre système : la fenêtre principale reste le seul accès");
+            return;
+        }
+        settings.setValue(trayNoticeKey, true);
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvalie"),
                                     QCoreApplication::translate("AppDelegate", "Pas d'icône dans la barre système"),
                                     QMessageBox::Ok, window_);
@@ -468,14 +480,22 @@ void AppController::activate() {
     showMain();
 }
 
-void AppController::handleUrl(const QString& url) {
+QString AppController::handleUrl(const QString& url) {
     // Held while the start-up runs: its alerts' loops can receive a hand-over.
     if (!launched_) {
         pendingUrls_ << url;
-        return;
+        return {};
     }
-    URLCommands::handle(QUrl(url), projects(), focus(), &tracker(),
-                        [this](const QString& page) { showMain(Pages::fromRaw(page).value_or(Page::dashboard)); });
+    const QUrl link(url);
+    if (URLCommands::handle(link, projects(), focus(), &tracker(),
+                            [this](const QString& page) { showMain(Pages::fromRaw(page).value_or(Page::dashboard)); }))
+        return {};
+    const QString refusal = URLCommands::refusal(link, projects());
+    qCWarning(logURL, "Lien refusé : %s", qUtf8Printable(refusal));
+    // Whoever opened the link may not see a terminal: the desktop tells it too.
+    if (AppIdentity::isOwn())
+        Notifier::shared().post(QStringLiteral("orvalie-link"), tr("Lien Orvalie refusé"), refusal);
+    return refusal;
 }
 
 void AppController::showOnboardingIfNeeded() {

@@ -114,8 +114,9 @@ public:
     // Another launch asks for the main window; served once the start-up has ended.
     void activate();
     // An "orvalie:" link, from this launch or handed over by another one; carried
-    // out once the start-up has ended.
-    void handleUrl(const QString& url);
+    // out once the start-up has ended. A link refused is told in a notification;
+    // the reason is returned (empty when carried out or held for later).
+    QString handleUrl(const QString& url);
 
     // The main window is the only way in (no tray on this desktop).
     void setTrayAvailable(bool available) { trayAvailable_ = available; }

@@ -117,10 +117,16 @@ int main(int& argc, char** argv) {
     case SingleInstance::Claim::handedOver:
         // Say what the running copy was asked: a link is carried out there, and
         // only a plain launch brings its window forward.
-        if (link.isEmpty())
+        if (link.isEmpty()) {
             qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
-        else
+        } else if (!instance.refusal().isEmpty()) {
+            // The running copy answers with the outcome: a refused link is a failure here too.
+            qCCritical(logApp, "Orvalie tourne déjà : le lien %s est refusé (%s)", qUtf8Printable(link),
+                       qUtf8Printable(instance.refusal()));
+            return 1;
+        } else {
             qCInfo(logApp, "Orvalie tourne déjà : le lien %s lui est transmis", qUtf8Printable(link));
+        }
         return 0;
     case SingleInstance::Claim::unanswered:
         qCCritical(logApp, "Orvalie tourne déjà pour ces données mais ne répond pas : cette copie s'arrête sans rien "
@@ -149,7 +155,7 @@ int main(int& argc, char** argv) {
     if (controller.quitting())
         return controller.exitStatus();
     QObject::connect(&instance, &SingleInstance::activationRequested, &controller, &AppController::activate);
-    QObject::connect(&instance, &SingleInstance::urlReceived, &controller, &AppController::handleUrl);
+    instance.setUrlHandler([&controller](const QString& url) { return controller.handleUrl(url); });
     instance.listen();
 
     TrayController tray(controller);

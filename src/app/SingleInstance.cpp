@@ -140,7 +140,8 @@ std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& r
     return Request{url};
 }
 
-bool SingleInstance::handOff(const QString& url) const {
+bool SingleInstance::handOff(const QString& url) {
+    refusal_.clear();
     if (path_.isEmpty())
         return false;
     QLocalSocket socket;
@@ -150,10 +151,19 @@ bool SingleInstance::handOff(const QString& url) const {
     socket.write(encode(url) + '\n');
     if (!socket.waitForBytesWritten(connectTimeoutMs))
         return false;
-    // The running copy answers once it has taken the request.
-    const bool answered = socket.waitForReadyRead(connectTimeoutMs) && socket.readAll().startsWith("ok");
+    // The running copy answers once it has taken the request: "ok", followed by
+    // a tab and the reason when it refused the link. The reason is one line.
+    QByteArray answer;
+    while (!answer.contains('\n') && socket.waitForReadyRead(connectTimeoutMs))
+        answer += socket.readAll();
+    answer += socket.readAll();
     socket.disconnectFromServer();
-    return answered;
+    if (!answer.startsWith("ok"))
+        return false;
+    const qsizetype tab = answer.indexOf('\t');
+    if (tab >= 0)
+        refusal_ = QString::fromUtf8(answer.mid(tab + 1)).trimmed();
+    return true;
 }
 
 bool SingleInstance::listen() {
@@ -189,15 +199,26 @@ void SingleInstance::accept() {
             if (!guard->canReadLine())
                 return;
             const auto request = parse(guard->readLine(maxMessageBytes + 2));
-            guard->write(request ? "ok\n" : "no\n");
+            QByteArray answer = request ? "ok" : "no";
+            // A link carried out here is answered with its outcome.
+            if (request && request->url && urlHandler_) {
+                QString refused = urlHandler_(*request->url);
+                if (!guard)
+                    return;
+                if (!refused.isEmpty())
+                    answer += '\t' + refused.replace(QChar('\n'), QChar(' ')).toUtf8();
+            }
+            guard->write(answer + '\n');
             guard->flush();
             guard->disconnectFromServer();
             if (!request)
                 return;
-            if (request->url)
-                Q_EMIT urlReceived(*request->url);
-            else
+            if (request->url) {
+                if (!urlHandler_)
+                    Q_EMIT urlReceived(*request->url);
+            } else {
                 Q_EMIT activationRequested();
+            }
         });
         // A client that says nothing is not kept forever.
         QTimer::singleShot(5000, socket, [guard] {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QLocalServer;
@@ -50,7 +51,14 @@ public:
 
     // Sends the request to a running copy: true when one took it (this process
     // then ends). `url` is an "orvalie:" address, or empty to bring the window forward.
-    bool handOff(const QString& url = {}) const;
+    // When the running copy refused the link, refusal() says why.
+    bool handOff(const QString& url = {});
+    // Why the running copy refused the last link handed over; empty when it took it.
+    QString refusal() const { return refusal_; }
+    // Carries out a link as it arrives and returns why it was refused (empty when
+    // carried out), so the launch that sent it can say so. Without one, links
+    // are only signalled.
+    void setUrlHandler(std::function<QString(const QString& url)> handler) { urlHandler_ = std::move(handler); }
     // Becomes the running copy; false when the socket cannot be made. Only the
     // holder of the lock replaces a socket left behind by a copy that ended.
     bool listen();
@@ -74,6 +82,8 @@ private:
 
     QString path_;
     QString problem_;
+    QString refusal_;
+    std::function<QString(const QString&)> urlHandler_;
     QLocalServer* server_ = nullptr;
     int lockFd_ = -1;
 };

@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "storage/ProjectStore.h"
 
+#include <QCoreApplication>
 #include <QUrlQuery>
 #include <cerrno>
 #include <clocale>
@@ -128,6 +129,20 @@ std::optional<Project> find(const std::optional<QString>& text, const ProjectSto
         only = project;
     }
     return only;
+}
+
+QString refusal(const QUrl& url, const ProjectStore& projects) {
+    const QString cmd = command(url);
+    if (url.scheme().toLower() == QLatin1String("orvalie") &&
+        (cmd == QLatin1String("travailler") || cmd == QLatin1String("work"))) {
+        const std::optional<QString> text = projectText(queryTable(url));
+        if (!text || TextRules::trimBlanks(*text).isEmpty())
+            return QCoreApplication::translate("URLCommands", "Aucun projet nommé dans le lien");
+        if (!find(text, projects))
+            return QCoreApplication::translate("URLCommands", "Projet introuvable\u202f: «\u00a0%1\u00a0»")
+                .arg(TextRules::trimBlanks(*text));
+    }
+    return QCoreApplication::translate("URLCommands", "Commande inconnue\u202f: «\u00a0%1\u00a0»").arg(cmd);
 }
 
 bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, ActivityTracker* tracker,

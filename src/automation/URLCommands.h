@@ -29,6 +29,10 @@ using OpenPage = std::function<void(const QString& page)>;
 bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, ActivityTracker* tracker,
             const OpenPage& open);
 
+// What to tell the user when `handle` returned false for this link: the project
+// it names was not found, or its command is unknown.
+QString refusal(const QUrl& url, const ProjectStore& projects);
+
 // The project a text names: exactly by name or label (ignoring case and accents),
 // else the only project whose label contains it. Archived projects are never found.
 std::optional<Project> find(const std::optional<QString>& text, const ProjectStore& projects);

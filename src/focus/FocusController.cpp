@@ -100,6 +100,8 @@ double FocusController::idleSeconds() {
 }
 
 void FocusController::tick() {
+    // Preferences changed outside this program count from the next tick on.
+    Settings::standard().refresh();
     const double t = Clock::shared().now();
     setNow(t);
     const double i = idleSeconds();

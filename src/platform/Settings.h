@@ -42,6 +42,9 @@ public:
     void setDate(const QString& key, const QDateTime& when);
 
     void sync();
+    // Takes in what another program (or the user, in the file) changed since the
+    // last read: the file is read again only when it changed on disk.
+    void refresh() { sync(); }
     QString fileName() const;
 
     // The preferences of the running program; replaceable so that no test or

@@ -89,7 +89,10 @@ QString countText(const Figures& figures) {
     const int n = int(figures.count);
     if (figures.limited)
         return QCoreApplication::translate("SearchPage", "%n activités les plus récentes seulement", nullptr, n);
-    return QCoreApplication::translate("SearchPage", "%n activité(s)", nullptr, n);
+    // French counts 0 and 1 in the singular; the English table has its own forms.
+    if (n <= 1)
+        return QCoreApplication::translate("SearchPage", "%n activité", nullptr, n);
+    return QCoreApplication::translate("SearchPage", "%n activités", nullptr, n);
 }
 
 std::vector<Entry> projectEntries(const ProjectStore& projects) {

@@ -176,8 +176,7 @@ QString duration(double seconds) {
         return QCoreApplication::translate("Format", "< 1 min");
     if (m > 59)
         return QCoreApplication::translate("Format", "%1 h %2").arg(QString::number(m / 60), twoDigits(m % 60));
-    if (L10n::isEnglish())
-        return QString::number(m) + QLatin1Char('m');
+    // One style in both languages, as "< 1 min" and the minute pickers say it.
     return QCoreApplication::translate("Format", "%1 min").arg(m);
 }
 

@@ -49,7 +49,7 @@ QString euros(std::int64_t cents);
 // The same with the currency code and the locale given.
 QString money(std::int64_t cents, const QString& code, const QLocale& locale);
 
-// "< 1 min", "45 min" (English "45m"), "2 h 10".
+// "< 1 min", "45 min" (in English too), "2 h 10".
 QString duration(double seconds);
 // A number of hours with at most one decimal: "2,5 h", "2 h"; under an hour,
 // the minutes as duration() writes them: "2 min".

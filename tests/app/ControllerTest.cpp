@@ -100,6 +100,28 @@ TEST_F(ControllerTest, showMainKeepsWhatItIsNotGiven) {
     EXPECT_TRUE(Settings::standard().contains("OrvalieMain"));
 }
 
+// Without a tray the user is told once, on the first launch that shows the
+// window; later launches only log it.
+TEST_F(ControllerTest, theMissingTrayIsToldOnceAcrossLaunches) {
+    const auto notices = [](AppController& controller) {
+        int count = 0;
+        for (QMessageBox* box : controller.mainWindow()->findChildren<QMessageBox*>())
+            count += box->text().contains(QStringLiteral("barre système")) ? 1 : 0;
+        return count;
+    };
+    {
+        AppController controller(false, std::make_unique<NoAlerts>());
+        controller.setTrayAvailable(false);
+        controller.showMain();
+        controller.showMain();
+        EXPECT_EQ(notices(controller), 1);
+    }
+    AppController later(false, std::make_unique<NoAlerts>());
+    later.setTrayAvailable(false);
+    later.showMain();
+    EXPECT_EQ(notices(later), 0);
+}
+
 // The first-run window belongs to the main window: transient for it (so clicking
 // the main window never buries it) and centred on it.
 TEST_F(ControllerTest, onboardingIsTransientForTheMainWindowAndCentredOnIt) {

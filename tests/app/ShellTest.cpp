@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QThread>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QRegularExpression>
@@ -282,6 +283,19 @@ TEST(SingleInstanceTest, messagesAreCheckedBeforeUse) {
     EXPECT_FALSE(SingleInstance::parse("url orvalie:" + QByteArray(SingleInstance::maxMessageBytes, 'a')));
 }
 
+// Runs a later launch on a thread of its own (it blocks while it waits for an
+// answer) while this thread's event loop serves the running copy.
+void besideTheEventLoop(const std::function<void()>& launch) {
+    QThread* worker = QThread::create(launch);
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    delete worker;
+}
+
 // Points XDG_RUNTIME_DIR at a fresh folder for one test.
 class RuntimeFolder {
 public:
@@ -321,19 +335,12 @@ TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
 
     // The second copy blocks while it waits, so it runs on a thread of its own.
     bool handedOff = false, urlHandedOff = false, refused = true;
-    QThread* worker = QThread::create([&] {
+    besideTheEventLoop([&] {
         SingleInstance second("orvalie-test", runtime.filePath("db.sqlite"));
         handedOff = second.handOff();
         urlHandedOff = second.handOff("orvalie://open");
         refused = second.handOff("https://example.com");
     });
-    QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
     QCoreApplication::processEvents();
     EXPECT_TRUE(handedOff);
     EXPECT_TRUE(urlHandedOff);
@@ -344,6 +351,34 @@ TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
     // Another database is another program.
     SingleInstance other("orvalie-test", runtime.filePath("other.sqlite"));
     EXPECT_FALSE(other.handOff());
+}
+
+// The running copy answers a link with its outcome, so the launch that sent it
+// can tell the user the link was refused and why.
+TEST(SingleInstanceTest, aRefusedLinkIsAnsweredWithItsReason) {
+    RuntimeFolder runtime;
+    SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
+    ASSERT_TRUE(first.listen());
+    QStringList carried;
+    first.setUrlHandler([&](const QString& url) {
+        carried << url;
+        return url.contains("Inexistant") ? QStringLiteral("Projet introuvable\u202f: «\u00a0Inexistant\u00a0»\nsuite")
+                                          : QString();
+    });
+    bool refusedTaken = false, acceptedTaken = false;
+    QString refusal = QStringLiteral("unset"), accepted = QStringLiteral("unset");
+    besideTheEventLoop([&] {
+        SingleInstance second("orvalie-test", runtime.filePath("db.sqlite"));
+        refusedTaken = second.handOff("orvalie://travailler?projet=Inexistant");
+        refusal = second.refusal();
+        acceptedTaken = second.handOff("orvalie://arreter");
+        accepted = second.refusal();
+    });
+    EXPECT_TRUE(refusedTaken);
+    EXPECT_EQ(refusal, QStringLiteral("Projet introuvable\u202f: «\u00a0Inexistant\u00a0» suite"));
+    EXPECT_TRUE(acceptedTaken);
+    EXPECT_EQ(accepted, QString());
+    EXPECT_EQ(carried, (QStringList{"orvalie://travailler?projet=Inexistant", "orvalie://arreter"}));
 }
 
 }

@@ -76,7 +76,7 @@ until_true 60 menu_shown || true
 label="opened"; check_inside
 shoot menu-open.png
 
-# Tab reaches the active-project menu ("Choisir un client"), the focus block's
+# Tab reaches the active-project menu ("Choisir un projet"), the focus block's
 # project picker, then "30 min"; Space starts the session.
 xdotool key Tab
 sleep 0.3

@@ -249,4 +249,22 @@ TEST_F(URLCommandsTest, OpenShowsAPageAndOtherLinksAreRefused) {
     EXPECT_EQ(activeID(), std::nullopt);
 }
 
+// A link refused says why, in words the user can act on.
+TEST_F(URLCommandsTest, ARefusedLinkSaysWhy) {
+    const struct {
+        const char* url;
+        const char* said;
+    } cases[] = {{"orvalie://travailler?projet=Inexistant", "Projet introuvable\u202f: «\u00a0Inexistant\u00a0»"},
+                 {"orvalie://work?project=%20Sites%20", "Projet introuvable\u202f: «\u00a0Sites\u00a0»"},
+                 {"orvalie://travailler", "Aucun projet nommé dans le lien"},
+                 {"orvalie://travailler?projet=", "Aucun projet nommé dans le lien"},
+                 {"orvalie://Effacer-Tout/", "Commande inconnue\u202f: «\u00a0effacer-tout\u00a0»"},
+                 {"orvalie://focus//stop", "Commande inconnue\u202f: «\u00a0focus//stop\u00a0»"}};
+    for (const auto& c : cases) {
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_FALSE(run(url.toString())) << c.url;
+        EXPECT_EQ(URLCommands::refusal(url, projects), QString::fromUtf8(c.said)) << c.url;
+    }
+}
+
 }

@@ -49,6 +49,13 @@ wait_for "grep -q 'Suivi en pause' '$work/app.log'" || fail "the link did not pa
 # The second launch says what it did: it handed the link over, no window came forward.
 grep -q 'le lien orvalie://pause?minutes=5 lui est transmis' "$work/second.log" || fail "the second launch did not say it handed the link over: $(cat "$work/second.log")"
 ! grep -q 'fenêtre est ramenée' "$work/second.log" || fail "the second launch spoke of a window: $(cat "$work/second.log")"
+# A link the running copy refuses: the launch says why and fails; nothing changes there.
+for refused in 'orvalie://travailler?projet=Inexistant|Projet introuvable' 'orvalie://effacer-tout|Commande inconnue'; do
+    QT_QPA_PLATFORM=xcb timeout 60 "$program" "${refused%%|*}" >"$work/refused.log" 2>&1 \
+        && fail "the launch with ${refused%%|*} succeeded: $(cat "$work/refused.log")"
+    grep -q "${refused#*|}" "$work/refused.log" || fail "the launch did not say why ${refused%%|*} was refused: $(cat "$work/refused.log")"
+    ! grep -q 'lui est transmis' "$work/refused.log" || fail "a refused link was said handed over: $(cat "$work/refused.log")"
+done
 # The pause is kept in the preferences: read it back from there.
 wait_for "grep -rq '^pausedUntil' '$XDG_CONFIG_HOME'" || fail "no pause in the preferences"
 QT_QPA_PLATFORM=xcb timeout 60 "$program" 'orvalie://reprendre' >"$work/third.log" 2>&1 \

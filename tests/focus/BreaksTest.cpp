@@ -2,6 +2,8 @@
 // it counts as taken, and the panel that goes with it.
 #include "FocusFixture.h"
 
+#include <QFile>
+
 // ---- the work stretch -----------------------------------------------------
 
 TEST_F(FocusFixture, ABreakIsProposedAfterAnHourOfWorkByDefault) {
@@ -18,6 +20,23 @@ TEST_F(FocusFixture, ABreakIsProposedAfterAnHourOfWorkByDefault) {
     EXPECT_EQ(panelsShown, 1);
     ASSERT_EQ(storedBreaks().size(), 1u);
     EXPECT_FALSE(storedBreaks()[0].end);
+}
+
+// A delay changed while the program runs counts at once, also when another
+// program wrote it into the preferences file.
+TEST_F(FocusFixture, AChangedBreakDelayCountsWithoutARestart) {
+    Settings::standard().setValue(QStringLiteral("breakEveryMinutes"), 60);
+    Settings::standard().sync();
+    code();
+    tickAt(t0);
+    tickAt(t0 + 600);
+    EXPECT_FALSE(focus->activeBreak());
+    QFile file(settings.path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[General]\nbreakEveryMinutes=5\n");
+    file.close();
+    tickAt(t0 + 605);
+    EXPECT_TRUE(focus->activeBreak());
 }
 
 struct EveryCase {

@@ -250,7 +250,7 @@ TEST(ReminderTextsInEnglish, FollowTheProgramsLanguage) {
     ASSERT_TRUE(L10n::installTranslator());
     const std::optional<QString> text = Reminders::dailyText(withoutProject(2520));
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, QStringLiteral("42m left without a project today. Drag the blocks onto your projects in the Timeline."));
+    EXPECT_EQ(*text, QStringLiteral("42 min left without a project today. Drag the blocks onto your projects in the Timeline."));
     Summary s;
     s.active = 7200;
     s.billable = 3600;

@@ -111,19 +111,26 @@ TEST(SearchGroups, manyGroupsComeLargestFirst) {
 }
 
 TEST(SearchFigures, countAndTheLimitNotice) {
-    LanguageScope french(QStringLiteral("fr"));
     SearchModel::Figures f;
     struct Case {
+        const char* language;
         std::size_t count;
         QString text;
     };
-    for (const Case& c : std::vector<Case>{{0, QStringLiteral("0 activité(s)")},
-                                           {1, QStringLiteral("1 activité(s)")},
-                                           {1999, QStringLiteral("1999 activité(s)")}}) {
+    for (const Case& c : std::vector<Case>{{"fr", 0, QStringLiteral("0 activité")},
+                                           {"fr", 1, QStringLiteral("1 activité")},
+                                           {"fr", 22, QStringLiteral("22 activités")},
+                                           {"fr", 1999, QStringLiteral("1999 activités")},
+                                           {"en", 0, QStringLiteral("0 activities")},
+                                           {"en", 1, QStringLiteral("1 activity")},
+                                           {"en", 22, QStringLiteral("22 activities")}}) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
         f.count = c.count;
         f.limited = false;
-        EXPECT_EQ(SearchModel::countText(f), c.text);
+        EXPECT_EQ(SearchModel::countText(f), c.text) << c.language << " " << c.count;
     }
+    LanguageScope french(QStringLiteral("fr"));
     f.count = 2000;
     f.limited = true;
     EXPECT_EQ(SearchModel::countText(f), QStringLiteral("2000 activités les plus récentes seulement"));
@@ -314,7 +321,7 @@ TEST_F(SearchStoreTest, theLimitNoticeOnlyWhenResultsWereCut) {
         EXPECT_EQ(cut, bool(more));
         const auto f = SearchModel::figures(found, Format::calendar(), cut);
         EXPECT_EQ(SearchModel::countText(f), more ? QStringLiteral("2000 activités les plus récentes seulement")
-                                                  : QStringLiteral("2000 activité(s)"));
+                                                  : QStringLiteral("2000 activités"));
         // The newest are the ones kept.
         EXPECT_EQ(found.front().activity.title, QStringLiteral("Karvel %1").arg(Workspace::searchLimit - 1 + more));
 

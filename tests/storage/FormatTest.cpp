@@ -46,7 +46,7 @@ TEST_F(FormatTest, DurationsInEnglish) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{0, "0m"}, {0.5, "0m"}, {30, "< 1 min"}, {60, "1m"}, {2700, "45m"}, {3600, "1 h 00"}, {7800, "2 h 10"}};
+    } cases[] = {{0, "0 min"}, {0.5, "0 min"}, {30, "< 1 min"}, {60, "1 min"}, {2700, "45 min"}, {3600, "1 h 00"}, {7800, "2 h 10"}};
     for (const auto& c : cases)
         EXPECT_EQ(Format::duration(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
 }

@@ -4,7 +4,8 @@
 
 #include <QHBoxLayout>
 
-SheetField::SheetField(const QString& label, QWidget* content, QWidget* parent) : QWidget(parent), content_(content) {
+SheetField::SheetField(const QString& label, QWidget* content, Span span, QWidget* parent)
+    : QWidget(parent), content_(content) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
@@ -14,6 +15,8 @@ SheetField::SheetField(const QString& label, QWidget* content, QWidget* parent) 
     row->addWidget(label_, 0, Qt::AlignVCenter);
     if (content->hasHeightForWidth()) {
         row->addWidget(content, 1);
+    } else if (span == Span::wide) {
+        row->addWidget(content, 1, Qt::AlignVCenter);
     } else {
         row->addWidget(content, 0, Qt::AlignVCenter);
         row->addStretch(1);

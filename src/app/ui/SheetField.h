@@ -13,7 +13,12 @@ class SheetField final : public QWidget {
 public:
     static constexpr int labelWidth = 90;
 
-    SheetField(const QString& label, QWidget* content, QWidget* parent = nullptr);
+    // natural: the content at its own width; wide: it fills the row (a name or a
+    // text that may be long).
+    enum class Span { natural, wide };
+    SheetField(const QString& label, QWidget* content, QWidget* parent = nullptr)
+        : SheetField(label, content, Span::natural, parent) {}
+    SheetField(const QString& label, QWidget* content, Span span, QWidget* parent = nullptr);
     KitLabel* label() const { return label_; }
     QWidget* content() const { return content_; }
 

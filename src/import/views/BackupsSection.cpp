@@ -29,12 +29,8 @@ BackupsSection::BackupsSection(const QString& database, Relauncher& relauncher, 
 }
 
 QString BackupsSection::dateText(double date) {
-    const QLocale locale = L10n::language() == QLatin1String("fr") ? Format::french() : Format::english();
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(qint64(date * 1000));
-    QString text = locale.toString(when, QStringLiteral("dddd d MMMM ")) + locale.toString(when.time(), QLocale::ShortFormat);
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
+    // The day as every other view writes it in the interface language.
+    return Format::longDay(date) + QLatin1Char(' ') + Format::clockTime(date);
 }
 
 void BackupsSection::reload() {

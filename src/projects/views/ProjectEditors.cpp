@@ -107,7 +107,7 @@ ClientEditor::ClientEditor(const ShellServices& services, const Client& client, 
         client_.name = text;
         frame_->setCanSave(ProjectEditing::canSave(text));
     });
-    frame_->form()->addWidget(new SheetField(tr("Nom"), name_));
+    frame_->form()->addWidget(new SheetField(tr("Nom"), name_, SheetField::Span::wide));
     colors_ = new PaletteChooser(client_.color);
     connect(colors_, &PaletteChooser::selectionChanged, this, [this](const QString& name) { client_.color = name; });
     frame_->form()->addWidget(new SheetField(tr("Couleur"), colors_));
@@ -138,7 +138,7 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
         project_.name = text;
         updateCanSave();
     });
-    form->addWidget(new SheetField(tr("Nom"), name_));
+    form->addWidget(new SheetField(tr("Nom"), name_, SheetField::Span::wide));
 
     client_ = new QComboBox;
     client_->addItem(tr("Sans client"), QVariant());

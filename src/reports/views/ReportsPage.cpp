@@ -351,11 +351,9 @@ QWidget* dayTable(const Report& report) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
-    const QLocale locale = L10n::isEnglish() ? Format::english() : QLocale(QStringLiteral("fr_FR"));
     for (const DayTotal* d : days) {
-        QString text = locale.toString(Format::calendar().day(d->day), QStringLiteral("dddd d MMMM"));
-        if (!text.isEmpty())
-            text[0] = text[0].toUpper();
+        // The day as every other view writes it in the interface language.
+        const QString text = Format::longDay(d->day);
         std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
         if (Format::calendar().isWeekend(d->day))
             parts.push_back(new Pill(say("Week-end"), Palette::peach));

@@ -775,20 +775,10 @@ QWidget* updates() {
     auto* top = new QHBoxLayout;
     top->setSpacing(12);
     top->addWidget(new Pill(tr("Version %1").arg(Updater::shared().version()), Palette::green));
-    // At the trailing edge, with its symbol.
     top->addStretch(1);
-    auto* check = new SoftButton(tr("Rechercher maintenant"));
-    check->setObjectName(QStringLiteral("checkNow"));
-    check->setSymbol(QStringLiteral("arrow.clockwise"));
-    check->setEnabled(Updater::shared().canCheck());
-    top->addWidget(check);
     controls->addLayout(top);
-    for (const QString& title :
-         {tr("Rechercher automatiquement les mises à jour"), tr("Télécharger et installer automatiquement")}) {
-        auto* toggle = new DescribedToggle(title, QString(), false);
-        toggle->setEnabled(false);
-        controls->addWidget(toggle);
-    }
+    // No switch and no check button: nothing here could ever act on them. The
+    // note says where new versions come from.
     auto* note = new KitLabel(Updater::manualUpdateText(), 12, QFont::Normal, KitLabel::Tone::secondary);
     note->setWordWrap(true);
     controls->addWidget(note);

@@ -28,7 +28,7 @@
 namespace {
 QString menuLabel(bool active) {
     return active ? QCoreApplication::translate("ActiveProject", "Changer")
-                  : QCoreApplication::translate("ActiveProject", "Choisir un client");
+                  : QCoreApplication::translate("ActiveProject", "Choisir un projet");
 }
 
 }
@@ -269,11 +269,14 @@ ActiveProjectMenuSection::ActiveProjectMenuSection(ProjectStore& projects, std::
     activeLine->addWidget(dot_);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
+    // The client on a line of its own above the project: the narrow menu keeps
+    // the project's name readable instead of cutting "Client › Projet".
+    client_ = new KitLabel(QString(), 11, QFont::Medium, KitLabel::Tone::secondary);
     title_ = new KitLabel(QString(), 13, QFont::DemiBold);
     noteLine_ = new KitLabel(QString(), 11.5, QFont::Normal);
     since_ = new KitLabel(QString(), 11, QFont::Normal, KitLabel::Tone::secondary);
     auto* oneLine = new OneLine(this);
-    for (KitLabel* l : {title_, noteLine_, since_}) {
+    for (KitLabel* l : {client_, title_, noteLine_, since_}) {
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         l->installEventFilter(oneLine);
         texts->addWidget(l);
@@ -328,7 +331,10 @@ void ActiveProjectMenuSection::refresh() {
     if (active) {
         const Accent accent = Palette::named(active->color);
         dot_->setAccent(accent);
-        OneLine::set(title_, ActiveProjectMenuModel::title(projects_, *active));
+        const auto client = projects_.client(active->clientID);
+        OneLine::set(client_, client ? client->name : QString());
+        client_->setVisible(client.has_value());
+        OneLine::set(title_, active->name);
         const auto note = projects_.activeNote();
         OneLine::set(noteLine_, note.value_or(QString()));
         noteLine_->setColor(accent.strong);
@@ -349,7 +355,7 @@ QStringList ActiveProjectMenuSection::stateTexts() const {
     if (!autoRow_->isHidden())
         return {static_cast<KitLabel*>(autoRow_)->text()};
     QStringList out;
-    for (KitLabel* l : {title_, noteLine_, since_})
+    for (KitLabel* l : {client_, title_, noteLine_, since_})
         if (!l->isHidden())
             out << OneLine::text(l);
     return out;

@@ -88,7 +88,8 @@ public:
     QLineEdit* noteField() const { return note_; }
     ActiveProjectMenu* menuButton() const { return menu_; }
     SymbolButton* stopButton() const { return stop_; }
-    // The texts of the state row, top to bottom (title, note line, start line; or "Automatique").
+    // The texts of the state row, top to bottom (client line, project line, note
+    // line, start line, each when shown; or "Automatique").
     QStringList stateTexts() const;
 
 protected:
@@ -102,6 +103,7 @@ private:
     QWidget* autoRow_;
     QWidget* activeRow_;
     class ColourDot* dot_;
+    KitLabel* client_;
     KitLabel* title_;
     KitLabel* noteLine_;
     KitLabel* since_;

@@ -16,9 +16,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -127,9 +129,18 @@ TEST(BackupsCard, requestThatCannotBeWrittenShowsTheAlertAndNoRelaunch) {
     EXPECT_EQ(c.quits, 0);
 }
 
-TEST(BackupsCard, dateTextStartsWithACapital) {
-    const double monday = double(QDateTime(QDate(2026, 10, 19), QTime(10, 30)).toSecsSinceEpoch());
-    EXPECT_EQ(BackupsSection::dateText(monday), QStringLiteral("Lundi 19 octobre 10:30"));
+// The day as the other views write it: capitalised in French, the locale's own
+// order in English ("Monday, October 19", never "Monday 19 October").
+TEST(BackupsCard, dateTextIsWrittenAsEveryDayIs) {
+    const double monday = double(QDateTime(QDate(2026, 10, 19), QTime(10, 30), QTimeZone("Europe/Paris")).toSecsSinceEpoch());
+    {
+        LanguageScope french(QStringLiteral("fr"));
+        EXPECT_EQ(BackupsSection::dateText(monday), QStringLiteral("Lundi 19 octobre 10:30"));
+    }
+    LanguageScope english(QStringLiteral("en"));
+    EXPECT_EQ(BackupsSection::dateText(monday), Format::longDay(monday) + ' ' + Format::clockTime(monday));
+    EXPECT_TRUE(BackupsSection::dateText(monday).startsWith(QStringLiteral("Monday, October 19 10:30")))
+        << BackupsSection::dateText(monday).toStdString();
 }
 
 // ---- import sheet -------------------------------------------------------------

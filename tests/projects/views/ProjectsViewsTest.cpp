@@ -155,6 +155,26 @@ TEST_F(ProjectsViewsTest, headerButtonsOpenTheEditorsOnNewRecords) {
     EXPECT_FALSE(client->frame()->canSave());
 }
 
+// A long name is read whole: the name fields fill their row instead of keeping
+// a line edit's natural width of about 140 px.
+TEST_F(ProjectsViewsTest, nameFieldsFillTheirRow) {
+    Project project;
+    project.name = QStringLiteral("Refonte du site vitrine et de la boutique en ligne");
+    Client client;
+    client.name = QStringLiteral("Atelier Lumière et associés, études et conseil");
+    window.show();
+    const auto fillsItsRow = [](const QLineEdit* name) {
+        SCOPED_TRACE(name->text().toStdString());
+        EXPECT_GE(name->width(), name->parentWidget()->width() - SheetField::labelWidth - 14);
+    };
+    ProjectEditor* projectEditor = openProject(project);
+    fillsItsRow(projectEditor->nameField());
+    delete projectEditor;
+    ClientEditor* clientEditor = openClient(client);
+    fillsItsRow(clientEditor->nameField());
+    delete clientEditor;
+}
+
 TEST_F(ProjectsViewsTest, aRowClickOpensItsProjectAndCardsFollowTheStore) {
     const std::int64_t alpha = addClient(QStringLiteral("alpha"));
     const std::int64_t karvel = addProject(QStringLiteral("Karvel"), alpha);

@@ -71,7 +71,7 @@ TEST_F(SearchPageTest, typingSwapsTheEmptyStateAndTheResults) {
     EXPECT_EQ(page->figures().count, 2u);
     ASSERT_EQ(page->figureCards().size(), 3u);
     EXPECT_EQ(page->figureCards()[0]->value(), Format::duration(7200));
-    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("2 activité(s)"));
+    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("2 activités"));
     EXPECT_EQ(page->shownGroups().size(), 2u);
     // The rule menu's title keeps the text as typed, spaces included.
     ASSERT_TRUE(page->ruleButton());
@@ -108,7 +108,7 @@ TEST_F(SearchPageTest, nothingFoundShowsZerosAndNoSortingCard) {
     ASSERT_EQ(page->figureCards().size(), 3u);
     for (StatCard* card : page->figureCards())
         EXPECT_EQ(card->value(), Format::duration(0));
-    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("0 activité(s)"));
+    EXPECT_EQ(page->figureCards()[0]->detail(), QStringLiteral("0 activité"));
     EXPECT_EQ(page->figureCards()[1]->detail(), std::nullopt);
 }
 

@@ -334,9 +334,9 @@ TEST_F(SettingsCardsTest, FirefoxCardNamesTheFolderReadAndAMissingSession) {
     EXPECT_EQ(missing(), 0);
 }
 
-// The updates card: this build's version and build number, and the check button
-// at the trailing edge with its symbol, disabled (nothing checks here).
-TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndTheButtonAtTheEnd) {
+// The updates card: this build's version and build number, and the line that
+// says where new versions come from; no switch or button that could never act.
+TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndWhereUpdatesComeFrom) {
     std::unique_ptr<QWidget> card(PreferenceCards::updates());
     card->resize(900, card->sizeHint().height());
     card->show();
@@ -346,12 +346,13 @@ TEST_F(SettingsCardsTest, UpdatesShowTheBuildsVersionAndTheButtonAtTheEnd) {
     EXPECT_EQ(pill->text(), QStringLiteral("Version %1 (%2)").arg(Updater::shortVersion(), Updater::buildNumber()));
     EXPECT_FALSE(Updater::shortVersion().isEmpty());
     EXPECT_FALSE(Updater::buildNumber().isEmpty());
-    auto* check = find<SoftButton>(*card, "checkNow");
-    ASSERT_NE(check, nullptr);
-    EXPECT_EQ(check->symbol(), QStringLiteral("arrow.clockwise"));
-    EXPECT_FALSE(check->isEnabled());
-    const int right = check->mapTo(card.get(), QPoint(check->width(), 0)).x();
-    EXPECT_GE(right, card->width() - 60) << "at the trailing edge";
+    EXPECT_EQ(card->findChild<SoftButton*>(), nullptr);
+    EXPECT_EQ(card->findChild<DescribedToggle*>(), nullptr);
+    EXPECT_EQ(card->findChildren<Switch*>().size(), 0);
+    bool noteShown = false;
+    for (const KitLabel* label : card->findChildren<KitLabel*>())
+        noteShown = noteShown || (label->isVisible() && label->text() == Updater::manualUpdateText());
+    EXPECT_TRUE(noteShown);
 }
 
 // GNOME under Wayland: the card shows the extension's state and installs it.

@@ -1,6 +1,7 @@
 // The active-project banner, its menu and the menu-bar block with its note
 // field, on a store without database, driven by clicks and keys.
 #include "LanguageScope.h"
+#include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/SymbolButton.h"
 #include "platform/Settings.h"
@@ -9,6 +10,7 @@
 #include "timeline/views/ActiveProjectViews.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -79,7 +81,7 @@ TEST(ActiveProjectBanner, automaticThenActiveThenStopped) {
     EXPECT_EQ(banner.title(), QStringLiteral("Sur quoi travaillez-vous") + narrow + QStringLiteral("?"));
     EXPECT_EQ(banner.symbol(), QStringLiteral("wand.and.stars"));
     EXPECT_TRUE(banner.stopButton()->isHidden());
-    EXPECT_EQ(banner.menuButton()->text(), QStringLiteral("Choisir un client"));
+    EXPECT_EQ(banner.menuButton()->text(), QStringLiteral("Choisir un projet"));
 
     // Choosing through the menu: the client's only project is one entry.
     QMenu* menu = banner.menuButton()->buildMenu();
@@ -135,11 +137,11 @@ TEST(ActiveProjectMenuSection, statesAndNoteField) {
     section.show();
     EXPECT_EQ(section.stateTexts(), QStringList{QStringLiteral("Automatique")});
     EXPECT_TRUE(section.noteField()->isHidden());
-    EXPECT_EQ(section.menuButton()->text(), QStringLiteral("Choisir un client"));
+    EXPECT_EQ(section.menuButton()->text(), QStringLiteral("Choisir un projet"));
 
     f.projects.setActive(f.project(10));
     EXPECT_EQ(section.stateTexts(),
-              (QStringList{QStringLiteral("Atelier Karvel \u203A Refonte"), QStringLiteral("depuis 09:05")}));
+              (QStringList{QStringLiteral("Atelier Karvel"), QStringLiteral("Refonte"), QStringLiteral("depuis 09:05")}));
     EXPECT_FALSE(section.noteField()->isHidden());
     EXPECT_FALSE(section.stopButton()->isHidden());
     EXPECT_EQ(section.menuButton()->text(), QStringLiteral("Changer"));
@@ -169,7 +171,7 @@ TEST(ActiveProjectMenuSection, statesAndNoteField) {
     }
     section.noteField()->setText(QStringLiteral("Recette"));
     QTest::keyClick(section.noteField(), Qt::Key_Return);
-    EXPECT_EQ(section.stateTexts().value(1), QStringLiteral("Recette"));
+    EXPECT_EQ(section.stateTexts().value(2), QStringLiteral("Recette"));
 
     // Typing without Return stores nothing; shown again, the field holds the stored note.
     section.noteField()->setText(QStringLiteral("brouillon"));
@@ -182,7 +184,7 @@ TEST(ActiveProjectMenuSection, statesAndNoteField) {
     section.noteField()->setText(QStringLiteral("en cours de frappe"));
     f.projects.setActiveNote(QStringLiteral("Depuis le menu"));
     EXPECT_EQ(section.noteField()->text(), QStringLiteral("en cours de frappe"));
-    EXPECT_EQ(section.stateTexts().value(1), QStringLiteral("Depuis le menu"));
+    EXPECT_EQ(section.stateTexts().value(2), QStringLiteral("Depuis le menu"));
 
     // Another project empties the field and the note line.
     QMenu* menu = section.menuButton()->buildMenu();
@@ -193,6 +195,27 @@ TEST(ActiveProjectMenuSection, statesAndNoteField) {
     QTest::mouseClick(section.stopButton(), Qt::LeftButton);
     EXPECT_EQ(section.stateTexts(), QStringList{QStringLiteral("Automatique")});
     EXPECT_TRUE(section.noteField()->isHidden());
+}
+
+// At the tray menu's width (280 less its margins) the project's name stays
+// readable: the client has a line of its own instead of sharing one with it.
+TEST(ActiveProjectMenuSection, theProjectNameIsReadableInTheNarrowMenu) {
+    Fixture f;
+    f.projects.setClients({{1, QStringLiteral("Atelier Lumière"), {}}});
+    Project refonte = f.project(10);
+    refonte.name = QStringLiteral("Refonte du site");
+    f.projects.setProjects({refonte});
+    f.projects.setActive(refonte);
+    ActiveProjectMenuSection section(f.projects, f.open());
+    section.setFixedWidth(252);
+    section.show();
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (const KitLabel* label : section.findChildren<KitLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Refonte du site"))) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Atelier Lumière"))) << shown.join(" | ").toStdString();
 }
 
 }

@@ -353,7 +353,7 @@ TEST(DashboardView, pastMidnightTheMenuBarWindowAndTheDashboardAreAutomatic) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* section = window.findChild<ActiveProjectMenuSection*>();
     ASSERT_NE(section, nullptr);
-    ASSERT_EQ(section->stateTexts().size(), 3);
+    ASSERT_EQ(section->stateTexts().size(), 4);  // client, project, note, start
     EXPECT_FALSE(page->banner()->stopButton()->isHidden());
     EXPECT_EQ(page->banner()->menuButton()->text(), QStringLiteral("Changer"));
 
@@ -364,11 +364,11 @@ TEST(DashboardView, pastMidnightTheMenuBarWindowAndTheDashboardAreAutomatic) {
         EXPECT_EQ(section->stateTexts(), QStringList{QStringLiteral("Automatique")});
         EXPECT_TRUE(section->noteField()->isHidden());
         EXPECT_TRUE(section->stopButton()->isHidden());
-        EXPECT_EQ(section->menuButton()->text(), QStringLiteral("Choisir un client"));
+        EXPECT_EQ(section->menuButton()->text(), QStringLiteral("Choisir un projet"));
         EXPECT_EQ(page->banner()->symbol(), QStringLiteral("wand.and.stars"));
         EXPECT_TRUE(page->banner()->stopButton()->isHidden());
         EXPECT_TRUE(page->banner()->title().startsWith(QStringLiteral("Sur quoi travaillez-vous")));
-        EXPECT_EQ(page->banner()->menuButton()->text(), QStringLiteral("Choisir un client"));
+        EXPECT_EQ(page->banner()->menuButton()->text(), QStringLiteral("Choisir un projet"));
     };
     automatic("at midnight");
     window.hide();
