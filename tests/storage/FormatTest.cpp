@@ -144,7 +144,7 @@ TEST_F(FormatTest, Hours) {
     EXPECT_EQ(Format::hours(3600), QStringLiteral("1 h"));
     L10n::setLanguage(QStringLiteral("en"));
     EXPECT_EQ(Format::hours(9000), QStringLiteral("2.5 h"));
-    EXPECT_EQ(Format::hours(120), QStringLiteral("2m"));
+    EXPECT_EQ(Format::hours(120), QStringLiteral("2 min"));
     EXPECT_EQ(Format::hours(1234.5 * 3600), QStringLiteral("1,234.5 h"));
 }
 
