@@ -783,7 +783,7 @@ MCPTools::Tally MCPTools::Tally::of(const Assignment& a, const std::vector<Class
             found = t.byProject.end() - 1;
         }
         found->second += seconds;
-        // An activity across midnight comes as one piece a day: it is counted and written once.
+        // An activity across midnight comes cut at each midnight: it is counted and written once.
         if (seen.insert(item.activity.id).second)
             t.ids.push_back(item.activity.id);
     }

@@ -493,7 +493,7 @@ TEST_F(MCPToolsTest, AssignOverARange) {
     // Counted inside the range only, assigned whole.
     EXPECT_EQ(r.value(QStringLiteral("minutes")).toInteger(), 30);
     EXPECT_TRUE(item(a)->project);
-    // An activity across midnight is one activity, though each day holds a piece of it.
+    // An activity across midnight is one activity, though each day holds some of it.
     add(activity(paris(2025, 6, 16, 23, 30), paris(2025, 6, 17, 0, 30), QStringLiteral("Editor"), QStringLiteral("y")));
     const QJsonObject night = ok(QStringLiteral("assign_time"), {{QStringLiteral("project"), QStringLiteral("Site")},
                                                                  {QStringLiteral("from"), QStringLiteral("2025-06-16T00:00")},
