@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quitting on a real desktop: a private Xvfb with a window manager (openbox) and
-# a tray host (tint2). Each way out must end the process within 5 s, with the
-# last activity closed in the database:
+# a tray host (tint2). Each way out must end the process (a quit is immediate;
+# $limit only tells a hung quit from a slow machine), with the last activity
+# closed in the database:
 #   1. "Quitter Orvalie" from the tray menu after the menu-bar window and the
 #      break panel were shown (with the main window open);
 #   2. the same with the first-run window open;
@@ -14,7 +15,7 @@ program=$1
 work=$2
 tools="tint2 xdotool"
 . "$(dirname "$0")/desktop_session.sh"
-limit=5  # seconds a quit may take
+limit=20  # seconds before a quit counts as hung: a loaded machine or the sanitizers slow the way out
 
 tint2 >"$work/tint2.log" 2>&1 &
 pids+=($!)

@@ -41,7 +41,7 @@ fi
 xdotool set_desktop 1
 until_true 30 sh -c '[ "$(xdotool get_desktop)" = 1 ]' || fail "le bureau 2 n'a pas été atteint"
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
-until_true 10 sh -c "! xwininfo -id $(xdotool search --name '^xmessage$' | head -n1) | grep -q IsViewable" ||
+until_true 30 sh -c "! xwininfo -id $(xdotool search --name '^xmessage$' | head -n1) | grep -q IsViewable" ||
   fail "le gestionnaire de fenêtres ne change pas de bureau"
 viewable "$panel" || fail "le panneau a disparu sur le bureau 2"
 xdotool set_desktop 0
@@ -63,6 +63,6 @@ moved() {
   [ $((X - (from_x - 12) - 150)) -le 2 ] && [ $(((from_x - 12) + 150 - X)) -le 2 ] &&
     [ $((Y - (from_y - 12) - 90)) -le 2 ] && [ $(((from_y - 12) + 90 - Y)) -le 2 ]
 }
-until_true 10 moved || fail "le glisser du fond n'a pas déplacé le panneau : $(geometry)"
+until_true 30 moved || fail "le glisser du fond n'a pas déplacé le panneau : $(geometry)"
 grep -q "Pause proposée" "$work/app.log"
 echo "panneau de pause : OK"

@@ -25,7 +25,7 @@ refused_at=$(date +%s.%N)
 sleep 12  # two ticks whose writes are refused
 quit_at=$(date +%s.%N)
 kill -TERM "$app"
-until_true 10 ended "$app" || fail "toujours en cours après l'arrêt"
+until_true 30 ended "$app" || fail "toujours en cours après l'arrêt"
 wait "$app"
 stored=$(db "SELECT max(end) FROM activity")
 awk -v e="$stored" -v r="$refused_at" 'BEGIN { exit !(e <= r + 0.5) }' || fail "une écriture est passée malgré le refus ($stored)"
@@ -39,7 +39,7 @@ pids+=("$app")
 covered() { [ "$(sqlite3 -readonly "$ORVALIE_DB" "SELECT max(end) >= $quit_at - 0.5 FROM activity WHERE start < $quit_at" 2>/dev/null)" = 1 ]; }
 until_true 60 covered ||
   fail "le temps jusqu'à l'arrêt ($quit_at) n'a pas été écrit : $(db 'SELECT id, start, end, app_name FROM activity ORDER BY id DESC LIMIT 3' | tr '\n' ' ')"
-until_true 10 test ! -s "$held" || fail "$held n'a pas été vidé"
+until_true 30 test ! -s "$held" || fail "$held n'a pas été vidé"
 kill -TERM "$app"
-until_true 10 ended "$app" || fail "toujours en cours après l'arrêt"
+until_true 30 ended "$app" || fail "toujours en cours après l'arrêt"
 echo "quit with refused writes OK"

@@ -70,7 +70,9 @@ def main():
                                cwd=run, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         url = "http://127.0.0.1:%d" % port
-        for _ in range(300):
+        # Node starts slowly on a loaded machine: a deadline, not a count of tries.
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
             try:
                 urllib.request.urlopen(url + "/", timeout=1).read()
                 break
