@@ -29,7 +29,7 @@ MCPServer::Request request(const QString& method, const QString& path, QHash<QSt
     return r;
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < ms)

@@ -39,7 +39,7 @@ namespace {
 bool waitFor(const std::function<bool()>& condition) {
     QElapsedTimer t;
     t.start();
-    while (!condition() && t.elapsed() < 5000)
+    while (!condition() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }

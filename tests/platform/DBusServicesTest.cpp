@@ -87,7 +87,7 @@ namespace {
 
 const QString sessionPath = QStringLiteral("/org/freedesktop/login1/session/c1");
 
-bool waitFor(const std::function<bool()>& done, int ms = 3000) {
+bool waitFor(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)

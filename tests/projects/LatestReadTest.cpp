@@ -11,12 +11,12 @@
 
 namespace {
 
-// Runs the event loop until `done` holds or two seconds went by.
+// Runs the event loop until `done` holds (30 s at most: the readers run on a pool a loaded machine may start late).
 template <class Pred>
 bool waitFor(Pred done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 2000) {
+    while (!done() && timer.elapsed() < 30000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }

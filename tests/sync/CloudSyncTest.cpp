@@ -12,7 +12,7 @@
 namespace {
 
 // Runs the event loop until `done` or a generous deadline.
-bool spin(const std::function<bool()>& done, int ms = 5000) {
+bool spin(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)

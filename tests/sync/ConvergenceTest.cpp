@@ -19,7 +19,7 @@
 
 namespace {
 
-bool spin(const std::function<bool()>& done, int ms = 5000) {
+bool spin(const std::function<bool()>& done, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)

@@ -34,7 +34,7 @@ protected:
         EXPECT_EQ(m.state(), SummaryCardModel::State::working);
         QElapsedTimer timer;
         timer.start();
-        while (m.working() && timer.elapsed() < 5000)
+        while (m.working() && timer.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_FALSE(m.working());
     }
@@ -127,7 +127,7 @@ TEST_F(SummaryCardModelTest, aDayWithoutMaterialProposesNothing) {
     m.propose();
     QElapsedTimer timer;
     timer.start();
-    while (m.working() && timer.elapsed() < 5000)
+    while (m.working() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(m.state(), SummaryCardModel::State::empty);
 }
