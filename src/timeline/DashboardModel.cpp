@@ -1,5 +1,6 @@
 #include "timeline/DashboardModel.h"
 
+#include "classification/Catalog.h"
 #include "storage/Format.h"
 
 #include <QCoreApplication>
@@ -295,7 +296,7 @@ std::vector<double> segmentWidths(const std::vector<CategoryTotal>& totals, doub
 }
 
 QString categoryName(const CategoryTotal& total) {
-    return total.category ? total.category->name : QCoreApplication::translate("Dashboard", "Non classé");
+    return total.category ? Catalog::displayName(*total.category) : QCoreApplication::translate("Dashboard", "Non classé");
 }
 
 QString incompleteNotice() {
