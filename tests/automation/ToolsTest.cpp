@@ -731,8 +731,31 @@ TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
     EXPECT_GT(written, 0);
     EXPECT_LT(written, wanted);
     EXPECT_EQ(result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString(),
-              QStringLiteral("Affectation interrompue : %1 activité(s) sur %2 modifiée(s).").arg(written).arg(wanted));
+              MCPTools::interruptedText(std::size_t(written), std::size_t(wanted)));
     const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
     EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(false));
     EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
+}
+
+// The answer of an interrupted assignment: French agrees with the activities
+// changed (0 and 1 singular), English with the activities asked for.
+TEST(ToolTexts, interruptedAssignmentIsSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        std::size_t written, total;
+        const char* text;
+    };
+    const QString before = L10n::language();
+    for (const Case& c : std::vector<Case>{
+             {"fr", 0, 1, "Affectation interrompue\u202f: 0 activité sur 1 modifiée."},
+             {"fr", 1, 2, "Affectation interrompue\u202f: 1 activité sur 2 modifiée."},
+             {"fr", 2, 3, "Affectation interrompue\u202f: 2 activités sur 3 modifiées."},
+             {"en", 0, 1, "Assignment interrupted: 0 of 1 activity changed."},
+             {"en", 1, 2, "Assignment interrupted: 1 of 2 activities changed."},
+             {"en", 2, 3, "Assignment interrupted: 2 of 3 activities changed."}}) {
+        L10n::setLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(MCPTools::interruptedText(c.written, c.total), QString::fromUtf8(c.text))
+            << c.language << " " << c.written;
+    }
+    L10n::setLanguage(before);
 }
