@@ -518,7 +518,7 @@ QJsonObject MCPTools::summaryOf(const SpanTotals& s, double start, double end) c
     }
     for (const CategoryTotal& t : s.byCategory)
         byCategory.append(QJsonObject{
-            {QStringLiteral("category"), t.category ? t.category->name : pick("Non classé", "Uncategorized")},
+            {QStringLiteral("category"), t.category ? Catalog::displayName(*t.category) : pick("Non classé", "Uncategorized")},
             {QStringLiteral("minutes"), qint64(minutes(t.seconds))}});
     return {{QStringLiteral("from"), dayText(start)},
             {QStringLiteral("to"), dayText(end - 1)},
@@ -560,7 +560,7 @@ QJsonObject MCPTools::timeline(const QJsonObject& arguments) {
             {QStringLiteral("title"), blockTitle(b)},
             {QStringLiteral("project"), orNull(first && first->project ? std::optional(label(*first->project)) : std::nullopt)},
             {QStringLiteral("category"),
-             orNull(first && first->category ? std::optional(first->category->name) : std::nullopt)},
+             orNull(first && first->category ? std::optional(Catalog::displayName(*first->category)) : std::nullopt)},
             {QStringLiteral("note"), orNull(note)},
             {QStringLiteral("manual"), b.manual()},
             {QStringLiteral("apps_and_sites"), labels},

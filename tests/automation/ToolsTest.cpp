@@ -305,6 +305,35 @@ TEST_F(MCPToolsTest, SummaryTotalsProjectsAndCategories) {
         EXPECT_TRUE(c.toObject().value(QStringLiteral("category")).isString());
 }
 
+// A default category reads in the program's language in the answers, as the
+// block's title does; the stored name stays as it is.
+TEST_F(MCPToolsTest, DefaultCategoriesInTheProgramLanguage) {
+    std::optional<std::int64_t> meetings;
+    for (const Category& c : catalog.categories())
+        if (c.name == QStringLiteral("Réunions"))
+            meetings = c.id;
+    ASSERT_TRUE(meetings);
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 10), QStringLiteral("Visio"), QStringLiteral("a")));
+    ASSERT_TRUE(catalog.assign({a}, std::nullopt, meetings, QStringLiteral("manual")));
+    for (const auto& [language, shown] : {std::pair{"fr", "Réunions"}, std::pair{"en", "Meetings"}}) {
+        SCOPED_TRACE(language);
+        L10n::setLanguage(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        const QString name = QString::fromUtf8(shown);
+        const QJsonObject t = ok(QStringLiteral("get_timeline"), {{QStringLiteral("date"), QStringLiteral("2025-06-17")}});
+        const QJsonObject first = t.value(QStringLiteral("blocks")).toArray().first().toObject();
+        EXPECT_EQ(first.value(QStringLiteral("category")).toString(), name);
+        EXPECT_EQ(first.value(QStringLiteral("title")).toString(), name);
+        const QJsonObject s = ok(QStringLiteral("get_summary"), {{QStringLiteral("period"), QStringLiteral("yesterday")}});
+        QStringList categories;
+        for (const QJsonValue& c : s.value(QStringLiteral("by_category")).toArray())
+            categories << c.toObject().value(QStringLiteral("category")).toString();
+        EXPECT_EQ(categories, QStringList{name});
+        L10n::removeTranslator();
+    }
+    EXPECT_EQ(catalog.category(meetings)->name, QStringLiteral("Réunions"));
+}
+
 TEST_F(MCPToolsTest, TimelineBlocks) {
     const std::int64_t site = addProject(QStringLiteral("Site"));
     const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 9, 20), QStringLiteral("Editor"), QStringLiteral("a")));
