@@ -12,7 +12,14 @@
         <translation>No reliable suggestion.</translation>
     </message>
     <message numerus="yes">
-        <source>%n bloc(s) classé(s) par l&apos;IA locale.</source>
+        <source>%n bloc classé par l&apos;IA locale.</source>
+        <translation>
+            <numerusform>%n block classified by the local AI.</numerusform>
+            <numerusform>%n blocks classified by the local AI.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n blocs classés par l&apos;IA locale.</source>
         <translation>
             <numerusform>%n block classified by the local AI.</numerusform>
             <numerusform>%n blocks classified by the local AI.</numerusform>

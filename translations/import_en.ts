@@ -171,29 +171,79 @@
         <source>L&apos;import n&apos;a pas pu être annulé entièrement&#x202f;: le reste sera retiré au prochain lancement.</source>
         <translation>The import could not be undone entirely: the rest will be removed at the next launch.</translation>
     </message>
-    <message>
-        <source>%1 entrée(s) importée(s)</source>
-        <translation>%1 entry(ies) imported</translation>
+    <message numerus="yes">
+        <source>%n entrée importée</source>
+        <translation>
+            <numerusform>%n entry imported</numerusform>
+            <numerusform>%n entries imported</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 projet(s) créé(s)</source>
-        <translation>%1 project(s) created</translation>
+    <message numerus="yes">
+        <source>%n entrées importées</source>
+        <translation>
+            <numerusform>%n entry imported</numerusform>
+            <numerusform>%n entries imported</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n projet créé</source>
+        <translation>
+            <numerusform>%n project created</numerusform>
+            <numerusform>%n projects created</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n projets créés</source>
+        <translation>
+            <numerusform>%n project created</numerusform>
+            <numerusform>%n projects created</numerusform>
+        </translation>
     </message>
     <message>
         <source>Format %1</source>
         <translation>%1 format</translation>
     </message>
-    <message>
-        <source>%1 entrée(s) · %2</source>
-        <translation>%1 entry(ies) · %2</translation>
+    <message numerus="yes">
+        <source>%n entrée · %1</source>
+        <translation>
+            <numerusform>%n entry · %1</numerusform>
+            <numerusform>%n entries · %1</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>Importer %1 entrée(s)</source>
-        <translation>Import %1 entry(ies)</translation>
+    <message numerus="yes">
+        <source>%n entrées · %1</source>
+        <translation>
+            <numerusform>%n entry · %1</numerusform>
+            <numerusform>%n entries · %1</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ligne(s) ignorée(s)</source>
-        <translation>%1 line(s) skipped</translation>
+    <message numerus="yes">
+        <source>Importer %n entrée</source>
+        <translation>
+            <numerusform>Import %n entry</numerusform>
+            <numerusform>Import %n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Importer %n entrées</source>
+        <translation>
+            <numerusform>Import %n entry</numerusform>
+            <numerusform>Import %n entries</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne ignorée</source>
+        <translation>
+            <numerusform>%n line skipped</numerusform>
+            <numerusform>%n lines skipped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lignes ignorées</source>
+        <translation>
+            <numerusform>%n line skipped</numerusform>
+            <numerusform>%n lines skipped</numerusform>
+        </translation>
     </message>
     <message>
         <source>Date</source>
@@ -335,33 +385,103 @@
         <source>À choisir</source>
         <translation>Choose…</translation>
     </message>
-    <message>
-        <source>%1 entrée(s) chevauchent du temps déjà suivi (%2)&#x202f;: elles seront ignorées.</source>
-        <translation>%1 entry(ies) overlap time already tracked (%2): they will be skipped.</translation>
+    <message numerus="yes">
+        <source>%n entrée chevauche du temps déjà suivi (%1)&#x202f;: elle sera ignorée.</source>
+        <translation>
+            <numerusform>%n entry overlaps time already tracked (%1): it will be skipped.</numerusform>
+            <numerusform>%n entries overlap time already tracked (%1): they will be skipped.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 entrée(s) chevauchent du temps déjà suivi (%2)&#x202f;: elles seront importées en double.</source>
-        <translation>%1 entry(ies) overlap time already tracked (%2): they will be imported twice.</translation>
+    <message numerus="yes">
+        <source>%n entrées chevauchent du temps déjà suivi (%1)&#x202f;: elles seront ignorées.</source>
+        <translation>
+            <numerusform>%n entry overlaps time already tracked (%1): it will be skipped.</numerusform>
+            <numerusform>%n entries overlap time already tracked (%1): they will be skipped.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 entrée(s) chevauchent une entrée précédente du fichier (%2)&#x202f;: elles seront ignorées.</source>
-        <translation>%1 entry(ies) overlap an earlier entry of the file (%2): they will be skipped.</translation>
+    <message numerus="yes">
+        <source>%n entrée chevauche du temps déjà suivi (%1)&#x202f;: elle sera importée en double.</source>
+        <translation>
+            <numerusform>%n entry overlaps time already tracked (%1): it will be imported twice.</numerusform>
+            <numerusform>%n entries overlap time already tracked (%1): they will be imported twice.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 entrée(s) chevauchent une entrée précédente du fichier (%2)&#x202f;: elles seront importées quand même.</source>
-        <translation>%1 entry(ies) overlap an earlier entry of the file (%2): they will be imported anyway.</translation>
+    <message numerus="yes">
+        <source>%n entrées chevauchent du temps déjà suivi (%1)&#x202f;: elles seront importées en double.</source>
+        <translation>
+            <numerusform>%n entry overlaps time already tracked (%1): it will be imported twice.</numerusform>
+            <numerusform>%n entries overlap time already tracked (%1): they will be imported twice.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ignorée(s) car elles chevauchent du temps déjà suivi (%2)</source>
-        <translation>%1 skipped for overlapping time already tracked (%2)</translation>
+    <message numerus="yes">
+        <source>%n entrée chevauche une entrée précédente du fichier (%1)&#x202f;: elle sera ignorée.</source>
+        <translation>
+            <numerusform>%n entry overlaps an earlier entry of the file (%1): it will be skipped.</numerusform>
+            <numerusform>%n entries overlap an earlier entry of the file (%1): they will be skipped.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ignorée(s) car elles chevauchent une entrée précédente du fichier (%2)</source>
-        <translation>%1 skipped for overlapping an earlier entry of the file (%2)</translation>
+    <message numerus="yes">
+        <source>%n entrées chevauchent une entrée précédente du fichier (%1)&#x202f;: elles seront ignorées.</source>
+        <translation>
+            <numerusform>%n entry overlaps an earlier entry of the file (%1): it will be skipped.</numerusform>
+            <numerusform>%n entries overlap an earlier entry of the file (%1): they will be skipped.</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%1 ligne(s) à vérifier</source>
-        <translation>%1 row(s) to check</translation>
+    <message numerus="yes">
+        <source>%n entrée chevauche une entrée précédente du fichier (%1)&#x202f;: elle sera importée quand même.</source>
+        <translation>
+            <numerusform>%n entry overlaps an earlier entry of the file (%1): it will be imported anyway.</numerusform>
+            <numerusform>%n entries overlap an earlier entry of the file (%1): they will be imported anyway.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entrées chevauchent une entrée précédente du fichier (%1)&#x202f;: elles seront importées quand même.</source>
+        <translation>
+            <numerusform>%n entry overlaps an earlier entry of the file (%1): it will be imported anyway.</numerusform>
+            <numerusform>%n entries overlap an earlier entry of the file (%1): they will be imported anyway.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ignorée car elle chevauche du temps déjà suivi (%1)</source>
+        <translation>
+            <numerusform>%n skipped for overlapping time already tracked (%1)</numerusform>
+            <numerusform>%n skipped for overlapping time already tracked (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ignorées car elles chevauchent du temps déjà suivi (%1)</source>
+        <translation>
+            <numerusform>%n skipped for overlapping time already tracked (%1)</numerusform>
+            <numerusform>%n skipped for overlapping time already tracked (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ignorée car elle chevauche une entrée précédente du fichier (%1)</source>
+        <translation>
+            <numerusform>%n skipped for overlapping an earlier entry of the file (%1)</numerusform>
+            <numerusform>%n skipped for overlapping an earlier entry of the file (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ignorées car elles chevauchent une entrée précédente du fichier (%1)</source>
+        <translation>
+            <numerusform>%n skipped for overlapping an earlier entry of the file (%1)</numerusform>
+            <numerusform>%n skipped for overlapping an earlier entry of the file (%1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ligne à vérifier</source>
+        <translation>
+            <numerusform>%n row to check</numerusform>
+            <numerusform>%n rows to check</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lignes à vérifier</source>
+        <translation>
+            <numerusform>%n row to check</numerusform>
+            <numerusform>%n rows to check</numerusform>
+        </translation>
     </message>
     <message>
         <source>Ce fichier est vide.</source>

@@ -195,13 +195,33 @@
         <source>Période : %1</source>
         <translation>Period: %1</translation>
     </message>
-    <message>
-        <source>%1 jours ouvrés</source>
-        <translation>%1 working days</translation>
+    <message numerus="yes">
+        <source>%n jour ouvré</source>
+        <translation>
+            <numerusform>%n working day</numerusform>
+            <numerusform>%n working days</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>, %1 férié(s)</source>
-        <translation>, %1 public holiday(s)</translation>
+    <message numerus="yes">
+        <source>%n jours ouvrés</source>
+        <translation>
+            <numerusform>%n working day</numerusform>
+            <numerusform>%n working days</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n férié</source>
+        <translation>
+            <numerusform>, %n public holiday</numerusform>
+            <numerusform>, %n public holidays</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>, %n fériés</source>
+        <translation>
+            <numerusform>, %n public holiday</numerusform>
+            <numerusform>, %n public holidays</numerusform>
+        </translation>
     </message>
     <message>
         <source>Établi le %1</source>

@@ -711,6 +711,13 @@
     </message>
 </context>
 <context>
+    <name>RuleGroups</name>
+    <message>
+        <source>«&#xa0;%1&#xa0;»</source>
+        <translation>“%1”</translation>
+    </message>
+</context>
+<context>
     <name>RulePreview</name>
     <message>
         <source>Saisissez un motif pour voir ce que la règle classerait.</source>

@@ -125,9 +125,19 @@
         <source>%1 sur %2</source>
         <translation>%1 of %2</translation>
     </message>
-    <message>
-        <source>%1 · %2 sautée(s)</source>
-        <translation>%1 · %2 skipped</translation>
+    <message numerus="yes">
+        <source>%1 · %n sautée</source>
+        <translation>
+            <numerusform>%1 · %n skipped</numerusform>
+            <numerusform>%1 · %n skipped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 · %n sautées</source>
+        <translation>
+            <numerusform>%1 · %n skipped</numerusform>
+            <numerusform>%1 · %n skipped</numerusform>
+        </translation>
     </message>
     <message>
         <source>Facturable</source>

@@ -518,7 +518,7 @@ QJsonObject MCPTools::summaryOf(const SpanTotals& s, double start, double end) c
     }
     for (const CategoryTotal& t : s.byCategory)
         byCategory.append(QJsonObject{
-            {QStringLiteral("category"), t.category ? t.category->name : pick("Non classé", "Uncategorized")},
+            {QStringLiteral("category"), t.category ? Catalog::displayName(*t.category) : pick("Non classé", "Uncategorized")},
             {QStringLiteral("minutes"), qint64(minutes(t.seconds))}});
     return {{QStringLiteral("from"), dayText(start)},
             {QStringLiteral("to"), dayText(end - 1)},
@@ -560,7 +560,7 @@ QJsonObject MCPTools::timeline(const QJsonObject& arguments) {
             {QStringLiteral("title"), blockTitle(b)},
             {QStringLiteral("project"), orNull(first && first->project ? std::optional(label(*first->project)) : std::nullopt)},
             {QStringLiteral("category"),
-             orNull(first && first->category ? std::optional(first->category->name) : std::nullopt)},
+             orNull(first && first->category ? std::optional(Catalog::displayName(*first->category)) : std::nullopt)},
             {QStringLiteral("note"), orNull(note)},
             {QStringLiteral("manual"), b.manual()},
             {QStringLiteral("apps_and_sites"), labels},
@@ -819,6 +819,16 @@ QString nothingChanged() {
 }
 }
 
+// Singular or plural in each language.
+QString MCPTools::interruptedText(std::size_t written, std::size_t total) {
+    const QString text = L10n::isEnglish()
+                             ? (total == 1 ? QStringLiteral("Assignment interrupted: %1 of %2 activity changed.")
+                                           : QStringLiteral("Assignment interrupted: %1 of %2 activities changed."))
+                             : (written <= 1 ? QStringLiteral("Affectation interrompue : %1 activité sur %2 modifiée.")
+                                             : QStringLiteral("Affectation interrompue : %1 activités sur %2 modifiées."));
+    return text.arg(written).arg(total);
+}
+
 QJsonObject MCPTools::assignTally(const Assignment& a, const Tally& tally) {
     QJsonObject answer = impact(a, tally);
     if (a.dryRun)
@@ -844,10 +854,7 @@ void MCPTools::applyInSlices(const QJsonValue& id, const Assignment& a, std::vec
                 const QString message =
                     done.written == 0
                         ? nothingChanged()
-                        : pick("Affectation interrompue : %1 activité(s) sur %2 modifiée(s).",
-                               "Assignment interrupted: %1 of %2 activities changed.")
-                              .arg(done.written)
-                              .arg(done.total);
+                        : interruptedText(done.written, done.total);
                 reply(toolFailure(id, ToolError{message, answer}));
                 return;
             }

@@ -72,6 +72,8 @@ public:
     static std::int64_t minutes(double seconds);
     // The name a block is shown under.
     static QString blockTitle(const Block& block);
+    // The answer of an assignment stopped after `written` of `total` activities.
+    static QString interruptedText(std::size_t written, std::size_t total);
 
     // Planned focus lengths and search spans from outside are bounded before use.
     static constexpr std::int64_t maxSearchDays = 36500;

@@ -188,12 +188,17 @@ bool AIClassifier::store(Catalog& catalog, const Block& block, const Category& c
     return ok;
 }
 
+QString AIClassifier::resultText(int classified) {
+    if (classified == 0)
+        return tr("Aucune suggestion fiable.");
+    // French counts 0 and 1 in the singular; the English table has its own forms.
+    return classified <= 1 ? tr("%n bloc classé par l'IA locale.", nullptr, classified)
+                           : tr("%n blocs classés par l'IA locale.", nullptr, classified);
+}
+
 void AIClassifier::finish(std::shared_ptr<Run> run) {
     run->session.reset();
-    if (run->classified == 0)
-        setLastResult(tr("Aucune suggestion fiable."));
-    else
-        setLastResult(tr("%n bloc(s) classé(s) par l'IA locale.", nullptr, run->classified));
+    setLastResult(resultText(run->classified));
     setWorking(false);
     Q_EMIT finished();
 }

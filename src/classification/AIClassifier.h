@@ -43,6 +43,8 @@ public:
     static QString clean(const QString& answer);
     // The first category whose name equals the answer, ignoring case and accents.
     static std::optional<Category> match(const QString& answer, const std::vector<Category>& categories);
+    // The line a run leaves for `classified` blocks.
+    static QString resultText(int classified);
 
 Q_SIGNALS:
     void workingChanged();

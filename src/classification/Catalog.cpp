@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "storage/Database.h"
+#include "storage/L10n.h"
 #include "storage/LogCopier.h"
 #include "storage/SyncSchema.h"
 
@@ -218,6 +219,20 @@ QString Catalog::defaultKey(const QString& name) {
         if (name == c.key || name == translatedName(c.key))
             return c.key;
     return name;
+}
+
+QString Catalog::displayName(const QString& name) {
+    // Both languages' default names, whichever the catalog was seeded in.
+    static const QHash<QString, QString> keys = [] {
+        QHash<QString, QString> k;
+        for (const DefaultCategory& c : defaultCategories()) {
+            k.insert(L10n::englishText("Categories", c.key), c.key);
+            k.insert(c.key, c.key);
+        }
+        return k;
+    }();
+    const auto found = keys.constFind(name);
+    return found == keys.constEnd() ? name : translatedName(*found);
 }
 
 void Catalog::seedIfNeeded(Database& db) {

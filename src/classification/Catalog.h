@@ -78,6 +78,11 @@ public:
     static QString defaultKey(const QString& name);
     // The translated name a default category is stored under.
     static QString translatedName(const QString& key);
+    // The name every view shows for a category stored as `name`: a default
+    // category still under its French or English name shows in the interface
+    // language; any other name (one the user gave) shows as stored.
+    static QString displayName(const QString& name);
+    static QString displayName(const Category& category) { return displayName(category.name); }
 
     // Writes the default catalog into an empty category table. Throws DatabaseError.
     static void seedIfNeeded(Database& db);

@@ -23,7 +23,7 @@ int run() {
     const Catalog catalog(db.get());  // seeds an empty catalog, then loads it
     QStringList names;
     for (const Category& c : catalog.categories())
-        names << c.name;
+        names << Catalog::displayName(c);
     Console::out(names.join(QStringLiteral(", ")));
     Console::out(QStringLiteral("Devise : ") + Format::currency() + QStringLiteral(" · jours fériés : ") +
                  Holidays::country().label());

@@ -67,14 +67,24 @@ QString ImportSheetModel::pillText() const {
     return QCoreApplication::translate("ImportView", "Format %1").arg(ImportSources::rawValue(preview_->source));
 }
 
+// French counts 0 and 1 in the singular; the English table has its own forms.
 QString ImportSheetModel::countText() const {
-    return QCoreApplication::translate("ImportView", "%1 entrée(s) · %2").arg(entryCount()).arg(Format::duration(preview_ ? preview_->totalSeconds() : 0));
+    const int n = entryCount();
+    return (n <= 1 ? QCoreApplication::translate("ImportView", "%n entrée · %1", nullptr, n)
+                   : QCoreApplication::translate("ImportView", "%n entrées · %1", nullptr, n))
+        .arg(Format::duration(preview_ ? preview_->totalSeconds() : 0));
 }
 
-QString ImportSheetModel::importButtonText() const { return QCoreApplication::translate("ImportView", "Importer %1 entrée(s)").arg(entryCount()); }
+QString ImportSheetModel::importButtonText() const {
+    const int n = entryCount();
+    return n <= 1 ? QCoreApplication::translate("ImportView", "Importer %n entrée", nullptr, n)
+                  : QCoreApplication::translate("ImportView", "Importer %n entrées", nullptr, n);
+}
 
 QString ImportSheetModel::warningsTitle() const {
-    return QCoreApplication::translate("ImportView", "%1 ligne(s) ignorée(s)").arg(preview_ ? preview_->warnings.size() : 0);
+    const int n = preview_ ? int(preview_->warnings.size()) : 0;
+    return n <= 1 ? QCoreApplication::translate("ImportView", "%n ligne ignorée", nullptr, n)
+                  : QCoreApplication::translate("ImportView", "%n lignes ignorées", nullptr, n);
 }
 
 QString ImportSheetModel::resultText() const { return result_ ? Importer::summary(*result_) : QString(); }
@@ -124,6 +134,36 @@ QString ImportSheetModel::undoButtonText() const {
 QString ImportSheetModel::keepButtonText() { return QCoreApplication::translate("ImportView", "Garder l'import"); }
 QString ImportSheetModel::undoTitle() { return QCoreApplication::translate("ImportView", "Retirer cet import ?"); }
 
+namespace {
+// An overlap line, the lines' text left as %1: French in the singular for 0 and 1,
+// the English table with its own forms for n.
+QString overlapText(int n, bool tracked, bool skipped) {
+    struct Forms {
+        const char* one;
+        const char* many;
+    };
+    static const Forms forms[2][2] = {
+        {{QT_TRANSLATE_NOOP("ImportView", "%n entrée chevauche une entrée précédente du fichier (%1) : elle sera "
+                                          "importée quand même."),
+          QT_TRANSLATE_NOOP("ImportView", "%n entrées chevauchent une entrée précédente du fichier (%1) : elles "
+                                          "seront importées quand même.")},
+         {QT_TRANSLATE_NOOP("ImportView", "%n entrée chevauche une entrée précédente du fichier (%1) : elle sera "
+                                          "ignorée."),
+          QT_TRANSLATE_NOOP("ImportView", "%n entrées chevauchent une entrée précédente du fichier (%1) : elles "
+                                          "seront ignorées.")}},
+        {{QT_TRANSLATE_NOOP("ImportView", "%n entrée chevauche du temps déjà suivi (%1) : elle sera importée en "
+                                          "double."),
+          QT_TRANSLATE_NOOP("ImportView", "%n entrées chevauchent du temps déjà suivi (%1) : elles seront "
+                                          "importées en double.")},
+         {QT_TRANSLATE_NOOP("ImportView", "%n entrée chevauche du temps déjà suivi (%1) : elle sera ignorée."),
+          QT_TRANSLATE_NOOP("ImportView", "%n entrées chevauchent du temps déjà suivi (%1) : elles seront "
+                                          "ignorées.")}},
+    };
+    const Forms& f = forms[tracked][skipped];
+    return QCoreApplication::translate("ImportView", n <= 1 ? f.one : f.many, nullptr, n);
+}
+}
+
 QStringList ImportSheetModel::overlapTexts() const {
     if (!preview_ || result_)
         return {};
@@ -133,24 +173,16 @@ QStringList ImportSheetModel::overlapTexts() const {
                                                           "importé ?) : aucune ne sera importée.")};
     QStringList lines;
     if (!overlaps_.earlier.empty())
-        lines << (skipOverlaps_ ? QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent une entrée précédente "
-                                                                           "du fichier (%2) : elles seront ignorées.")
-                                : QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent une entrée précédente "
-                                                                           "du fichier (%2) : elles seront importées quand même."))
-                     .arg(overlaps_.earlier.size())
-                     .arg(Importer::linesText(overlaps_.earlier));
+        lines << overlapText(int(overlaps_.earlier.size()), false, skipOverlaps_).arg(Importer::linesText(overlaps_.earlier));
     if (!overlaps_.tracked.empty())
-        lines << (skipOverlaps_ ? QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent du temps déjà suivi "
-                                                                           "(%2) : elles seront ignorées.")
-                                : QCoreApplication::translate("ImportView", "%1 entrée(s) chevauchent du temps déjà suivi "
-                                                                           "(%2) : elles seront importées en double."))
-                     .arg(overlaps_.tracked.size())
-                     .arg(Importer::linesText(overlaps_.tracked));
+        lines << overlapText(int(overlaps_.tracked.size()), true, skipOverlaps_).arg(Importer::linesText(overlaps_.tracked));
     return lines;
 }
 
 QString ImportSheetModel::cautionsTitle() const {
-    return QCoreApplication::translate("ImportView", "%1 ligne(s) à vérifier").arg(preview_ ? preview_->cautions.size() : 0);
+    const int n = preview_ ? int(preview_->cautions.size()) : 0;
+    return n <= 1 ? QCoreApplication::translate("ImportView", "%n ligne à vérifier", nullptr, n)
+                  : QCoreApplication::translate("ImportView", "%n lignes à vérifier", nullptr, n);
 }
 
 QStringList ImportSheetModel::shownCautions() const { return preview_ ? preview_->cautions.mid(0, warningLimit) : QStringList{}; }

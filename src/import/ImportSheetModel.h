@@ -64,9 +64,9 @@ public:
 
     // Texts.
     QString pillText() const;
-    QString countText() const;          // "3 entrée(s) · 3 h 30"
-    QString importButtonText() const;   // "Importer 3 entrée(s)"
-    QString warningsTitle() const;      // "7 ligne(s) ignorée(s)"
+    QString countText() const;          // "3 entrées · 3 h 30"
+    QString importButtonText() const;   // "Importer 3 entrées"
+    QString warningsTitle() const;      // "7 lignes ignorées"
     QString resultText() const;
     // Lines under the summary: the question of the date order, the refusal of the
     // whole file, the tag columns left out. Empty when there is nothing to say.
@@ -89,7 +89,7 @@ public:
     // stays meanwhile, without its import button.
     bool readingFile() const { return fileRead_.reading(); }
     QString readingText() const;  // "Lecture du fichier…"
-    // Rows read on a guess the user should check: "2 ligne(s) à vérifier" and the first four.
+    // Rows read on a guess the user should check: "2 lignes à vérifier" and the first four.
     QString cautionsTitle() const;
     QStringList shownCautions() const;
     static QStringList cells(const ImportEntry& entry);  // the seven cells of a table row

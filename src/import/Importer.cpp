@@ -719,18 +719,25 @@ void finishPending(Workspace& workspace, QObject* context) {
 
 QString summary(const Result& result) {
     QStringList pieces;
-    pieces << QCoreApplication::translate("ImportView", "%1 entrée(s) importée(s)").arg(result.imported);
-    if (!result.overlapEarlier.empty())
-        pieces << QCoreApplication::translate("ImportView",
-                                              "%1 ignorée(s) car elles chevauchent une entrée précédente du fichier (%2)")
-                      .arg(result.overlapEarlier.size())
+    // French counts 0 and 1 in the singular; the English table has its own forms.
+    const int imported = int(result.imported);
+    pieces << (imported <= 1 ? QCoreApplication::translate("ImportView", "%n entrée importée", nullptr, imported)
+                             : QCoreApplication::translate("ImportView", "%n entrées importées", nullptr, imported));
+    if (const int n = int(result.overlapEarlier.size()); n > 0)
+        pieces << (n <= 1 ? QCoreApplication::translate("ImportView", "%n ignorée car elle chevauche une entrée précédente "
+                                                                      "du fichier (%1)", nullptr, n)
+                          : QCoreApplication::translate("ImportView", "%n ignorées car elles chevauchent une entrée "
+                                                                      "précédente du fichier (%1)", nullptr, n))
                       .arg(linesText(result.overlapEarlier));
-    if (!result.overlapTracked.empty())
-        pieces << QCoreApplication::translate("ImportView", "%1 ignorée(s) car elles chevauchent du temps déjà suivi (%2)")
-                      .arg(result.overlapTracked.size())
+    if (const int n = int(result.overlapTracked.size()); n > 0)
+        pieces << (n <= 1 ? QCoreApplication::translate("ImportView", "%n ignorée car elle chevauche du temps déjà suivi "
+                                                                      "(%1)", nullptr, n)
+                          : QCoreApplication::translate("ImportView", "%n ignorées car elles chevauchent du temps déjà "
+                                                                      "suivi (%1)", nullptr, n))
                       .arg(linesText(result.overlapTracked));
-    if (result.projectsCreated >= 1)
-        pieces << QCoreApplication::translate("ImportView", "%1 projet(s) créé(s)").arg(result.projectsCreated);
+    if (const int n = int(result.projectsCreated); n >= 1)
+        pieces << (n <= 1 ? QCoreApplication::translate("ImportView", "%n projet créé", nullptr, n)
+                          : QCoreApplication::translate("ImportView", "%n projets créés", nullptr, n));
     return pieces.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 

@@ -120,8 +120,8 @@ void finishPending(Workspace& workspace, QObject* context);
 // while its import runs).
 void finishInBackground(std::vector<std::unique_ptr<Job>> jobs, QObject* context);
 
-// "2 entrée(s) importée(s), 1 ignorée(s) car elles chevauchent du temps déjà suivi
-// (ligne 4), 1 projet(s) créé(s)."
+// "2 entrées importées, 1 ignorée car elle chevauche du temps déjà suivi
+// (ligne 4), 1 projet créé."
 QString summary(const Result& result);
 // The palette colour stored for a name created by the import.
 QString colorName(const QString& name);

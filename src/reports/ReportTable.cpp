@@ -1,5 +1,6 @@
 #include "reports/ReportTable.h"
 
+#include "classification/Catalog.h"
 #include "classification/Insights.h"
 #include "reports/Report.h"
 #include "reports/ReportTexts.h"
@@ -152,7 +153,7 @@ void detail(ReportTable& t, const Report& report) {
         GroupKey key{kind, name, item.project ? item.project->id : 0};
         auto found = groupOf.constFind(key);
         if (found == groupOf.constEnd()) {
-            groups.push_back(Group{kind, std::move(name), item.category ? item.category->name : QString(),
+            groups.push_back(Group{kind, std::move(name), item.category ? Catalog::displayName(*item.category) : QString(),
                                    item.project ? item.project->name : QString(), 0});
             found = groupOf.insert(std::move(key), groups.size() - 1);
         }

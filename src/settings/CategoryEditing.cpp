@@ -1,5 +1,6 @@
 #include "settings/CategoryEditing.h"
 
+#include "classification/Catalog.h"
 #include "classification/Rule.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,10 @@ namespace CategoryEditing {
 Category newCategory() { return {0, QString(), QStringLiteral("teal"), QStringLiteral("circle"), false}; }
 
 bool canSave(const QString& name) { return !Rule::trimSpaces(name).isEmpty(); }
+
+QString nameToStore(const QString& stored, const QString& typed) {
+    return !stored.isEmpty() && typed == Catalog::displayName(stored) ? stored : typed;
+}
 
 QString title(const Category& category) {
     return category.id == 0 ? QCoreApplication::translate("CategoryEditing", "Nouvelle catégorie")

@@ -1,5 +1,8 @@
 #include "settings/RuleGroups.h"
 
+#include "classification/Catalog.h"
+
+#include <QCoreApplication>
 #include <set>
 
 namespace RuleGroups {
@@ -20,7 +23,7 @@ std::vector<Group> group(const std::vector<Category>& categories, const std::vec
     if (!projects.rules.empty())
         groups.push_back(std::move(projects));
     for (const Category& c : categories) {
-        Group g{Group::Kind::category, c.name, c.color, {}};
+        Group g{Group::Kind::category, Catalog::displayName(c), c.color, {}};
         for (const Rule& r : rules)
             if (!r.projectID && r.categoryID == c.id)
                 g.rules.push_back(r);
@@ -53,7 +56,9 @@ QString describe(const Rule& rule, const std::function<QString(const QString&)>&
     case Rule::Field::app: text = appName(rule.pattern); break;
     case Rule::Field::domain:
     case Rule::Field::url: text = rule.pattern; break;
-    case Rule::Field::title: text = QStringLiteral("« ") + rule.pattern + QStringLiteral(" »"); break;
+    case Rule::Field::title:
+        text = QCoreApplication::translate("RuleGroups", "«\u00a0%1\u00a0»").arg(rule.pattern);
+        break;
     case Rule::Field::path: text = QStringLiteral("📁 ") + lastComponent(rule.pattern); break;
     }
     if (rule.op || !rule.conditions.empty() || rule.startMinute || !rule.weekdays.empty())

@@ -13,7 +13,7 @@ namespace RuleGroups {
 struct Group {
     enum class Kind { projects, category, untargeted };
     Kind kind = Kind::category;
-    QString title;  // the category's name as stored; empty for the other kinds
+    QString title;  // the category's name as shown (Catalog::displayName); empty for the other kinds
     QString color;  // the category's palette name
     std::vector<Rule> rules;
 };
@@ -32,7 +32,7 @@ struct Cut {
 Cut cut(int count, bool expanded);
 
 // The chip text of a rule: the application's name, the site or address, the
-// title words in quotes, the folder's last name; "✱ " before a rule with
+// title words in the language's quotes, the folder's last name; "✱ " before a rule with
 // extra conditions, and " → <project>" after a rule whose project is known.
 QString describe(const Rule& rule, const std::function<QString(const QString&)>& appName,
                  const std::vector<Project>& projects);

@@ -41,6 +41,22 @@ QString languageCode(const QString& tag) {
     return tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
 }
 
+// Loaded once for the process and never freed: the application may hold them.
+const std::vector<QTranslator*>& loadedTables() {
+    static const std::vector<QTranslator*> tables = [] {
+        std::vector<QTranslator*> loaded;
+        for (const QString& path : englishTables()) {
+            auto* t = new QTranslator;
+            if (t->load(path))
+                loaded.push_back(t);
+            else
+                delete t;
+        }
+        return loaded;
+    }();
+    return tables;
+}
+
 // Cleared by Qt when that application object goes away.
 QPointer<QCoreApplication> installedIn;
 std::vector<QTranslator*> installedTables;
@@ -80,17 +96,7 @@ bool installTranslator() {
         return false;
     // One table for the process; a later application object (a tool's, then the
     // program's own) gets it installed again.
-    static const std::vector<QTranslator*> tables = [] {
-        std::vector<QTranslator*> loaded;
-        for (const QString& path : englishTables()) {
-            auto* t = new QTranslator;
-            if (t->load(path))
-                loaded.push_back(t);
-            else
-                delete t;
-        }
-        return loaded;
-    }();
+    const std::vector<QTranslator*>& tables = loadedTables();
     if (tables.empty())
         return false;
     if (installedIn != app) {
@@ -108,6 +114,16 @@ void removeTranslator() {
             QCoreApplication::removeTranslator(t);
     installedTables.clear();
     installedIn = nullptr;
+}
+
+QString englishText(const char* context, const QString& source) {
+    const QByteArray key = source.toUtf8();
+    for (const QTranslator* t : loadedTables()) {
+        const QString found = t->translate(context, key.constData());
+        if (!found.isEmpty())
+            return found;
+    }
+    return source;
 }
 
 bool installQtTranslator() {

@@ -25,6 +25,9 @@ QStringList offeredLanguages();
 bool installTranslator();
 // Takes the English table out again (tests that switched the language).
 void removeTranslator();
+// The English text of a French source from the built-in tables, whatever the
+// program language; the source itself when no table has it.
+QString englishText(const char* context, const QString& source);
 
 // Loads Qt's own table for the program language (the buttons of message boxes, the
 // file dialogs): Qt's French translation, from Qt's translations folder, when the

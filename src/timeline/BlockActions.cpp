@@ -73,7 +73,7 @@ std::optional<Menu> menu(const Block& block, const std::vector<Project>& project
     m.sections.push_back(project);
     Section category{QCoreApplication::translate("Timeline", "Catégorie"), {}};
     for (const Category& c : categories)
-        category.entries.push_back({A::assignCategory, c.name, c.id});
+        category.entries.push_back({A::assignCategory, Catalog::displayName(c), c.id});
     m.sections.push_back(category);
     if (const auto rule = suggestedRule(block))
         m.sections.push_back({{},

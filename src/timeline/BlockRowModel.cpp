@@ -1,5 +1,6 @@
 #include "timeline/BlockRowModel.h"
 
+#include "classification/Catalog.h"
 #include "storage/Format.h"
 #include "timeline/BlockStyle.h"
 
@@ -25,7 +26,7 @@ BlockRowModel BlockRowModel::make(const Block& block) {
     const Activity::Kind kind = first.activity.kind;
     m.idle = kind == Activity::Kind::idle;
     if (first.category && first.project) {
-        m.categoryPill = first.category->name;
+        m.categoryPill = Catalog::displayName(*first.category);
         m.categoryColor = first.category->color;
     }
     m.billable = first.project && first.project->billable;

@@ -1,5 +1,6 @@
 #include "timeline/BlockStyle.h"
 
+#include "classification/Catalog.h"
 #include "storage/Format.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ QString title(const Block& block) {
     }
     if (first.project)
         return first.project->name;
-    return first.category ? first.category->name : unclassified();
+    return first.category ? Catalog::displayName(*first.category) : unclassified();
 }
 
 std::optional<QString> colourName(const Block& block) {

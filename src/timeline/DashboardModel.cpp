@@ -1,5 +1,6 @@
 #include "timeline/DashboardModel.h"
 
+#include "classification/Catalog.h"
 #include "storage/Format.h"
 
 #include <QCoreApplication>
@@ -87,9 +88,11 @@ QString sessionsValue(const FocusStats& stats) {
 QString breaksValue(const FocusStats& stats) {
     if (stats.breaksSkipped < 1)
         return QString::number(stats.breaksTaken);
-    return QCoreApplication::translate("Dashboard", "%1 · %2 sautée(s)")
-        .arg(stats.breaksTaken)
-        .arg(stats.breaksSkipped);
+    // French counts 0 and 1 in the singular; the English table has its own forms.
+    const int n = int(stats.breaksSkipped);
+    return (n <= 1 ? QCoreApplication::translate("Dashboard", "%1 · %n sautée", nullptr, n)
+                   : QCoreApplication::translate("Dashboard", "%1 · %n sautées", nullptr, n))
+        .arg(stats.breaksTaken);
 }
 
 QString presetLabel(int minutes) { return QCoreApplication::translate("Format", "%1 min").arg(minutes); }
@@ -295,7 +298,7 @@ std::vector<double> segmentWidths(const std::vector<CategoryTotal>& totals, doub
 }
 
 QString categoryName(const CategoryTotal& total) {
-    return total.category ? total.category->name : QCoreApplication::translate("Dashboard", "Non classé");
+    return total.category ? Catalog::displayName(*total.category) : QCoreApplication::translate("Dashboard", "Non classé");
 }
 
 QString incompleteNotice() {

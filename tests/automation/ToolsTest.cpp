@@ -305,6 +305,35 @@ TEST_F(MCPToolsTest, SummaryTotalsProjectsAndCategories) {
         EXPECT_TRUE(c.toObject().value(QStringLiteral("category")).isString());
 }
 
+// A default category reads in the program's language in the answers, as the
+// block's title does; the stored name stays as it is.
+TEST_F(MCPToolsTest, DefaultCategoriesInTheProgramLanguage) {
+    std::optional<std::int64_t> meetings;
+    for (const Category& c : catalog.categories())
+        if (c.name == QStringLiteral("Réunions"))
+            meetings = c.id;
+    ASSERT_TRUE(meetings);
+    const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 10), QStringLiteral("Visio"), QStringLiteral("a")));
+    ASSERT_TRUE(catalog.assign({a}, std::nullopt, meetings, QStringLiteral("manual")));
+    for (const auto& [language, shown] : {std::pair{"fr", "Réunions"}, std::pair{"en", "Meetings"}}) {
+        SCOPED_TRACE(language);
+        L10n::setLanguage(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        const QString name = QString::fromUtf8(shown);
+        const QJsonObject t = ok(QStringLiteral("get_timeline"), {{QStringLiteral("date"), QStringLiteral("2025-06-17")}});
+        const QJsonObject first = t.value(QStringLiteral("blocks")).toArray().first().toObject();
+        EXPECT_EQ(first.value(QStringLiteral("category")).toString(), name);
+        EXPECT_EQ(first.value(QStringLiteral("title")).toString(), name);
+        const QJsonObject s = ok(QStringLiteral("get_summary"), {{QStringLiteral("period"), QStringLiteral("yesterday")}});
+        QStringList categories;
+        for (const QJsonValue& c : s.value(QStringLiteral("by_category")).toArray())
+            categories << c.toObject().value(QStringLiteral("category")).toString();
+        EXPECT_EQ(categories, QStringList{name});
+        L10n::removeTranslator();
+    }
+    EXPECT_EQ(catalog.category(meetings)->name, QStringLiteral("Réunions"));
+}
+
 TEST_F(MCPToolsTest, TimelineBlocks) {
     const std::int64_t site = addProject(QStringLiteral("Site"));
     const std::int64_t a = add(activity(paris(2025, 6, 17, 9), paris(2025, 6, 17, 9, 20), QStringLiteral("Editor"), QStringLiteral("a")));
@@ -731,8 +760,31 @@ TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
     EXPECT_GT(written, 0);
     EXPECT_LT(written, wanted);
     EXPECT_EQ(result.value(QStringLiteral("content")).toArray().first().toObject().value(QStringLiteral("text")).toString(),
-              QStringLiteral("Affectation interrompue : %1 activité(s) sur %2 modifiée(s).").arg(written).arg(wanted));
+              MCPTools::interruptedText(std::size_t(written), std::size_t(wanted)));
     const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
     EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(false));
     EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
+}
+
+// The answer of an interrupted assignment: French agrees with the activities
+// changed (0 and 1 singular), English with the activities asked for.
+TEST(ToolTexts, interruptedAssignmentIsSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        std::size_t written, total;
+        const char* text;
+    };
+    const QString before = L10n::language();
+    for (const Case& c : std::vector<Case>{
+             {"fr", 0, 1, "Affectation interrompue\u202f: 0 activité sur 1 modifiée."},
+             {"fr", 1, 2, "Affectation interrompue\u202f: 1 activité sur 2 modifiée."},
+             {"fr", 2, 3, "Affectation interrompue\u202f: 2 activités sur 3 modifiées."},
+             {"en", 0, 1, "Assignment interrupted: 0 of 1 activity changed."},
+             {"en", 1, 2, "Assignment interrupted: 1 of 2 activities changed."},
+             {"en", 2, 3, "Assignment interrupted: 2 of 3 activities changed."}}) {
+        L10n::setLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(MCPTools::interruptedText(c.written, c.total), QString::fromUtf8(c.text))
+            << c.language << " " << c.written;
+    }
+    L10n::setLanguage(before);
 }

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "LanguageScope.h"
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 
@@ -220,6 +221,58 @@ TEST(CatalogKeys, defaultKeyAndNavigation) {
     renamed.name = QStringLiteral("Mes sites");
     catalog.save(renamed);
     EXPECT_FALSE(catalog.navigation());
+}
+
+TEST(CatalogNames, defaultCategoriesShowInTheInterfaceLanguageUntilRenamed) {
+    struct Case {
+        const char* language;
+        const char* stored;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{{"fr", "Réunions", "Réunions"},
+                                           {"en", "Réunions", "Meetings"},
+                                           {"en", "Réseaux sociaux", "Social networks"},
+                                           {"en", "Navigation", "Browsing"},
+                                           {"en", "Meetings", "Meetings"},
+                                           // A catalog seeded in English, read in French.
+                                           {"fr", "Meetings", "Réunions"},
+                                           {"fr", "Browsing", "Navigation"},
+                                           {"en", "Code", "Code"},
+                                           // Names the user gave, in either language.
+                                           {"fr", "Mes réunions", "Mes réunions"},
+                                           {"en", "Mes réunions", "Mes réunions"},
+                                           {"en", "réunions", "réunions"},
+                                           {"en", "", ""}}) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        EXPECT_EQ(Catalog::displayName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.shown))
+            << c.language << " " << c.stored;
+    }
+}
+
+TEST(CatalogNames, showingInEnglishLeavesTheStoredRowsAsTheyAre) {
+    TempDatabase t;
+    Catalog catalog(&t.db());  // seeded in French
+    const auto stored = [&] {
+        QStringList names;
+        t.db().forEachRow(QStringLiteral("SELECT name FROM category ORDER BY id"), {},
+                          [&](const Row& r) { names << r.text(0).value_or(QString()); });
+        return names;
+    }();
+    ASSERT_TRUE(stored.contains(QStringLiteral("Réunions")));
+    LanguageScope english(QStringLiteral("en"));
+    ASSERT_TRUE(L10n::installTranslator());
+    QStringList shown;
+    for (const Category& c : catalog.categories())
+        shown << Catalog::displayName(c);
+    EXPECT_EQ(shown.join(QStringLiteral(", ")),
+              QStringLiteral("Code, Design, Communication, Meetings, Writing, Administration, Browsing, Entertainment, "
+                             "Social networks, Orvalie"));
+    catalog.reload();
+    QStringList after;
+    for (const Category& c : catalog.categories())
+        after << c.name;
+    EXPECT_EQ(after, stored);
 }
 
 // Classification against the seeded catalog, with assignment rows.

@@ -20,6 +20,9 @@ set_property(TEST categories_unopenable_database APPEND PROPERTY ENVIRONMENT_MOD
 add_test(NAME categories_regional_settings
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/categories_regional.sh $<TARGET_FILE:orvalie>)
 orvalie_test_environment(categories_regional_settings)
+add_test(NAME categories_in_the_program_language
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/categories_language.sh $<TARGET_FILE:orvalie>)
+orvalie_test_environment(categories_in_the_program_language)
 
 # The long-history benchmark (figures, not a test): build/tests/bench_history.
 # CTest runs it over three days only, to prove that it works.

@@ -1,3 +1,4 @@
+#include "LanguageScope.h"
 #include "TempDatabase.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
@@ -5,6 +6,8 @@
 #include "import/ImportSheetModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/ProjectStore.h"
+
+#include "storage/Format.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -72,7 +75,7 @@ TEST(ImportSheet, togglExportShowsTenRowsAndItsButton) {
     EXPECT_EQ(s.model.pillText(), QStringLiteral("Format Toggl Track"));
     EXPECT_FALSE(s.model.showsMappingEditor());
     EXPECT_EQ(s.model.shownEntries().size(), 10u);
-    EXPECT_EQ(s.model.importButtonText(), QStringLiteral("Importer 25 entrée(s)"));
+    EXPECT_EQ(s.model.importButtonText(), QStringLiteral("Importer 25 entrées"));
     EXPECT_TRUE(s.model.showsImportButton());
     EXPECT_EQ(s.model.fileName(), QStringLiteral("toggl.csv"));
 }
@@ -94,7 +97,7 @@ TEST(ImportSheet, genericFileShowsTheEditorAndFollowsItsColumns) {
     EXPECT_EQ(s.model.preview()->entries[0].project, QStringLiteral("a"));
     s.model.setColumn(ImportMapping::Role::endDate, -1);
     EXPECT_EQ(s.model.entryCount(), 0);
-    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("1 ligne(s) ignorée(s)"));
+    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("1 ligne ignorée"));
 }
 
 TEST(ImportSheet, duplicateHeadersStayTwoChoices) {
@@ -138,10 +141,10 @@ TEST(ImportSheet, unreadableRowsShowFourWarningsAndNoButton) {
     for (int i = 0; i < 7; ++i)
         text += "x,y\n";
     s.model.chooseFile(s.file(QStringLiteral("bad.csv"), text));
-    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("7 ligne(s) ignorée(s)"));
+    EXPECT_EQ(s.model.warningsTitle(), QStringLiteral("7 lignes ignorées"));
     EXPECT_EQ(s.model.shownWarnings().size(), 4);
     EXPECT_FALSE(s.model.showsImportButton());
-    EXPECT_TRUE(s.model.countText().startsWith(QStringLiteral("0 entrée(s) · ")));
+    EXPECT_TRUE(s.model.countText().startsWith(QStringLiteral("0 entrée · ")));
 }
 
 TEST(ImportSheet, importThenUndo) {
@@ -151,7 +154,7 @@ TEST(ImportSheet, importThenUndo) {
     finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_FALSE(s.model.showsImportButton());
-    EXPECT_EQ(s.model.resultText(), QStringLiteral("14 entrée(s) importée(s), 1 projet(s) créé(s)."));
+    EXPECT_EQ(s.model.resultText(), QStringLiteral("14 entrées importées, 1 projet créé."));
     ASSERT_EQ(s.model.batches().size(), 1u);
     EXPECT_EQ(ImportSheetModel::batchTitle(s.model.batches()[0]), QStringLiteral("Toggl Track · t.csv"));
 
@@ -282,16 +285,16 @@ TEST(ImportSheetRealFiles, overlapWithinTheFileIsNamedBeforeAndAfter) {
     EXPECT_EQ(s.model.overlaps().earlier, std::vector<int>{3});
     EXPECT_TRUE(s.model.overlaps().tracked.empty());
     EXPECT_EQ(s.model.overlapTexts(),
-              QStringList{QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : elles "
-                                         "seront ignorées.")});
+              QStringList{QStringLiteral("1 entrée chevauche une entrée précédente du fichier (ligne 3) : elle "
+                                         "sera ignorée.")});
     s.model.runImport();
     finishWork(s.model);
     ASSERT_TRUE(s.model.result());
     EXPECT_EQ(s.model.result()->imported, 2);
     EXPECT_EQ(s.model.result()->overlapEarlier, std::vector<int>{3});
     EXPECT_EQ(s.model.resultText(),
-              QStringLiteral("2 entrée(s) importée(s), 1 ignorée(s) car elles chevauchent une entrée précédente du "
-                             "fichier (ligne 3), 1 projet(s) créé(s)."));
+              QStringLiteral("2 entrées importées, 1 ignorée car elle chevauche une entrée précédente du "
+                             "fichier (ligne 3), 1 projet créé."));
     EXPECT_FALSE(s.model.resultText().contains(QStringLiteral("déjà suivi")));
 }
 
@@ -311,7 +314,7 @@ TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
                                                                          "déjà suivi")));
     s.model.setSkipOverlaps(false);
     EXPECT_EQ(s.model.overlapTexts(),
-              QStringList{QStringLiteral("3 entrée(s) chevauchent du temps déjà suivi (lignes 2, 3, 4) : elles seront "
+              QStringList{QStringLiteral("3 entrées chevauchent du temps déjà suivi (lignes 2, 3, 4) : elles seront "
                                          "importées en double.")});
     s.model.setSkipOverlaps(true);
     s.model.runImport();
@@ -319,7 +322,7 @@ TEST(ImportSheetRealFiles, aFileImportedAgainSaysSoFirst) {
     ASSERT_TRUE(s.model.result());
     EXPECT_EQ(s.model.result()->imported, 0);
     EXPECT_EQ(s.model.result()->overlapTracked, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(s.model.resultText(), QStringLiteral("0 entrée(s) importée(s), 3 ignorée(s) car elles chevauchent du "
+    EXPECT_EQ(s.model.resultText(), QStringLiteral("0 entrée importée, 3 ignorées car elles chevauchent du "
                                                    "temps déjà suivi (lignes 2, 3, 4)."));
     EXPECT_EQ(s.model.batches().size(), 2u);
     EXPECT_EQ(s.model.batches().front().count, 0);
@@ -336,7 +339,7 @@ TEST(ImportSheetRealFiles, overlapLinesAreListedFirstFive) {
     finishWork(s.model);
     EXPECT_EQ(s.model.overlaps().earlier.size(), 7u);
     EXPECT_EQ(s.model.overlapTexts(),
-              QStringList{QStringLiteral("7 entrée(s) chevauchent une entrée précédente du fichier (lignes 3, 4, 5, 6, "
+              QStringList{QStringLiteral("7 entrées chevauchent une entrée précédente du fichier (lignes 3, 4, 5, 6, "
                                          "7…) : elles seront ignorées.")});
 }
 
@@ -393,7 +396,7 @@ TEST(ImportSheetRealFiles, cautionsAreShownBeforeImporting) {
     Sheet s;
     s.choose("guesses.csv");
     ASSERT_TRUE(s.model.preview());
-    EXPECT_EQ(s.model.cautionsTitle(), QStringLiteral("3 ligne(s) à vérifier"));
+    EXPECT_EQ(s.model.cautionsTitle(), QStringLiteral("3 lignes à vérifier"));
     EXPECT_EQ(s.model.shownCautions().size(), 3);
     EXPECT_TRUE(s.model.showsImportButton());
     EXPECT_EQ(s.model.preview()->entries[2].end, local(2026, 10, 15, 14, 30));
@@ -566,4 +569,131 @@ TEST(ImportSheetClosed, whileAWorkerRunsTakesNoAnswer) {
     }
 }
 
+}
+
+namespace {
+// Half an hour from `start`, the entry of data row `id`.
+ImportEntry spanEntry(int id, double start) {
+    ImportEntry e;
+    e.id = id;
+    e.start = start;
+    e.end = start + 1800;
+    return e;
+}
+}
+
+// Every count of the sheet reads singular or plural: French counts 0 and 1 in
+// the singular, English only 1.
+TEST(ImportSheetTexts, countsAreSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        int n;
+        QStringList texts;  // count, button, ignored lines, lines to check, summary
+    };
+    const std::vector<Case> cases = {
+        {"fr", 0, {"0 entrée", "Importer 0 entrée", "0 ligne ignorée", "0 ligne à vérifier", "0 entrée importée."}},
+        {"fr", 1,
+         {"1 entrée", "Importer 1 entrée", "1 ligne ignorée", "1 ligne à vérifier",
+          "1 entrée importée, 1 ignorée car elle chevauche une entrée précédente du fichier (ligne 5), 1 ignorée car "
+          "elle chevauche du temps déjà suivi (ligne 7), 1 projet créé."}},
+        {"fr", 2,
+         {"2 entrées", "Importer 2 entrées", "2 lignes ignorées", "2 lignes à vérifier",
+          "2 entrées importées, 2 ignorées car elles chevauchent une entrée précédente du fichier (lignes 5, 6), 2 "
+          "ignorées car elles chevauchent du temps déjà suivi (lignes 7, 8), 2 projets créés."}},
+        {"en", 0, {"0 entries", "Import 0 entries", "0 lines skipped", "0 rows to check", "0 entries imported."}},
+        {"en", 1,
+         {"1 entry", "Import 1 entry", "1 line skipped", "1 row to check",
+          "1 entry imported, 1 skipped for overlapping an earlier entry of the file (line 5), 1 skipped for "
+          "overlapping time already tracked (line 7), 1 project created."}},
+        {"en", 2,
+         {"2 entries", "Import 2 entries", "2 lines skipped", "2 rows to check",
+          "2 entries imported, 2 skipped for overlapping an earlier entry of the file (lines 5, 6), 2 skipped for "
+          "overlapping time already tracked (lines 7, 8), 2 projects created."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        Sheet s;
+        ImportPreview preview;
+        for (int i = 0; i < c.n; ++i) {
+            preview.entries.push_back(spanEntry(i, 1.8e9 + i * 3600));
+            preview.warnings << QStringLiteral("illisible");
+            preview.cautions << QStringLiteral("à vérifier");
+        }
+        const ImportSheetModel model(s.workspace, preview, QStringLiteral("x.csv"));
+        Importer::Result result;
+        result.imported = c.n;
+        result.projectsCreated = c.n;
+        result.overlapEarlier.assign({5, 6});
+        result.overlapEarlier.resize(std::size_t(c.n));
+        result.overlapTracked.assign({7, 8});
+        result.overlapTracked.resize(std::size_t(c.n));
+        EXPECT_EQ(model.countText(), c.texts[0] + QStringLiteral(" · ") + Format::duration(c.n * 1800.0));
+        EXPECT_EQ(model.importButtonText(), c.texts[1]);
+        EXPECT_EQ(model.warningsTitle(), c.texts[2]);
+        EXPECT_EQ(model.cautionsTitle(), c.texts[3]);
+        EXPECT_EQ(Importer::summary(result), c.texts[4]);
+    }
+}
+
+// The overlap lines of the preview, with one and two entries overlapping, either
+// switch position, in both languages.
+TEST(ImportSheetTexts, overlapLinesAreSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        int n;
+        QStringList texts;  // earlier skipped, earlier kept, tracked skipped, tracked kept
+    };
+    const std::vector<Case> cases = {
+        {"fr", 1,
+         {"1 entrée chevauche une entrée précédente du fichier (ligne 3)\u202f: elle sera ignorée.",
+          "1 entrée chevauche une entrée précédente du fichier (ligne 3)\u202f: elle sera importée quand même.",
+          "1 entrée chevauche du temps déjà suivi (ligne 2)\u202f: elle sera ignorée.",
+          "1 entrée chevauche du temps déjà suivi (ligne 2)\u202f: elle sera importée en double."}},
+        {"fr", 2,
+         {"2 entrées chevauchent une entrée précédente du fichier (lignes 3, 4)\u202f: elles seront ignorées.",
+          "2 entrées chevauchent une entrée précédente du fichier (lignes 3, 4)\u202f: elles seront importées quand même.",
+          "2 entrées chevauchent du temps déjà suivi (lignes 2, 3)\u202f: elles seront ignorées.",
+          "2 entrées chevauchent du temps déjà suivi (lignes 2, 3)\u202f: elles seront importées en double."}},
+        {"en", 1,
+         {"1 entry overlaps an earlier entry of the file (line 3): it will be skipped.",
+          "1 entry overlaps an earlier entry of the file (line 3): it will be imported anyway.",
+          "1 entry overlaps time already tracked (line 2): it will be skipped.",
+          "1 entry overlaps time already tracked (line 2): it will be imported twice."}},
+        {"en", 2,
+         {"2 entries overlap an earlier entry of the file (lines 3, 4): they will be skipped.",
+          "2 entries overlap an earlier entry of the file (lines 3, 4): they will be imported anyway.",
+          "2 entries overlap time already tracked (lines 2, 3): they will be skipped.",
+          "2 entries overlap time already tracked (lines 2, 3): they will be imported twice."}},
+    };
+    const double t0 = 1.8e9;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.n));
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        Sheet s;
+        // n + 1 entries at the same hour: the last n overlap the first.
+        ImportPreview same;
+        for (int i = 0; i <= c.n; ++i)
+            same.entries.push_back(spanEntry(i, t0));
+        ImportSheetModel earlier(s.workspace, same, QStringLiteral("x.csv"));
+        EXPECT_EQ(earlier.overlapTexts(), QStringList{c.texts[0]});
+        earlier.setSkipOverlaps(false);
+        EXPECT_EQ(earlier.overlapTexts(), QStringList{c.texts[1]});
+        // n entries inside stored time, one beside it (not all overlap, so the lines are counted).
+        Activity stored;
+        stored.kind = Activity::Kind::manual;
+        stored.appName = QStringLiteral("Réunion");
+        stored.start = t0 - 3600;
+        stored.end = t0 + c.n * 3600;
+        s.activities.insert(stored);
+        ImportPreview inside;
+        for (int i = 0; i <= c.n; ++i)
+            inside.entries.push_back(spanEntry(i, t0 + i * 3600));
+        ImportSheetModel tracked(s.workspace, inside, QStringLiteral("x.csv"));
+        EXPECT_EQ(tracked.overlapTexts(), QStringList{c.texts[2]});
+        tracked.setSkipOverlaps(false);
+        EXPECT_EQ(tracked.overlapTexts(), QStringList{c.texts[3]});
+    }
 }

@@ -520,14 +520,14 @@ TEST(Importer, withoutDatabaseNothingHappens) {
 
 TEST(Importer, summaryText) {
     EXPECT_EQ(Importer::summary({QString(), 2, 1, 1, {}, {4}}),
-              QStringLiteral("2 entrée(s) importée(s), 1 ignorée(s) car elles chevauchent du temps déjà suivi (ligne 4), "
-                             "1 projet(s) créé(s)."));
+              QStringLiteral("2 entrées importées, 1 ignorée car elle chevauche du temps déjà suivi (ligne 4), "
+                             "1 projet créé."));
     EXPECT_EQ(Importer::summary({QString(), 1, 8, 0, {3, 5, 7, 9, 11, 13}, {2, 4}}),
-              QStringLiteral("1 entrée(s) importée(s), 6 ignorée(s) car elles chevauchent une entrée précédente du "
-                             "fichier (lignes 3, 5, 7, 9, 11…), 2 ignorée(s) car elles chevauchent du temps déjà suivi "
+              QStringLiteral("1 entrée importée, 6 ignorées car elles chevauchent une entrée précédente du "
+                             "fichier (lignes 3, 5, 7, 9, 11…), 2 ignorées car elles chevauchent du temps déjà suivi "
                              "(lignes 2, 4)."));
-    EXPECT_EQ(Importer::summary({QString(), 0, 0, 0, {}, {}}), QStringLiteral("0 entrée(s) importée(s)."));
-    EXPECT_EQ(Importer::summary({QString(), 3, 0, 2, {}, {}}), QStringLiteral("3 entrée(s) importée(s), 2 projet(s) créé(s)."));
+    EXPECT_EQ(Importer::summary({QString(), 0, 0, 0, {}, {}}), QStringLiteral("0 entrée importée."));
+    EXPECT_EQ(Importer::summary({QString(), 3, 0, 2, {}, {}}), QStringLiteral("3 entrées importées, 2 projets créés."));
 }
 
 TEST(Importer, colorNameHashesUnicodeScalars) {

@@ -1,5 +1,7 @@
 #include "settings/RuleGroups.h"
 
+#include "LanguageScope.h"
+
 #include <gtest/gtest.h>
 
 using G = RuleGroups::Group;
@@ -92,4 +94,26 @@ TEST(RuleGroups, Descriptions) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RuleGroups::describe(c.rule, name, projects), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(RuleGroups, TitlesAndQuotesFollowTheInterfaceLanguage) {
+    const std::vector<Category> categories{{1, QStringLiteral("Réunions"), QStringLiteral("lavender"), {}, false},
+                                           {2, QStringLiteral("Mes clients"), QStringLiteral("peach"), {}, false}};
+    const std::vector<Rule> rules{rule(10, F::title, QStringLiteral("point hebdo"), 1),
+                                  rule(11, F::title, QStringLiteral("devis"), 2)};
+    const auto name = [](const QString& id) { return id; };
+    const struct {
+        const char* language;
+        const char* first;
+        const char* quoted;
+    } cases[] = {{"fr", "Réunions", "«\u00a0point hebdo\u00a0»"}, {"en", "Meetings", "\u201cpoint hebdo\u201d"}};
+    for (const auto& c : cases) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        const std::vector<G> groups = RuleGroups::group(categories, rules);
+        ASSERT_EQ(groups.size(), 2u);
+        EXPECT_EQ(groups[0].title, QString::fromUtf8(c.first)) << c.language;
+        EXPECT_EQ(groups[1].title, QStringLiteral("Mes clients")) << c.language;
+        EXPECT_EQ(RuleGroups::describe(rules[0], name, {}), QString::fromUtf8(c.quoted)) << c.language;
+    }
 }

@@ -1,3 +1,4 @@
+#include "LanguageScope.h"
 #include "Support.h"
 #include "TempDatabase.h"
 
@@ -125,7 +126,7 @@ TEST(AIClassifier, EachBlockHasItsOwnConversationAndErrorsSkipOnlyTheirBlock) {
     }
     EXPECT_EQ(log.messages, QStringList{QStringLiteral("Classement IA impossible : délai dépassé")});
     // Without a database the matched block is counted, nothing is written.
-    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc classé par l'IA locale."));
     EXPECT_FALSE(classifier.working());
 }
 
@@ -154,7 +155,7 @@ TEST(AIClassifier, OneRunAtATime) {
     EXPECT_FALSE(classifier.classify(blocks, memory.catalog));
     ASSERT_TRUE(waitFor([&] { return !classifier.working(); }));
     EXPECT_EQ(scripted.model.requests.size(), 1u);
-    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc classé par l'IA locale."));
 }
 
 // With a database: what the answers write.
@@ -212,7 +213,7 @@ TEST_F(AIClassifierStore, MatchesAreStoredAsSuggestionsAndTheActiveProjectIsKept
     QObject::connect(&catalog, &Catalog::changed, [&] { ++changes; });
     AIClassifier classifier;
     run(classifier, blocks(), catalog);
-    EXPECT_EQ(classifier.lastResult(), QStringLiteral("3 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("3 blocs classés par l'IA locale."));
     EXPECT_EQ(changes, 3);
     const auto plain = row(activities[0].id);
     ASSERT_TRUE(plain);
@@ -242,7 +243,7 @@ TEST_F(AIClassifierStore, AFailedWriteIsLoggedAndNotCounted) {
     CriticalLog log("orvalie.catalog");
     AIClassifier classifier;
     run(classifier, blocks(), catalog);
-    EXPECT_EQ(classifier.lastResult(), QStringLiteral("2 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("2 blocs classés par l'IA locale."));
     EXPECT_EQ(log.messages.size(), 1);
     EXPECT_TRUE(row(activities[0].id));
     EXPECT_FALSE(row(activities[1].id));
@@ -260,4 +261,22 @@ TEST(AIClassifier, EnglishPromptAndInstructions) {
               QStringLiteral("You classify work time on a computer into a category. Answer only with the exact name of one "
                              "category from this list, nothing else: . If none fits, answer \"None\"."));
     L10n::setLanguage(before);
+}
+
+TEST(AIClassifier, ResultLineIsSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        int n;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"fr", 0, "Aucune suggestion fiable."},
+                                           {"fr", 1, "1 bloc classé par l'IA locale."},
+                                           {"fr", 2, "2 blocs classés par l'IA locale."},
+                                           {"en", 0, "No reliable suggestion."},
+                                           {"en", 1, "1 block classified by the local AI."},
+                                           {"en", 2, "2 blocks classified by the local AI."}}) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        EXPECT_EQ(AIClassifier::resultText(c.n), QString::fromUtf8(c.text)) << c.language << " " << c.n;
+    }
 }

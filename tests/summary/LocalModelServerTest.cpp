@@ -68,7 +68,7 @@ TEST(LocalModelClassification, OnlyAnAnswerNamingACategoryClassifiesItsBlock) {
     CriticalLog log("orvalie.ai");
     AIClassifier classifier;
     run(classifier, unclassified(4), catalog);
-    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(classifier.lastResult(), QStringLiteral("1 bloc classé par l'IA locale."));
     EXPECT_FALSE(classifier.working());
     // Each block in its own conversation, the categories offered as the only answers.
     const auto chats = served.stub.chats();

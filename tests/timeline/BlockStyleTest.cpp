@@ -1,7 +1,11 @@
+#include "LanguageScope.h"
 #include "TimelineFixtures.h"
 #include "storage/Format.h"
+#include "timeline/BlockActions.h"
 #include "timeline/BlockPeekModel.h"
+#include "timeline/BlockRowModel.h"
 #include "timeline/BlockStyle.h"
+#include "timeline/DashboardModel.h"
 
 #include <gtest/gtest.h>
 
@@ -149,4 +153,35 @@ TEST(BlockStyle, TimeLineJoinsClockTimesWithAnEnDash) {
     const Block b = span(1, cal.date(2026, 3, 10, 9, 5), cal.date(2026, 3, 10, 10, 20));
     EXPECT_EQ(BlockStyle::timeLine(b), QStringLiteral("09:05–10:20 · 1 h 15"));
     ProgramCalendar::setCurrentZone(std::nullopt);
+}
+
+// A default category stored in French shows in the interface language wherever
+// the timeline and the dashboard name it; a name the user gave shows as stored.
+TEST(BlockStyle, DefaultCategoryNamesFollowTheInterfaceLanguage) {
+    const Project acme = project(1, QStringLiteral("Refonte"), QStringLiteral("teal"));
+    const Category meetings = category(3, QStringLiteral("Réunions"), QStringLiteral("lavender"));
+    const Category own = category(4, QStringLiteral("Mes appels"), QStringLiteral("peach"));
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"fr", "Réunions"}, {"en", "Meetings"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(BlockStyle::title(block({with(item(1, 0, 60), std::nullopt, meetings)})), shown);
+        EXPECT_EQ(BlockStyle::title(block({with(item(1, 0, 60), std::nullopt, own)})), QStringLiteral("Mes appels"));
+        EXPECT_EQ(BlockRowModel::make(block({with(item(1, 0, 60), acme, meetings)})).categoryPill, shown);
+        EXPECT_EQ(Dashboard::categoryName({meetings, 10}), shown);
+        EXPECT_EQ(Dashboard::categoryName({own, 10}), QStringLiteral("Mes appels"));
+        const auto menu = BlockActions::menu(block({item(1, 0, 60)}), {acme}, {meetings, own});
+        ASSERT_TRUE(menu);
+        QStringList entries;
+        for (const BlockActions::Section& s : menu->sections)
+            for (const BlockActions::Entry& e : s.entries)
+                if (e.action == BlockActions::Entry::Action::assignCategory)
+                    entries << e.text;
+        EXPECT_EQ(entries, (QStringList{shown, QStringLiteral("Mes appels")}));
+    }
 }

@@ -110,6 +110,27 @@ TEST(DashboardTexts, toBillCardStandsForAnythingToBillOrBilled) {
                                             Format::euros(5000) + QStringLiteral(" facturés en attente de paiement"));
 }
 
+TEST(DashboardTexts, skippedBreaksAreSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        std::int64_t skipped;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"fr", 0, "3"},
+                                           {"fr", 1, "3 · 1 sautée"},
+                                           {"fr", 2, "3 · 2 sautées"},
+                                           {"en", 0, "3"},
+                                           {"en", 1, "3 · 1 skipped"},
+                                           {"en", 2, "3 · 2 skipped"}}) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        FocusStats s;
+        s.breaksTaken = 3;
+        s.breaksSkipped = c.skipped;
+        EXPECT_EQ(breaksValue(s), QString::fromUtf8(c.text)) << c.language << " " << c.skipped;
+    }
+}
+
 TEST(DashboardTexts, focusValues) {
     LanguageScope lang;
     struct Case {
@@ -117,8 +138,9 @@ TEST(DashboardTexts, focusValues) {
         QString sessions, breaks;
     } cases[] = {
         {3, 1, 2, 0, QStringLiteral("3 sur 4"), QStringLiteral("2")},
-        {0, 2, 1, 2, QStringLiteral("0 sur 2"), QStringLiteral("1 · 2 sautée(s)")},
+        {0, 2, 1, 2, QStringLiteral("0 sur 2"), QStringLiteral("1 · 2 sautées")},
         {5, 0, 0, 0, QStringLiteral("5"), QStringLiteral("0")},
+        {1, 0, 3, 1, QStringLiteral("1"), QStringLiteral("3 · 1 sautée")},
     };
     for (const Case& c : cases) {
         FocusStats s;

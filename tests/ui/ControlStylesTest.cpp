@@ -2,14 +2,18 @@
 #include "app/ui/ControlStyles.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
+#include "app/ui/Palette.h"
 #include "app/ui/Theme.h"
+#include "app/ui/VisualKit.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,5 +103,50 @@ TEST(ControlStyles, ShownLabelsFollowAChangeOfAppearance) {
         QCoreApplication::processEvents();
         EXPECT_EQ(label->palette().color(QPalette::WindowText), Theme::primaryText(dark)) << "dark " << dark;
     }
+    Appearance::instance().apply(AppAppearance::light);
+}
+
+// Popup menus follow the appearance, whatever palette the desktop's theme gives
+// menus of its own: the card behind the kit's text, and the highlighted entry
+// in the kit's accent.
+TEST(ControlStyles, MenusFollowTheAppearanceOverTheDesktopsMenuPalette) {
+    TemporarySettings settings;
+    const QString before = QApplication::style()->name();
+    QApplication::setStyle(VisualKit::createStyle());
+    QMenu kept;  // made once and shown again after each change, as the tray's
+    kept.addAction(QStringLiteral("Ouvrir le tableau de bord"));
+    kept.ensurePolished();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        Appearance::instance().apply(dark ? AppAppearance::dark : AppAppearance::light);
+        // A desktop theme that draws its menus in the other appearance.
+        QApplication::setPalette(Theme::palette(!dark), "QMenu");
+        QMenu menu;
+        menu.addAction(QStringLiteral("Je travaille sur ce projet"));
+        QAction* second = menu.addAction(QStringLiteral("Modifier le projet…"));
+        menu.addAction(QStringLiteral("Archiver"));
+        menu.ensurePolished();
+        menu.setActiveAction(second);
+        QImage image(menu.sizeHint(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        menu.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRect first = menu.actionGeometry(menu.actions().first());
+        const QRect highlighted = menu.actionGeometry(second);
+        const QColor background = image.pixelColor(first.right() - 4, first.center().y());
+        const QColor accent = image.pixelColor(highlighted.left() + 8, highlighted.center().y());
+        EXPECT_TRUE(near(background, Theme::card.resolve(dark))) << background.name().toStdString();
+        EXPECT_TRUE(near(accent, Palette::vospel.strong.resolve(dark))) << accent.name().toStdString();
+        // The first entry's text stands out from the card: light on dark, dark on light.
+        int extreme = dark ? 0 : 255;
+        for (int x = first.left(); x < first.right(); ++x)
+            for (int y = first.top(); y <= first.bottom(); ++y) {
+                const int lightness = image.pixelColor(x, y).lightness();
+                extreme = dark ? std::max(extreme, lightness) : std::min(extreme, lightness);
+            }
+        EXPECT_TRUE(dark ? extreme > 170 : extreme < 90) << extreme;
+        EXPECT_EQ(kept.palette().color(QPalette::Base), Theme::palette(dark).color(QPalette::Base));
+        QApplication::setPalette(Theme::palette(dark));
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
     Appearance::instance().apply(AppAppearance::light);
 }

@@ -9,6 +9,7 @@
 #include "platform/linux/DesktopAppearance.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
 
@@ -116,6 +117,11 @@ void Appearance::applyPalette() const {
     const QPalette palette = Theme::palette(isDark());
     if (QApplication::palette() != palette)
         QApplication::setPalette(palette);
+    // Menus hold the palette themselves (the kit's style gives it to each one it
+    // polishes), over any palette the desktop's theme sets for menus.
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<QMenu*>(w) && w->palette() != palette)
+            w->setPalette(palette);
     const QString sheet = ControlStyles::sheet(isDark());
     if (qApp->styleSheet() != sheet)
         qApp->setStyleSheet(sheet);

@@ -212,9 +212,11 @@ QStringList RelevePage::rightTexts(const Report& report) {
     const QString longPattern = locale.dateFormat(QLocale::LongFormat);
     QString pattern = longPattern;
     pattern.remove(QRegularExpression(QStringLiteral("dddd[,]?\\s*")));
-    QString working = Reports::tr("%1 jours ouvrés").arg(report.workingDays);
-    if (!report.holidays.isEmpty())
-        working += Reports::tr(", %1 férié(s)").arg(report.holidays.size());
+    // French counts 0 and 1 in the singular; the English table has its own forms.
+    const int days = report.workingDays;
+    QString working = days <= 1 ? Reports::tr("%n jour ouvré", nullptr, days) : Reports::tr("%n jours ouvrés", nullptr, days);
+    if (const int n = int(report.holidays.size()); n > 0)
+        working += n <= 1 ? Reports::tr(", %n férié", nullptr, n) : Reports::tr(", %n fériés", nullptr, n);
     return {Reports::tr("Établi le %1").arg(locale.toString(today, pattern.trimmed())), working};
 }
 

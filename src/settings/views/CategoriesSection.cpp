@@ -22,19 +22,19 @@
 
 namespace {
 
-// A category's tag: symbol, name as stored, a bell when it is a distraction,
+// A category's tag: symbol, name as shown, a bell when it is a distraction,
 // in the category's colour on a capsule of its soft tone.
 class CategoryTag final : public QAbstractButton {
 public:
-    explicit CategoryTag(const Category& category) : category_(category) {
+    explicit CategoryTag(const Category& category) : category_(category), name_(Catalog::displayName(category)) {
         setCursor(Qt::PointingHandCursor);
-        setText(category.name);
+        setText(name_);
         setFixedSize(sizeHint());
     }
 
     QSize sizeHint() const override {
         const QFontMetricsF metrics(tagFont());
-        double width = 11 + 13 + 6 + metrics.horizontalAdvance(category_.name) + 11;
+        double width = 11 + 13 + 6 + metrics.horizontalAdvance(name_) + 11;
         if (category_.isDistraction)
             width += 6 + 12;
         return {int(std::ceil(width)), int(std::ceil(metrics.height() + 12))};
@@ -55,8 +55,8 @@ protected:
         x += 13 + 6;
         p.setFont(tagFont());
         p.setPen(strong);
-        const double nameWidth = QFontMetricsF(tagFont()).horizontalAdvance(category_.name);
-        p.drawText(QRectF(x, 0, nameWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, category_.name);
+        const double nameWidth = QFontMetricsF(tagFont()).horizontalAdvance(name_);
+        p.drawText(QRectF(x, 0, nameWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, name_);
         if (category_.isDistraction) {
             p.setOpacity(0.8);
             Symbols::paint(p, QRectF(x + nameWidth + 6, (box.height() - 12) / 2, 12, 12), QStringLiteral("bell.badge"),
@@ -72,6 +72,7 @@ private:
         return f;
     }
     Category category_;
+    QString name_;
 };
 
 // One cell of the symbol grid.
@@ -153,10 +154,11 @@ CategoryEditor::CategoryEditor(Catalog& catalog, const Category& category, QWidg
                             onDelete, tr("Les règles de cette catégorie sont supprimées ; le temps redevient non classé."));
     layout->addWidget(frame_);
 
-    name_ = new QLineEdit(copy_.name);
+    const QString stored = copy_.name;
+    name_ = new QLineEdit(Catalog::displayName(stored));
     name_->setPlaceholderText(tr("Ex. Formation"));
-    connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        copy_.name = text;
+    connect(name_, &QLineEdit::textChanged, this, [this, stored](const QString& text) {
+        copy_.name = CategoryEditing::nameToStore(stored, text);
         frame_->setCanSave(CategoryEditing::canSave(text));
     });
     frame_->form()->addWidget(new SheetField(tr("Nom"), name_));

@@ -260,7 +260,7 @@ void RuleEditor::build() {
     category_->setObjectName(QStringLiteral("ruleCategory"));
     category_->addItem(tr("Ne pas changer"), QVariant());
     for (const Category& c : catalog_.categories())
-        category_->addItem(c.name, QVariant::fromValue<qlonglong>(c.id));
+        category_->addItem(Catalog::displayName(c), QVariant::fromValue<qlonglong>(c.id));
     category_->setCurrentIndex(rule_.categoryID ? category_->findData(QVariant::fromValue<qlonglong>(*rule_.categoryID))
                                                 : 0);
     connect(category_, &QComboBox::activated, this, [this](int index) {

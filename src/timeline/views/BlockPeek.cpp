@@ -7,6 +7,7 @@
 #include "app/ui/Pill.h"
 #include "app/ui/Symbols.h"
 #include "app/ui/Theme.h"
+#include "classification/Catalog.h"
 #include "storage/Format.h"
 #include "timeline/BlockPeekModel.h"
 #include "timeline/BlockStyle.h"
@@ -107,7 +108,7 @@ void BlockPeek::rebuild() {
     std::optional<Category> pillCategory;
     if (!b.items.empty() && b.items.front().category && b.items.front().project)
         pillCategory = b.items.front().category;
-    Pill* pill = pillCategory ? new Pill(pillCategory->name, Palette::named(pillCategory->color), content_) : nullptr;
+    Pill* pill = pillCategory ? new Pill(Catalog::displayName(*pillCategory), Palette::named(pillCategory->color), content_) : nullptr;
     const int headingWidth = inner - 9 - 8 - 4 - (pill ? pill->sizeHint().width() + 8 : 0);
     auto* title = oneLine(heading(), 13.5, QFont::DemiBold, KitLabel::Tone::primary, content_, Qt::ElideRight,
                           std::max(40, headingWidth));

@@ -312,12 +312,12 @@ TEST(ImportSheetView, overlapsAndGuessesAreShownBeforeImporting) {
     ImportView view(s.workspace, [&name](QWidget*) { return fixture(name); });
     view.choose();
     finishWork(view.model());
-    EXPECT_TRUE(texts(view).contains(QStringLiteral("1 entrée(s) chevauchent une entrée précédente du fichier (ligne 3) : "
-                                                    "elles seront ignorées.")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("1 entrée chevauche une entrée précédente du fichier (ligne 3) : "
+                                                    "elle sera ignorée.")));
     name = "guesses.csv";
     view.choose();
     finishWork(view.model());
-    EXPECT_TRUE(texts(view).contains(QStringLiteral("3 ligne(s) à vérifier")));
+    EXPECT_TRUE(texts(view).contains(QStringLiteral("3 lignes à vérifier")));
     EXPECT_EQ(view.findChildren<QWidget*>(QStringLiteral("caution")).size(), 3);
     name = "mixed-encoding.csv";
     view.choose();
@@ -427,7 +427,7 @@ TEST(ImportSheetView, hoursPerDayRefusedOnce) {
     EXPECT_TRUE(texts(view).contains(view.model().refusalText()));
     EXPECT_FALSE(view.model().refusalText().isEmpty());
     EXPECT_FALSE(view.findChild<QAbstractButton*>(QStringLiteral("importButton")));
-    EXPECT_EQ(view.model().warningsTitle(), QStringLiteral("0 ligne(s) ignorée(s)"));
+    EXPECT_EQ(view.model().warningsTitle(), QStringLiteral("0 ligne ignorée"));
 }
 
 // Times on the 12-hour clock take the room they need; client, project and note

@@ -258,3 +258,29 @@ TEST(Statement, OnlyABlockLeavingNoRoomIsCut) {
     ASSERT_TRUE(PDFExport::write(huge, dir.filePath(QStringLiteral("huge.pdf"))));
     EXPECT_EQ(PDFExport::pages(huge).size(), 1u);
 }
+
+// The statement's count of working days and holidays reads singular or plural:
+// French counts 0 and 1 in the singular, English only 1.
+TEST(StatementTexts, daysAndHolidaysAreSingularOrPluralInBothLanguages) {
+    struct Case {
+        const char* language;
+        int n;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{"fr", 0, "0 jour ouvré"},
+                                           {"fr", 1, "1 jour ouvré, 1 férié"},
+                                           {"fr", 2, "2 jours ouvrés, 2 fériés"},
+                                           {"en", 0, "0 working days"},
+                                           {"en", 1, "1 working day, 1 public holiday"},
+                                           {"en", 2, "2 working days, 2 public holidays"}}) {
+        LanguageScope language(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        Report r;
+        r.workingDays = c.n;
+        for (int i = 0; i < c.n; ++i)
+            r.holidays.append(Holiday{QDate(2026, 11, 11 + i), QStringLiteral("Férié")});
+        const QStringList texts = RelevePage::rightTexts(r);
+        ASSERT_EQ(texts.size(), 2);
+        EXPECT_EQ(texts[1], QString::fromUtf8(c.text)) << c.language << " " << c.n;
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/Settings.h"
 #include "settings/views/CategoriesSection.h"
 
+#include "LanguageScope.h"
 #include "TempDatabase.h"
 
 #include <QAbstractButton>
@@ -103,4 +104,52 @@ TEST_F(CategoriesCard, UnknownSymbolShowsNoCellUntilOneIsChosen) {
     editor->save();
     EXPECT_EQ(catalog.categories().back().symbol, QStringLiteral("circle"));
     EXPECT_EQ(catalog.categories().back().color, QStringLiteral("mauve"));
+}
+
+// A catalog seeded in French, then shown in English: the default names in
+// English, a name the user gave as typed, and the stored rows untouched.
+TEST(CategoriesCardEnglish, DefaultNamesShowInEnglishAndSavingKeepsTheStoredName) {
+    TemporarySettings temp;
+    TempDatabase t;
+    Catalog catalog{&t.db()};
+    const auto byName = [&](const QString& name) {
+        for (const Category& c : catalog.categories())
+            if (c.name == name)
+                return c;
+        return Category{};
+    };
+    Category renamed = byName(QStringLiteral("Administratif"));
+    renamed.name = QStringLiteral("Paperasse");
+    ASSERT_EQ(catalog.save(renamed), std::nullopt);
+    const Category meetings = byName(QStringLiteral("Réunions"));
+    ASSERT_NE(meetings.id, 0);
+
+    LanguageScope english(QStringLiteral("en"));
+    ASSERT_TRUE(L10n::installTranslator());
+    CategoriesSection card{catalog};
+    const auto tagText = [&](std::int64_t id) {
+        auto* tag = card.findChild<QAbstractButton*>(QStringLiteral("category-%1").arg(id));
+        return tag ? tag->text() : QString();
+    };
+    EXPECT_EQ(tagText(meetings.id), QStringLiteral("Meetings"));
+    EXPECT_EQ(tagText(byName(QStringLiteral("Réseaux sociaux")).id), QStringLiteral("Social networks"));
+    EXPECT_EQ(tagText(renamed.id), QStringLiteral("Paperasse"));
+
+    // Another symbol, the name field left as shown: the row keeps its French name.
+    CategoryEditor* editor = card.edit(meetings);
+    EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Meetings"));
+    editor->chooseSymbol(9);
+    editor->save();
+    EXPECT_EQ(byName(QStringLiteral("Réunions")).symbol, QStringLiteral("book"));
+    std::optional<QString> stored;
+    t.db().forEachRow(QStringLiteral("SELECT name FROM category WHERE id = ?"), {meetings.id},
+                      [&](const Row& r) { stored = r.text(0); });
+    EXPECT_EQ(stored, QStringLiteral("Réunions"));
+
+    // A name typed in the field is the user's own.
+    editor = card.edit(byName(QStringLiteral("Réunions")));
+    editor->nameField()->setText(QStringLiteral("Calls"));
+    editor->save();
+    EXPECT_EQ(catalog.category(meetings.id)->name, QStringLiteral("Calls"));
+    EXPECT_EQ(tagText(meetings.id), QStringLiteral("Calls"));
 }

@@ -129,7 +129,7 @@ TEST_F(DayViewTest, theClassificationButtonFollowsTheLocalModelServer) {
     server.say(code);
     QTest::mouseClick(view->classifyButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->classificationResult()->isVisible(); }, 30000));
-    EXPECT_EQ(view->classificationResult()->text(), QStringLiteral("1 bloc(s) classé(s) par l'IA locale."));
+    EXPECT_EQ(view->classificationResult()->text(), QStringLiteral("1 bloc classé par l'IA locale."));
     ASSERT_EQ(server.chats().size(), 1u);
     EXPECT_TRUE(blockOf(id).items.front().category);
     // The server stopped: the next look takes the button away.
