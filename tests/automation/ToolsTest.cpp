@@ -658,6 +658,8 @@ TEST_F(MCPToolsTest, LongReadsAnswerLaterWithTheSameResult) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(*answer, *tools.handle(m));
     }
+    // A worker posts its answer just before its thread ends.
+    turnUntil([&] { return tools.reading() == 0; });
     EXPECT_EQ(tools.reading(), 0);
     const QString tooLong = error(QStringLiteral("search_activity"),
                                   {{QStringLiteral("query"), QString(60000, QLatin1Char('a'))}});

@@ -51,8 +51,7 @@ protected:
     // The search reads the file on a worker: waits for the latest answer.
     void settle() {
         QCoreApplication::processEvents();
-        for (int i = 0; i < 1000 && page->searching(); ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return !page->searching(); }, 30000);
         ASSERT_FALSE(page->searching());
     }
     void type(const QString& text) {

@@ -80,8 +80,7 @@ protected:
     // Today's time is read on a worker: waits for the latest reading.
     static void settle(SidebarProjects* shown) {
         QCoreApplication::processEvents();
-        for (int i = 0; i < 1000 && shown->reading(); ++i)
-            QTest::qWait(5);
+        QTest::qWaitFor([&] { return !shown->reading(); }, 30000);
         ASSERT_FALSE(shown->reading());
     }
     std::optional<std::int64_t> projectOf(std::int64_t id) {
