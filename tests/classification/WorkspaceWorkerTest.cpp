@@ -142,13 +142,7 @@ TEST_F(WorkspaceWorker, wholePastDaysTotalsAreKeptUntilOneOfTheirDaysChanges) {
     generate(30);
     const double today = cal.startOfDay(clock.now());
     const auto row = [&](double start, double end, const QString& title) {
-        Activity a;
-        a.start = start;
-        a.end = end;
-        a.appName = QStringLiteral("Code");
-        a.bundleID = QStringLiteral("com.microsoft.vscode");
-        a.title = title;
-        return store.insert(a);
+        return store.insert(app(QStringLiteral("com.microsoft.vscode"), QStringLiteral("Code"), start, end, title));
     };
     const std::int64_t open = row(today, today + 600, QStringLiteral("notes"));
     const SpanTotals first = ws.totals(Insights::distantPast, today);
