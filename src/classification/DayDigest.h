@@ -85,6 +85,7 @@ private:
 struct DigestCounts {
     int read = 0;
     int computed = 0;
+    int added = 0;  // span totals added up from their digests rather than kept
 };
 
 // The totals of a span of days, as Insights::summary() gives them (without the

@@ -120,6 +120,7 @@ void DigestKeeper::watchWrites() {
 
 void DigestKeeper::dropAll() {
     memory_.clear();
+    ++version_;
     loaded_ = false;
     ++generation_;
     if (refresh_)
@@ -158,16 +159,23 @@ void DigestKeeper::dropTouched() {
                 dropAll();
         }
         if (lo && hi) {
+            // Even where no digest is kept: a day of the span may have gained its first row.
+            if (keptTotals_ && *lo < keptTotals_->to && *hi > keptTotals_->from)
+                keptTotals_.reset();
             if (touchedWhileReading_)
                 touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
                                                       std::max(touchedWhileReading_->second, *hi));
             else
                 touchedWhileReading_ = std::make_pair(*lo, *hi);
+            // A row from midnight on (the recorder's row cut at midnight, whose
+            // end moves at every tick) leaves the day before it alone.
             for (auto it = memory_.begin(); it != memory_.end();) {
-                if (it.key() <= *hi && it->next >= *lo)
+                if (it.key() <= *hi && it->next > *lo) {
                     it = memory_.erase(it);
-                else
+                    ++version_;
+                } else {
                     ++it;
+                }
             }
             db.run(QStringLiteral("UPDATE temp.%1 SET lo = NULL, hi = NULL").arg(touchedTable_));
         }
@@ -337,6 +345,10 @@ void DigestKeeper::request(double from, double to, std::function<void(const Span
     }
     dropTouched();
     load();
+    if (keptTotals_ && keptTotals_->from == from && keptTotals_->to == to && keptTotals_->version == version_) {
+        answer(std::move(pending));
+        return;
+    }
     std::vector<Day> days;
     try {
         days = missing(from, to);
@@ -508,6 +520,7 @@ void DigestKeeper::inputsChanged() {
     // Digests in memory carry copies of projects and categories: read them
     // again from the file, with the values as they are now.
     memory_.clear();
+    ++version_;
     loaded_ = false;
     QByteArray basis = DigestStore::basis(ws_.catalog().categories(), ws_.catalog().rules(), ws_.projects().projects());
     if (basis != basis_) {
@@ -519,6 +532,23 @@ void DigestKeeper::inputsChanged() {
         // marked, until the new ones are there.
         warmUp();
     }
+}
+
+std::optional<SpanTotals> DigestKeeper::keptTotals(double from, double to) {
+    used_ = true;
+    dropTouched();
+    load();
+    if (keptTotals_ && keptTotals_->from == from && keptTotals_->to == to && keptTotals_->version == version_)
+        return keptTotals_->totals;
+    return std::nullopt;
+}
+
+void DigestKeeper::keepTotals(double from, double to, std::uint64_t version, const SpanTotals& totals) {
+    ++counts_.added;
+    // Only whole past days: today's figures move at every tick.
+    if (version != version_ || to > Format::calendar().startOfDay(Clock::shared().now()))
+        return;
+    keptTotals_ = KeptTotals{from, to, version, totals};
 }
 
 void DigestKeeper::announce() {

@@ -50,6 +50,17 @@ public:
     // is read again from the file, and a new basis drops every digest.
     void inputsChanged();
 
+    // The totals of a span of whole past days (the to-bill pass asks for the
+    // whole history every minute): kept until a digest in memory changes or a
+    // write touches a day, so that asking again costs nothing whatever the
+    // history's length. None when not kept for this span.
+    std::optional<SpanTotals> keptTotals(double from, double to);
+    // Keeps them when nothing changed in memory since `version` was read.
+    void keepTotals(double from, double to, std::uint64_t version, const SpanTotals& totals);
+    // Moves whenever digests leave the memory (a digest coming in is the day's
+    // figures as they are, which totals added up before already hold).
+    std::uint64_t version() const { return version_; }
+
 Q_SIGNALS:
     void recomputingChanged();
     // Digests were recomputed unasked (a rule changed, another program wrote):
@@ -135,6 +146,14 @@ private:
     std::vector<QPointer<QThread>> workers_;
     bool announcing_ = false;
     DigestCounts counts_;
+    std::uint64_t version_ = 0;
+    struct KeptTotals {
+        double from = 0;
+        double to = 0;
+        std::uint64_t version = 0;
+        SpanTotals totals;
+    };
+    std::optional<KeptTotals> keptTotals_;
     bool used_ = false;  // totals were asked for
     bool warm_ = false;  // the next refresh reads the whole history
 };

@@ -416,6 +416,20 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
     return out;
 }
 
+SpanTotals Workspace::totals(double from, double to) {
+    if (demo_ || !digests_ || to <= from)
+        return SpanTotals::make(digests(from, to));
+    if (std::optional<SpanTotals> kept = digests_->keptTotals(from, to)) {
+        setReadError(std::nullopt);
+        return std::move(*kept);
+    }
+    const std::uint64_t version = digests_->version();
+    SpanTotals totals = SpanTotals::make(digests(from, to));
+    if (!readError_)
+        digests_->keepTotals(from, to, version, totals);
+    return totals;
+}
+
 namespace {
 
 // One more activity than kept is read: there were more only when it came.

@@ -48,7 +48,8 @@ public:
     // one of their rows, assignments or marks changes or a change is published.
     std::vector<DayDigest> digests(double from, double to);
     // The span's totals from its digests.
-    SpanTotals totals(double from, double to) { return SpanTotals::make(digests(from, to)); }
+    // Those of whole past days are kept until a digest or one of their days changes.
+    SpanTotals totals(double from, double to);
     // The same totals without holding this thread: the whole past days the
     // digests lack are read on a worker thread with its own read-only connection
     // (WAL lets it read while the recorder writes), then `done` runs here, always

@@ -135,6 +135,54 @@ TEST_F(WorkspaceWorker, theEventLoopKeepsTurningWhileALongHistoryIsRead) {
     EXPECT_EQ(answer->daily.size(), 221u);
 }
 
+// The to-bill pass asks for the whole history every minute: its totals are
+// kept while none of their days changes, and the recorder's tick on today's row
+// (cut at midnight) changes none of them, not even the day before.
+TEST_F(WorkspaceWorker, wholePastDaysTotalsAreKeptUntilOneOfTheirDaysChanges) {
+    generate(30);
+    const double today = cal.startOfDay(clock.now());
+    const auto row = [&](double start, double end, const QString& title) {
+        return store.insert(app(QStringLiteral("com.microsoft.vscode"), QStringLiteral("Code"), start, end, title));
+    };
+    const std::int64_t open = row(today, today + 600, QStringLiteral("notes"));
+    const SpanTotals first = ws.totals(Insights::distantPast, today);
+    const int added = ws.digestCounts().added;
+    const int days = ws.digestDays();
+    ASSERT_GE(days, 30);
+    const auto same = [&](const SpanTotals& t) {
+        return t.active == first.active && t.amountCents == first.amountCents && t.billing == first.billing &&
+               t.daily.size() == first.daily.size();
+    };
+    EXPECT_TRUE(same(ws.totals(Insights::distantPast, today)));
+    EXPECT_EQ(ws.digestCounts().added, added);
+
+    store.updateEnd(open, today + 900);
+    EXPECT_TRUE(same(ws.totals(Insights::distantPast, today)));
+    EXPECT_EQ(ws.digestCounts().added, added);
+    // The dashboard's chart: today read again, no past day.
+    const int computed = ws.digestCounts().computed;
+    ws.digests(cal.addDays(today, -13), cal.endOfDay(today));
+    EXPECT_EQ(ws.digestCounts().computed, computed) << "a row from midnight on dropped the day before";
+    EXPECT_EQ(ws.digestDays(), days);
+
+    // A past day's new row, and a first row before the history: added up again.
+    struct Case {
+        const char* name;
+        double start;
+        double seconds;
+    } cases[] = {{"yesterday", cal.addDays(today, -1) + 12 * 3600, 3600}, {"before", cal.addDays(today, -100) + 3600, 60}};
+    double active = first.active;
+    int sums = added;
+    for (const Case& c : cases) {
+        row(c.start, c.start + c.seconds, QStringLiteral("Karvel refonte"));
+        const SpanTotals later = ws.totals(Insights::distantPast, today);
+        active += c.seconds;
+        EXPECT_EQ(ws.digestCounts().added, ++sums) << c.name;
+        EXPECT_NEAR(later.active, active, 1e-6) << c.name;
+        EXPECT_EQ(later.amountCents, straight(Insights::distantPast, today).amountCents) << c.name;
+    }
+}
+
 TEST_F(WorkspaceWorker, everyRequestIsAnsweredOnceWithItsOwnSpan) {
     generate(20);
     const double to = cal.endOfDay(clock.now());

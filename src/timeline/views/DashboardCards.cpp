@@ -181,17 +181,27 @@ ProjectsCard::ProjectsCard(std::function<void()> onOpen, QWidget* parent)
 
 void ProjectsCard::setTotals(const std::vector<ProjectTotal>& totals) {
     const std::vector<Dashboard::ProjectRow> rows = Dashboard::projectRows(totals);
-    // The page refreshes at every recording tick: rows that show the same
-    // thing stay, with their hover highlight.
-    QStringList shown;
+    // The page refreshes at every recording tick: the same projects in the
+    // same order keep their rows, hover highlight and all, and only their
+    // figures change (new rows would be laid out and drawn afresh each time).
+    QStringList keys;
     for (const Dashboard::ProjectRow& r : rows)
-        shown << r.name << r.amount.value_or(QString()) << r.duration << QString::number(r.fraction, 'f', 3)
-              << (r.project ? r.project->color : QString());
-    if (filled_ && shown == shown_)
+        keys << r.name + QLatin1Char('\n') + (r.project ? r.project->color : QString()) + QLatin1Char('\n') +
+                    (r.amount ? QLatin1Char('1') : QLatin1Char('0'));
+    if (filled_ && keys == keys_) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Parts& parts = parts_[i];
+            if (parts.amount)
+                parts.amount->setText(rows[i].amount.value_or(QString()));
+            parts.duration->setText(rows[i].duration);
+            parts.bar->setFraction(rows[i].fraction);
+        }
         return;
+    }
     filled_ = true;
-    shown_ = shown;
+    keys_ = keys;
     clear(list_, rows_);
+    parts_.clear();
     empty_->setVisible(totals.empty());
     for (const Dashboard::ProjectRow& r : rows) {
         const Accent accent = r.project ? Palette::named(r.project->color) : DashboardCards::neutral();
@@ -203,26 +213,30 @@ void ProjectsCard::setTotals(const std::vector<ProjectTotal>& totals) {
         line->addWidget(new ColourDot(accent, 8));
         line->addWidget(new KitLabel(r.name, 13, QFont::Medium));
         line->addStretch(1);
+        Parts parts;
         if (r.amount) {
-            auto* amount = new KitLabel(*r.amount, 12, QFont::Medium);
-            amount->setColor(Palette::green.strong);
-            line->addWidget(amount);
+            parts.amount = new KitLabel(*r.amount, 12, QFont::Medium);
+            parts.amount->setColor(Palette::green.strong);
+            line->addWidget(parts.amount);
         }
-        auto* duration = new KitLabel(r.duration, 12.5, QFont::DemiBold);
-        duration->setFixedWidth(64);
-        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->addWidget(duration);
+        parts.duration = new KitLabel(r.duration, 12.5, QFont::DemiBold);
+        parts.duration->setFixedWidth(64);
+        parts.duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(parts.duration);
         column->addLayout(line);
-        auto* bar = new ProgressBar(r.fraction, accent);
-        bar->setFixedHeight(7);
-        column->addWidget(bar);
+        parts.bar = new ProgressBar(r.fraction, accent);
+        parts.bar->setFixedHeight(7);
+        column->addWidget(parts.bar);
         auto* button = new RowButton(content, onOpen_);
         // Rows keep their height: a page taller than its window scrolls instead.
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         list_->addWidget(button);
         rows_.push_back(button);
+        parts_.push_back(parts);
     }
 }
+
+QString ProjectsCard::duration(int i) const { return parts_.at(std::size_t(i)).duration->text(); }
 
 bool ProjectsCard::showsEmptyText() const { return !empty_->isHidden(); }
 
@@ -268,18 +282,24 @@ QString LabelsCard::emptyText() const { return empty_->isHidden() ? QString() : 
 
 void LabelsCard::fill() {
     const std::vector<LabelTotal> rows = Dashboard::labelRows(summary_, tab_);
-    QStringList shown{Dashboard::rawValue(tab_)};
+    // As the projects card: the same labels in the same order keep their rows.
+    QStringList keys{Dashboard::rawValue(tab_)};
     for (const LabelTotal& t : rows)
-        shown << t.label << t.bundleID.value_or(QString()) << Format::duration(t.seconds)
-              << QString::number(Dashboard::fraction(t.seconds, rows.front().seconds), 'f', 3);
-    if (filled_ && shown == shown_)
+        keys << t.label + QLatin1Char('\n') + t.bundleID.value_or(QString());
+    const double top = rows.empty() ? 1 : rows.front().seconds;
+    if (filled_ && keys == keys_) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            parts_[i].duration->setText(Format::duration(rows[i].seconds));
+            parts_[i].bar->setFraction(Dashboard::fraction(rows[i].seconds, top));
+        }
         return;
+    }
     filled_ = true;
-    shown_ = shown;
+    keys_ = keys;
     clear(list_, rows_);
+    parts_.clear();
     empty_->setText(Dashboard::emptyText(tab_));
     empty_->setVisible(rows.empty());
-    const double top = rows.empty() ? 1 : rows.front().seconds;
     for (const LabelTotal& t : rows) {
         auto* content = new QWidget;
         auto* line = new QHBoxLayout(content);
@@ -289,19 +309,23 @@ void LabelsCard::fill() {
         auto* name = new KitLabel(t.label, 13, QFont::Medium);
         name->setFixedWidth(130);
         line->addWidget(name);
-        auto* bar = new ProgressBar(Dashboard::fraction(t.seconds, top), Palette::forName(t.label));
-        bar->setFixedHeight(7);
-        line->addWidget(bar, 1);
-        auto* duration = new KitLabel(Format::duration(t.seconds), 12.5, QFont::DemiBold);
-        duration->setFixedWidth(64);
-        duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        line->addWidget(duration);
+        Parts parts;
+        parts.bar = new ProgressBar(Dashboard::fraction(t.seconds, top), Palette::forName(t.label));
+        parts.bar->setFixedHeight(7);
+        line->addWidget(parts.bar, 1);
+        parts.duration = new KitLabel(Format::duration(t.seconds), 12.5, QFont::DemiBold);
+        parts.duration->setFixedWidth(64);
+        parts.duration->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        line->addWidget(parts.duration);
         auto* button = new RowButton(content, onOpen_);
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         list_->addWidget(button);
         rows_.push_back(button);
+        parts_.push_back(parts);
     }
 }
+
+QString LabelsCard::duration(int i) const { return parts_.at(std::size_t(i)).duration->text(); }
 
 // ---- categories card ----
 
@@ -353,6 +377,20 @@ CategoriesCard::CategoriesCard(QWidget* parent) : Card(22, false, parent) {
 
 void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double active) {
     bar_->set(totals, active);
+    const std::size_t shown = std::min(totals.size(), std::size_t(Dashboard::legendLimit));
+    // The same categories in the same order keep their legend: only the durations change.
+    QStringList keys;
+    for (std::size_t i = 0; i < shown; ++i)
+        keys << Dashboard::categoryName(totals[i]) + QLatin1Char('\n') +
+                    (totals[i].category ? totals[i].category->color : QString());
+    if (filled_ && keys == keys_) {
+        for (std::size_t i = 0; i < shown; ++i)
+            durations_[i]->setText(Format::duration(totals[i].seconds));
+        return;
+    }
+    filled_ = true;
+    keys_ = keys;
+    durations_.clear();
     while (QLayoutItem* item = legend_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -360,7 +398,7 @@ void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double 
         }
         delete item;
     }
-    for (std::size_t i = 0; i < totals.size() && i < Dashboard::legendLimit; ++i) {
+    for (std::size_t i = 0; i < shown; ++i) {
         const CategoryTotal& t = totals[i];
         auto* item = new QWidget;
         auto* row = new QHBoxLayout(item);
@@ -368,10 +406,22 @@ void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double 
         row->setSpacing(6);
         row->addWidget(new ColourDot(t.category ? Palette::named(t.category->color) : DashboardCards::neutral(), 8));
         row->addWidget(new KitLabel(Dashboard::categoryName(t), 12, QFont::Medium));
-        row->addWidget(new KitLabel(Format::duration(t.seconds), 12, QFont::Normal, KitLabel::Tone::secondary));
+        auto* duration = new KitLabel(Format::duration(t.seconds), 12, QFont::Normal, KitLabel::Tone::secondary);
+        row->addWidget(duration);
+        durations_.push_back(duration);
         legend_->addWidget(item);
     }
     legend_->addStretch(1);
+}
+
+QString CategoriesCard::legendDuration(int i) const { return durations_.at(std::size_t(i))->text(); }
+
+QWidget* CategoriesCard::legendItem(int i) const {
+    int n = 0;
+    for (int k = 0; k < legend_->count(); ++k)
+        if (QWidget* w = legend_->itemAt(k)->widget(); w && n++ == i)
+            return w;
+    return nullptr;
 }
 
 QWidget* CategoriesCard::bar() const { return bar_; }

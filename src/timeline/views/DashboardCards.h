@@ -13,6 +13,7 @@ class FocusController;
 class QAbstractButton;
 class SegmentBar;
 class KitLabel;
+class ProgressBar;
 class ProjectStore;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -75,15 +76,23 @@ public:
     void setTotals(const std::vector<ProjectTotal>& totals);
     int rowCount() const { return int(rows_.size()); }
     QWidget* row(int i) const { return rows_.at(std::size_t(i)); }
+    QString duration(int i) const;
     bool showsEmptyText() const;
 
 private:
+    // What a row shows that changes with the figures.
+    struct Parts {
+        KitLabel* amount = nullptr;
+        KitLabel* duration = nullptr;
+        ProgressBar* bar = nullptr;
+    };
     std::function<void()> onOpen_;
     KitLabel* empty_;
     QVBoxLayout* list_;
     std::vector<QWidget*> rows_;
+    std::vector<Parts> parts_;
     bool filled_ = false;
-    QStringList shown_;  // what the rows show, to keep them when nothing changed
+    QStringList keys_;  // the project of each row, to keep the rows while they stay
 };
 
 // "Applis et sites": the span's time per label, application, site or document.
@@ -97,6 +106,7 @@ public:
     SegmentedControl* tabs() const { return tabs_; }
     int rowCount() const { return int(rows_.size()); }
     QWidget* row(int i) const { return rows_.at(std::size_t(i)); }
+    QString duration(int i) const;
     // The empty text shown, or an empty text when there are rows.
     QString emptyText() const;
 
@@ -109,9 +119,14 @@ private:
     SegmentedControl* tabs_;
     KitLabel* empty_;
     QVBoxLayout* list_;
+    struct Parts {
+        KitLabel* duration = nullptr;
+        ProgressBar* bar = nullptr;
+    };
     std::vector<QWidget*> rows_;
+    std::vector<Parts> parts_;
     bool filled_ = false;
-    QStringList shown_;  // what the rows show, to keep them when nothing changed
+    QStringList keys_;  // the tab and the label of each row, to keep the rows while they stay
 };
 
 // One bar split by category, and the legend of the first eight.
@@ -122,8 +137,13 @@ public:
     void setTotals(const std::vector<CategoryTotal>& totals, double active);
     QWidget* bar() const;
     int legendCount() const;
+    QWidget* legendItem(int i) const;
+    QString legendDuration(int i) const;
 
 private:
     SegmentBar* bar_;
     QHBoxLayout* legend_;
+    std::vector<KitLabel*> durations_;
+    bool filled_ = false;
+    QStringList keys_;  // the category of each legend item, to keep them while they stay
 };

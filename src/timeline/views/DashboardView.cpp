@@ -174,13 +174,16 @@ void DashboardView::refresh() {
 
     Summary summary;
     std::vector<DayTotal> days;
+    std::vector<DayDigest> digests;
+    const double first = Dashboard::historyStart(now, cal);
     bool incomplete = false;
     if (Workspace* ws = services_.workspace) {
         summary = Insights::summary(ws->items(span.from, span.to), cal);
         incomplete = ws->readError().has_value();
-        // The chart's days come from the day digests, kept for whole past days.
-        const double first = Dashboard::historyStart(now, cal);
-        days = Dashboard::history(ws->totals(first, span.to).daily, first, Dashboard::historyDays, cal);
+        // The chart's days come from the day digests, kept for whole past days;
+        // today's is read at each refresh, and the to-bill card takes it from here.
+        digests = ws->digests(first, span.to);
+        days = Dashboard::history(SpanTotals::make(digests).daily, first, Dashboard::historyDays, cal);
         incomplete = incomplete || ws->readError().has_value();
     } else {
         days = Dashboard::history({}, Dashboard::historyStart(now, cal), Dashboard::historyDays, cal);
@@ -218,7 +221,17 @@ void DashboardView::refresh() {
     // day under way is read now, not at the pass's next minute.
     recentTo_ = span.to;
     if (toBill_) {
-        readRecentBilling();
+        if (toBill_->totals() && toBill_->through() >= first && !incomplete) {
+            // The days since the pass are among the chart's: not read a second time.
+            std::vector<DayDigest> recent;
+            for (const DayDigest& d : digests)
+                if (d.day >= toBill_->through())
+                    recent.push_back(d);
+            recentFrom_ = toBill_->through();
+            recentBilling_ = SpanTotals::make(recent).billing;
+        } else {
+            readRecentBilling();
+        }
         showToBill();
     }
 }

@@ -158,9 +158,14 @@ int child(TimedApplication<QApplication>& app, const QString& path, double secon
     // No beating timer here: its own wake-ups would count as idling work. The
     // recorder reads its figures again at every five-second tick that moves the
     // open row's end, and the pages with it; with no window in front to record
-    // (offscreen, or a bare X server) its ticks write nothing, so they are made here.
+    // (offscreen, or a bare X server) its ticks write nothing, so they are made
+    // here, and only then: beside the recorder's own, at a phase that differs
+    // from one launch to the next, they would add refreshes to some sizes only.
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, &controller, [&] { controller.tracker().refresh(); });
+    QObject::connect(&ticks, &QTimer::timeout, &controller, [&] {
+        if (!controller.tracker().current())
+            controller.tracker().refresh();
+    });
     ticks.start(5000);
     QTimer::singleShot(int(seconds * 1000), &app, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
@@ -306,16 +311,20 @@ int main(int argc, char** argv) {
         measured.emplace_back(days, parse(output));
     }
 
-    print("\n%-10s %12s %12s %14s %14s %10s %14s\n", "historique", "fil princ.", "processus", "plus long pas",
-          "(processeur)", "lectures", "lancement");
+    print("\n%-10s %12s %12s %14s %14s %10s %12s %14s\n", "historique", "fil princ.", "processus", "plus long pas",
+          "(processeur)", "lectures", "par lecture", "lancement");
     for (const auto& [days, f] : measured) {
         const auto field = [](const QStringList& l, int i) { return l.value(i, QStringLiteral("?")); };
-        print("%-10s %10s s %10s s %11s ms %11s ms %10s %11s ms\n", qUtf8Printable(sizeName(days)),
+        const int reads = f.idle.value(4).toInt();
+        const QString perRead = reads > 0 ? QString::number(f.idle.value(0).toDouble() * 1e3 / reads, 'f', 1)
+                                          : QStringLiteral("?");
+        print("%-10s %10s s %10s s %11s ms %11s ms %10s %9s ms %11s ms\n", qUtf8Printable(sizeName(days)),
               qUtf8Printable(field(f.idle, 0)), qUtf8Printable(field(f.idle, 1)), qUtf8Printable(field(f.idle, 2)),
-              qUtf8Printable(field(f.idle, 3)), qUtf8Printable(field(f.idle, 4)), qUtf8Printable(field(f.launch, 1)));
+              qUtf8Printable(field(f.idle, 3)), qUtf8Printable(field(f.idle, 4)), qUtf8Printable(perRead),
+              qUtf8Printable(field(f.launch, 1)));
     }
-    print("(processeur par 30 s d'inactivité sur le tableau de bord, lectures du tableau de bord pendant ce temps ; "
-          "lancement : son plus long pas)\n");
+    print("(processeur par 30 s d'inactivité sur le tableau de bord, lectures du tableau de bord pendant ce temps et "
+          "fil principal par lecture ; lancement : son plus long pas)\n");
     for (const auto& [days, f] : measured)
         for (const auto& [name, l] : f.calls)
             print("%s, %s sur tout l'historique : %s s (fil principal %s s), plus long pas %s ms (processeur %s ms), "

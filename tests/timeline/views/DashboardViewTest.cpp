@@ -290,9 +290,18 @@ TEST(DashboardCards, listsFromTheSummary) {
     QWidget* first = projects.row(0);
     projects.setTotals(ten);
     EXPECT_EQ(projects.row(0), first);
+    // More time on the same projects: the same rows show the new figures.
+    const QString before = projects.duration(0);
     ten[0].seconds += 3600;
     projects.setTotals(ten);
+    EXPECT_EQ(projects.row(0), first);
+    EXPECT_NE(projects.duration(0), before);
+    EXPECT_EQ(projects.duration(0), Dashboard::projectRows(ten).front().duration);
+    // Another project among them: the rows are made again.
+    ten[0].project->name = QStringLiteral("Autre");
+    projects.setTotals(ten);
     EXPECT_NE(projects.row(0), first);
+    EXPECT_EQ(projects.rowCount(), 7);
 
     Summary summary;
     for (int i = 0; i < 12; ++i)
@@ -315,6 +324,18 @@ TEST(DashboardCards, listsFromTheSummary) {
         EXPECT_EQ(labels.rowCount(), t.rows);
         EXPECT_EQ(labels.emptyText(), t.rows ? QString() : Dashboard::emptyText(t.tab));
     }
+    // The applications tab again, one of them longer without changing places: the rows stay.
+    labels.setTab(Dashboard::Tab::apps);
+    QWidget* top = labels.row(0);
+    summary.byApp[0].seconds += 60;
+    labels.setSummary(summary);
+    EXPECT_EQ(labels.row(0), top);
+    EXPECT_EQ(labels.duration(0), Format::duration(summary.byApp[0].seconds));
+    // Another application on top: made again.
+    std::swap(summary.byApp[0], summary.byApp[1]);
+    labels.setSummary(summary);
+    EXPECT_NE(labels.row(0), top);
+    EXPECT_EQ(labels.rowCount(), 8);
 
     std::vector<CategoryTotal> categories;
     for (int i = 0; i < 10; ++i) {
@@ -326,6 +347,17 @@ TEST(DashboardCards, listsFromTheSummary) {
     CategoriesCard card;
     card.setTotals(categories, 3600);
     EXPECT_EQ(card.legendCount(), 8);
+    // A recording tick: the same categories keep their legend, with the new durations.
+    QWidget* item = card.legendItem(0);
+    categories[0].seconds += 600;
+    card.setTotals(categories, 4200);
+    EXPECT_EQ(card.legendItem(0), item);
+    EXPECT_EQ(card.legendCount(), 8);
+    EXPECT_EQ(card.legendDuration(0), Format::duration(960));
+    std::swap(categories[0], categories[1]);
+    card.setTotals(categories, 4200);
+    EXPECT_NE(card.legendItem(0), item);
+    EXPECT_EQ(card.legendDuration(0), Format::duration(360));
     card.setTotals({}, 0);
     EXPECT_EQ(card.legendCount(), 0);
 }
