@@ -5,7 +5,7 @@
 #
 # With fewer than 4 cores the whole sanitizer pass would not fit beside the normal one
 # in CI's time: it then builds and runs the unit tests of the areas that hold the data
-# and the outside input (storage, sync, import, capture, agent endpoint). ORVALIE_SANITIZE_ALL=1
+# and the outside input (storage, sync, import, capture, agent endpoint), each once. ORVALIE_SANITIZE_ALL=1
 # asks for the whole pass anyway.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,5 +25,7 @@ else
   echo "Sanitiseurs sur $cores cœurs : tests unitaires de ${areas[*]} seulement"
   cmake --build "$root/build-asan" --parallel "$cores" --target "${areas[@]/#/test_}"
   cd "$root/build-asan"
-  ctest --output-on-failure --parallel "$cores" --timeout 1200 -L "^($(IFS='|'; echo "${areas[*]}"))\$" "$@"
+  # Each test once: their shuffled whole runs already ran in the normal pass.
+  ctest --output-on-failure --parallel "$cores" --timeout 1200 -L "^($(IFS='|'; echo "${areas[*]}"))\$" \
+    -E '_whole_shuffled$' "$@"
 fi
