@@ -8,6 +8,8 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
+  # LLVM's linker: the many test programs link several times faster than with ld.
+  lld
   locales libc-l10n
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n

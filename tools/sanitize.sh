@@ -12,10 +12,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 # -O1 as the sanitizers' own manuals advise, and line tables only: their reports name
 # files and lines, and the build costs about half of a full-debug one.
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cores="$(nproc)"
+pch=OFF
+((cores < 4)) && pch=ON
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIE_PCH=$pch \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DORVALIE_SANITIZE=ON -DORVALIE_BUILD_TESTS=ON >/dev/null
-cores="$(nproc)"
 if ((cores >= 4)) || [ "${ORVALIE_SANITIZE_ALL:-}" = 1 ]; then
   cmake --build "$root/build-asan" --parallel "$cores"
   cd "$root/build-asan"
