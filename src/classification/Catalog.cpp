@@ -1,5 +1,7 @@
 #include "classification/Catalog.h"
 
+#include "classification/FreeElsewhere.h"
+
 #include "platform/Log.h"
 #include "storage/Database.h"
 #include "storage/L10n.h"
@@ -453,6 +455,8 @@ void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
     Sliced& state = slices->state;
     const auto finish = [&] {
         slices->release();
+        // A whole history's ids are megabytes.
+        freeElsewhere(std::move(slices->ids));
         publishChange();
         slices->done(state);
     };

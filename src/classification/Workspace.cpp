@@ -1,6 +1,7 @@
 #include "classification/Workspace.h"
 
 #include "classification/DigestKeeper.h"
+#include "classification/FreeElsewhere.h"
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -62,7 +64,8 @@ Workspace::~Workspace() {
 }
 
 void Workspace::clearCaches() {
-    dayCache_.clear();
+    // A full cache holds some fifty thousand items.
+    freeElsewhere(std::exchange(dayCache_, {}));
     cachedItems_ = 0;
     ++generation_;
     if (digests_)
@@ -84,19 +87,6 @@ bool Workspace::recomputing() const { return digests_ && digests_->recomputing()
 int Workspace::digestDays() const { return digests_ ? digests_->days() : 0; }
 
 DigestCounts Workspace::digestCounts() const { return digests_ ? digests_->counts() : DigestCounts{}; }
-
-namespace {
-
-// Days pushed out of the cache may hold a year of items: freeing them costs
-// tens of milliseconds, so it happens on a worker, not in the main thread's turn.
-void freeElsewhere(std::vector<std::vector<Classified>>&& dropped) {
-    if (dropped.empty())
-        return;
-    auto held = std::make_shared<std::vector<std::vector<Classified>>>(std::move(dropped));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.reset(); });
-}
-
-}  // namespace
 
 void Workspace::trimCache() {
     if (cachedItems_ <= cacheItemBound)
