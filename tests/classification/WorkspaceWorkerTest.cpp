@@ -165,16 +165,26 @@ TEST_F(WorkspaceWorker, wholePastDaysTotalsAreKeptUntilOneOfTheirDaysChanges) {
     EXPECT_EQ(ws.digestCounts().computed, computed) << "a row from midnight on dropped the day before";
     EXPECT_EQ(ws.digestDays(), days);
 
-    // A past day's new row, and a first row before the history: added up again.
+    // A past day's new row, a first row before the history, and a row another
+    // connection wrote (as sync does, through its own): added up again.
     struct Case {
         const char* name;
         double start;
         double seconds;
-    } cases[] = {{"yesterday", cal.addDays(today, -1) + 12 * 3600, 3600}, {"before", cal.addDays(today, -100) + 3600, 60}};
+        bool elsewhere;
+    } cases[] = {{"yesterday", cal.addDays(today, -1) + 12 * 3600, 3600, false},
+                 {"before", cal.addDays(today, -100) + 3600, 60, false},
+                 {"other connection", cal.addDays(today, -3) + 9 * 3600, 1800, true}};
     double active = first.active;
     int sums = added;
     for (const Case& c : cases) {
-        row(c.start, c.start + c.seconds, QStringLiteral("Karvel refonte"));
+        if (c.elsewhere) {
+            Database other(t.path());
+            ActivityStore(other).insert(app(QStringLiteral("com.microsoft.vscode"), QStringLiteral("Code"), c.start,
+                                            c.start + c.seconds, QStringLiteral("Karvel refonte")));
+        } else {
+            row(c.start, c.start + c.seconds, QStringLiteral("Karvel refonte"));
+        }
         const SpanTotals later = ws.totals(Insights::distantPast, today);
         active += c.seconds;
         EXPECT_EQ(ws.digestCounts().added, ++sums) << c.name;
