@@ -294,9 +294,12 @@ TEST(HostileServer, AnswersTooLargeOrUnreadableFailAndApplyNothing) {
         const long before = residentKB("VmRSS:");
         resetPeak();
         computer.sync.start();
+        // The gigabyte is asked for nine times, the page halved each time (500 down to 1),
+        // and 32 MB of it is read each time: 8 s idle under the sanitizers, 49 s with three
+        // busy loops per core, past 60 s beside a loaded suite. The bound only catches a hang.
         ASSERT_TRUE(spin([&] {
             return computer.sync.status().kind != Kind::syncing && computer.provider.engine && !computer.provider.engine->busy();
-        }, 60000));
+        }, 300000));
         const long grown = residentKB("VmHWM:") - before;
         EXPECT_EQ(computer.sync.status().kind, Kind::failed);
         EXPECT_EQ(computer.sync.status().text, CloudSync::message(Engine::Error{Engine::Error::badAnswer, {}, true, {}}));
