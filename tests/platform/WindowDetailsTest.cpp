@@ -363,6 +363,65 @@ TEST(FirefoxSession, WindowTitleMatchesOneTabOnly) {
         EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.url) << c.title;
 }
 
+// A page title that only starts the window's loses to the one that gives it whole.
+TEST(FirefoxSession, WholeTitleBeatsOneThatOnlyStartsIt) {
+    using T = FirefoxSession::Tab;
+    const std::vector<FirefoxSession::Window> windows = {
+        {{T{QStringLiteral("Brenol"), QStringLiteral("https://brenol.example/")},
+          T{QStringLiteral("Brenol - Devis"), QStringLiteral("https://brenol.example/devis")},
+          T{QStringLiteral("GitHub"), QStringLiteral("https://github.com/")}}},
+        {{T{QStringLiteral("GitHub - org/repo"), QStringLiteral("https://github.com/org/repo")}}},
+    };
+    const struct {
+        const char* title;
+        std::optional<QString> url;
+    } cases[] = {
+        {"Brenol - Devis — Mozilla Firefox", QStringLiteral("https://brenol.example/devis")},
+        {"Brenol - Devis", QStringLiteral("https://brenol.example/devis")},
+        {"Brenol — Mozilla Firefox", QStringLiteral("https://brenol.example/")},
+        {"GitHub - org/repo — Firefox ESR", QStringLiteral("https://github.com/org/repo")},
+        {"GitHub — Mozilla Firefox", QStringLiteral("https://github.com/")},
+        // No tab gives it whole (one opened since the last write): the one that starts it.
+        {"Brenol - Factures — Mozilla Firefox", QStringLiteral("https://brenol.example/")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.url) << c.title;
+}
+
+// Firefox shows the first 256 UTF-16 units of a longer page title; the
+// session file keeps it whole. The file and the window titles are those a
+// real Firefox ESR wrote and showed for these tabs, in their order: a pair
+// cut in two shows as U+FFFD, a space left at the cut goes, no ellipsis.
+TEST(FirefoxSession, WindowTitlesARealFirefoxShowedForLongAndExtendedTitles) {
+    QFile session(QStringLiteral(ORVALIE_PLATFORM_TEST_DATA "/firefox-long-titles.jsonlz4"));
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    const std::optional<QByteArray> json = FirefoxSession::decode(session.readAll(), 1 << 20);
+    ASSERT_TRUE(json);
+    const auto windows = FirefoxSession::windows(*json);
+    ASSERT_TRUE(windows);
+    ASSERT_EQ(windows->size(), 1u);
+    QFile shown(QStringLiteral(ORVALIE_PLATFORM_TEST_DATA "/firefox-window-titles.txt"));
+    ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+    const QStringList titles = QString::fromUtf8(shown.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::vector<FirefoxSession::Tab>& tabs = windows->front().tabs;
+    ASSERT_EQ(qsizetype(tabs.size()), titles.size());
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(FirefoxSession::match(*windows, titles[qsizetype(i)]), tabs[i].url)
+            << "tab " << i << ", " << tabs[i].title.size() << " UTF-16 units";
+}
+
+TEST(FirefoxSession, LongTitlesAlikeInTheShownPartGiveNone) {
+    using T = FirefoxSession::Tab;
+    const QString start = QString(256, QLatin1Char('a'));
+    const std::vector<FirefoxSession::Window> windows = {
+        {{T{start + QStringLiteral(" un"), QStringLiteral("https://a.example/1")},
+          T{start + QStringLiteral(" deux"), QStringLiteral("https://a.example/2")}}}};
+    EXPECT_EQ(FirefoxSession::match(windows, start + QStringLiteral(" — Mozilla Firefox")), std::nullopt);
+    // A window that shows the whole title still gives its tab.
+    EXPECT_EQ(FirefoxSession::match(windows, start + QStringLiteral(" deux — Mozilla Firefox")),
+              QStringLiteral("https://a.example/2"));
+}
+
 TEST(FirefoxSession, ProfilesOfTheIniFile) {
     const QByteArray ini = "[Install4F96D1932A9F858E]\nDefault=abc.default-esr\nLocked=1\n\n"
                            "[Profile1]\nName=default\nIsRelative=1\nPath=xyz.default\nDefault=1\n\n"
@@ -577,6 +636,26 @@ TEST(LinuxWindowDetails, FirefoxTabNotMarkedSelectedIsFoundAtOnce) {
     LinuxWindowDetails details(home.places());
     details.tabPatience = 0;
     EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Devis — Mozilla Firefox")), QStringLiteral("https://app.karvel.fr/devis"));
+}
+
+// "GitHub" and "GitHub - org/repo" open together, and a page title longer
+// than the window shows, read from the session file.
+TEST(LinuxWindowDetails, FirefoxTabOfAnExtendedOrALongTitle) {
+    TempHome home;
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+    const QString report = QStringLiteral("Compte rendu de chantier ") + QString(300, QLatin1Char('x'));
+    writeFile(home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
+              mozLz4(sessionJson({{{{QStringLiteral("GitHub"), QStringLiteral("https://github.com/")},
+                                    {QStringLiteral("GitHub - org/repo"), QStringLiteral("https://github.com/org/repo")},
+                                    {report, QStringLiteral("https://chantier.example/cr")}},
+                                   1}})));
+    LinuxWindowDetails details(home.places());
+    details.tabPatience = 0;
+    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("GitHub - org/repo — Mozilla Firefox")),
+              QStringLiteral("https://github.com/org/repo"));
+    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("GitHub — Mozilla Firefox")), QStringLiteral("https://github.com/"));
+    EXPECT_EQ(ask(details, true, 4242, report.left(256) + QStringLiteral(" — Mozilla Firefox")),
+              QStringLiteral("https://chantier.example/cr"));
 }
 
 // Newer Firefox keeps a new user's profiles under $XDG_CONFIG_HOME

@@ -26,5 +26,5 @@ add_test(NAME platform_x11_titles
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/x11_backend.sh $<TARGET_FILE:x11_titles_probe>)
 orvalie_test_environment(platform_x11_titles)
 
-# A session file written by a real Firefox ESR, kept small, for its reader.
+# Session files written by a real Firefox ESR (and the window titles it showed), kept small, for their reader.
 target_compile_definitions(test_platform PRIVATE ORVALIE_PLATFORM_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
