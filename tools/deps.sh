@@ -42,7 +42,7 @@ if $tests; then
     # D-Bus autolaunch: the session bus a machine without one starts, tied to its display.
     dbus-x11
     # Real programs whose document, tab or folder the capture tests read.
-    firefox-esr mousepad libreoffice-writer xfce4-terminal
+    firefox-esr mousepad libreoffice-writer xfce4-terminal vim
   )
   # The end-to-end sync tests use npm; a Node.js build that carries its own npm needs no package.
   command -v npm >/dev/null || packages+=(npm)

@@ -120,15 +120,16 @@ std::vector<ProcessStat> ProcessInfo::descendantsOnTty(const std::vector<Process
     return onTerminal;
 }
 
-std::vector<qint64> ProcessInfo::foregroundPrograms(qint64 emulatorPid) {
-    std::vector<qint64> out;
+std::vector<ProcessInfo::Terminal> ProcessInfo::terminals(qint64 emulatorPid) {
+    std::vector<Terminal> out;
     if (emulatorPid <= 0)
         return out;
-    // The processes of each terminal the emulator holds: walked down from its
-    // shells, or taken from the whole table where children cannot be listed.
+    // The shells and processes of each terminal the emulator holds: walked
+    // down from its shells, or taken from the whole table where children
+    // cannot be listed.
+    std::map<quint64, std::vector<ProcessStat>> shells;
     std::map<quint64, std::vector<ProcessStat>> byTty;
     if (const std::optional<std::vector<qint64>> direct = children(emulatorPid)) {
-        std::map<quint64, std::vector<ProcessStat>> shells;
         for (qint64 pid : *direct)
             if (const std::optional<ProcessStat> p = process(pid); p && p->pseudoTerminal && p->ttyDevice != 0)
                 shells[p->ttyDevice].push_back(*p);
@@ -137,18 +138,34 @@ std::vector<qint64> ProcessInfo::foregroundPrograms(qint64 emulatorPid) {
     } else {
         const std::vector<ProcessStat> table = processes();
         for (const ProcessStat& p : table)
-            if (p.ppid == emulatorPid && p.pseudoTerminal && p.ttyDevice != 0 && !byTty.count(p.ttyDevice))
-                byTty[p.ttyDevice] = onTty(table, p.ttyDevice);
+            if (p.ppid == emulatorPid && p.pseudoTerminal && p.ttyDevice != 0)
+                shells[p.ttyDevice].push_back(p);
+        for (const auto& [device, list] : shells)
+            byTty[device] = onTty(table, device);
     }
     for (const auto& [device, onTerminal] : byTty) {
         if (onTerminal.empty())
             continue;
+        Terminal t;
+        t.device = device;
+        for (const ProcessStat& p : shells[device])
+            t.shells.push_back(p.pid);
+        std::sort(t.shells.begin(), t.shells.end());
         // Every process of a terminal reports the same foreground group.
         const qint64 group = onTerminal.front().tpgid;
         for (const ProcessStat& p : onTerminal)
             if (group > 0 && p.pgrp == group)
-                out.push_back(p.pid);
+                t.foreground.push_back(p.pid);
+        std::sort(t.foreground.begin(), t.foreground.end());
+        out.push_back(std::move(t));
     }
+    return out;
+}
+
+std::vector<qint64> ProcessInfo::foregroundPrograms(qint64 emulatorPid) {
+    std::vector<qint64> out;
+    for (const Terminal& t : terminals(emulatorPid))
+        out.insert(out.end(), t.foreground.begin(), t.foreground.end());
     std::sort(out.begin(), out.end());
     return out;
 }

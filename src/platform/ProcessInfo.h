@@ -53,10 +53,19 @@ public:
     std::optional<QString> terminalDirectory(qint64 emulatorPid);
     // The same over the whole process table, where children cannot be listed.
     std::optional<QString> terminalDirectoryFromTable(qint64 emulatorPid);
-    // The programs in the foreground of every terminal the emulator process
-    // serves (the editor run from a shell, or the shell itself), by ascending
-    // pid. Which terminal is in front is not known here: the caller tells by
-    // the window's title.
+    // One terminal an emulator process serves: the shells it started there
+    // and the programs in its foreground (the editor run from a shell, or the
+    // shell itself), each by ascending pid.
+    struct Terminal {
+        quint64 device = 0;
+        std::vector<qint64> shells;
+        std::vector<qint64> foreground;
+        bool operator==(const Terminal&) const = default;
+    };
+    // Every terminal the emulator process serves, by device number. Which one
+    // is in front is not known here: the caller tells by the window's title.
+    std::vector<Terminal> terminals(qint64 emulatorPid);
+    // The foreground programs of all of them, by ascending pid.
     std::vector<qint64> foregroundPrograms(qint64 emulatorPid);
 
     // "/dev/" + name for a tty or pts name (with or without "/dev/"); none for

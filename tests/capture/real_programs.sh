@@ -3,15 +3,16 @@
 # own: a text editor (Mousepad) and LibreOffice Writer showing documents of the
 # folder of a project's rule, whose time goes to that project; two windows of
 # one terminal process (xfce4-terminal) in two folders, each row with its own
-# folder; Firefox ESR showing a page served on loopback, whose row gets the
-# site from the session file Firefox writes. Each wait is generous (a loaded
+# folder, then vim in one of them editing a file of the rule's folder; Firefox
+# ESR showing a page served on loopback, whose row gets the site from the
+# session file Firefox writes. Each wait is generous (a loaded
 # machine); a program missing fails the test.
 # Usage: real_programs.sh <orvalie> <orvalie_classified_rows>; runs inside tests/platform/x11_backend.sh.
 set -euo pipefail
 orvalie="$1"
 classified="$2"
 . "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
-for tool in mousepad soffice xfce4-terminal firefox-esr dbus-daemon python3 sqlite3 xdotool; do
+for tool in mousepad soffice xfce4-terminal vim firefox-esr dbus-daemon python3 sqlite3 xdotool; do
   command -v "$tool" >/dev/null || { echo "ÉCHEC  outil manquant : $tool (tools/deps.sh --tests)"; exit 1; }
 done
 
@@ -116,6 +117,14 @@ until_true 30 front "@.*: ~/Clients/Karvel$" || true
 expect_row "terminal, première fenêtre : son dossier" "\|[^|]*: ~/Clients/Karvel\|$karvel\|"
 terminal_pids="$(xdotool search --onlyvisible --name '@.*: ~/Clients/(Karvel|Brenol)$' getwindowpid %@ 2>/dev/null | sort -u | wc -l)"
 [ "$terminal_pids" = 1 ] || { echo "ÉCHEC  les deux fenêtres du terminal ne sont pas d'un seul processus ($terminal_pids)"; failed=1; }
+
+# Debian's vim (no X11, so no title of its own) in the second terminal window, editing a file of
+# another client's folder: the window keeps the shell's title, the swap file vim holds names the file.
+printf 'Plan\n' >"$karvel/plan-vim.txt"
+until_true 30 front "@.*: ~/Clients/Brenol$" || true
+xdotool type --delay 30 "vim ~/Clients/Karvel/plan-vim.txt" >/dev/null 2>&1 || true
+xdotool key Return >/dev/null 2>&1 || true
+expect_row "vim dans le terminal : son fichier et son projet" "\|[^|]*: ~/Clients/Brenol\|$karvel/plan-vim\.txt\|[^|]*\|Karvel$"
 
 # Firefox ESR, its own profile listed where Firefox lists it.
 port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"

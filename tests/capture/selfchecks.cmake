@@ -84,7 +84,7 @@ set_tests_properties(capture_wayland_cage PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT
 
 # Real programs on a private X display: a text editor and LibreOffice Writer
 # showing a project folder's documents, two windows of one terminal process in
-# two folders, and Firefox ESR's front tab through its session file.
+# two folders, vim in one of them, and Firefox ESR's front tab through its session file.
 add_executable(orvalie_classified_rows ${CMAKE_CURRENT_LIST_DIR}/probe/ClassifiedRows.cpp)
 target_link_libraries(orvalie_classified_rows PRIVATE orvalie_core)
 add_test(NAME capture_real_programs

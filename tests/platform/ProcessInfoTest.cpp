@@ -246,10 +246,14 @@ TEST(TerminalDirectory, ForegroundProgramsOfEveryTerminalOfTheEmulator) {
     info.add(proc(210, 100, 210, pts4, 210));
     info.add(proc(900, 1, 900, makedev(136, 5), 900));
     const std::vector<qint64> expected{210, 300, 301};
+    // Each terminal with its shells, to tell by the title which one is in front.
+    const std::vector<ProcessInfo::Terminal> terminals{{pts3, {200}, {300, 301}}, {pts4, {210}, {210}}};
     EXPECT_EQ(info.foregroundPrograms(100), expected);
+    EXPECT_EQ(info.terminals(100), terminals);
     EXPECT_EQ(info.tableReads, 0);
     info.childrenKnown = false;
     EXPECT_EQ(info.foregroundPrograms(100), expected);
+    EXPECT_EQ(info.terminals(100), terminals);
     // A program without terminals has none.
     info.childrenKnown = true;
     EXPECT_TRUE(info.foregroundPrograms(900).empty());

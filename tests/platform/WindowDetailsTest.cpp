@@ -2,6 +2,7 @@
 #include "platform/linux/FirefoxSession.h"
 #include "platform/linux/LinuxWindowDetails.h"
 #include "platform/linux/RecentDocuments.h"
+#include "PtyShell.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,8 +17,11 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <lz4.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,9 +91,15 @@ TEST(DocumentMatch, LockFilesStandForTheirDocument) {
         {"/home/lea/Clients/.~lock.devis.odt#", QStringLiteral("/home/lea/Clients/devis.odt")},
         {"/home/lea/Clients/.notes.txt.swp", QStringLiteral("/home/lea/Clients/notes.txt")},
         {"/home/lea/Clients/.notes.txt.swo", QStringLiteral("/home/lea/Clients/notes.txt")},
+        // In a swap folder given with "//" (Neovim's): the whole path.
+        {"/home/lea/.local/state/nvim/swap/%home%lea%Clients%notes de réunion.md.swp",
+         QStringLiteral("/home/lea/Clients/notes de réunion.md")},
+        {"/var/tmp/%home%lea%Clients%notes.txt.swn", QStringLiteral("/home/lea/Clients/notes.txt")},
         {"/home/lea/Clients/notes.txt", std::nullopt},
         {"/home/lea/Clients/.~lock.devis.odt", std::nullopt},
         {"/home/lea/.swp", std::nullopt},
+        {"/var/tmp/notes.txt.swp", std::nullopt},
+        {"/home/lea/Clients/.notes.txt.bak", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DocumentMatch::lockedDocument(QString::fromUtf8(c.file)), c.document) << c.file;
@@ -139,6 +149,28 @@ TEST(DocumentMatch, TitleMustHoldTheWholeFileName) {
     for (const auto& c : cases)
         EXPECT_EQ(DocumentMatch::namesFile(QString::fromUtf8(c.title), QString::fromUtf8(c.path)), c.named)
             << c.title << " / " << c.path;
+}
+
+TEST(DocumentMatch, TitleNamesThatVeryFolder) {
+    const struct {
+        const char* title;
+        const char* folder;
+        bool named;
+    } cases[] = {
+        {"marie@poste: ~/Clients/Karvel", "/home/lea/Clients/Karvel", true},
+        {"Terminal - marie@poste: ~/Clients/Karvel", "/home/lea/Clients/Karvel", true},
+        {"marie@poste: ~/Clients/Karvel — Konsole", "/home/lea/Clients/Karvel", true},
+        {"marie@poste: /home/lea/Clients/Karvel", "/home/lea/Clients/Karvel", true},
+        {"marie@poste: ~", "/home/lea", true},
+        {"marie@poste: ~/Clients/Karvel", "/home/lea/Clients", false},
+        {"marie@poste: ~/Clients/Karvel", "/home/lea", false},
+        {"marie@poste: ~/Clients/Karvel2", "/home/lea/Clients/Karvel", false},
+        {"marie@poste: ~/Clients/Karvel.old", "/home/lea/Clients/Karvel", false},
+        {"marie@poste: /srv/Clients/Karvel", "/home/lea/Clients/Karvel", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentMatch::namesWholeFolder(QString::fromUtf8(c.title), QString::fromUtf8(c.folder), home), c.named)
+            << c.title << " / " << c.folder;
 }
 
 TEST(DocumentMatch, DocumentAmongOpenFiles) {
@@ -509,17 +541,12 @@ TEST(LinuxWindowDetails, RecentDocumentsAreReadAgainWhenTheListChanges) {
     EXPECT_EQ(ask(details, false, self, QStringLiteral("plan.txt - Mousepad")), second);
 }
 
-TEST(LinuxWindowDetails, DocumentOfTheProgramInFrontOfTheTerminal) {
-    TempHome home;
-    const QString plan = home.path(QStringLiteral("Clients/Karvel/plan.txt"));
-    const QString swap = home.path(QStringLiteral("Clients/Karvel/.plan.txt.swp"));
-    writeFile(plan, "plan");
-    writeFile(swap, "swap");
-    // A /proc where the terminal 20 serves the shell 21 on pts/3 (tty_nr
-    // 34819), in whose foreground vim (40) holds its swap file open.
-    QTemporaryDir proc;
-    const auto process = [&](int pid, int ppid, int pgrp, int tty, int tpgid, const char* command, const QString& children) {
-        const QString folder = proc.filePath(QString::number(pid));
+namespace {
+// A /proc of its own: each process's stat line, children, open files and folder.
+struct FakeProc {
+    QTemporaryDir dir;
+    void process(int pid, int ppid, int pgrp, int tty, int tpgid, const char* command, const QString& children) {
+        const QString folder = dir.filePath(QString::number(pid));
         writeFile(folder + QStringLiteral("/stat"), QStringLiteral("%1 (%2) S %3 %4 %5 %6 %7 4194304 0 0")
                                                         .arg(pid)
                                                         .arg(QString::fromUtf8(command))
@@ -531,24 +558,192 @@ TEST(LinuxWindowDetails, DocumentOfTheProgramInFrontOfTheTerminal) {
                                                         .toUtf8());
         writeFile(folder + QStringLiteral("/task/%1/children").arg(pid), children.toUtf8());
         QDir().mkpath(folder + QStringLiteral("/fd"));
-    };
-    process(20, 1, 20, 0, -1, "gnome-terminal-", QStringLiteral("21 "));
-    process(21, 20, 21, 34819, 40, "bash", QStringLiteral("40 "));
-    process(40, 21, 40, 34819, 40, "vim", QString());
-    const QString fd = proc.filePath(QStringLiteral("40/fd/4"));
-    ASSERT_EQ(::symlink(QFile::encodeName(swap).constData(), QFile::encodeName(fd).constData()), 0);
+    }
+    void link(const QString& target, const QString& at) {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(dir.filePath(at)).constData()), 0)
+            << qPrintable(at);
+    }
+    void holds(int pid, int fd, const QString& file) { link(file, QStringLiteral("%1/fd/%2").arg(pid).arg(fd)); }
+    void release(int pid, int fd) { QFile::remove(dir.filePath(QStringLiteral("%1/fd/%2").arg(pid).arg(fd))); }
+    void folder(int pid, const QString& path) { link(path, QStringLiteral("%1/cwd").arg(pid)); }
+};
+}
+
+TEST(LinuxWindowDetails, DocumentOfTheProgramInFrontOfTheTerminal) {
+    TempHome home;
+    const QString plan = home.path(QStringLiteral("Clients/Karvel/plan.txt"));
+    const QString swap = home.path(QStringLiteral("Clients/Karvel/.plan.txt.swp"));
+    writeFile(plan, "plan");
+    writeFile(swap, "swap");
+    // A /proc where the terminal 20 serves the shell 21 on pts/3 (tty_nr
+    // 34819), in whose foreground vim (40) holds its swap file open.
+    FakeProc proc;
+    proc.process(20, 1, 20, 0, -1, "gnome-terminal-", QStringLiteral("21 "));
+    proc.process(21, 20, 21, 34819, 40, "bash", QStringLiteral("40 "));
+    proc.process(40, 21, 40, 34819, 40, "vim", QString());
+    proc.holds(40, 4, swap);
     LinuxWindowDetails::Places places = home.places();
-    places.procRoot = proc.path();
+    places.procRoot = proc.dir.path();
     LinuxWindowDetails details(places);
 
     // Neovim's title gives the folder relative to its own: the swap file tells.
     EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (.) - NVIM")), plan);
-    QFile::remove(fd);
+    proc.release(40, 4);
     EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (.) - NVIM")), std::nullopt);
     // Without a swap file, the folder vim's title names, when it exists.
     EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt + (~/Clients/Karvel) - VIM")), plan);
     EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (~/Clients/Orsay) - VIM")), std::nullopt);
     EXPECT_EQ(ask(details, false, 20, QStringLiteral(".bashrc (~) - VIM")), std::nullopt);
+}
+
+// vim without 'title' leaves the shell's "user@host: ~/folder" as the
+// terminal's title: the swap file held in the terminal's foreground names the
+// document. The terminal emulator 20 serves two terminals: shell 21 on pts/3
+// in ~/Clients/Other, with vim (40) in front; shell 22 on pts/4 in
+// ~/Clients/Brenol, itself in front, with a job (50) in the background.
+TEST(LinuxWindowDetails, DocumentOfTheSwapFileHeldInFrontOfTheTerminal) {
+    TempHome home;
+    const QString notes = home.path(QStringLiteral("Clients/Karvel/notes.txt"));
+    const QString plan = home.path(QStringLiteral("Clients/Karvel/plan.txt"));
+    const QString devis = home.path(QStringLiteral("Clients/Brenol/devis.txt"));
+    for (const QString& f : {notes, plan, devis})
+        writeFile(f, "texte");
+    const auto swapBeside = [&](const QString& document) {
+        const QString swap = QFileInfo(document).path() + QStringLiteral("/.") + QFileInfo(document).fileName() + QStringLiteral(".swp");
+        writeFile(swap, "swap");
+        return swap;
+    };
+    const QString other = home.path(QStringLiteral("Clients/Other"));
+    QDir().mkpath(other);
+    FakeProc proc;
+    proc.process(20, 1, 20, 0, -1, "xfce4-terminal", QStringLiteral("21 22 "));
+    proc.process(21, 20, 21, 34819, 40, "bash", QStringLiteral("40 "));
+    proc.process(40, 21, 40, 34819, 40, "vim", QString());
+    proc.process(22, 20, 22, 34820, 22, "bash", QStringLiteral("50 "));
+    proc.process(50, 22, 50, 34820, 22, "vim", QString());
+    proc.folder(21, other);
+    proc.folder(22, home.path(QStringLiteral("Clients/Brenol")));
+    proc.holds(40, 4, swapBeside(notes));
+    // Not in front: the background job's swap file says nothing.
+    proc.holds(50, 4, swapBeside(devis));
+    LinuxWindowDetails::Places places = home.places();
+    places.procRoot = proc.dir.path();
+    LinuxWindowDetails details(places);
+
+    const QString otherTitle = QStringLiteral("marie@poste: ~/Clients/Other");
+    EXPECT_EQ(ask(details, false, 20, otherTitle), notes);
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("marie@poste: ~/Clients/Brenol")), std::nullopt);
+    // A title that names neither terminal's folder: which one is in front is not known.
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("marie@poste: ~/Clients")), std::nullopt);
+
+    // A second buffer's swap file: which one is shown is not known, unless the title tells.
+    proc.holds(40, 5, swapBeside(plan));
+    EXPECT_EQ(ask(details, false, 20, otherTitle), std::nullopt);
+    EXPECT_EQ(ask(details, false, 20, QStringLiteral("plan.txt (~/Clients/Karvel) - VIM")), plan);
+    proc.release(40, 5);
+
+    // A swap name whose document is not there, or is no regular file.
+    const QString gone = home.path(QStringLiteral("Clients/Karvel/.parti.txt.swp"));
+    writeFile(gone, "swap");
+    proc.holds(40, 6, gone);
+    EXPECT_EQ(ask(details, false, 20, otherTitle), notes);
+    proc.release(40, 4);
+    EXPECT_EQ(ask(details, false, 20, otherTitle), std::nullopt);
+    const QString folderSwap = home.path(QStringLiteral("Clients/.Karvel.swp"));
+    writeFile(folderSwap, "swap");
+    proc.holds(40, 7, folderSwap);
+    EXPECT_EQ(ask(details, false, 20, otherTitle), std::nullopt);
+
+    // With a single terminal, it is the one in front whatever its title.
+    FakeProc single;
+    single.process(30, 1, 30, 0, -1, "xterm", QStringLiteral("31 "));
+    single.process(31, 30, 31, 34821, 41, "bash", QStringLiteral("41 "));
+    single.process(41, 31, 41, 34821, 41, "vim", QString());
+    single.holds(41, 4, swapBeside(devis));
+    places.procRoot = single.dir.path();
+    LinuxWindowDetails alone(places);
+    EXPECT_EQ(ask(alone, false, 30, QStringLiteral("xterm")), devis);
+}
+
+namespace {
+// vim run from a shell in a terminal of this process, as a terminal emulator
+// runs it; stopped at the end.
+struct VimInTerminal {
+    pid_t shell = -1;
+    pid_t vim = -1;
+    int master = -1;
+    VimInTerminal(const QString& home, const QString& folder, const QStringList& arguments) {
+        std::vector<QByteArray> command{QByteArrayLiteral("/usr/bin/vim")};
+        for (const QString& a : arguments)
+            command.push_back(QFile::encodeName(a));
+        const std::vector<QByteArray> environment{"HOME=" + QFile::encodeName(home), "TERM=xterm", "PATH=/usr/bin:/bin",
+                                                  "LANG=C.UTF-8"};
+        shell = startPtyJob(QFile::encodeName(folder), command, environment, master, vim);
+        if (master >= 0)
+            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+    ~VimInTerminal() {
+        if (vim > 0)
+            kill(vim, SIGKILL);
+        if (shell > 0) {
+            kill(shell, SIGKILL);
+            waitpid(shell, nullptr, 0);
+        }
+        if (master >= 0)
+            close(master);
+    }
+    // What vim writes is read, so that it never waits on a full terminal.
+    void drain() const {
+        char buffer[4096];
+        while (master >= 0 && read(master, buffer, sizeof buffer) > 0) {
+        }
+    }
+    // Whether vim holds open a file whose name ends so.
+    bool holds(const QString& ending) const {
+        drain();
+        for (const QString& f : LinuxWindowDetails::openFiles(QStringLiteral("/proc"), vim))
+            if (f.endsWith(ending))
+                return true;
+        return false;
+    }
+};
+}
+
+// Debian's vim has no X11 support, so 'title' is off: the terminal keeps the
+// title its shell gave ("user@host: ~/Clients/Other") while vim edits a file
+// of another folder. Two terminals of this process, as two windows of one
+// terminal emulator: one vim keeps its swap file beside the file (Debian's
+// default 'directory'), the other in a "//" swap folder (as Neovim does).
+TEST(LinuxWindowDetails, RealVimWithoutTitleGivesItsFileFromItsSwapFile) {
+    TempHome temp;
+    LinuxWindowDetails::Places places = temp.places();
+    const QString home = QDir(places.home).canonicalPath();
+    places.home = home;
+    const QString notes = home + QStringLiteral("/Clients/Karvel/notes.txt");
+    const QString devis = home + QStringLiteral("/Clients/Brenol/devis.txt");
+    writeFile(notes, "notes\n");
+    writeFile(devis, "devis\n");
+    QDir().mkpath(home + QStringLiteral("/Clients/Other"));
+    const QString swapFolder = home + QStringLiteral("/.local/state/vim/swap");
+    QDir().mkpath(swapFolder);
+
+    const VimInTerminal first(home, home + QStringLiteral("/Clients/Other"), {QStringLiteral("../Karvel/notes.txt")});
+    const VimInTerminal second(home, home + QStringLiteral("/Clients/Brenol"),
+                               {QStringLiteral("--cmd"), QStringLiteral("set directory=%1//").arg(swapFolder),
+                                QStringLiteral("devis.txt")});
+    ASSERT_GT(first.shell, 0);
+    ASSERT_GT(first.vim, 0);
+    ASSERT_GT(second.shell, 0);
+    ASSERT_GT(second.vim, 0);
+    ASSERT_TRUE(waitFor([&] { return first.holds(QStringLiteral("/Clients/Karvel/.notes.txt.swp")); }, 60000));
+    const QString percentName = QString(devis).replace(QLatin1Char('/'), QLatin1Char('%')) + QStringLiteral(".swp");
+    ASSERT_TRUE(waitFor([&] { return second.holds(QLatin1Char('/') + percentName); }, 60000));
+
+    LinuxWindowDetails details(places);
+    const qint64 emulator = QCoreApplication::applicationPid();
+    EXPECT_EQ(ask(details, false, emulator, QStringLiteral("marie@poste: ~/Clients/Other")), notes);
+    EXPECT_EQ(ask(details, false, emulator, QStringLiteral("marie@poste: ~/Clients/Brenol")), devis);
+    EXPECT_EQ(ask(details, false, emulator, QStringLiteral("marie@poste: ~/Clients")), std::nullopt);
 }
 
 TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {

@@ -16,8 +16,8 @@ QString nameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Ch
 bool wordCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
 // Whether `part` stands in `text` on its own: no letter or digit touches it,
-// nor a dot followed by more of a name.
-bool standsAlone(const QString& text, const QString& part) {
+// nor a dot followed by more of a name; for a folder, nor a slash after it.
+bool standsAlone(const QString& text, const QString& part, bool folder = false) {
     if (part.isEmpty())
         return false;
     for (qsizetype at = text.indexOf(part); at >= 0; at = text.indexOf(part, at + 1)) {
@@ -25,6 +25,8 @@ bool standsAlone(const QString& text, const QString& part) {
         const bool before = at == 0 || !wordCharacter(text[at - 1]);
         bool after = end == text.size() || !wordCharacter(text[end]);
         if (after && end + 1 < text.size() && text[end] == QLatin1Char('.') && wordCharacter(text[end + 1]))
+            after = false;
+        if (after && folder && end < text.size() && text[end] == QLatin1Char('/'))
             after = false;
         if (before && after)
             return true;
@@ -48,15 +50,20 @@ QStringList namedIn(const QStringList& paths, const QString& title, const QStrin
 }
 
 std::optional<QString> lockedDocument(const QString& path) {
-    const QString name = nameOf(path);
-    const QString folder = folderOf(path);
     static const QRegularExpression office(QStringLiteral("^\\.~lock\\.(.+)#$"));
-    static const QRegularExpression vim(QStringLiteral("^\\.(.+)\\.sw[a-p]$"));
-    for (const QRegularExpression* pattern : {&office, &vim}) {
-        const QRegularExpressionMatch m = pattern->match(name);
-        if (m.hasMatch())
-            return folder + QLatin1Char('/') + m.captured(1);
-    }
+    if (const QRegularExpressionMatch m = office.match(nameOf(path)); m.hasMatch())
+        return folderOf(path) + QLatin1Char('/') + m.captured(1);
+    return swappedDocument(path);
+}
+
+std::optional<QString> swappedDocument(const QString& path) {
+    const QString name = nameOf(path);
+    static const QRegularExpression beside(QStringLiteral("^\\.(.+)\\.sw[a-p]$"));
+    static const QRegularExpression wholePath(QStringLiteral("^(%.+)\\.sw[a-p]$"));
+    if (const QRegularExpressionMatch m = wholePath.match(name); m.hasMatch())
+        return m.captured(1).replace(QLatin1Char('%'), QLatin1Char('/'));
+    if (const QRegularExpressionMatch m = beside.match(name); m.hasMatch())
+        return folderOf(path) + QLatin1Char('/') + m.captured(1);
     return std::nullopt;
 }
 
@@ -89,6 +96,14 @@ bool namesFolder(const QString& title, const QString& path, const QString& home)
         return true;
     if (!home.isEmpty() && folder.startsWith(home + QLatin1Char('/')))
         return title.contains(QLatin1Char('~') + folder.mid(home.size()));
+    return false;
+}
+
+bool namesWholeFolder(const QString& title, const QString& folder, const QString& home) {
+    if (standsAlone(title, folder, true))
+        return true;
+    if (!home.isEmpty() && (folder == home || folder.startsWith(home + QLatin1Char('/'))))
+        return standsAlone(title, QLatin1Char('~') + folder.mid(home.size()), true);
     return false;
 }
 

@@ -11,9 +11,16 @@
 // names many documents.
 namespace DocumentMatch {
 
-// The document an editor's lock file stands beside: LibreOffice's
-// ".~lock.NAME#", vim's ".NAME.swp" (".swo", ".swn"…); none for any other file.
+// The document an editor's lock file stands for: LibreOffice's ".~lock.NAME#"
+// beside it, or a vim swap file as `swappedDocument` reads it; none for any
+// other file.
 std::optional<QString> lockedDocument(const QString& path);
+// The document a vim or Neovim swap file is named after: ".NAME.swp" beside
+// it (".swo", ".swn"… when one exists), or, in a swap folder given with "//"
+// (Neovim's own), the whole path with "%" for each "/"
+// ("%home%lea%notes.txt.swp"). Vim writes a "%" of the path as it stands, so
+// such a name may read as another path: the caller checks that it exists.
+std::optional<QString> swappedDocument(const QString& path);
 // A file under `home` that may be the user's document: not in a hidden folder
 // (caches, settings, a browser's profile), not hidden itself, not a database,
 // a font, a library or a log, not inside `programFolder` (the program's own files).
@@ -23,6 +30,10 @@ bool mayBeDocument(const QString& path, const QString& home, const QString& prog
 bool namesFile(const QString& title, const QString& path);
 // Whether the title holds the file's folder, written in full or from "~".
 bool namesFolder(const QString& title, const QString& path, const QString& home);
+// Whether the title holds that very folder, written in full or from "~", not
+// one of its subfolders or a longer name ("~/Clients" is not named by
+// "~/Clients/Karvel" or "~/Clients2").
+bool namesWholeFolder(const QString& title, const QString& folder, const QString& home);
 
 // The document among a process's open files (lock files stand for their
 // document). Several files named by the title: those whose folder the title

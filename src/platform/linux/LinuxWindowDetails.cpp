@@ -143,24 +143,69 @@ std::optional<QString> LinuxWindowDetails::readDocument(qint64 pid, const QStrin
     const QString programFolder = exe.isEmpty() ? QString() : QFileInfo(exe).path();
     QStringList files;
     const auto addOpenFiles = [&](qint64 process) {
-        for (const QString& f : openFiles(places_.procRoot, process))
-            if (!files.contains(f) && (DocumentMatch::lockedDocument(f) || QFileInfo(f).isFile()))
+        for (const QString& f : openFiles(places_.procRoot, process)) {
+            // A lock or swap file counts only for a document that is there.
+            const std::optional<QString> locked = DocumentMatch::lockedDocument(f);
+            if (!files.contains(f) && QFileInfo(locked.value_or(f)).isFile())
                 files.append(f);
+        }
     };
     addOpenFiles(pid);
     // A terminal shows the title of the program in its foreground (vim holds
     // its swap file open beside the document).
     LinuxProcessInfo processes(places_.procRoot);
-    for (const qint64 program : processes.foregroundPrograms(pid))
-        if (program != pid)
-            addOpenFiles(program);
+    const std::vector<ProcessInfo::Terminal> terminals = processes.terminals(pid);
+    for (const ProcessInfo::Terminal& t : terminals)
+        for (const qint64 program : t.foreground)
+            if (program != pid)
+                addOpenFiles(program);
     if (const auto open = DocumentMatch::fromOpenFiles(files, title, places_.home, programFolder))
         return open;
     if (const auto edited = DocumentMatch::fromVimTitle(title, places_.home);
         edited && DocumentMatch::mayBeDocument(*edited, places_.home) && QFileInfo(QFileInfo(*edited).path()).isDir())
         return edited;
+    if (const auto swapped = swappedInFront(processes, terminals, pid, title))
+        return swapped;
     return DocumentMatch::fromRecent(readRecent(), title, places_.home,
                                      [](const QString& p) { return QFileInfo(p).isFile(); });
+}
+
+std::optional<QString> LinuxWindowDetails::swappedInFront(ProcessInfo& processes,
+                                                          const std::vector<ProcessInfo::Terminal>& terminals,
+                                                          qint64 pid, const QString& title) {
+    // The terminal in front: the emulator's only one, else the one whose
+    // shell's folder the title names (the shell put it there before the
+    // editor started).
+    const ProcessInfo::Terminal* front = terminals.size() == 1 ? &terminals.front() : nullptr;
+    if (terminals.size() > 1)
+        for (const ProcessInfo::Terminal& t : terminals) {
+            const bool named = std::any_of(t.shells.begin(), t.shells.end(), [&](qint64 shell) {
+                const std::optional<QString> folder = processes.currentDirectory(shell);
+                return folder && DocumentMatch::namesWholeFolder(title, *folder, places_.home);
+            });
+            if (!named)
+                continue;
+            if (front)
+                return std::nullopt;  // two terminals in that folder: no way to tell which is in front
+            front = &t;
+        }
+    if (!front)
+        return std::nullopt;
+    // vim holds a swap file for every buffer it has loaded: only one tells.
+    QStringList documents;
+    for (const qint64 program : front->foreground) {
+        if (program == pid)
+            continue;
+        for (const QString& f : openFiles(places_.procRoot, program)) {
+            const std::optional<QString> document = DocumentMatch::swappedDocument(f);
+            if (document && !documents.contains(*document) && DocumentMatch::mayBeDocument(*document, places_.home)
+                && QFileInfo(*document).isFile())
+                documents.append(*document);
+        }
+    }
+    if (documents.size() != 1)
+        return std::nullopt;
+    return documents.front();
 }
 
 void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answer) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ProcessInfo.h"
 #include "platform/WindowDetails.h"
 #include "platform/linux/DocumentMatch.h"
 #include "platform/linux/FirefoxSession.h"
@@ -57,6 +58,11 @@ private:
         QElapsedTimer since;
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
+    // The document whose swap file the program in front of the terminal
+    // holds, for a title that names no file (vim without 'title' leaves the
+    // shell's "user@host: ~/folder" in it).
+    std::optional<QString> swappedInFront(ProcessInfo& processes, const std::vector<ProcessInfo::Terminal>& terminals,
+                                          qint64 pid, const QString& title);
     // The session windows of the profiles `pid` may own; the folders to watch.
     std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched);
     std::vector<DocumentMatch::Recent> readRecent();
