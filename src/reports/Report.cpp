@@ -174,11 +174,11 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
         if (share) {
             const auto day = share->seconds.find({line.project.id, line.day});
             if (day != share->seconds.end()) {
-                const std::array<double, 3>& seconds = day->second;
-                const double total = seconds[0] + seconds[1] + seconds[2];
-                const double own = seconds[std::size_t(share->index)];
-                line.days = total > 0 ? line.project.billedDaysForDaySeconds(total) * (own / total) : 0;
-                line.amountCents = BillingTotals::shareDay(line.project, seconds)[std::size_t(share->index)];
+                const std::size_t index = std::size_t(share->index);
+                line.days = BillingTotals::shareDay(day->second, [&](double s) {
+                    return line.project.billedDaysForDaySeconds(s);
+                })[index];
+                line.amountCents = BillingTotals::shareDay(line.project, day->second)[index];
             }
         }
         report.billedDays += line.days;

@@ -2,8 +2,6 @@
 
 #include "storage/Format.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -87,38 +85,5 @@ int BillingTotals::shareIndex(BillingStatus status) {
 }
 
 std::array<std::int64_t, 3> BillingTotals::shareDay(const Project& project, const std::array<double, 3>& seconds) {
-    std::array<std::int64_t, 3> cents{0, 0, 0};
-    double total = 0;
-    int present = 0, only = 0;
-    for (int i = 0; i < 3; ++i)
-        if (seconds[std::size_t(i)] > 0 && std::isfinite(seconds[std::size_t(i)])) {
-            total += seconds[std::size_t(i)];
-            ++present;
-            only = i;
-        }
-    const std::int64_t amount = project.amountCentsForDaySeconds(total);
-    if (present <= 1) {
-        cents[std::size_t(only)] = present == 1 ? amount : 0;
-        return cents;
-    }
-    // Floors of the proportional shares, then one cent each to the largest remainders.
-    std::array<long double, 3> remainders{0, 0, 0};
-    std::int64_t given = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!(seconds[i] > 0) || !std::isfinite(seconds[i]))
-            continue;
-        const long double exact = static_cast<long double>(amount) * seconds[i] / total;
-        const long double floor = std::floor(exact);
-        cents[i] = static_cast<std::int64_t>(floor);
-        remainders[i] = exact - floor;
-        given += cents[i];
-    }
-    std::array<std::size_t, 3> order{0, 1, 2};
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return remainders[a] > remainders[b]; });
-    for (std::size_t k = 0; given < amount && k < 3; ++k)
-        if (seconds[order[k]] > 0) {
-            ++cents[order[k]];
-            ++given;
-        }
-    return cents;
+    return shareDay(seconds, [&](double s) { return project.amountCentsForDaySeconds(s); });
 }

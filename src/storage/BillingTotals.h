@@ -3,8 +3,10 @@
 #include "storage/Classified.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -28,12 +30,23 @@ struct BillingTotals {
     static DaySeconds daySeconds(const std::vector<Classified>& items, const BillingStatuses& statuses);
 
     // One project's billable time of one day by status (to bill, billed, paid).
-    // The day is priced once, on the sum, as the report prices it; its amount is
-    // shared among the statuses in proportion to their seconds, the cents left by
-    // the division going to the largest remainders (ties: to bill, billed, paid).
-    // A status alone on its day gets the day's whole price; the shares always add
-    // up to it, so a half day is never billed twice.
+    // The day is priced once, on the sum, as the report prices it, and its price
+    // goes to the statuses in the order time moves through them: paid gets the
+    // price of the paid time, billed what the price grows by when the billed time
+    // is added, to bill what it grows by with the rest. Time added to bill never
+    // changes what was billed or paid, and the shares add up to the day's price.
     static std::array<std::int64_t, 3> shareDay(const Project& project, const std::array<double, 3>& seconds);
+    // The same sharing of any figure of a day's seconds that never shrinks as
+    // they grow (cents, billed days).
+    template <class Figure>
+    static auto shareDay(const std::array<double, 3>& seconds, Figure figure) {
+        const auto valid = [](double s) { return s > 0 && std::isfinite(s) ? s : 0.0; };
+        const double toBill = valid(seconds[0]), billed = valid(seconds[1]), paid = valid(seconds[2]);
+        const auto upToPaid = figure(paid);
+        const auto upToBilled = figure(paid + billed);
+        const auto all = figure(toBill + billed + paid);
+        return std::array<std::decay_t<decltype(all)>, 3>{all - upToBilled, upToBilled - upToPaid, upToPaid};
+    }
     // The index of a status in shareDay()'s arrays; none for non-billable marks.
     static int shareIndex(BillingStatus status);
 

@@ -371,8 +371,9 @@ TEST(ReportsPageModel, AFailedItemReadShowsTheErrorAndOffersNoExport) {
 }
 
 // Under a status filter each project's day is priced once, as the billing bar
-// prices it: a status gets its share of the day's price, and the three filters'
-// lines, figures and exports add up to "Tout" to the cent.
+// prices it: paid gets the price of the paid time, billed what the price grows
+// by with the billed time, to bill what it grows by with the rest; the three
+// filters' lines, figures and exports add up to "Tout" to the cent.
 TEST(ReportsPageModel, StatusFiltersShareEachDayAsTheBarDoes) {
     LanguageScope scope;
     using R = Project::Rounding;
@@ -388,19 +389,27 @@ TEST(ReportsPageModel, StatusFiltersShareEachDayAsTheBarDoes) {
         Project project;
         std::vector<Part> parts;
         std::array<std::int64_t, 3> cents;  // to bill, billed, paid
+        std::array<double, 3> days;
     };
     const QString site = QStringLiteral("Site");
     const Case cases[] = {
-        {"half days at 600 € a day: an hour billed, an hour to bill", project(10, site, 1, R::halfDay, 60000, K::day),
-         {{S::billed, 7, 15, 0, 3600}, {S::toBill, 7, 16, 30, 3600}}, {15000, 15000, 0}},
+        {"a whole day billed, then half an hour to bill", project(10, site, 1, R::day, 60000, K::day, 8),
+         {{S::billed, 7, 9, 0, 9000}, {S::toBill, 7, 14, 0, 1800}}, {0, 60000, 0}, {0, 1, 0}},
+        {"half a day billed, then two hours to bill", project(10, site, 1, R::halfDay, 60000, K::day, 8),
+         {{S::billed, 7, 9, 0, 3 * 3600}, {S::toBill, 7, 14, 0, 2 * 3600}}, {30000, 30000, 0}, {0.5, 0.5, 0}},
         {"whole days: four hours, half of them paid", project(10, site, 1, R::day, 50000, K::day),
-         {{S::paid, 7, 9, 0, 7200}, {S::toBill, 7, 14, 0, 7200}}, {25000, 0, 25000}},
-        {"quarter hours at 85 € an hour", project(10, site, 1, R::quarterHour, 8500, K::hour),
-         {{S::billed, 7, 9, 0, 2322}, {S::toBill, 7, 10, 0, 2434}}, {6525, 6225, 0}},
-        {"no rounding, three thirds: the cent left goes to bill", project(10, site, 1, R::none, 7000, K::hour),
-         {{S::toBill, 7, 9, 0, 1000}, {S::billed, 7, 10, 0, 1000}, {S::paid, 7, 11, 0, 1000}}, {1945, 1944, 1944}},
+         {{S::paid, 7, 9, 0, 7200}, {S::toBill, 7, 14, 0, 7200}}, {0, 0, 50000}, {0, 0, 1}},
+        {"quarter hours at 85 € an hour, three statuses", project(10, site, 1, R::quarterHour, 8500, K::hour),
+         {{S::paid, 7, 9, 0, 1200}, {S::billed, 7, 10, 0, 1200}, {S::toBill, 7, 11, 0, 600}}, {2125, 2125, 4250},
+         {0.25 / 7, 0.25 / 7, 0.5 / 7}},
+        {"no rounding, three thirds", project(10, site, 1, R::none, 7000, K::hour),
+         {{S::toBill, 7, 9, 0, 1000}, {S::billed, 7, 10, 0, 1000}, {S::paid, 7, 11, 0, 1000}}, {1944, 1945, 1944},
+         {1000 / 25200.0, 1000 / 25200.0, 1000 / 25200.0}},
         {"half hours over two days, one of them billed alone", project(10, site, 1, R::halfHour, 55000, K::day),
-         {{S::toBill, 7, 9, 0, 1200}, {S::paid, 7, 10, 0, 1200}, {S::billed, 8, 9, 0, 3000}}, {3929, 7857, 3928}},
+         {{S::toBill, 7, 9, 0, 1200}, {S::paid, 7, 10, 0, 1200}, {S::billed, 8, 9, 0, 3000}}, {3928, 7857, 3929},
+         {0.5 / 7, 1.0 / 7, 0.5 / 7}},
+        {"no rate: hours only", project(10, site, 1, R::day, 0, K::day, 8),
+         {{S::billed, 7, 9, 0, 9000}, {S::toBill, 7, 14, 0, 1800}}, {0, 0, 0}, {0, 1, 0}},
     };
     const std::vector<Client> clients{client(1, QStringLiteral("Alpha"))};
     const double from = day(2026, 4, 1), to = day(2026, 5, 1);
@@ -432,6 +441,7 @@ TEST(ReportsPageModel, StatusFiltersShareEachDayAsTheBarDoes) {
             const std::array<std::int64_t, 3> bar{d.totals.toBillCents, d.totals.billedCents, d.totals.paidCents};
             EXPECT_EQ(bar[i], share);
             EXPECT_EQ(d.report.amountCents, share);
+            EXPECT_NEAR(d.report.billedDays, c.days[i], 1e-9);
             EXPECT_EQ(ReportsPageModel::figures(d.report).back().value, Format::euros(share));
             std::int64_t rows = 0, daily = 0;
             for (const ReportProjectRow& row : d.report.projects)

@@ -277,25 +277,51 @@ TEST_F(BillingTotalsTest, WhatNeverCounts) {
     EXPECT_EQ(BillingTotals::compute(items, statuses, 0, 0), (BillingTotals{0, 7200, 0, 0}));
 }
 
-// A half-day project with a few seconds paid and a few more to bill on one day:
-// the statuses share the day's one half day, they never bill it twice.
-TEST_F(BillingTotalsTest, TheStatusesOfADayShareItsPrice) {
-    const Project p = billableProject(1);
+// A day's price goes to its statuses in the order time moves through them:
+// paid gets the price of the paid time, billed what the price grows by with the
+// billed time, to bill what it grows by with the rest. Time added to bill never
+// changes what was billed or paid, and the three add up to the day's price.
+TEST_F(BillingTotalsTest, TheStatusesOfADayShareItsPriceInTheOrderTheyCome) {
+    using K = Project::RateKind;
+    using R = Project::Rounding;
+    using S = BillingStatus;
+    const auto priced = [](K kind, std::int64_t rate, double dayHours, R rounding) {
+        Project p = billableProject(1);
+        p.rateKind = kind;
+        p.rateCents = rate;
+        p.dayHours = dayHours;
+        p.rounding = rounding;
+        return p;
+    };
+    const Project formation = priced(K::day, 60000, 8, R::day);
+    const Project halfDays = priced(K::day, 60000, 8, R::halfDay);
+    const Project quarters = priced(K::hour, 8500, 7, R::quarterHour);
+    const Project unrounded = priced(K::hour, 7000, 7, R::none);
     struct Case {
         const char* name;
-        std::vector<std::pair<BillingStatus, double>> parts;  // status, seconds on Monday at 9:00
+        Project project;
+        std::vector<std::pair<S, double>> parts;  // status, seconds on Monday from 9:00
         BillingTotals expected;
     };
     const Case cases[] = {
-        {"paid alone keeps the day's price", {{BillingStatus::paid, 10}}, {0, 0, 0, 27500}},
-        {"a third paid, two thirds to bill", {{BillingStatus::paid, 10}, {BillingStatus::toBill, 20}}, {18333, 20, 0, 9167}},
-        {"even halves, ties to bill first", {{BillingStatus::toBill, 5}, {BillingStatus::billed, 5}}, {13750, 5, 13750, 0}},
-        {"three statuses", {{BillingStatus::toBill, 1}, {BillingStatus::billed, 1}, {BillingStatus::paid, 1}},
-         {9167, 1, 9167, 9166}},
-        {"past the half day: a whole day shared",
-         {{BillingStatus::billed, 3 * 3600}, {BillingStatus::toBill, 3600}}, {13750, 3600, 41250, 0}},
-        {"a non-billable mark takes no share", {{BillingStatus::nonBillable, 3600}, {BillingStatus::toBill, 60}},
+        {"a whole day billed, then half an hour to bill: the day is billed already",
+         formation, {{S::billed, 9000}, {S::toBill, 1800}}, {0, 1800, 60000, 0}},
+        {"half a day billed, then two hours to bill make the day", halfDays, {{S::billed, 3 * 3600}, {S::toBill, 2 * 3600}},
+         {30000, 7200, 30000, 0}},
+        {"time to bill first in the day changes nothing", halfDays, {{S::toBill, 2 * 3600}, {S::billed, 3 * 3600}},
+         {30000, 7200, 30000, 0}},
+        {"quarter hours: 20 min paid, 20 billed, 10 to bill", quarters,
+         {{S::paid, 1200}, {S::billed, 1200}, {S::toBill, 600}}, {2125, 600, 2125, 4250}},
+        {"three statuses on a half-day rate", billableProject(1),
+         {{S::toBill, 2 * 3600}, {S::billed, 2 * 3600}, {S::paid, 3600}}, {27500, 7200, 0, 27500}},
+        {"no rounding: each status its own cents", unrounded, {{S::toBill, 1000}, {S::billed, 1000}, {S::paid, 1000}},
+         {1944, 1000, 1945, 1944}},
+        {"paid alone keeps the day's price", billableProject(1), {{S::paid, 10}}, {0, 0, 0, 27500}},
+        {"a non-billable mark takes no share", billableProject(1), {{S::nonBillable, 3600}, {S::toBill, 60}},
          {27500, 60, 0, 0}},
+        {"no rate: time only", priced(K::day, 0, 8, R::day), {{S::billed, 3600}, {S::toBill, 600}}, {0, 600, 0, 0}},
+        {"a negative rate: time only", priced(K::hour, -7000, 7, R::none), {{S::paid, 3600}, {S::toBill, 600}},
+         {0, 600, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,23 +330,28 @@ TEST_F(BillingTotalsTest, TheStatusesOfADayShareItsPrice) {
         BillingMarks marks;
         double start = at(19, 9);
         std::int64_t id = 1;
-        double billed = 0;
+        double billable = 0;
         for (const auto& [status, seconds] : c.parts) {
-            items.push_back(item(id, start, start + seconds, p));
+            items.push_back(item(id, start, start + seconds, c.project));
             statuses[id] = status;
-            if (status != BillingStatus::toBill)
+            if (status != S::toBill)
                 marks[id] = BillingMark{status, std::nullopt};
-            if (status != BillingStatus::nonBillable)
-                billed += seconds;
+            if (status != S::nonBillable)
+                billable += seconds;
             start += seconds;
             ++id;
         }
         const BillingTotals totals = BillingTotals::compute(items, statuses, at(19, 0), at(20, 0));
         EXPECT_EQ(totals, c.expected);
-        EXPECT_EQ(totals.toBillCents + totals.billedCents + totals.paidCents, p.amountCentsForDaySeconds(billed));
-        // The day digests give the same figures.
-        const SpanTotals span = SpanTotals::make({DayDigest::make(Format::calendar().startOfDay(at(19, 9)), items, marks)});
-        EXPECT_EQ(span.billing, totals);
+        EXPECT_EQ(totals.toBillCents + totals.billedCents + totals.paidCents, c.project.amountCentsForDaySeconds(billable));
+        // The day digests give the same figures, also once kept as the file keeps them:
+        // seconds only, priced when read.
+        const DayDigest digest = DayDigest::make(Format::calendar().startOfDay(at(19, 9)), items, marks);
+        EXPECT_EQ(SpanTotals::make({digest}).billing, totals);
+        const QHash<std::int64_t, const Project*> projects{{c.project.id, &c.project}};
+        const std::optional<DayDigest> kept = DayDigest::decode(digest.day, digest.encode(), projects, {});
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(SpanTotals::make({*kept}).billing, totals);
     }
 }
 

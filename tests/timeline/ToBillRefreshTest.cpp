@@ -136,6 +136,56 @@ TEST_F(ToBill, billedTimeIsNeverToBillAndNewMarksShowAtTheNextPass) {
     EXPECT_EQ(changes, 2);
 }
 
+// A billed day keeps its price when time to bill is added to it: the day's
+// price goes to the billed time first, and the time to bill gets only what it
+// adds. A later launch prices the digests it reads from the file the same way.
+TEST_F(ToBill, timeAddedToABilledDayNeverChangesWhatWasBilled) {
+    Project formation;
+    formation.name = QStringLiteral("Formation");
+    formation.rateKind = Project::RateKind::day;
+    formation.rateCents = 60000;
+    formation.dayHours = 8;
+    formation.rounding = Project::Rounding::day;
+    const std::int64_t project = projects.save(formation);
+    const double day = cal.addDays(clock.now(), -3);
+    const auto add = [&](int hour, double seconds) {
+        Activity a;
+        a.appName = QStringLiteral("Impress");
+        a.start = cal.atTime(day, hour, 0);
+        a.end = a.start + seconds;
+        const std::int64_t id = store.insert(a);
+        catalog.assign({id}, project, std::nullopt, QStringLiteral("manual"));
+        return id;
+    };
+    ASSERT_TRUE(billing.mark({add(9, 9000)}, BillingStatus::billed, QStringLiteral("F-2026-111")));
+    ToBillRefresh refresh(ws);
+    refresh.start();
+    await(refresh, 1);
+    ASSERT_TRUE(refresh.totals());
+    EXPECT_EQ(refresh.totals()->billedCents, 60000);
+    EXPECT_EQ(refresh.totals()->toBillCents, 5 * 6000);
+
+    add(14, 1800);
+    clock.advance(60);
+    await(refresh, 2);
+    const BillingTotals expected{5 * 6000, 5 * 3600 + 1800, 60000, 0};
+    EXPECT_EQ(*refresh.totals(), expected);
+
+    // A new launch on the same file.
+    Database again(t.path());
+    ActivityStore store2(again);
+    store2.refresh();
+    Catalog catalog2(&again);
+    ProjectStore projects2(&again);
+    Workspace ws2(&store2, catalog2, projects2);
+    ToBillRefresh relaunched(ws2);
+    relaunched.start();
+    await(relaunched, 1);
+    EXPECT_GT(ws2.digestCounts().read, 0) << "the past days come from the file";
+    ASSERT_TRUE(relaunched.totals());
+    EXPECT_EQ(*relaunched.totals(), expected);
+}
+
 TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
     ToBillRefresh refresh(ws);
     refresh.start();

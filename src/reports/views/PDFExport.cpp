@@ -27,8 +27,10 @@ std::vector<std::size_t> cut(const std::vector<double>& heights, double room, do
         used += heights[i];
         ++count;
     }
-    // The last page must also hold the totals: when it cannot, its tail moves to
-    // a page of its own, as many lines as fit there beside them (at least one).
+    // The last page must also hold the totals: when it cannot, its lines are
+    // shared with a page of their own before it, as evenly as the rooms allow,
+    // rather than leaving one line behind. Any first part fits where all fitted;
+    // any last part of the longest tail that fits beside the totals fits there.
     const std::size_t lastStart = starts.back();
     double lastUsed = 0;
     for (std::size_t i = lastStart; i < heights.size(); ++i)
@@ -44,7 +46,7 @@ std::vector<std::size_t> cut(const std::vector<double>& heights, double room, do
         if (tail == heights.size() && heights.size() - lastStart > 1)
             tail = heights.size() - 1;
         if (tail < heights.size())
-            starts.push_back(tail);
+            starts.push_back(std::max(tail, lastStart + (heights.size() - lastStart + 1) / 2));
     }
     return starts;
 }

@@ -11,7 +11,8 @@ using Page = std::vector<ReportLine>;
 
 // The lines in order, at most 22 a page and never more than a page's measured
 // room, so no page clips; the last page keeps at least one line beside the
-// totals. A report without lines gives one page without lines.
+// totals, and shares its lines with the page before it when they cannot all
+// stand beside them. A report without lines gives one page without lines.
 std::vector<Page> pages(const Report& report);
 
 // The cut alone, on measured heights: indices of the first line of each page.

@@ -79,7 +79,7 @@ TEST(Statement, CutByMeasuredHeights) {
     const Case cases[] = {
         {{}, 100, 80, {0}},
         {{10, 10, 10}, 100, 80, {0}},
-        {{30, 30, 30}, 100, 80, {0, 1}},          // all three fit, not beside the totals: as many as fit move
+        {{30, 30, 30}, 100, 80, {0, 2}},          // all three fit, not beside the totals: shared two and one
         {{30, 30, 30, 30}, 100, 80, {0, 3}},
         {{60, 60, 60}, 100, 50, {0, 1, 2}},       // a lone last line stays, however tall
         {{10, 10, 40, 40}, 100, 60, {0, 3}},
@@ -88,6 +88,113 @@ TEST(Statement, CutByMeasuredHeights) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(PDFExport::cut(c.heights, c.room, c.lastRoom), c.starts) << c.heights.size();
+}
+
+namespace {
+
+// The number of lines on each page of a cut.
+std::vector<std::size_t> counts(const std::vector<std::size_t>& starts, std::size_t lines) {
+    std::vector<std::size_t> out;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        out.push_back((k + 1 < starts.size() ? starts[k + 1] : lines) - starts[k]);
+    return out;
+}
+
+}
+
+// When the last page cannot also hold the totals, its lines are shared with the
+// page before it instead of leaving a single line there between full pages.
+TEST(Statement, TheLastTwoPagesShareTheirLines) {
+    // 18 plain lines fill a page, 16 fit beside the totals.
+    const std::vector<double> plain(35, 1);
+    EXPECT_EQ(counts(PDFExport::cut(plain, 18, 16), plain.size()), (std::vector<std::size_t>{18, 9, 8}));
+    // Some lines wrap onto a second line: pages of 17, 15 and 16 lines, then 17 that do not fit beside the totals.
+    std::vector<double> wrapped;
+    const auto page = [&](int lines, int tall) {
+        for (int i = 0; i < lines; ++i)
+            wrapped.push_back(i < tall ? 2 : 1);
+    };
+    page(17, 0);
+    page(15, 2);
+    for (int k = 0; k < 4; ++k)
+        page(16, 1);
+    page(17, 0);
+    ASSERT_EQ(wrapped.size(), 113u);
+    EXPECT_EQ(counts(PDFExport::cut(wrapped, 17, 16), wrapped.size()),
+              (std::vector<std::size_t>{17, 15, 16, 16, 16, 16, 9, 8}));
+    // Tall lines at the end: the last page takes no more than fits beside the totals.
+    EXPECT_EQ(counts(PDFExport::cut({1, 1, 1, 1, 1, 1, 5, 5}, 16, 10), 8), (std::vector<std::size_t>{6, 2}));
+}
+
+// Measured statements, plain and with names that wrap: every page holds its
+// rows within its room and at most 22 of them, every line once and in order,
+// and a last page moved away from the totals shares its lines evenly.
+TEST(Statement, MeasuredPagesNeverClipAndEndEvenly) {
+    LanguageScope scope;
+    const Client c = client(1, QStringLiteral("Atelier Karvel"));
+    const Project plain = project(1, QStringLiteral("Refonte"), 1, Project::Rounding::halfDay);
+    const Project wide = project(2, QString(QStringLiteral("Inventaire numérique des collections ")).repeated(3), 1);
+    // `count` noted lines, one in `every` of them with a name that wraps (none for 0).
+    const auto report = [&](std::size_t count, std::size_t every) {
+        std::vector<Classified> items;
+        for (std::size_t i = 0; i < count; ++i)
+            items.push_back(item(std::int64_t(i) + 1, Format::calendar().addDays(at(2026, 1, 5, 9), int(i)), 3600 * 3,
+                                 every && i % every == 0 ? wide : plain, QStringLiteral("relecture")));
+        return Report::build(items, day(2026, 1, 5), Format::calendar().addDays(day(2026, 1, 5), int(count)), c, {c});
+    };
+    const auto pagesOf = [&](const Report& r) {
+        const double room = RelevePage::rowRoom(r, false), lastRoom = RelevePage::rowRoom(r, true);
+        const auto height = [&](const ReportLine& l) { return RelevePage::lineHeight(l, lastRoom); };
+        const auto pages = PDFExport::pages(r);
+        std::vector<QString> ids, all;
+        std::vector<std::size_t> sizes;
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            double used = 0;
+            for (const ReportLine& l : pages[k]) {
+                used += height(l);
+                ids.push_back(l.id());
+            }
+            EXPECT_LE(used, k + 1 == pages.size() ? lastRoom : room) << "page " << k + 1;
+            EXPECT_LE(pages[k].size(), 22u) << "page " << k + 1;
+            sizes.push_back(pages[k].size());
+        }
+        for (const ReportLine& l : r.lines)
+            all.push_back(l.id());
+        EXPECT_EQ(ids, all);
+        // The last two pages, had they been one, would have fitted a page but not the totals: shared evenly.
+        if (pages.size() >= 2) {
+            const auto& before = pages[pages.size() - 2];
+            const auto& last = pages.back();
+            double together = 0;
+            for (const auto* p : {&before, &last})
+                for (const ReportLine& l : *p)
+                    together += height(l);
+            if (together > lastRoom && together <= room && before.size() + last.size() <= 22)
+                EXPECT_LE(std::max(before.size(), last.size()) - std::min(before.size(), last.size()), 1u)
+                    << before.size() << " then " << last.size();
+        }
+        return sizes;
+    };
+    for (std::size_t count : {35, 113})
+        for (std::size_t every : {0, 3}) {
+            SCOPED_TRACE(std::to_string(count) + " lines, one in " + std::to_string(every) + " wrapped");
+            const Report r = report(count, every);
+            if (every)
+                EXPECT_GT(RelevePage::lineHeight(r.lines[0], 1e9), RelevePage::lineHeight(r.lines[1], 1e9));
+            pagesOf(r);
+        }
+    // One line more than fits beside the totals after a full page, in plain and in wrapped rows.
+    for (std::size_t every : {0, 1}) {
+        SCOPED_TRACE(every ? "wrapped rows" : "plain rows");
+        const Report one = report(1, every);
+        const double h = RelevePage::lineHeight(one.lines[0], RelevePage::rowRoom(one, true));
+        const std::size_t perPage = std::min<std::size_t>(22, std::size_t(RelevePage::rowRoom(one, false) / h));
+        const std::size_t lastFit = std::size_t(RelevePage::rowRoom(one, true) / h);
+        if (lastFit >= perPage)
+            continue;
+        const std::vector<std::size_t> expected{perPage, (lastFit + 2) / 2, (lastFit + 1) / 2};
+        EXPECT_EQ(pagesOf(report(perPage + lastFit + 1, every)), expected);
+    }
 }
 
 TEST(Statement, WritesPagesAndKeepsTheOldFileOnFailure) {
