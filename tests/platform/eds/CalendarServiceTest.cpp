@@ -59,10 +59,16 @@ QString personalTitle() {
     return personal ? personal->title : QString();
 }
 
+// The shared store reads nothing before its registry has answered, once for the run.
+bool answered() {
+    return eventually([] { return service().access() == CalendarStore::Access::fullAccess; });
+}
+
 class CalendarServiceTest : public DayShellTest {
 protected:
     void SetUp() override {
         DayShellTest::SetUp();
+        ASSERT_TRUE(answered()) << service().unavailableReason().toStdString();
         settings.settings().setValue(QStringLiteral("showCalendarEvents"), true);
         settings.settings().setValue(QStringLiteral("holidayCountry"), QStringLiteral("fr"));
         holidays_ = std::make_unique<SystemHolidayCalendar>(&service());
@@ -101,6 +107,16 @@ TEST_F(CalendarServiceTest, theSessionsRegistryGrantsAccess) {
     // The registry's own calendar of the contacts' birthdays.
     ASSERT_TRUE(eventually([] { return calendarNamed(QStringLiteral("birthdays")).has_value(); }));
     EXPECT_TRUE(calendarNamed(QStringLiteral("birthdays"))->isBirthdays);
+}
+
+// Asked before its registry has answered, a store answers once it has: granted.
+TEST_F(CalendarServiceTest, anAccessRequestIsAnsweredOnceTheRegistryHas) {
+    LinuxCalendarStore store;
+    std::optional<bool> answer;
+    store.requestAccess([&](bool granted) { answer = granted; });
+    ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(store.access(), CalendarStore::Access::fullAccess);
 }
 
 TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
