@@ -187,8 +187,14 @@ public:
                 user.append(calendar.owner);
             Collect collect{&calendar.info, &user, from, to, &out};
             // Recurrences are expanded; each instance comes with its own times.
-            e_cal_client_generate_instances_sync(calendar.client, time_t(std::floor(from)), time_t(std::ceil(to)),
-                                                 cancellable_, &Reader::instance, &collect);
+            // The library keeps an instance when its wall-clock time, read as if
+            // it were UTC, falls in the window: up to 14 hours off, so a day's
+            // window loses the evening east of Greenwich and the morning west of
+            // it. It is asked for a day more on each side; the overlap with the
+            // range is decided from the true times.
+            e_cal_client_generate_instances_sync(calendar.client, time_t(std::floor(from)) - margin,
+                                                 time_t(std::ceil(to)) + margin, cancellable_, &Reader::instance,
+                                                 &collect);
         }
         if (g_cancellable_is_cancelled(cancellable_))
             return;
@@ -196,6 +202,8 @@ public:
     }
 
 private:
+    static constexpr time_t margin = 86400;
+
     struct Source {
         Calendar info;
         QString owner;  // the calendar's own address for its owner (an account's), when it has one
