@@ -36,7 +36,7 @@ if $tests; then
   packages+=(
     sqlite3 libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool matchbox-window-manager openbox x11-utils
-    poppler-utils libxml2-utils libreoffice-calc-nogui python3
+    poppler-utils libxml2-utils libreoffice-calc-nogui python3 python3-gi
     curl nodejs tint2 imagemagick xclip
     sway kwin-wayland gnome-shell cage evolution-data-server
     # D-Bus autolaunch: the session bus a machine without one starts, tied to its display.

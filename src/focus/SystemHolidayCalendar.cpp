@@ -186,7 +186,11 @@ std::optional<SystemHolidayCalendar::Found> SystemHolidayCalendar::calendarLocke
     // Access granted or withdrawn in the system is noticed within a minute.
     const double now = Clock::shared().now();
     if (!authorizedAt_ || now - authorizedAt_->at > 60) {
-        const bool ok = store().access() == CalendarStore::Access::fullAccess;
+        const CalendarStore::Access access = store().access();
+        // A store still waiting for its service's first answer is asked again at the next reading.
+        if (access == CalendarStore::Access::notDetermined)
+            return std::nullopt;
+        const bool ok = access == CalendarStore::Access::fullAccess;
         if (!authorizedAt_ || authorizedAt_->ok != ok) {
             detected_.reset();
             years_.clear();

@@ -219,6 +219,17 @@ TEST_F(SystemHolidayCalendarTest, AccessIsReadAtMostOnceAMinute) {
     EXPECT_TRUE(reader_.holidays(2026));
 }
 
+// The desktop's store does not know yet while its service has not answered:
+// once it has, the holiday calendar is found at the next reading, not a minute later.
+TEST_F(SystemHolidayCalendarTest, AnAccessNotKnownYetIsAskedAgainAtTheNextReading) {
+    addCalendar(QStringLiteral("h"), QStringLiteral("Jours fériés"), 3);
+    store_.setAccess(CalendarStore::Access::notDetermined);
+    EXPECT_FALSE(reader_.holidays(2026));
+    store_.setAccess(CalendarStore::Access::fullAccess);
+    EXPECT_TRUE(reader_.holidays(2026));
+    EXPECT_EQ(reader_.detectedTitle(), QStringLiteral("Jours fériés"));
+}
+
 TEST_F(SystemHolidayCalendarTest, WithoutAccessTheStoreIsNeverRead) {
     for (const auto access : {CalendarStore::Access::notDetermined, CalendarStore::Access::restricted,
                               CalendarStore::Access::denied, CalendarStore::Access::writeOnly}) {

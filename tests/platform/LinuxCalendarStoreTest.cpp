@@ -10,8 +10,12 @@ TEST(LinuxCalendarStore, SaysWhyADesktopWithoutTheCalendarServiceShowsNoEvents) 
         LinuxCalendarStore::Session session;
         const char* reason;
     } cases[] = {
-        {{true, true, QStringLiteral("GNOME"), {}}, ""},
-        {{true, true, QStringLiteral("KDE"), {}}, ""},  // KDE with the service installed reads it too
+        {{true, true, QStringLiteral("GNOME"), {}, true}, ""},
+        {{true, true, QStringLiteral("KDE"), {}, true}, ""},  // KDE with the service installed reads it too
+        // Not before the registry has answered.
+        {{true, true, QStringLiteral("GNOME"), {}, false},
+         "Le service de calendriers (Evolution Data Server) n'a pas encore répondu\u202f: aucun rendez-vous n'est "
+         "encore affiché."},
         {{false, false, QStringLiteral("GNOME"), {}},
          "Aucun bus de session ici\u202f: les calendriers du bureau ne sont pas lisibles."},
         {{true, false, QStringLiteral("KDE"), {}},

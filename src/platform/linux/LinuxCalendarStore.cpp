@@ -15,6 +15,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -104,8 +105,16 @@ QString registryName(GDBusConnection* bus) {
 
 // Owns the thread that talks to EDS, with its own GLib main context: the bus's,
 // the registry's and the views' signals are delivered there, never on Qt's loop.
+// The thread holds the reader too, so that one stopped while it waits on a call
+// that cannot be cancelled is left to end by itself, after the call returns.
 class LinuxCalendarStore::Reader {
 public:
+    static std::shared_ptr<Reader> start(LinuxCalendarStore* owner, int retryMs) {
+        auto reader = std::make_shared<Reader>(owner, retryMs);
+        reader->thread_ = std::thread([reader] { reader->run(); });
+        return reader;
+    }
+
     Reader(LinuxCalendarStore* owner, int retryMs)
         : owner_(owner),
           retryMs_(retryMs),
@@ -113,30 +122,31 @@ public:
           loop_(g_main_loop_new(context_, FALSE)),
           cancellable_(g_cancellable_new()) {
         keepRunningWhenABusCloses();
-        thread_ = std::thread([this] {
-            g_main_context_push_thread_default(context_);
-            g_main_loop_run(loop_);
-            // A registry still being started answers at once once cancelled.
-            while (starting_)
-                g_main_context_iteration(context_, TRUE);
-            if (retry_) {
-                g_source_destroy(retry_);
-                g_source_unref(retry_);
-                retry_ = nullptr;
-            }
-            dropAll();
-            dropBus();
-            g_main_context_pop_thread_default(context_);
-        });
     }
 
     ~Reader() {
-        g_cancellable_cancel(cancellable_);
-        post([this] { g_main_loop_quit(loop_); });
-        thread_.join();
         g_object_unref(cancellable_);
         g_main_loop_unref(loop_);
         g_main_context_unref(context_);
+    }
+
+    // From the owner, which hears nothing more afterwards. Waits for the thread
+    // only when no call it is in can hold it: every other call returns at once
+    // once cancelled.
+    void stop() {
+        g_cancellable_cancel(cancellable_);
+        bool held;
+        {
+            std::lock_guard<std::mutex> lock(ownerMutex_);
+            owner_ = nullptr;
+            stopped_ = true;
+            held = uncancellable_;
+        }
+        post([this] { g_main_loop_quit(loop_); });
+        if (held)
+            thread_.detach();
+        else
+            thread_.join();
     }
 
     // Runs `job` on the reader's thread.
@@ -152,6 +162,12 @@ public:
             [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
         g_source_attach(source, context_);
         g_source_unref(source);
+    }
+
+    // Connects to the registry, so that the owner learns whether calendars can be read.
+    void open() {
+        if (ensureBus())
+            ensureRegistry();
     }
 
     void readCalendars() {
@@ -171,17 +187,23 @@ public:
                 user.append(calendar.owner);
             Collect collect{&calendar.info, &user, from, to, &out};
             // Recurrences are expanded; each instance comes with its own times.
-            e_cal_client_generate_instances_sync(calendar.client, time_t(std::floor(from)), time_t(std::ceil(to)),
-                                                 cancellable_, &Reader::instance, &collect);
+            // The library keeps an instance when its wall-clock time, read as if
+            // it were UTC, falls in the window: up to 14 hours off, so a day's
+            // window loses the evening east of Greenwich and the morning west of
+            // it. It is asked for a day more on each side; the overlap with the
+            // range is decided from the true times.
+            e_cal_client_generate_instances_sync(calendar.client, time_t(std::floor(from)) - margin,
+                                                 time_t(std::ceil(to)) + margin, cancellable_, &Reader::instance,
+                                                 &collect);
         }
         if (g_cancellable_is_cancelled(cancellable_))
             return;
-        LinuxCalendarStore* owner = owner_;
-        QMetaObject::invokeMethod(
-            owner, [owner, from, to, out] { owner->receiveRange(from, to, out); }, Qt::QueuedConnection);
+        deliver([from, to, out](LinuxCalendarStore* owner) { owner->receiveRange(from, to, out); });
     }
 
 private:
+    static constexpr time_t margin = 86400;
+
     struct Source {
         Calendar info;
         QString owner;  // the calendar's own address for its owner (an account's), when it has one
@@ -286,15 +308,22 @@ private:
         sourcesDirty_ = true;
     }
 
+    // Runs `job` with the owner on its thread, unless the owner has stopped this reader.
+    void deliver(std::function<void(LinuxCalendarStore*)> job) {
+        std::lock_guard<std::mutex> lock(ownerMutex_);
+        if (LinuxCalendarStore* owner = owner_)
+            QMetaObject::invokeMethod(owner, [owner, job = std::move(job)] { job(owner); }, Qt::QueuedConnection);
+    }
+
     // Tells the owner what the session offers now.
     void report() {
-        LinuxCalendarStore* owner = owner_;
         const bool bus = !lost_;
         const bool registry = bus && !registryName_.isEmpty();
+        const bool open = registry_ != nullptr;
         const QString failure = failure_;
-        QMetaObject::invokeMethod(
-            owner, [owner, bus, registry, failure] { owner->receiveState(bus, registry, failure); },
-            Qt::QueuedConnection);
+        deliver([bus, registry, open, failure](LinuxCalendarStore* owner) {
+            owner->receiveState(bus, registry, open, failure);
+        });
     }
 
     void scheduleRetry() {
@@ -345,8 +374,10 @@ private:
         GError* error = nullptr;
         if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error))
             g_variant_unref(reply);
+        // The registry's constructor waits its full timeout for an owner that
+        // never answers, whatever the cancellable says.
         if (!error && !g_cancellable_is_cancelled(self->cancellable_))
-            self->registry_ = e_source_registry_new_sync(self->cancellable_, &error);
+            self->uncancellable([&] { self->registry_ = e_source_registry_new_sync(self->cancellable_, &error); });
         if (g_cancellable_is_cancelled(self->cancellable_)) {
             g_clear_error(&error);
             return;
@@ -372,12 +403,26 @@ private:
         for (const char* signal : {"source-added", "source-removed", "source-changed", "source-enabled",
                                    "source-disabled"})
             g_signal_connect_swapped(self->registry_, signal, G_CALLBACK(&Reader::sourcesChanged), self);
-        if (!self->failure_.isEmpty()) {
-            self->failure_.clear();
-            self->report();
-        }
+        self->failure_.clear();
+        self->report();
         self->sourcesDirty_ = true;
         self->storeChanged();
+    }
+
+    // Makes a library call that cancelling does not end (it waits out its D-Bus
+    // timeout on a service that never answers), unless stopped: a reader stopped
+    // during it is left to end by itself once it returns.
+    template <typename Call>
+    void uncancellable(Call call) {
+        {
+            std::lock_guard<std::mutex> lock(ownerMutex_);
+            if (stopped_)
+                return;
+            uncancellable_ = true;
+        }
+        call();
+        std::lock_guard<std::mutex> lock(ownerMutex_);
+        uncancellable_ = false;
     }
 
     static void sourcesChanged(Reader* self) {
@@ -418,8 +463,7 @@ private:
             [](gpointer data) -> gboolean {
                 auto* self = static_cast<Reader*>(data);
                 self->noticePending_ = false;
-                LinuxCalendarStore* owner = self->owner_;
-                QMetaObject::invokeMethod(owner, [owner] { owner->receiveChange(); }, Qt::QueuedConnection);
+                self->deliver([](LinuxCalendarStore* owner) { owner->receiveChange(); });
                 return G_SOURCE_REMOVE;
             },
             this, nullptr);
@@ -502,10 +546,12 @@ private:
             e_cal_client_set_default_timezone(entry.client, zone);
         // A view that reports changes only, not the objects already there.
         if (e_cal_client_get_view_sync(entry.client, "#t", &entry.view, cancellable_, &error)) {
-            e_cal_client_view_set_flags(entry.view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
             for (const char* signal : {"objects-added", "objects-modified", "objects-removed"})
                 g_signal_connect(entry.view, signal, G_CALLBACK(&Reader::objectsChanged), this);
-            e_cal_client_view_start(entry.view, &error);
+            uncancellable([&] {
+                e_cal_client_view_set_flags(entry.view, E_CAL_CLIENT_VIEW_FLAGS_NONE, nullptr);
+                e_cal_client_view_start(entry.view, &error);
+            });
         }
         if (error) {
             qCWarning(logFocus, "Calendrier « %s » : changements non suivis : %s",
@@ -536,9 +582,7 @@ private:
         for (const auto& [uid, calendar] : calendars_)
             if (calendar.client)
                 list.append(calendar.info);
-        LinuxCalendarStore* owner = owner_;
-        QMetaObject::invokeMethod(
-            owner, [owner, list] { owner->receiveCalendars(list); }, Qt::QueuedConnection);
+        deliver([list](LinuxCalendarStore* owner) { owner->receiveCalendars(list); });
     }
 
     static void release(Source& entry, Reader* self) {
@@ -546,7 +590,7 @@ private:
             g_signal_handlers_disconnect_by_data(entry.view, self);
             // A view of a service gone is only let go.
             if (self->bus_ && !g_dbus_connection_is_closed(self->bus_) && !g_cancellable_is_cancelled(self->cancellable_))
-                e_cal_client_view_stop(entry.view, nullptr);
+                self->uncancellable([&] { e_cal_client_view_stop(entry.view, nullptr); });
             g_object_unref(entry.view);
         }
         if (entry.client) {
@@ -562,7 +606,28 @@ private:
         calendars.clear();
     }
 
+    // The thread's body: the loop, then what it holds let go.
+    void run() {
+        g_main_context_push_thread_default(context_);
+        open();
+        g_main_loop_run(loop_);
+        // A registry still being started answers at once once cancelled.
+        while (starting_)
+            g_main_context_iteration(context_, TRUE);
+        if (retry_) {
+            g_source_destroy(retry_);
+            g_source_unref(retry_);
+            retry_ = nullptr;
+        }
+        dropAll();
+        dropBus();
+        g_main_context_pop_thread_default(context_);
+    }
+
+    std::mutex ownerMutex_;  // guards the three below
     LinuxCalendarStore* owner_;
+    bool stopped_ = false;
+    bool uncancellable_ = false;  // in a call that cancelling does not end
     const int retryMs_;
     GMainContext* context_;
     GMainLoop* loop_;
@@ -586,7 +651,10 @@ LinuxCalendarStore::LinuxCalendarStore(QObject* parent) : CalendarStore(parent) 
 LinuxCalendarStore::LinuxCalendarStore(const Session& session, QObject* parent)
     : CalendarStore(parent), session_(session), fixedSession_(true) {}
 
-LinuxCalendarStore::~LinuxCalendarStore() = default;
+LinuxCalendarStore::~LinuxCalendarStore() {
+    if (reader_)
+        reader_->stop();
+}
 
 // Asked on a connection of its own, closed at once: the shared one belongs to
 // the reader's thread, where its loss is heard.
@@ -620,7 +688,10 @@ QString LinuxCalendarStore::reason(const Session& s) {
         return QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) ne démarre "
                                                        "pas\u202f: aucun rendez-vous n'est affiché.");
     if (s.registry)
-        return {};
+        return s.open ? QString()
+                      : QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) n'a "
+                                                                "pas encore répondu\u202f: aucun rendez-vous n'est "
+                                                                "encore affiché.");
     const QString desktop = s.desktop.isEmpty()
                                 ? QCoreApplication::translate("Platform", "bureau inconnu")
                                 : QString(s.desktop).replace(QLatin1Char(':'), QLatin1String(", "));
@@ -652,8 +723,19 @@ void LinuxCalendarStore::ensureProbed() const {
 
 CalendarStore::Access LinuxCalendarStore::access() const {
     QMutexLocker locker(&mutex_);
+    return accessLocked();
+}
+
+// Not determined while the registry has not answered: the reader, started
+// here, asks it.
+CalendarStore::Access LinuxCalendarStore::accessLocked() const {
     ensureProbed();
-    return session_->registry && session_->failure.isEmpty() ? Access::fullAccess : Access::restricted;
+    if (!session_->registry || !session_->failure.isEmpty())
+        return Access::restricted;
+    if (session_->open)
+        return Access::fullAccess;
+    startReader();
+    return Access::notDetermined;
 }
 
 QString LinuxCalendarStore::unavailableReason() const {
@@ -663,11 +745,22 @@ QString LinuxCalendarStore::unavailableReason() const {
 }
 
 void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
+    QMutexLocker locker(&mutex_);
     if (!fixedSession_) {
-        QMutexLocker locker(&mutex_);
-        session_ = probe();
+        Session next = probe();
+        // What the reader learnt of the registry holds while the bus still offers it.
+        if (session_ && next.registry) {
+            next.open = session_->open;
+            next.failure = session_->failure;
+        }
+        session_ = next;
     }
-    const bool granted = access() == Access::fullAccess;
+    const Access now = accessLocked();
+    if (now == Access::notDetermined) {
+        waiting_.push_back(std::move(done));
+        return;
+    }
+    const bool granted = now == Access::fullAccess;
     // Answered later, like a system dialog would be, so callers see one behaviour.
     QMetaObject::invokeMethod(
         this, [done = std::move(done), granted] { done(granted); }, Qt::QueuedConnection);
@@ -675,13 +768,12 @@ void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
 
 void LinuxCalendarStore::startReader() const {
     if (!reader_)
-        reader_ = std::make_unique<Reader>(const_cast<LinuxCalendarStore*>(this), retryMs_);
+        reader_ = Reader::start(const_cast<LinuxCalendarStore*>(this), retryMs_);
 }
 
 QList<CalendarStore::Calendar> LinuxCalendarStore::calendars() const {
     QMutexLocker locker(&mutex_);
-    ensureProbed();
-    if (!session_->registry || !session_->failure.isEmpty())
+    if (accessLocked() != Access::fullAccess)
         return {};
     if ((!calendarsLoaded_ || calendarsStale_) && !calendarsLoading_) {
         calendarsLoading_ = true;
@@ -703,8 +795,7 @@ std::optional<CalendarStore::Calendar> LinuxCalendarStore::calendar(const QStrin
 QList<CalendarStore::Event> LinuxCalendarStore::events(double from, double to,
                                                        const std::optional<QStringList>& calendarIDs) const {
     QMutexLocker locker(&mutex_);
-    ensureProbed();
-    if (!session_->registry || !session_->failure.isEmpty() || !(to > from))
+    if (accessLocked() != Access::fullAccess || !(to > from))
         return {};
     if (ranges_.size() >= rangesKept && !ranges_.contains({from, to}))
         std::erase_if(ranges_, [](const auto& entry) { return !entry.second.loading; });
@@ -763,14 +854,17 @@ void LinuxCalendarStore::receiveChange() {
     Q_EMIT changed();
 }
 
-void LinuxCalendarStore::receiveState(bool bus, bool registry, const QString& failure) {
+void LinuxCalendarStore::receiveState(bool bus, bool registry, bool open, const QString& failure) {
     bool differs;
+    std::vector<std::function<void(bool)>> answered;
+    bool granted = false;
     {
         QMutexLocker locker(&mutex_);
         ensureProbed();
         Session next = *session_;
         next.bus = bus;
         next.registry = registry;
+        next.open = open;
         next.failure = failure;
         differs = next != *session_;
         session_ = next;
@@ -783,7 +877,14 @@ void LinuxCalendarStore::receiveState(bool bus, bool registry, const QString& fa
                 range.stale = true;
             }
         }
+        const Access now = accessLocked();
+        if (now != Access::notDetermined) {
+            answered.swap(waiting_);
+            granted = now == Access::fullAccess;
+        }
     }
+    for (const auto& done : answered)
+        done(granted);
     if (differs)
         Q_EMIT changed();
 }

@@ -5,16 +5,19 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The desktop's calendars through Evolution Data Server, GNOME's calendar
 // service: GNOME Calendar, Evolution and the shell's clock keep the user's
-// local, CalDAV, Google and subscribed calendars there. Access is granted when
-// the session bus offers its registry, refused with the reason otherwise (KDE
-// keeps its calendars in Akonadi). Every call into it runs on a thread of its
-// own; its answers come back here as plain values, and changed() follows each
-// answer that differs from what was shown. A lost session bus, a registry that
-// will not start or a service that restarts never ends the program: the store
-// says why it reads nothing, tries again and reads anew once it can.
+// local, CalDAV, Google and subscribed calendars there. Access is granted once
+// the session bus's registry has answered, not determined until then, refused
+// with the reason otherwise (KDE keeps its calendars in Akonadi). Every call
+// into it runs on a thread of its own; its answers come back here as plain
+// values, and changed() follows each answer that differs from what was shown.
+// A lost session bus, a registry that will not start or a service that
+// restarts never ends the program: the store says why it reads nothing, tries
+// again and reads anew once it can. Nor does one that never answers hold up
+// the store's end: the thread waiting on it is left to end by itself.
 class LinuxCalendarStore final : public CalendarStore {
     Q_OBJECT
 public:
@@ -24,6 +27,7 @@ public:
         bool registry = false;  // it has (or can start) the calendar registry
         QString desktop;        // XDG_CURRENT_DESKTOP
         QString failure;        // why the registry would not start, when it would not
+        bool open = false;      // the registry has answered: its calendars can be listed
         bool operator==(const Session&) const = default;
     };
 
@@ -34,7 +38,8 @@ public:
 
     Access access() const override;
     QString unavailableReason() const override;
-    // No dialog to show: the answer is whether the registry is there now.
+    // No dialog to show: the answer is whether the registry is there now, given
+    // once it has answered.
     void requestAccess(std::function<void(bool granted)> done) override;
     QList<Calendar> calendars() const override;
     std::optional<Calendar> calendar(const QString& id) const override;
@@ -67,16 +72,19 @@ private:
     void receiveCalendars(const QList<Calendar>& calendars);
     void receiveRange(double from, double to, const QList<Event>& events);
     void receiveChange();
-    void receiveState(bool bus, bool registry, const QString& failure);
+    void receiveState(bool bus, bool registry, bool open, const QString& failure);
+    // Under the mutex.
+    Access accessLocked() const;
 
     mutable QMutex mutex_;
     mutable std::optional<Session> session_;
     bool fixedSession_ = false;
-    mutable std::unique_ptr<Reader> reader_;
+    mutable std::shared_ptr<Reader> reader_;
     mutable QList<Calendar> calendars_;
     mutable bool calendarsLoaded_ = false;
     mutable bool calendarsLoading_ = false;
     mutable bool calendarsStale_ = false;
     mutable std::map<std::pair<double, double>, Range> ranges_;
+    std::vector<std::function<void(bool)>> waiting_;  // requests answered once the registry has
     int retryMs_ = 30000;
 };

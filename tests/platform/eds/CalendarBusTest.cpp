@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <chrono>
 #include <future>
+#include <optional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <signal.h>
@@ -117,6 +119,63 @@ QString fakeRegistry(const QTemporaryDir& dir, const QString& script) {
     return services;
 }
 
+// The registry's service file, starting a process that owns the registry's name
+// and never answers a call: each one it receives is noted as a line of `calls`.
+QString silentRegistry(const QTemporaryDir& dir, const QString& calls) {
+    const QString owner = dir.filePath(QStringLiteral("silent_registry.py"));
+    QFile file(owner);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(import sys
+import gi
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib
+
+def keep(connection, message, incoming):
+    if incoming and message.get_message_type() == Gio.DBusMessageType.METHOD_CALL:
+        with open(sys.argv[1], 'a') as calls:
+            calls.write(message.get_member() + '\n')
+        return None
+    return message
+
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+bus.add_filter(keep)
+Gio.bus_own_name_on_connection(bus, 'org.gnome.evolution.dataserver.Sources5', Gio.BusNameOwnerFlags.NONE,
+                               None, None)
+GLib.MainLoop().run()
+)");
+    file.close();
+    return fakeRegistry(dir, QStringLiteral("exec /usr/bin/python3 '%1' '%2'").arg(owner, calls));
+}
+
+// The calls the registry's constructor made: one each.
+int callsIn(const QString& calls) {
+    QFile file(calls);
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count("GetManagedObjects\n")) : 0;
+}
+
+// A call to the silent registry lasts the library's 25 s from the moment it is
+// sent, and the reader sends them one after the other, all after `since`: the
+// n-th cannot end before since + n × 25 s, however slow the machine. Waits for a
+// call still pending for at least 10 s more and answers when it can end, at the
+// earliest.
+std::optional<std::chrono::steady_clock::time_point> pendingCall(const QString& calls,
+                                                                 std::chrono::steady_clock::time_point since) {
+    using namespace std::chrono_literals;
+    for (int seen = 1; seen <= 4; ++seen) {
+        if (!eventually([&] { return callsIn(calls) >= seen; }))
+            return std::nullopt;
+        seen = callsIn(calls);
+        const auto end = since + seen * 25s;
+        if (std::chrono::steady_clock::now() + 10s < end)
+            return end;
+    }
+    return std::nullopt;
+}
+
+const QString notAnswered = QStringLiteral(
+    "Le service de calendriers (Evolution Data Server) n'a pas encore répondu\u202f: aucun rendez-vous n'est "
+    "encore affiché.");
+
 class CalendarBusTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,7 +205,7 @@ TEST_F(CalendarBusTest, theLostSessionBusEndsNothingAndCalendarsComeBackWithABus
     LinuxCalendarStore store;
     store.setRetryInterval(100);
     CalendarSource source(&store);
-    ASSERT_TRUE(source.authorized()) << source.unavailableReason().toStdString();
+    ASSERT_TRUE(eventually([&] { return source.authorized(); })) << source.unavailableReason().toStdString();
     std::unique_ptr<QWidget> card(PreferenceCards::calendar(&source));
     const double tuesday = QDateTime(QDate(2026, 10, 20), QTime(12, 0), QTimeZone("Europe/Paris")).toSecsSinceEpoch();
     ASSERT_TRUE(eventually([&] { return !source.events(tuesday).isEmpty(); }));
@@ -179,7 +238,7 @@ TEST_F(CalendarBusTest, aRegistryThatNeverStartsIsSaidOnTheCard) {
         ASSERT_FALSE(bus.start().isEmpty());
         LinuxCalendarStore store;
         CalendarSource source(&store);
-        ASSERT_TRUE(source.authorized()) << "the registry can be started, as far as the bus knows";
+        EXPECT_FALSE(source.authorized()) << "not before the registry has answered";
         std::unique_ptr<QWidget> card(PreferenceCards::calendar(&source));
         EXPECT_TRUE(store.calendars().isEmpty());
         EXPECT_TRUE(eventually([&] { return toggleOf(*card)->help() == notStarting; }))
@@ -195,12 +254,95 @@ TEST_F(CalendarBusTest, quittingNeverWaitsForTheRegistry) {
     SessionBus bus(fakeRegistry(dir_, QStringLiteral("touch '%1'\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.2; done").arg(started)), false, 600000);
     ASSERT_FALSE(bus.start().isEmpty());
     auto store = std::make_unique<LinuxCalendarStore>();
-    ASSERT_EQ(store->access(), CalendarStore::Access::fullAccess);
-    store->calendars();
+    EXPECT_EQ(store->access(), CalendarStore::Access::notDetermined) << "the registry is asked";
     ASSERT_TRUE(eventually([&] { return QFile::exists(started); }));
     std::future<void> ended = std::async(std::launch::async, [&] { store.reset(); });
     // The library alone would wait its whole 25 s for an answer.
     EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     bus.end();
     ended.wait();
+}
+
+// The registry's name is owned by a process that never answers (a hung service):
+// the library's constructor waits 25 s for it, and again at each new try. Until
+// the registry has answered, the card does not say calendars can be read; and
+// the store ends without waiting for the call.
+TEST_F(CalendarBusTest, aRegistryThatNeverAnswersIsNotSaidReadableNorWaitedFor) {
+    const QString calls = dir_.filePath(QStringLiteral("calls"));
+    SessionBus bus(silentRegistry(dir_, calls), false, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+    const auto since = std::chrono::steady_clock::now();
+    auto store = std::make_unique<LinuxCalendarStore>();
+    auto source = std::make_unique<CalendarSource>(store.get());
+    std::unique_ptr<QWidget> card(PreferenceCards::calendar(source.get()));
+    const auto callEnd = pendingCall(calls, since);
+    ASSERT_TRUE(callEnd) << "the registry was never asked while the test could tell a wait: " << callsIn(calls);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(store->access()), int(CalendarStore::Access::notDetermined));
+    EXPECT_FALSE(source->authorized());
+    EXPECT_FALSE(toggleOf(*card)->isEnabled());
+    EXPECT_EQ(toggleOf(*card)->help().toStdString(), notAnswered.toStdString());
+    EXPECT_TRUE(store->calendars().isEmpty());
+
+    card.reset();
+    source.reset();
+    const auto stopping = std::chrono::steady_clock::now();
+    store.reset();
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ended < *callEnd) << "the store took "
+                                  << std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopping).count()
+                                  << " ms to end: it waited for the call";
+}
+
+// The program ended by SIGTERM (a logout, a kill) in the same state: it ends at
+// once, not when the call does. Run by CTest with --orvalie=<the program>.
+TEST_F(CalendarBusTest, theProgramEndsAtOnceWhileTheRegistryNeverAnswers) {
+    QString program;
+    for (const QString& argument : QCoreApplication::arguments())
+        if (argument.startsWith(QLatin1String("--orvalie=")))
+            program = argument.mid(10);
+    if (program.isEmpty())
+        GTEST_SKIP() << "no --orvalie=<program> given";
+    const QString calls = dir_.filePath(QStringLiteral("calls"));
+    SessionBus bus(silentRegistry(dir_, calls), false, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+
+    // A user of its own: preferences, data and runtime folder in the test's folder.
+    QDir root(dir_.path());
+    for (const char* folder : {"config/Orvalie", "data", "runtime"})
+        ASSERT_TRUE(root.mkpath(QString::fromLatin1(folder)));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile preferences(root.filePath(QStringLiteral("config/Orvalie/orvalie-dev.ini")));
+    ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+    preferences.write("[General]\nonboardingDone=true\nshowCalendarEvents=true\n");
+    preferences.close();
+    ASSERT_TRUE(QFile::copy(preferences.fileName(), root.filePath(QStringLiteral("config/Orvalie/orvalie.ini"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("ORVALIE_DB"), root.filePath(QStringLiteral("data/orvalie.sqlite")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    const auto since = std::chrono::steady_clock::now();
+    // The day page shown, as its user had it, their events on.
+    app.start(program, {QStringLiteral("orvalie://ouvrir?page=chronologie")});
+    ASSERT_TRUE(app.waitForStarted(60000)) << app.errorString().toStdString();
+    const auto callEnd = pendingCall(calls, since);
+    ASSERT_TRUE(callEnd) << "the registry was never asked while the test could tell a wait: " << callsIn(calls)
+                         << "\n" << app.readAll().toStdString();
+
+    const auto signalled = std::chrono::steady_clock::now();
+    ::kill(pid_t(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(120000));
+    const auto ended = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ended < *callEnd) << "the program ended "
+                                  << std::chrono::duration_cast<std::chrono::milliseconds>(ended - signalled).count()
+                                  << " ms after SIGTERM, when the call did";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
 }

@@ -12,6 +12,7 @@
 #include "focus/SystemHolidayCalendar.h"
 #include "platform/linux/LinuxCalendarStore.h"
 #include "settings/views/PreferenceCards.h"
+#include "storage/Format.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Switch.h"
 #include "timeline/views/BlockRow.h"
@@ -22,9 +23,19 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
+
+// An event as a failure shows it: its times in the program's zone.
+void PrintTo(const CalendarSource::Event& e, std::ostream* os) {
+    const ProgramCalendar cal = Format::calendar();
+    *os << "{" << e.id.toStdString() << ", " << e.title.toStdString() << ", "
+        << cal.dateTime(e.start).toString(Qt::ISODate).toStdString() << " - "
+        << cal.dateTime(e.end).toString(Qt::ISODate).toStdString() << ", " << e.calendar.toStdString() << "}";
+}
 
 namespace {
 
@@ -59,10 +70,26 @@ QString personalTitle() {
     return personal ? personal->title : QString();
 }
 
+// The shared store reads nothing before its registry has answered, once for the run.
+bool answered() {
+    return eventually([] { return service().access() == CalendarStore::Access::fullAccess; });
+}
+
+// The events of the day of `day` once the service has answered with some.
+QList<CalendarSource::Event> eventsOf(const CalendarSource& source, double day) {
+    QList<CalendarSource::Event> events;
+    EXPECT_TRUE(eventually([&] {
+        events = source.events(day);
+        return !events.isEmpty();
+    }));
+    return events;
+}
+
 class CalendarServiceTest : public DayShellTest {
 protected:
     void SetUp() override {
         DayShellTest::SetUp();
+        ASSERT_TRUE(answered()) << service().unavailableReason().toStdString();
         settings.settings().setValue(QStringLiteral("showCalendarEvents"), true);
         settings.settings().setValue(QStringLiteral("holidayCountry"), QStringLiteral("fr"));
         holidays_ = std::make_unique<SystemHolidayCalendar>(&service());
@@ -101,6 +128,16 @@ TEST_F(CalendarServiceTest, theSessionsRegistryGrantsAccess) {
     // The registry's own calendar of the contacts' birthdays.
     ASSERT_TRUE(eventually([] { return calendarNamed(QStringLiteral("birthdays")).has_value(); }));
     EXPECT_TRUE(calendarNamed(QStringLiteral("birthdays"))->isBirthdays);
+}
+
+// Asked before its registry has answered, a store answers once it has: granted.
+TEST_F(CalendarServiceTest, anAccessRequestIsAnsweredOnceTheRegistryHas) {
+    LinuxCalendarStore store;
+    std::optional<bool> answer;
+    store.requestAccess([&](bool granted) { answer = granted; });
+    ASSERT_TRUE(eventually([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer, true);
+    EXPECT_EQ(store.access(), CalendarStore::Access::fullAccess);
 }
 
 TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
@@ -162,6 +199,85 @@ TEST_F(CalendarServiceTest, theEventsOfADayFromEveryCalendar) {
     // The calendars read are named for the settings, birthdays left out.
     EXPECT_TRUE(source.calendarTitles().contains(personal));
     EXPECT_TRUE(source.calendarTitles().contains(QStringLiteral("Jours fériés en France")));
+}
+
+// A meeting from 23:30 to 00:30 in Paris, written as desktop calendars write it
+// (in its zone, with the zone's rules): its two parts, each on its own day, once.
+TEST_F(CalendarServiceTest, aMeetingAcrossMidnightIsOnBothDaysOnce) {
+    CalendarSource source(&service());
+    const ProgramCalendar paris = parisCalendar();
+    const QString personal = personalTitle();
+    const QList<CalendarSource::Event> thursday = {
+        {QStringLiteral("thursday@orvalie.test"), QStringLiteral("Point du jeudi"), paris.date(2026, 12, 17, 9),
+         paris.date(2026, 12, 17, 10), personal},
+        {QStringLiteral("on-call@orvalie.test"), QStringLiteral("Astreinte"), paris.date(2026, 12, 17, 23, 30),
+         paris.date(2026, 12, 18), personal},
+    };
+    EXPECT_EQ(eventsOf(source, paris.date(2026, 12, 17, 12)), thursday);
+    const QList<CalendarSource::Event> friday = {
+        {QStringLiteral("on-call@orvalie.test"), QStringLiteral("Astreinte"), paris.date(2026, 12, 18),
+         paris.date(2026, 12, 18, 0, 30), personal},
+        {QStringLiteral("friday@orvalie.test"), QStringLiteral("Point du vendredi"), paris.date(2026, 12, 18, 9),
+         paris.date(2026, 12, 18, 10), personal},
+    };
+    EXPECT_EQ(eventsOf(source, paris.date(2026, 12, 18, 12)), friday);
+}
+
+// Users far from Greenwich, whose meetings are written in their own zone. The
+// service reads an instance's wall-clock time as if it were UTC: 17:00 in Tokyo
+// (08:00 UTC) as 17:00 UTC, after the day's end (15:00 UTC); 06:30 in Los
+// Angeles (14:30 UTC) as 06:30 UTC, before the day's start (08:00 UTC). Each
+// user's whole process runs in their zone, as on their desktop: the test runs
+// again as a process of its own with TZ set.
+TEST(CalendarServiceFarFromGreenwich, theWholeDayIsShown) {
+    struct Meeting {
+        const char* id;
+        const char* title;
+        QTime start;
+        QTime end;
+    };
+    const struct {
+        QByteArray zone;
+        QDate day;
+        QList<Meeting> meetings;
+    } users[] = {
+        {"Asia/Tokyo",
+         QDate(2026, 12, 10),
+         {{"tokyo-morning@orvalie.test", "Point du matin", QTime(9, 0), QTime(9, 30)},
+          {"tokyo-evening@orvalie.test", "Appel de fin de journée", QTime(17, 0), QTime(18, 0)}}},
+        {"America/Los_Angeles",
+         QDate(2026, 12, 11),
+         {{"la-early@orvalie.test", "Point avec Paris", QTime(6, 30), QTime(7, 0)},
+          {"la-noon@orvalie.test", "Déjeuner client", QTime(12, 0), QTime(13, 0)}}},
+    };
+    const QByteArray zone = qgetenv("TZ");
+    const auto user = std::find_if(std::begin(users), std::end(users), [&](const auto& u) { return u.zone == zone; });
+    if (user == std::end(users)) {
+        for (const auto& u : users) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TZ"), QString::fromLatin1(u.zone));
+            process.setProcessEnvironment(environment);
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.start(QCoreApplication::applicationFilePath(),
+                          {QStringLiteral("--gtest_filter=CalendarServiceFarFromGreenwich.theWholeDayIsShown")});
+            ASSERT_TRUE(process.waitForFinished(300000)) << u.zone.constData();
+            EXPECT_EQ(process.exitCode(), 0) << u.zone.constData() << "\n" << process.readAll().toStdString();
+        }
+        return;
+    }
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("showCalendarEvents"), true);
+    const ProgramCalendar local = Format::calendar();
+    ASSERT_EQ(local.timeZone().id(), zone);
+    ASSERT_TRUE(answered()) << service().unavailableReason().toStdString();
+    CalendarSource source(&service());
+    const QString personal = personalTitle();
+    const auto at = [&](QTime time) { return local.time(QDateTime(user->day, time, local.timeZone())); };
+    QList<CalendarSource::Event> expected;
+    for (const Meeting& m : user->meetings)
+        expected.append({QString::fromLatin1(m.id), QString::fromUtf8(m.title), at(m.start), at(m.end), personal});
+    EXPECT_EQ(eventsOf(source, at(QTime(12, 0))), expected);
 }
 
 TEST_F(CalendarServiceTest, theSubscribedHolidayCalendarIsChosenOverTheRules) {
