@@ -7,6 +7,7 @@
 #include "app/TrayController.h"
 #include "app/Updater.h"
 #include "app/ui/VisualKit.h"
+#include "capture/TextLimits.h"
 #include "import/LegacyMigration.h"
 #include "settings/Preferences.h"
 #include "platform/AppIdentity.h"
@@ -116,16 +117,19 @@ int main(int& argc, char** argv) {
     case SingleInstance::Claim::first: break;
     case SingleInstance::Claim::handedOver:
         // Say what the running copy was asked: a link is carried out there, and
-        // only a plain launch brings its window forward.
+        // only a plain launch brings its window forward. The link may come from
+        // any web page: its control characters never reach the terminal.
         if (link.isEmpty()) {
             qCInfo(logApp, "Orvalie tourne déjà : sa fenêtre est ramenée au premier plan");
         } else if (!instance.refusal().isEmpty()) {
             // The running copy answers with the outcome: a refused link is a failure here too.
-            qCCritical(logApp, "Orvalie tourne déjà : le lien %s est refusé (%s)", qUtf8Printable(link),
-                       qUtf8Printable(instance.refusal()));
+            qCCritical(logApp, "Orvalie tourne déjà : le lien %s est refusé (%s)",
+                       qUtf8Printable(TextLimits::withoutControls(link)),
+                       qUtf8Printable(TextLimits::withoutControls(instance.refusal())));
             return 1;
         } else {
-            qCInfo(logApp, "Orvalie tourne déjà : le lien %s lui est transmis", qUtf8Printable(link));
+            qCInfo(logApp, "Orvalie tourne déjà : le lien %s lui est transmis",
+                   qUtf8Printable(TextLimits::withoutControls(link)));
         }
         return 0;
     case SingleInstance::Claim::unanswered:

@@ -2,6 +2,7 @@
 
 #include "automation/TextRules.h"
 #include "capture/ActivityTracker.h"
+#include "capture/TextLimits.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -140,9 +141,10 @@ QString refusal(const QUrl& url, const ProjectStore& projects) {
             return QCoreApplication::translate("URLCommands", "Aucun projet nommé dans le lien");
         if (!find(text, projects))
             return QCoreApplication::translate("URLCommands", "Projet introuvable\u202f: «\u00a0%1\u00a0»")
-                .arg(TextRules::trimBlanks(*text));
+                .arg(TextLimits::withoutControls(TextRules::trimBlanks(*text)));
     }
-    return QCoreApplication::translate("URLCommands", "Commande inconnue\u202f: «\u00a0%1\u00a0»").arg(cmd);
+    return QCoreApplication::translate("URLCommands", "Commande inconnue\u202f: «\u00a0%1\u00a0»")
+        .arg(TextLimits::withoutControls(cmd));
 }
 
 bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, ActivityTracker* tracker,
@@ -151,7 +153,9 @@ bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, Act
         return false;
     const QString cmd = command(url);
     const QHash<QString, QString> query = queryTable(url);
-    qCInfo(logURL, "Commande %s", qUtf8Printable(cmd));
+    // Any web page can open a link: its control characters never reach a
+    // terminal, a log or the screen, as a window title's never do.
+    qCInfo(logURL, "Commande %s", qUtf8Printable(TextLimits::withoutControls(cmd)));
     const double now = Clock::shared().now();
 
     if (cmd == QLatin1String("travailler") || cmd == QLatin1String("work")) {
@@ -160,7 +164,7 @@ bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, Act
             return false;
         projects.setActive(project);
         if (auto note = query.constFind(QStringLiteral("note")); note != query.constEnd())
-            projects.setActiveNote(*note);
+            projects.setActiveNote(TextLimits::withoutControls(*note));
         return true;
     }
     if (cmd == QLatin1String("arreter") || cmd == QLatin1String("stop")) {

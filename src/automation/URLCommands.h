@@ -30,7 +30,8 @@ bool handle(const QUrl& url, ProjectStore& projects, FocusController& focus, Act
             const OpenPage& open);
 
 // What to tell the user when `handle` returned false for this link: the project
-// it names was not found, or its command is unknown.
+// it names was not found, or its command is unknown. The link's own texts come
+// without their control characters.
 QString refusal(const QUrl& url, const ProjectStore& projects);
 
 // The project a text names: exactly by name or label (ignoring case and accents),

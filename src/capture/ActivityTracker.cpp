@@ -209,12 +209,14 @@ void ActivityTracker::close(double at) {
 void ActivityTracker::splitNow() {
     if (!current_ || current_->kind == Activity::Kind::idle || suspended_)
         return;
-    Activity copy = *current_;
+    const Activity old = *current_;
+    Activity copy = old;
     const double t = now();
     close(t);
     copy.id = 0;
     copy.start = t;
     open(copy, t);
+    carryWindow(old);
 }
 
 void ActivityTracker::reopenAfterErasure() {
@@ -227,13 +229,15 @@ void ActivityTracker::reopenAfterErasure() {
         }
         if (gone) {
             // Its row is gone: there is no end to write, only a new row to open.
-            Activity copy = *current_;
+            const Activity old = *current_;
+            Activity copy = old;
             pendingEnds_.erase(copy.id);
             setCurrent(std::nullopt);
             const double t = now();
             copy.id = 0;
             copy.start = t;
             open(copy, t);
+            carryWindow(old);
             return;
         }
     }
@@ -389,11 +393,13 @@ void ActivityTracker::tick() {
     const ProgramCalendar calendar = Format::calendar();
     if (!calendar.isSameDay(current_->start, t)) {
         const double midnight = calendar.startOfDay(t);
-        Activity copy = *current_;
+        const Activity old = *current_;
+        Activity copy = old;
         close(midnight);
         copy.id = 0;
         copy.start = midnight;
         open(copy, t);
+        carryWindow(old);
         return;
     }
 
@@ -448,13 +454,14 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     if (turnsPrivate(*app, title, at))
         return;
     if (current_ && current_->kind != Activity::Kind::idle && current_->bundleID == app->appId) {
-        if (sameText(current_->title, title))
+        if (sameText(openTitle(), title))
             return;
         if (RichCapture::replacesTitle(app->appId))
             return;
     }
 
     close(at);
+    windowTitle_.reset();
 
     Activity row;
     row.start = at;
@@ -473,6 +480,11 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
         return;
     }
 
+    // A browser that will tell the site: the title waits for it, so the title
+    // of an excluded site is never stored, not even until the answer.
+    const bool asksSite = BrowserInspector::asksTab(platform_, row.bundleID, app->pid, row.title);
+    if (asksSite)
+        row.title.reset();
     open(row, at);
     if (current_ && app->window)
         openWindow_ = OpenWindow{current_->id, current_->start, *app->window};
@@ -481,9 +493,10 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     if (!current_ || !row.bundleID)
         return;
     const std::optional<std::int64_t> rowID = current_->id;
-    if (BrowserInspector::browser(row.bundleID))
-        lookUpTab(*row.bundleID, rowID, app->pid, row.title);
-    else if (wantsDocument(*current_))
+    if (asksSite) {
+        windowTitle_ = WindowTitle{current_->id, current_->start, title, app->pid};
+        lookUpTab(*row.bundleID, app->pid, title);
+    } else if (wantsDocument(*current_))
         lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))
         lookUpContext(*row.bundleID, rowID, app->pid);
@@ -507,6 +520,7 @@ bool ActivityTracker::turnsPrivate(const FrontApp& app, const std::optional<QStr
 
 void ActivityTracker::beginIdle(double at) {
     close(at);
+    windowTitle_.reset();
     Activity idle;
     idle.start = at;
     idle.end = now();
@@ -579,7 +593,7 @@ void ActivityTracker::checkTitle(double t) {
     if (current_->kind == Activity::Kind::privateTime
         && (Privacy::isExcluded(bundleID, std::nullopt, title) || BrowserInspector::isPrivateWindow(bundleID, title, front->windowClass)))
         return;
-    if (!sameText(title, current_->title)) {
+    if (!sameText(title, openTitle())) {
         begin(front, t);
         return;
     }
@@ -597,32 +611,104 @@ bool ActivityTracker::wantsDocument(const Activity& row) {
 
 // ---- late details -------------------------------------------------------------
 
-void ActivityTracker::lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid,
-                                const std::optional<QString>& title) {
+void ActivityTracker::lookUpTab(const QString& bundleID, qint64 pid, const std::optional<QString>& title) {
+    if (!current_)
+        return;
+    const std::uint64_t lookUp = ++lastLookUp_;
+    heldTitles_[lookUp] = WindowTitle{current_->id, current_->start, title, pid};
     QPointer<ActivityTracker> self(this);
     BrowserInspector::activeTab(platform_, bundleID, pid, title,
-                                [self, rowID](const std::optional<BrowserInspector::Tab>& tab) {
-                                    if (!self || !tab || !self->current_)
-                                        return;
-                                    // A late answer belongs to a row that is no longer open,
-                                    // or that has turned private meanwhile.
-                                    if (!rowID || *rowID != self->current_->id
-                                        || self->current_->kind != Activity::Kind::app)
-                                        return;
-                                    self->applyTab(*tab, *rowID);
+                                [self, lookUp](const std::optional<BrowserInspector::Tab>& tab) {
+                                    if (self)
+                                        self->applyTab(lookUp, tab);
                                 });
 }
 
-void ActivityTracker::applyTab(const BrowserInspector::Tab& tab, std::int64_t) {
+void ActivityTracker::withTab(Activity& row, const std::optional<QString>& title,
+                              const std::optional<BrowserInspector::Tab>& tab) {
+    if (tab && (tab->isPrivate || Privacy::isExcluded(row.bundleID, tab->host, title))) {
+        makePrivate(row);
+        return;
+    }
+    // No answer: the row keeps its window title, as any window's.
+    row.title = title;
+    if (tab) {
+        row.domain = tab->host;
+        row.url = tab->url;
+    }
+}
+
+void ActivityTracker::applyTab(std::uint64_t lookUp, const std::optional<BrowserInspector::Tab>& tab) {
+    const auto it = heldTitles_.find(lookUp);
+    if (it == heldTitles_.end())
+        return;
+    const WindowTitle held = it->second;
+    heldTitles_.erase(it);
+    // A late answer completes the row it was asked for, never the next one.
+    if (!current_ || current_->id != held.rowID || current_->start != held.start) {
+        applyTabToClosed(held.rowID, held.start, held.title, tab);
+        return;
+    }
+    // Turned private meanwhile (a private window): its title stays out.
+    if (current_->kind != Activity::Kind::app)
+        return;
     const Activity before = *current_;
     Activity row = before;
-    if (!tab.isPrivate && !Privacy::isExcluded(row.bundleID, tab.host, row.title)) {
-        row.domain = tab.host;
-        row.url = tab.url;
-    } else {
-        makePrivate(row);
-    }
+    withTab(row, held.title, tab);
     replaceOpen(row, before);
+}
+
+void ActivityTracker::applyTabToClosed(std::int64_t rowID, double start, const std::optional<QString>& title,
+                                       const std::optional<BrowserInspector::Tab>& tab) {
+    if (rowID == 0) {
+        // Never stored yet: the row waits in memory with the others.
+        for (Activity& row : unsaved_)
+            if (row.start == start && row.kind == Activity::Kind::app)
+                withTab(row, title, tab);
+        return;
+    }
+    if (!store_)
+        return;
+    try {
+        std::optional<Activity> row = store_->activitiesByID(rowID);
+        // Gone (shorter than a second, erased) or changed since: nothing to complete.
+        if (!row || row->start != start || row->kind != Activity::Kind::app || row->title)
+            return;
+        withTab(*row, title, tab);
+        store_->updateDetails(*row);
+    } catch (const DatabaseError& e) {
+        qCCritical(logTracker, "Écriture impossible : %s", qUtf8Printable(e.description()));
+        return;
+    }
+    refresh();
+}
+
+std::optional<QString> ActivityTracker::openTitle() const {
+    if (!current_)
+        return std::nullopt;
+    if (windowTitle_ && windowTitle_->rowID == current_->id && windowTitle_->start == current_->start)
+        return windowTitle_->title;
+    return current_->title;
+}
+
+void ActivityTracker::carryWindow(const Activity& old) {
+    if (!current_ || !windowTitle_ || windowTitle_->rowID != old.id || windowTitle_->start != old.start)
+        return;
+    windowTitle_->rowID = current_->id;
+    windowTitle_->start = current_->start;
+    const bool waiting = std::any_of(heldTitles_.begin(), heldTitles_.end(), [&](const auto& held) {
+        return held.second.rowID == old.id && held.second.start == old.start;
+    });
+    if (waiting && current_->kind == Activity::Kind::app && current_->bundleID)
+        lookUpTab(*current_->bundleID, windowTitle_->pid, windowTitle_->title);
+}
+
+void ActivityTracker::adoptID(double start, std::int64_t id) {
+    for (auto& [lookUp, held] : heldTitles_)
+        if (held.rowID == 0 && held.start == start)
+            held.rowID = id;
+    if (windowTitle_ && windowTitle_->rowID == 0 && windowTitle_->start == start)
+        windowTitle_->rowID = id;
 }
 
 bool ActivityTracker::replaceOpen(const Activity& row, const Activity& before) {
@@ -702,6 +788,7 @@ void ActivityTracker::fill(Activity row, const RichCapture::Details& details) {
 void ActivityTracker::restart(Activity old, const RichCapture::Details& details) {
     const double t = now();
     close(t);
+    windowTitle_.reset();
     Activity row;
     row.start = t;
     row.end = t;
@@ -749,6 +836,7 @@ bool ActivityTracker::storeDetails(const Activity& updated, const Activity& befo
     fresh.id = 0;
     setCurrent(std::nullopt);
     open(fresh, now());
+    carryWindow(updated);
     return false;
 }
 
@@ -791,11 +879,13 @@ void ActivityTracker::retryWrites() {
             Activity row = unsaved_.front();
             row.id = store_->insert(row);
             unsaved_.erase(unsaved_.begin());
+            adoptID(row.start, row.id);
             stored.push_back(row);
         }
         if (current_ && current_->id == 0) {
             Activity row = *current_;
             row.id = store_->insert(row);
+            adoptID(row.start, row.id);
             setCurrent(row);
             stored.push_back(row);
         }

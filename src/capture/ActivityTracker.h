@@ -117,9 +117,21 @@ private:
     void checkpoint(double now);
     void checkTitle(double now);
 
-    void lookUpTab(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid,
-                   const std::optional<QString>& title);
-    void applyTab(const BrowserInspector::Tab& tab, std::int64_t rowID);
+    // Asks the browser for the open row's site; the window `title` waits for
+    // the answer: stored with the site, never when the site makes the row private.
+    void lookUpTab(const QString& bundleID, qint64 pid, const std::optional<QString>& title);
+    void applyTab(std::uint64_t lookUp, const std::optional<BrowserInspector::Tab>& tab);
+    // The answer for a row closed before it came: that row, and no other, gets it.
+    void applyTabToClosed(std::int64_t rowID, double start, const std::optional<QString>& title,
+                          const std::optional<BrowserInspector::Tab>& tab);
+    // The window title the open row stands for, which its stored title may not
+    // show yet (held back) or any more (made private by its site).
+    std::optional<QString> openTitle() const;
+    // A copy of `old` was just opened as the open row (a split, midnight): it
+    // stands for the same window, and asks for its own site while `old` waits for its.
+    void carryWindow(const Activity& old);
+    // A row stored late (after the store refused it) takes its id everywhere it is awaited.
+    void adoptID(double start, std::int64_t id);
     void lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid);
     void applyContext(const RichCapture::Details& details, std::int64_t rowID);
     // The document of the window, read off the main thread; applied to the row
@@ -151,6 +163,10 @@ private:
     void setSuspended(bool value);
     void setPausedUntil(std::optional<double> value);
     static void makePrivate(Activity& activity);
+    // The row as its tab answer leaves it: private for a private tab or an
+    // excluded site; else its window title, and its site when one came.
+    static void withTab(Activity& row, const std::optional<QString>& title,
+                        const std::optional<BrowserInspector::Tab>& tab);
     double now() const;
 
     ActivityStore* store_;
@@ -172,6 +188,18 @@ private:
         QString window;
     };
     std::optional<OpenWindow> openWindow_;
+    // The window title of a browser row (the row's id and start) and its process.
+    struct WindowTitle {
+        std::int64_t rowID;
+        double start;
+        std::optional<QString> title;
+        qint64 pid;
+    };
+    // The open row's, while its stored title differs.
+    std::optional<WindowTitle> windowTitle_;
+    // Titles held back until the browser tells the row's site, by look-up.
+    std::map<std::uint64_t, WindowTitle> heldTitles_;
+    std::uint64_t lastLookUp_ = 0;
     std::vector<Activity> unsaved_;                               // closed, never inserted
     std::map<std::int64_t, HeldWrites::End> pendingEnds_;         // stored: the end, or none to remove
     QString heldFile_;

@@ -73,13 +73,22 @@ bool enabled(const QString& bundleID) {
 }
 }
 
+bool asksTab(Platform& platform, const std::optional<QString>& bundleID, qint64 pid,
+             const std::optional<QString>& title) {
+    if (!bundleID || !enabled(*bundleID))
+        return false;
+    if (*bundleID == firefoxID)
+        return title && pid > 0;
+    return platform.scriptRunner().isAvailable();
+}
+
 void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
                TabCompletion completion) {
     if (bundleID != firefoxID) {
         activeTab(platform.scriptRunner(), bundleID, std::move(completion));
         return;
     }
-    if (!enabled(bundleID) || !title || pid <= 0) {
+    if (!asksTab(platform, bundleID, pid, title)) {
         completion(std::nullopt);
         return;
     }

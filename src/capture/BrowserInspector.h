@@ -40,6 +40,10 @@ void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion comp
 // details); any other browser through its script.
 void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
                TabCompletion completion);
+// Whether that call asks the browser at all; when not, it answers none at once
+// (a browser not enabled, one that takes no script here, a window without title).
+bool asksTab(Platform& platform, const std::optional<QString>& bundleID, qint64 pid,
+             const std::optional<QString>& title);
 
 inline const QString firefoxID = QStringLiteral("org.mozilla.firefox");
 // The tab of an address read from a browser's own records.

@@ -5,9 +5,11 @@
 #include "capture/ActivityTracker.h"
 #include "classification/AwayPrompt.h"
 #include "focus/FocusController.h"
+#include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
+#include "platform/fake/FakeNotifier.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
@@ -215,6 +217,30 @@ TEST_F(ControllerTest, aNewerDatabaseEndsThroughTheNormalQuitWithStatusOne) {
     EXPECT_EQ(controller.exitStatus(), 1);
     EXPECT_EQ(exitCode, 1);
     EXPECT_FALSE(controller.database());
+}
+
+// ---- links ------------------------------------------------------------------
+
+// A refused link is told on the desktop too: any web page can open one, so the
+// notification, as the answer to the launch that sent it, leaves out its control
+// characters.
+TEST_F(ControllerTest, aRefusedLinksNotificationLeavesOutItsControlCharacters) {
+    FakeNotifier notifier;
+    AppController controller(false, std::make_unique<NoAlerts>());
+    controller.createStores();
+    controller.launch();
+    AppIdentity::overrideRunning(QString::fromLatin1(AppIdentity::ownId));  // only the program itself notifies
+    const QString refusal = controller.handleUrl(QStringLiteral("orvalie://travailler?projet=%1B%5D0%3BPWNED%07x"));
+    AppIdentity::overrideRunning(QString());
+    const std::string said = "Projet introuvable\u202f: «\u00a0]0;PWNEDx\u00a0»";
+    EXPECT_EQ(refusal.toStdString(), said);
+    QList<FakeNotifier::Posted> links;
+    for (const FakeNotifier::Posted& posted : notifier.posted)
+        if (posted.id == QLatin1String("orvalie-link"))
+            links << posted;
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links[0].body.toStdString(), said);
+    controller.closeCurrent();
 }
 
 // ---- the active project given to recorded activities ---------------------

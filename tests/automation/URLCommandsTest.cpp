@@ -6,6 +6,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "storage/ProjectStore.h"
 
+#include <QLoggingCategory>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,49 @@ TEST_F(URLCommandsTest, ARefusedLinkSaysWhy) {
         EXPECT_FALSE(run(url.toString())) << c.url;
         EXPECT_EQ(URLCommands::refusal(url, projects), QString::fromUtf8(c.said)) << c.url;
     }
+}
+
+// Any web page can open a link: the texts it makes the program show or log
+// leave out its control characters (escape sequences, line breaks, C1), as a
+// window title does; a tab becomes a space.
+TEST_F(URLCommandsTest, ALinksControlCharactersAreNeitherShownNorLogged) {
+    static QStringList lines;
+    lines.clear();
+    // The test environment's log rules may silence information lines: this category speaks here.
+    static QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    previousFilter = QLoggingCategory::installFilter([](QLoggingCategory* category) {
+        if (previousFilter)
+            previousFilter(category);
+        if (QLatin1String(category->categoryName()) == QLatin1String("orvalie.url"))
+            category->setEnabled(QtInfoMsg, true);
+    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("orvalie.url"))
+                lines << text;
+        });
+    const struct {
+        const char* url;
+        const char* said;
+        const char* logged;
+    } cases[] = {
+        {"orvalie://travailler?projet=%1B%5D0%3BPWNED%07x", "Projet introuvable\u202f: «\u00a0]0;PWNEDx\u00a0»",
+         "Commande travailler"},
+        {"orvalie:///%1B%5B2J%C2%9B31m%7F", "Commande inconnue\u202f: «\u00a0[2j31m\u00a0»", "Commande [2j31m"},
+        {"orvalie://work?project=a%09b%0D%0Ac%00", "Projet introuvable\u202f: «\u00a0a bc\u00a0»", "Commande work"},
+    };
+    for (const auto& c : cases) {
+        lines.clear();
+        const QUrl url(QString::fromUtf8(c.url));
+        EXPECT_FALSE(run(url.toString(QUrl::FullyEncoded))) << c.url;
+        EXPECT_EQ(URLCommands::refusal(url, projects).toStdString(), c.said) << c.url;
+        EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), c.logged) << c.url;
+    }
+    // A note given by a link is shown on the active project's banner and kept with its time.
+    EXPECT_TRUE(run(QStringLiteral("orvalie://travailler?projet=Lostec&note=Audit%1B%5D0%3Bx%07%0A")));
+    EXPECT_EQ(projects.activeNote().value_or(QString()).toStdString(), "Audit]0;x");
+    qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
 }
 
 }

@@ -25,6 +25,14 @@ add_test(NAME links_and_hot_key
 orvalie_test_environment(links_and_hot_key)
 set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+# A link carrying terminal escape sequences, handed to the running copy: no
+# control character reaches the launch's output nor the running copy's log.
+add_test(NAME link_control_characters
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/link_controls.sh $<TARGET_FILE:orvalie>
+          ${CMAKE_CURRENT_BINARY_DIR}/link-control-characters)
+orvalie_test_environment(link_control_characters)
+set_tests_properties(link_control_characters PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # The agent endpoint end to end: a real server on a free loopback port, spoken to over HTTP.
 orvalie_selfcheck(selfcheck_mcp --test-mcp)
 # Each request waits at most 60 s: a hanging endpoint must not hold the suite for long.

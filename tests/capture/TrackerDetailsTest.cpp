@@ -59,16 +59,22 @@ TEST_F(TrackerDetails, FullAddressIsKeptOnlyWhenAsked) {
     EXPECT_EQ(tracker->current()->url->size(), 500);
 }
 
-TEST_F(TrackerDetails, LateTabAnswerIsDropped) {
+// A late answer completes the row it was asked for (its title waited for it),
+// never the row open when it comes.
+TEST_F(TrackerDetails, LateTabAnswerCompletesItsOwnRowOnly) {
     enableChrome();
     answer(QStringLiteral("https://example.com/"));
     startWith(chromeApp());
     at(10);
     platform.front.activate(editor());
     platform.scripts.deliverAll();
-    for (const Activity& row : rows())
-        EXPECT_FALSE(row.domain) << row.appName.toStdString();
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].domain, QStringLiteral("example.com"));
+    EXPECT_EQ(stored[0].title, QStringLiteral("Accueil"));
+    EXPECT_FALSE(stored[1].domain);
     EXPECT_EQ(tracker->current()->appName, QStringLiteral("Éditeur"));
+    EXPECT_FALSE(tracker->current()->domain);
 }
 
 TEST_F(TrackerDetails, PrivateTabOrExcludedSiteMakesTheRowPrivate) {

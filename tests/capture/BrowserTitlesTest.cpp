@@ -1,0 +1,367 @@
+#include "TrackerFixture.h"
+
+#include "capture/BrowserInspector.h"
+
+#include <algorithm>
+#include <ostream>
+
+// A browser row's window title waits for the browser to tell the row's site:
+// the title of an excluded site or a private tab never reaches the database,
+// not even until the answer, and the row is one private row for as long as the
+// page stays in front. Ticks run one by one on the fake clock; the database and
+// every write made to it are read after each of them.
+namespace {
+
+using Kind = Activity::Kind;
+
+const QString chromeID = QStringLiteral("com.google.Chrome");
+const QString page = QStringLiteral("Mes comptes — Banque Arvel");
+const QString other = QStringLiteral("Devis — Karvel");
+const QString excludedAddress = QStringLiteral("https://espace.banque-arvel.fr/comptes");
+const QString otherAddress = QStringLiteral("https://docs.karvel.fr/devis");
+
+// Chromium answers its script; Firefox through the session it writes.
+enum class Browser { chromium, firefox };
+enum class Answer { excludedSite, privateTab, otherSite, none };
+
+const char* nameOf(Browser b) { return b == Browser::chromium ? "chromium" : "firefox"; }
+void PrintTo(Browser b, std::ostream* os) { *os << nameOf(b); }
+
+class BrowserTitles : public TrackerFixture {
+protected:
+    BrowserTitles() {
+        Settings::standard().setValue(QStringLiteral("excludedDomains"), QStringList{QStringLiteral("banque-arvel.fr")});
+        // Every row as each write to the table carried it, even when a later write changed it.
+        temp.db().execute(QStringLiteral("CREATE TEMP TABLE written (title TEXT, kind TEXT)"));
+        temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER written_insert AFTER INSERT ON activity "
+                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind); END"));
+        temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER written_update AFTER UPDATE ON activity "
+                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind); END"));
+        // Firefox's answers wait until the test delivers them, as a script's do.
+        platform.details.hold = true;
+    }
+
+    static QString idOf(Browser b) { return b == Browser::chromium ? chromeID : BrowserInspector::firefoxID; }
+    static FrontApp window(Browser b, const QString& title, qint64 pid = 60) {
+        return FrontApp{idOf(b), b == Browser::chromium ? QStringLiteral("Google Chrome") : QStringLiteral("Firefox"),
+                        pid, title, std::nullopt};
+    }
+    // What the browser will say of the tab showing `title`.
+    void answers(Browser b, const QString& title, Answer a) {
+        if (b == Browser::firefox) {
+            if (a == Answer::excludedSite)
+                platform.details.tabs[title] = excludedAddress;
+            else if (a == Answer::otherSite)
+                platform.details.tabs[title] = otherAddress;
+            return;  // no entry: the session never shows it, the reader gives up
+        }
+        const std::optional<QString> text = a == Answer::excludedSite ? std::optional(excludedAddress)
+                                            : a == Answer::otherSite  ? std::optional(otherAddress)
+                                            : a == Answer::privateTab ? std::optional(QStringLiteral("PRIVATE"))
+                                                                      : std::nullopt;
+        platform.scripts.responder = [text](const QString&) {
+            return text ? ScriptResult{text, std::nullopt, false}
+                        : ScriptResult{std::nullopt, QStringLiteral("pas de réponse"), false};
+        };
+    }
+    // Starts recording with `front` in front, every publication of the open row kept.
+    void startWatching(const FrontApp& front) {
+        platform.front.front = front;
+        makeTracker();
+        QObject::connect(tracker.get(), &ActivityTracker::currentChanged, [this] {
+            if (tracker->current())
+                published.push_back(*tracker->current());
+        });
+        tracker->start();
+    }
+    // The next case of a table starts from nothing recorded, at the base time.
+    void forget() {
+        tracker.reset();
+        for (const Activity& row : rows())
+            store.remove(row.id);
+        temp.db().execute(QStringLiteral("DELETE FROM written"));
+        published.clear();
+        at(0);
+    }
+    // The browser answers every question asked so far.
+    void deliver() {
+        platform.scripts.deliverAll();
+        platform.details.release();
+        settle();
+    }
+    std::vector<std::optional<QString>> writtenTitles() {
+        return temp.db().query(QStringLiteral("SELECT title FROM written ORDER BY rowid"), {},
+                               [](const Row& r) { return r.text(0); });
+    }
+    // The title is in no stored row, was carried by no write, and was never published.
+    void expectNowhere(const QString& title) {
+        const auto holding = [&](const std::vector<Activity>& list) {
+            return std::count_if(list.begin(), list.end(), [&](const Activity& a) { return a.title == title; });
+        };
+        const std::vector<std::optional<QString>> written = writtenTitles();
+        EXPECT_EQ(holding(rows()), 0) << "stored rows holding the title";
+        EXPECT_EQ(std::count(written.begin(), written.end(), std::optional(title)), 0) << "writes carrying the title";
+        EXPECT_EQ(holding(published), 0) << "publications showing the title";
+    }
+
+    std::vector<Activity> published;
+};
+
+struct Case {
+    const char* name;
+    Browser browser;
+    Answer answer;
+    double answerAt;  // seconds after the page came to the front; past 25: after the last tick
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class PrivatePage : public BrowserTitles, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(PrivatePage, IsOnePrivateRowAndItsTitleNeverReachesTheDatabase) {
+    const Case& c = GetParam();
+    BrowserInspector::setEnabled(idOf(c.browser), true);
+    answers(c.browser, page, c.answer);
+    startWatching(window(c.browser, page));
+    bool delivered = false;
+    const auto deliverBy = [&](double t) {
+        if (!delivered && c.answerAt <= t) {
+            at(c.answerAt);
+            deliver();
+            delivered = true;
+        }
+    };
+    deliverBy(0);
+    for (double t = 5; t <= 25; t += 5) {
+        SCOPED_TRACE(t);
+        deliverBy(t);
+        tickAt(t);
+        ASSERT_EQ(rows().size(), 1u);
+        expectNowhere(page);
+    }
+    deliverBy(1e9);
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].kind, Kind::privateTime);
+    EXPECT_DOUBLE_EQ(stored[0].start, base);
+    EXPECT_DOUBLE_EQ(stored[0].end, base + 25);
+    EXPECT_FALSE(stored[0].title);
+    EXPECT_FALSE(stored[0].domain);
+    EXPECT_FALSE(stored[0].url);
+    expectNowhere(page);
+    ASSERT_TRUE(tracker->current());
+    EXPECT_EQ(tracker->current()->kind, Kind::privateTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, PrivatePage,
+    ::testing::Values(Case{"ChromiumExcludedSiteAnsweredAtOnce", Browser::chromium, Answer::excludedSite, 0},
+                      Case{"ChromiumExcludedSiteAnsweredAfterATick", Browser::chromium, Answer::excludedSite, 7},
+                      Case{"ChromiumExcludedSiteAnsweredLast", Browser::chromium, Answer::excludedSite, 30},
+                      Case{"ChromiumPrivateTab", Browser::chromium, Answer::privateTab, 7},
+                      Case{"FirefoxExcludedSiteAnsweredAtOnce", Browser::firefox, Answer::excludedSite, 0},
+                      Case{"FirefoxExcludedSiteAnsweredAfterTwoTicks", Browser::firefox, Answer::excludedSite, 12},
+                      Case{"FirefoxExcludedSiteAnsweredLast", Browser::firefox, Answer::excludedSite, 30}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+class EachBrowser : public BrowserTitles, public ::testing::WithParamInterface<Browser> {};
+
+// Until the site is known the open row shows the application alone: nothing
+// that could belong to a private page.
+TEST_P(EachBrowser, TitleOfAnotherSiteComesWithItsSite) {
+    const Browser b = GetParam();
+    BrowserInspector::setEnabled(idOf(b), true);
+    answers(b, page, Answer::otherSite);
+    startWatching(window(b, page));
+    tickAt(5);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_FALSE(rows()[0].title);
+    ASSERT_TRUE(tracker->current());
+    EXPECT_EQ(tracker->current()->kind, Kind::app);
+    EXPECT_EQ(tracker->current()->appName, window(b, page).displayName);
+    EXPECT_FALSE(tracker->current()->title);
+    EXPECT_FALSE(tracker->current()->domain);
+    expectNowhere(page);
+
+    at(7);
+    deliver();
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].title, page);
+    EXPECT_EQ(rows()[0].domain, QStringLiteral("docs.karvel.fr"));
+    EXPECT_EQ(tracker->current()->title, page);
+    EXPECT_EQ(tracker->current()->domain, QStringLiteral("docs.karvel.fr"));
+    // Classified again with what it now shows.
+    ASSERT_FALSE(recorded.empty());
+    EXPECT_EQ(recorded.back().title, page);
+    // Written once, with its site.
+    EXPECT_EQ(writtenTitles().back(), page);
+
+    for (double t = 10; t <= 25; t += 5)
+        tickAt(t);
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(stored[0].end, base + 25);
+    EXPECT_EQ(stored[0].title, page);
+}
+
+// No answer (a script error, a session that never shows the window): the title
+// is stored as any window's. While it waits, the ticks see the same window.
+TEST_P(EachBrowser, WithoutAnswerTheWindowTitleIsStored) {
+    const Browser b = GetParam();
+    BrowserInspector::setEnabled(idOf(b), true);
+    answers(b, page, Answer::none);
+    startWatching(window(b, page));
+    tickAt(5);
+    tickAt(10);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_FALSE(rows()[0].title);
+    at(12);
+    deliver();
+    for (double t = 15; t <= 25; t += 5)
+        tickAt(t);
+    const std::vector<Activity> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].kind, Kind::app);
+    EXPECT_EQ(stored[0].title, page);
+    EXPECT_FALSE(stored[0].domain);
+    EXPECT_DOUBLE_EQ(stored[0].end, base + 25);
+    EXPECT_EQ(tracker->current()->title, page);
+}
+
+// The page changes in the same tab: its row ends, the next one waits for its
+// own site. An answer that comes after its row ended completes that row, and
+// only that one.
+TEST_P(EachBrowser, TitleChangeInTheTabEndsTheRowOnce) {
+    const Browser b = GetParam();
+    struct Sequence {
+        const char* name;
+        Answer answer;
+        bool firstInTime;  // the first page's answer comes while its row is open, else with the second's
+    };
+    const Sequence sequences[] = {
+        {"other site, answered in time", Answer::otherSite, true},
+        {"other site, answered late", Answer::otherSite, false},
+        {"excluded site, answered in time", Answer::excludedSite, true},
+        {"excluded site, answered late", Answer::excludedSite, false},
+    };
+    for (const Sequence& s : sequences) {
+        SCOPED_TRACE(s.name);
+        forget();
+        BrowserInspector::setEnabled(idOf(b), true);
+        answers(b, page, s.answer);
+        answers(b, other, s.answer);
+        startWatching(window(b, page));
+        if (s.firstInTime) {
+            at(2);
+            deliver();
+        }
+        tickAt(5);
+        at(8);
+        platform.front.setTitle(other);
+        tickAt(10);
+        ASSERT_EQ(rows().size(), 2u);
+        tickAt(15);  // still waiting for the new row's site: no new row
+        ASSERT_EQ(rows().size(), 2u);
+        at(17);
+        deliver();
+        tickAt(20);
+        tickAt(25);
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_DOUBLE_EQ(stored[0].end, base + 10);
+        EXPECT_DOUBLE_EQ(stored[1].start, base + 10);
+        EXPECT_DOUBLE_EQ(stored[1].end, base + 25);
+        if (s.answer == Answer::excludedSite) {
+            for (const Activity& row : stored) {
+                EXPECT_EQ(row.kind, Kind::privateTime);
+                EXPECT_FALSE(row.title);
+            }
+            expectNowhere(page);
+            expectNowhere(other);
+        } else {
+            EXPECT_EQ(stored[0].title, page);
+            EXPECT_EQ(stored[1].title, other);
+            for (const Activity& row : stored)
+                EXPECT_EQ(row.domain, QStringLiteral("docs.karvel.fr"));
+        }
+    }
+}
+
+// Split in two while the site is awaited (another project chosen): the new
+// row asks for its own site and each half gets it.
+TEST_P(EachBrowser, SplitWhileTheSiteIsAwaitedCompletesBothHalves) {
+    const Browser b = GetParam();
+    for (const Answer a : {Answer::otherSite, Answer::excludedSite}) {
+        SCOPED_TRACE(a == Answer::otherSite ? "other site" : "excluded site");
+        forget();
+        BrowserInspector::setEnabled(idOf(b), true);
+        answers(b, page, a);
+        startWatching(window(b, page));
+        tickAt(5);
+        at(7);
+        tracker->splitNow();
+        at(9);
+        deliver();
+        tickAt(10);
+        tickAt(15);
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_DOUBLE_EQ(stored[1].start, base + 7);
+        EXPECT_DOUBLE_EQ(stored[1].end, base + 15);
+        for (const Activity& row : stored) {
+            if (a == Answer::otherSite) {
+                EXPECT_EQ(row.title, page);
+                EXPECT_EQ(row.domain, QStringLiteral("docs.karvel.fr"));
+            } else {
+                EXPECT_EQ(row.kind, Kind::privateTime);
+            }
+        }
+        if (a == Answer::excludedSite)
+            expectNowhere(page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorder, EachBrowser, ::testing::Values(Browser::chromium, Browser::firefox),
+                         [](const ::testing::TestParamInfo<Browser>& info) { return std::string(nameOf(info.param)); });
+
+// A browser that tells no site here (Chromium without scripts, a browser not
+// enabled, a window without title or process): its row keeps its window title
+// from the first write, as README says; nothing waits.
+TEST_F(BrowserTitles, BrowserThatTellsNoSiteKeepsItsTitleAtOnce) {
+    const struct {
+        const char* name;
+        Browser browser;
+        bool enabled;
+        bool scripts;
+        qint64 pid;
+    } cases[] = {
+        {"chromium without scripts", Browser::chromium, true, false, 60},
+        {"chromium not enabled", Browser::chromium, false, true, 60},
+        {"firefox not enabled", Browser::firefox, false, true, 60},
+        {"firefox window without process", Browser::firefox, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget();
+        Settings::standard().remove(QStringLiteral("enabledBrowsers"));
+        BrowserInspector::setEnabled(idOf(c.browser), c.enabled);
+        platform.scripts.available = c.scripts;
+        answers(c.browser, page, Answer::otherSite);
+        startWatching(window(c.browser, page, c.pid));
+        const std::vector<std::optional<QString>> written = writtenTitles();
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.front(), page);
+        ASSERT_FALSE(published.empty());
+        EXPECT_EQ(published.front().title, page);
+        EXPECT_EQ(platform.scripts.pending(), 0);
+        deliver();
+        tickAt(5);
+        tickAt(10);
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].title, page);
+        EXPECT_FALSE(stored[0].domain);
+    }
+}
+
+}  // namespace
