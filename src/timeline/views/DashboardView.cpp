@@ -194,15 +194,19 @@ void DashboardView::refresh() {
     const std::optional<Activity> current =
         services_.tracker ? services_.tracker->current() : std::optional<Activity>();
     const bool suspended = services_.tracker && services_.tracker->suspended();
+    // A share too long for its card shows its figure alone, never a phrase cut midway.
     figureTexts_ = {
         {Format::duration(summary.active), Dashboard::currentLabel(current, suspended)},
-        {Format::duration(summary.billable), Dashboard::share(summary.billable, summary.active)},
+        {Format::duration(summary.billable), Dashboard::share(summary.billable, summary.active),
+         Dashboard::shortShare(summary.billable, summary.active)},
         {Format::euros(summary.amountCents), QCoreApplication::translate("Dashboard", "hors taxes")},
-        {Format::duration(summary.distraction), Dashboard::share(summary.distraction, summary.active)},
+        {Format::duration(summary.distraction), Dashboard::share(summary.distraction, summary.active),
+         Dashboard::shortShare(summary.distraction, summary.active)},
     };
     for (int i = 0; i < figures_.size(); ++i) {
         figures_[i]->setValue(figureTexts_[i].value);
-        figures_[i]->setDetail(figureTexts_[i].detail);
+        const QString& shorter = figureTexts_[i].shortDetail;
+        figures_[i]->setDetail(figureTexts_[i].detail, shorter.isEmpty() ? QStringList() : QStringList{shorter});
     }
 
     const FocusStats stats = services_.focus ? services_.focus->stats(span.from, span.to) : FocusStats{};
