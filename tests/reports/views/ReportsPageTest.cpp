@@ -480,3 +480,54 @@ TEST(ReportsPage, TheClientMenuShowsAnAmpersandAsTyped) {
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Tous les clients"), QStringLiteral("Brasserie Quillebœuf & Fils"),
                                   QStringLiteral("A&&B C")}));
 }
+
+// In English, a day rate with a currency of several characters ("Day rate
+// US$450.75") is wider than its column: it keeps clear of the days beside it.
+TEST(ReportsTables, AFigureWiderThanItsColumnKeepsClearOfTheColumnBefore) {
+    LanguageScope scope(QStringLiteral("en"), "Europe/Paris", QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_TRUE(L10n::installTranslator());
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("currency"), QStringLiteral("USD"));
+    Project site;
+    site.id = 1;
+    site.name = QStringLiteral("Site");
+    site.billable = true;
+    site.rateKind = Project::RateKind::day;
+    site.rateCents = 45075;
+    Report r;
+    r.projects = {ReportProjectRow{site, std::nullopt, 8 * 3600, 2.12, 95559}};
+    r.billedDays = 2.12;
+    r.amountCents = 95559;
+    std::unique_ptr<QWidget> table(ReportsTables::projectTable(r, {}));
+    table->resize(900, table->sizeHint().height());
+    table->show();
+    QCoreApplication::processEvents();
+    QList<TableText*> cells;
+    TableText* rate = nullptr;
+    for (TableText* t : table->findChildren<TableText*>())
+        if (t->columnWidth() > 0 && t->isVisible()) {
+            cells << t;
+            if (t->text().startsWith(QStringLiteral("Day rate")))
+                rate = t;
+        }
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->text(), QStringLiteral("Day rate US$450.75"));
+    // Every row: each figure's text ends at least 8 points before the next begins.
+    std::map<int, std::vector<TableText*>> rows;
+    for (TableText* t : cells)
+        rows[t->mapTo(table.get(), QPoint()).y()].push_back(t);
+    ASSERT_GE(rows.size(), 3u);  // the header, the project, the total
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(), [&](TableText* a, TableText* b) {
+            return a->mapTo(table.get(), QPoint()).x() < b->mapTo(table.get(), QPoint()).x();
+        });
+        double right = -1e9;
+        for (TableText* t : row) {
+            const double advance = TableText::advance(t->font(), t->text());
+            const double left = t->mapTo(table.get(), QPoint()).x() + t->width() - advance;
+            EXPECT_GE(left - right, 8) << t->text().toStdString();
+            EXPECT_EQ(t->shownText(), t->text());
+            right = left + advance;
+        }
+    }
+}
