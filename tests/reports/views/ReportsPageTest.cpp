@@ -6,6 +6,7 @@
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
+#include "reports/CSVExport.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/ReportsPage.h"
 #include "reports/views/TableText.h"
@@ -479,6 +480,37 @@ TEST(ReportsPage, TheClientMenuShowsAnAmpersandAsTyped) {
         shown << entry->iconText();  // the text a menu draws: its "&" marks taken out
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Tous les clients"), QStringLiteral("Brasserie Quillebœuf & Fils"),
                                   QStringLiteral("A&&B C")}));
+}
+
+// The export menu names the CSV by the separator its file takes: ";" with
+// French Excel's decimal comma, "," where the report locale writes a point.
+TEST(ReportsPage, TheCSVEntrySaysWhichSeparatorTheFileTakes) {
+    const struct {
+        const char* language;
+        QLocale::Territory region;
+        const char* entry;
+        const char* separator;
+    } cases[] = {{"fr", QLocale::France, "CSV (Excel français)", ";"},
+                 {"en", QLocale::UnitedStates, "CSV (comma-separated)", ","},
+                 {"en", QLocale::UnitedKingdom, "CSV (comma-separated)", ","},
+                 {"en", QLocale::Germany, "CSV (semicolon-separated)", ";"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + QLocale::territoryToString(c.region).toStdString());
+        DemoPage demo;
+        LanguageScope language(QString::fromLatin1(c.language), "Europe/Paris", QLocale(QLocale::English, c.region));
+        L10n::installTranslator();  // English only; French is the source
+        ReportsPage page(ShellServices{nullptr, nullptr, nullptr, &demo.projects, &demo.catalog, demo.workspace.get(),
+                                       demo.billing.get()},
+                         ReportTemplate::statement);
+        auto* exportButton = page.findChild<MenuCapsule*>(QStringLiteral("export"));
+        ASSERT_NE(exportButton, nullptr);
+        const QList<QAction*> entries = exportButton->menu()->actions();
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.front()->text().toStdString(), c.entry);
+        // The file written by that entry: its header fields apart by that separator.
+        const QString header = CSVExport::summary(Report{}).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_EQ(header.count(QString::fromLatin1(c.separator)), 8) << header.toStdString();
+    }
 }
 
 // In English, a day rate with a currency of several characters ("Day rate
