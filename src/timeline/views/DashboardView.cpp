@@ -60,16 +60,17 @@ DashboardView::DashboardView(const ShellServices& services, QWidget* parent) : Q
     auto* figures = new WrapRow(figuresHolder, 16, 16);
     figures->setColumns(true);
     struct Figure {
-        const char* symbol;
+        QString symbol;
         Accent accent;
         const char* label;
     };
-    const Figure list[] = {{"clock", Palette::vospel, QT_TRANSLATE_NOOP("Dashboard", "Temps actif")},
-                           {"eurosign.circle", Palette::green, QT_TRANSLATE_NOOP("Dashboard", "Facturable")},
-                           {"banknote", Palette::yellow, QT_TRANSLATE_NOOP("Dashboard", "Montant estimé")},
-                           {"bolt.slash", Palette::lavender, QT_TRANSLATE_NOOP("Dashboard", "Distractions")}};
+    const Figure list[] = {
+        {QStringLiteral("clock"), Palette::vospel, QT_TRANSLATE_NOOP("Dashboard", "Temps actif")},
+        {Format::currencySignSymbol(Format::currency(), true), Palette::green, QT_TRANSLATE_NOOP("Dashboard", "Facturable")},
+        {QStringLiteral("banknote"), Palette::yellow, QT_TRANSLATE_NOOP("Dashboard", "Montant estimé")},
+        {QStringLiteral("bolt.slash"), Palette::lavender, QT_TRANSLATE_NOOP("Dashboard", "Distractions")}};
     for (const Figure& f : list) {
-        auto* card = new StatCard(QString::fromUtf8(f.symbol), f.accent,
+        auto* card = new StatCard(f.symbol, f.accent,
                                   QCoreApplication::translate("Dashboard", f.label), QString(), QString());
         figures->addWidget(card, 1, Qt::AlignVCenter);
         figures_.append(card);

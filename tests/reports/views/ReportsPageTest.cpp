@@ -1,5 +1,6 @@
 #include "LanguageScope.h"
 #include "app/ShellServices.h"
+#include "app/ui/IconBadge.h"
 #include "app/ui/MenuCapsule.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QLabel>
@@ -44,7 +46,9 @@ struct DemoPage {
     std::unique_ptr<BillingStore> billing;
     std::unique_ptr<ReportsPage> page;
 
-    explicit DemoPage(ReportTemplate templ = ReportTemplate::statement) {
+    explicit DemoPage(ReportTemplate templ = ReportTemplate::statement, const QString& currency = QString()) {
+        if (!currency.isEmpty())
+            settings.settings().setValue(QStringLiteral("currency"), currency);
         const std::vector<Activity> history = PreviewRenderer::sampleHistory();
         projects.setClients(PreviewRenderer::demoClients());
         projects.setProjects(PreviewRenderer::demoProjects());
@@ -510,6 +514,28 @@ TEST(ReportsPage, TheCSVEntrySaysWhichSeparatorTheFileTakes) {
         // The file written by that entry: its header fields apart by that separator.
         const QString header = CSVExport::summary(Report{}).section(QStringLiteral("\r\n"), 0, 0);
         EXPECT_EQ(header.count(QString::fromLatin1(c.separator)), 8) << header.toStdString();
+    }
+}
+
+// The amount's badge shows the sign of the currency the amounts are in.
+TEST(ReportsPage, TheAmountCardShowsTheCurrencysSign) {
+    const struct {
+        const char* currency;
+        const char* symbol;
+    } cases[] = {{"EUR", "eurosign"}, {"USD", "dollarsign"}, {"CAD", "dollarsign"},
+                 {"GBP", "sterlingsign"}, {"CHF", "francsign"}, {"XYZ", "banknote"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        DemoPage demo(ReportTemplate::statement, QString::fromLatin1(c.currency));
+        const QDeadlineTimer deadline(30000);
+        while (!demo.page->model().ready() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(demo.page->model().ready());
+        QStringList symbols;
+        for (IconBadge* badge : demo.page->findChildren<IconBadge*>())
+            symbols << badge->symbol();
+        EXPECT_TRUE(symbols.contains(QString::fromLatin1(c.symbol))) << symbols.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(c.symbol == std::string("eurosign"), symbols.contains(QStringLiteral("eurosign")));
     }
 }
 
