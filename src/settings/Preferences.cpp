@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "storage/Format.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,12 @@ QString currencyLabel(const QString& code, const QLocale& locale) {
                 break;
             }
         }
+    }
+    if (name.isEmpty() && locale.language() == QLocale::French) {
+        // No French-speaking country uses these: Qt has no French locale to name them.
+        static const QHash<QString, QString> french{{QStringLiteral("USD"), QStringLiteral("dollar des États-Unis")},
+                                                    {QStringLiteral("GBP"), QStringLiteral("livre sterling")}};
+        name = french.value(code);
     }
     return code + QStringLiteral(" (") + (name.isEmpty() ? code : name) + QChar(')');
 }
