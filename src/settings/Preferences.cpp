@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "storage/Format.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -103,6 +104,16 @@ QString currencyLabel(const QString& code, const QLocale& locale) {
         name = french.value(code);
     }
     return code + QStringLiteral(" (") + (name.isEmpty() ? code : name) + QChar(')');
+}
+
+QString aiHelp(const QString& reason) {
+    QString text =
+        QCoreApplication::translate("PreferenceCards", "Propose une catégorie pour le temps non classé. %1.").arg(reason);
+    // "Recherche…" already ends its sentence: no stop after it.
+    static const QString stops = QStringLiteral("\u2026.!?");
+    if (!reason.isEmpty() && stops.contains(reason.back()) && text.endsWith(reason + QLatin1Char('.')))
+        text.chop(1);
+    return text;
 }
 
 }
