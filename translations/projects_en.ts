@@ -93,13 +93,17 @@
         <source>%1 HT / heure</source>
         <translation>%1 excl. tax / hour</translation>
     </message>
-</context>
-<context>
-    <name>ProjectEditor</name>
     <message>
         <source>Valeur trop grande pour être enregistrée.</source>
         <translation>Value too large to be stored.</translation>
     </message>
+    <message>
+        <source>Un tarif ne peut pas être négatif.</source>
+        <translation>A rate cannot be negative.</translation>
+    </message>
+</context>
+<context>
+    <name>ProjectEditor</name>
     <message>
         <source>Base de données indisponible.</source>
         <translation>Database unavailable.</translation>

@@ -389,7 +389,11 @@
     </message>
     <message>
         <source>CSV (Excel français)</source>
-        <translation>CSV (French Excel)</translation>
+        <translation>CSV (semicolon-separated)</translation>
+    </message>
+    <message>
+        <source>CSV (séparateur virgule)</source>
+        <translation>CSV (comma-separated)</translation>
     </message>
     <message>
         <source>Excel (.xlsx)</source>

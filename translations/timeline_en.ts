@@ -110,6 +110,10 @@
         <translation>%1% of active time</translation>
     </message>
     <message>
+        <source>%1 %</source>
+        <translation>%1%</translation>
+    </message>
+    <message>
         <source>À facturer&#x202f;: %1 HT</source>
         <translation>To bill: %1 excl. tax</translation>
     </message>

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 #include <QTextBoundaryFinder>
 #include <algorithm>
@@ -101,14 +102,33 @@ void Catalog::reload() {
         return;
     std::vector<Category> categories;
     try {
+        // A row keeps the identity of the name it was created under (its natural
+        // uid, from schema step 9 on) and a rename never changes it: a name other
+        // than that one is the user's, even the other language's default name.
+        const QString renamed = db_->userVersion() >= 9
+                                    ? QStringLiteral("uid IS NOT NULL AND uid != 'category:' || lower(name)")
+                                    : QStringLiteral("0");
         categories = db_->query(
-            QStringLiteral("SELECT id, name, color, symbol, is_distraction FROM category ORDER BY id"), {},
-            [](const Row& r) {
-                return Category{r.int64(0), r.text(1, QString()), r.text(2, QStringLiteral("lavender")),
-                                r.text(3, QStringLiteral("circle")), r.int64(4) != 0};
+            QStringLiteral("SELECT id, name, color, symbol, is_distraction, %1 FROM category ORDER BY id").arg(renamed),
+            {}, [](const Row& r) {
+                Category c{r.int64(0), r.text(1, QString()), r.text(2, QStringLiteral("lavender")),
+                           r.text(3, QStringLiteral("circle")), r.int64(4) != 0};
+                c.ownName = r.int64(5) != 0;
+                return c;
             });
     } catch (const DatabaseError&) {
         categories.clear();
+    }
+    // One category per default: a later one under the same default name is the user's.
+    QSet<QString> defaults;
+    for (Category& c : categories) {
+        const std::optional<QString> key = anyLanguageKey(c.name);
+        if (!key || c.ownName)
+            continue;
+        if (defaults.contains(*key))
+            c.ownName = true;
+        else
+            defaults.insert(*key);
     }
     setCategories(std::move(categories));
 
@@ -223,7 +243,7 @@ QString Catalog::defaultKey(const QString& name) {
     return name;
 }
 
-QString Catalog::displayName(const QString& name) {
+std::optional<QString> Catalog::anyLanguageKey(const QString& name) {
     // Both languages' default names, whichever the catalog was seeded in.
     static const QHash<QString, QString> keys = [] {
         QHash<QString, QString> k;
@@ -234,7 +254,16 @@ QString Catalog::displayName(const QString& name) {
         return k;
     }();
     const auto found = keys.constFind(name);
-    return found == keys.constEnd() ? name : translatedName(*found);
+    return found == keys.constEnd() ? std::nullopt : std::optional<QString>(*found);
+}
+
+QString Catalog::displayName(const QString& name) {
+    const std::optional<QString> key = anyLanguageKey(name);
+    return key ? translatedName(*key) : name;
+}
+
+QString Catalog::displayName(const Category& category) {
+    return category.ownName ? category.name : displayName(category.name);
 }
 
 void Catalog::seedIfNeeded(Database& db) {

@@ -82,7 +82,11 @@ public:
     // category still under its French or English name shows in the interface
     // language; any other name (one the user gave) shows as stored.
     static QString displayName(const QString& name);
-    static QString displayName(const Category& category) { return displayName(category.name); }
+    // The same for a category of the catalog: one whose name is its own (renamed
+    // by the user, even to the other language's default name) shows as stored.
+    static QString displayName(const Category& category);
+    // The default key of a default category's French or English name; none for any other name.
+    static std::optional<QString> anyLanguageKey(const QString& name);
 
     // Writes the default catalog into an empty category table. Throws DatabaseError.
     static void seedIfNeeded(Database& db);

@@ -25,6 +25,8 @@ std::optional<std::int64_t> toInt64(double rounded) {
     return static_cast<std::int64_t>(rounded);
 }
 
+Reading tooLarge() { return {Reading::Kind::refused, std::nullopt, tr("Valeur trop grande pour être enregistrée.")}; }
+
 }
 
 namespace {
@@ -76,7 +78,10 @@ Reading readRate(const QString& text, const QLocale& locale) {
         return {};
     const std::optional<std::int64_t> cents = toInt64(std::round(*amount * 100));
     if (!cents)
-        return {Reading::Kind::refused, std::nullopt};
+        return tooLarge();
+    // Reports would price such a project as having no rate at all.
+    if (*cents < 0)
+        return {Reading::Kind::refused, std::nullopt, tr("Un tarif ne peut pas être négatif.")};
     return {Reading::Kind::value, cents};
 }
 
@@ -90,7 +95,7 @@ Reading readBudget(const QString& text, const QLocale& locale) {
         return {Reading::Kind::value, std::nullopt};
     const std::optional<std::int64_t> minutes = toInt64(std::round(*hours * 60));
     if (!minutes)
-        return {Reading::Kind::refused, std::nullopt};
+        return tooLarge();
     return {Reading::Kind::value, minutes};
 }
 

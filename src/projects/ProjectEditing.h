@@ -37,10 +37,11 @@ struct Reading {
     enum class Kind { unchanged, value, refused };
     Kind kind = Kind::unchanged;
     std::optional<std::int64_t> value;  // with `value`: the new stored value (none: no budget)
+    QString reason{};                   // with `refused`: why, for the user
 };
 // The rate field: currency units to cents, halves away from zero. Text that is
-// no number changes nothing; an amount whose cents are not finite or outside
-// the 64-bit range is refused.
+// no number changes nothing; a negative amount, or one whose cents are not
+// finite or outside the 64-bit range, is refused.
 Reading readRate(const QString& text, const QLocale& locale);
 // The budget field: hours to minutes, halves away from zero. Empty, 0 or less:
 // no budget; text that is no number changes nothing; minutes outside the 64-bit

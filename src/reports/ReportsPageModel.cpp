@@ -433,7 +433,8 @@ std::vector<ReportFigure> ReportsPageModel::figures(const Report& report) {
         {QStringLiteral("clock"), QStringLiteral("teal"), say("Heures actives"), Format::hours(report.active)},
         {QStringLiteral("checkmark.seal"), QStringLiteral("green"), say("Facturables"), Format::hours(report.billable)},
         {QStringLiteral("sun.max"), QStringLiteral("yellow"), say("Jours facturés"), ReportFormat::days(report.billedDays)},
-        {QStringLiteral("eurosign"), QStringLiteral("vospel"), say("Montant HT"), Format::euros(report.amountCents)},
+        {Format::currencySignSymbol(Format::currency()), QStringLiteral("vospel"), say("Montant HT"),
+         Format::euros(report.amountCents)},
     };
 }
 

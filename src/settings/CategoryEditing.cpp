@@ -11,8 +11,8 @@ Category newCategory() { return {0, QString(), QStringLiteral("teal"), QStringLi
 
 bool canSave(const QString& name) { return !Rule::trimSpaces(name).isEmpty(); }
 
-QString nameToStore(const QString& stored, const QString& typed) {
-    return !stored.isEmpty() && typed == Catalog::displayName(stored) ? stored : typed;
+QString nameToStore(const Category& stored, const QString& typed) {
+    return !stored.name.isEmpty() && typed == Catalog::displayName(stored) ? stored.name : typed;
 }
 
 QString title(const Category& category) {

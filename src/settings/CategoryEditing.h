@@ -16,7 +16,7 @@ bool canSave(const QString& name);
 // The name to store when the name field reads `typed`: the stored name while the
 // field still shows it as every view does (a default category in the interface
 // language), so saving a colour does not rename it; else what was typed.
-QString nameToStore(const QString& stored, const QString& typed);
+QString nameToStore(const Category& stored, const QString& typed);
 // "Nouvelle catégorie" for a category not stored yet, else "Modifier la catégorie".
 QString title(const Category& category);
 // The 17 symbols offered, in order.

@@ -4,6 +4,8 @@
 #include "platform/Settings.h"
 #include "storage/Format.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -95,7 +97,23 @@ QString currencyLabel(const QString& code, const QLocale& locale) {
             }
         }
     }
+    if (name.isEmpty() && locale.language() == QLocale::French) {
+        // No French-speaking country uses these: Qt has no French locale to name them.
+        static const QHash<QString, QString> french{{QStringLiteral("USD"), QStringLiteral("dollar des États-Unis")},
+                                                    {QStringLiteral("GBP"), QStringLiteral("livre sterling")}};
+        name = french.value(code);
+    }
     return code + QStringLiteral(" (") + (name.isEmpty() ? code : name) + QChar(')');
+}
+
+QString aiHelp(const QString& reason) {
+    QString text =
+        QCoreApplication::translate("PreferenceCards", "Propose une catégorie pour le temps non classé. %1.").arg(reason);
+    // "Recherche…" already ends its sentence: no stop after it.
+    static const QString stops = QStringLiteral("\u2026.!?");
+    if (!reason.isEmpty() && stops.contains(reason.back()) && text.endsWith(reason + QLatin1Char('.')))
+        text.chop(1);
+    return text;
 }
 
 }

@@ -48,6 +48,9 @@ QString weekdayLetter(int weekday, const QLocale& locale);
 
 // "EUR (euro)": the code and the locale's name for it, or the code twice.
 QString currencyLabel(const QString& code, const QLocale& locale);
+// The assisted-classification help: what it does, then the model's state as a
+// sentence of its own; a state that already ends a sentence ("…") gets no second stop.
+QString aiHelp(const QString& reason);
 // Amounts never change unit, nor holidays country, with the interface language:
 // at start, a currency or holiday country not chosen yet is stored as the one in
 // force, and from then on only the user changes it.

@@ -146,6 +146,18 @@ QString currencySymbol(const QString& code, const QLocale& locale) {
 
 QString currencySymbol() { return currencySymbol(currency(), locale()); }
 
+QString currencySignSymbol(const QString& code, bool circled) {
+    static const QHash<QString, QString> signs = {{QStringLiteral("EUR"), QStringLiteral("eurosign")},
+                                                  {QStringLiteral("USD"), QStringLiteral("dollarsign")},
+                                                  {QStringLiteral("CAD"), QStringLiteral("dollarsign")},
+                                                  {QStringLiteral("GBP"), QStringLiteral("sterlingsign")},
+                                                  {QStringLiteral("CHF"), QStringLiteral("francsign")}};
+    const auto found = signs.constFind(code);
+    if (found == signs.constEnd())
+        return QStringLiteral("banknote");
+    return circled ? *found + QStringLiteral(".circle") : *found;
+}
+
 QString money(std::int64_t cents, const QString& code, const QLocale& locale) {
     const QString symbol = currencySymbol(code, locale);
     const bool negative = cents < 0;

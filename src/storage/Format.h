@@ -42,6 +42,10 @@ QString resolveCurrency(const std::optional<QString>& stored, const QLocale& use
 // The symbol of currency() in the program's locale ("€" for EUR in French).
 QString currencySymbol();
 QString currencySymbol(const QString& code, const QLocale& locale);
+// The name of the symbol drawn for a currency's sign beside money figures:
+// "eurosign", "dollarsign", "sterlingsign" or "francsign" (".circle" added when
+// `circled`), "banknote" for any other code.
+QString currencySignSymbol(const QString& code, bool circled = false);
 
 // An amount in cents as money in the current currency: no decimals for whole
 // units, exactly two otherwise ("1 100 €", "10,50 €" in French).

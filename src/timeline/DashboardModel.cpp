@@ -46,12 +46,23 @@ QString currentLabel(const std::optional<Activity>& current, bool suspended) {
     return QCoreApplication::translate("Dashboard", "En cours\u202f: %1").arg(current->label());
 }
 
-QString share(double part, double total) {
+namespace {
+std::optional<long long> percent(double part, double total) {
     if (!(total > 0))
-        return QStringLiteral(" ");
-    const double percent = std::round(part / total * 100);  // halves away from zero
-    const auto n = std::isfinite(percent) ? static_cast<long long>(percent) : 0LL;
-    return QCoreApplication::translate("Dashboard", "%1 % du temps actif").arg(n);
+        return std::nullopt;
+    const double rounded = std::round(part / total * 100);  // halves away from zero
+    return std::isfinite(rounded) ? static_cast<long long>(rounded) : 0LL;
+}
+}
+
+QString share(double part, double total) {
+    const auto n = percent(part, total);
+    return n ? QCoreApplication::translate("Dashboard", "%1 % du temps actif").arg(*n) : QStringLiteral(" ");
+}
+
+QString shortShare(double part, double total) {
+    const auto n = percent(part, total);
+    return n ? QCoreApplication::translate("Dashboard", "%1 %").arg(*n) : QStringLiteral(" ");
 }
 
 bool showsToBill(const std::optional<BillingTotals>& totals) {

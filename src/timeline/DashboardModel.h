@@ -40,6 +40,8 @@ QString subtitle(Scope scope, const Span& span, double now);
 QString currentLabel(const std::optional<Activity>& current, bool suspended);
 // "<n> % du temps actif", rounded half away from zero; " " without a total.
 QString share(double part, double total);
+// The same figure alone, "<n> %", for a card too narrow for the whole line.
+QString shortShare(double part, double total);
 
 // The to-bill card stands only when something is to bill or billed.
 bool showsToBill(const std::optional<BillingTotals>& totals);

@@ -64,7 +64,7 @@ std::vector<Figure> figures(const DayRead& read) {
     };
     return {
         {QStringLiteral("clock"), QStringLiteral("vospel"), QStringLiteral(QT_TRANSLATE_NOOP("Timeline", "Actif")), value(read.summary.active)},
-        {QStringLiteral("eurosign.circle"), QStringLiteral("green"), QStringLiteral(QT_TRANSLATE_NOOP("Timeline", "Facturable")),
+        {Format::currencySignSymbol(Format::currency(), true), QStringLiteral("green"), QStringLiteral(QT_TRANSLATE_NOOP("Timeline", "Facturable")),
          value(read.summary.billable)},
         {QStringLiteral("questionmark.folder"), QStringLiteral("yellow"), QStringLiteral(QT_TRANSLATE_NOOP("Timeline", "Sans projet")),
          value(read.summary.unassigned())},

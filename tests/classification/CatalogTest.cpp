@@ -275,6 +275,54 @@ TEST(CatalogNames, showingInEnglishLeavesTheStoredRowsAsTheyAre) {
     EXPECT_EQ(after, stored);
 }
 
+// A default category is known by the identity it was seeded under, not by its
+// name alone: changed in any other way it keeps following the interface
+// language; renamed, even to the other language's default name, or a new
+// category under such a name, it shows as the user wrote it.
+TEST(CatalogNames, aNameTheUserGaveShowsAsWrittenEvenADefaultName) {
+    TempDatabase t;
+    Catalog catalog(&t.db());  // seeded in French
+    const auto stored = [&](const QString& name) {
+        for (const Category& c : catalog.categories())
+            if (c.name == name)
+                return c;
+        return Category{};
+    };
+    const auto change = [&](const QString& name, const std::function<void(Category&)>& how) {
+        Category c = stored(name);
+        ASSERT_NE(c.id, 0) << name.toStdString();
+        how(c);
+        ASSERT_EQ(catalog.save(c), std::nullopt);
+    };
+    change(QStringLiteral("Rédaction"), [](Category& c) { c.color = QStringLiteral("peach"); });
+    change(QStringLiteral("Divertissement"), [](Category& c) { c.name = QStringLiteral("Entertainment"); });
+    change(QStringLiteral("Administratif"), [](Category& c) { c.name = QStringLiteral("Paperasse"); });
+    ASSERT_EQ(catalog.save(Category{0, QStringLiteral("Social networks"), QStringLiteral("teal"), QStringLiteral("circle"),
+                                    false}),
+              std::nullopt);
+
+    const struct {
+        const char* stored;
+        const char* french;
+        const char* english;
+    } cases[] = {{"Réunions", "Réunions", "Meetings"},
+                 {"Rédaction", "Rédaction", "Writing"},
+                 {"Entertainment", "Entertainment", "Entertainment"},
+                 {"Paperasse", "Paperasse", "Paperasse"},
+                 {"Réseaux sociaux", "Réseaux sociaux", "Social networks"},
+                 {"Social networks", "Social networks", "Social networks"}};
+    for (const char* language : {"fr", "en"}) {
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        for (const auto& c : cases) {
+            const Category category = stored(QString::fromUtf8(c.stored));
+            ASSERT_NE(category.id, 0) << c.stored;
+            EXPECT_EQ(Catalog::displayName(category).toStdString(), *language == 'f' ? c.french : c.english)
+                << language << " " << c.stored;
+        }
+    }
+}
+
 // Classification against the seeded catalog, with assignment rows.
 class CatalogClassify : public ::testing::Test {
 protected:

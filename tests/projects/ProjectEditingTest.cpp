@@ -71,6 +71,9 @@ TEST(ProjectEditing, rateFieldReadsTheSystemLocaleAndRefusesWhatCannotBeStored) 
         {QStringLiteral(" 0,005 "), french, Reading::Kind::value, 1},  // halves away from zero
         {QStringLiteral("douze"), french, Reading::Kind::unchanged, std::nullopt},
         {QString(), french, Reading::Kind::unchanged, std::nullopt},
+        {QStringLiteral("-50"), french, Reading::Kind::refused, std::nullopt},
+        {QStringLiteral("-0,01"), french, Reading::Kind::refused, std::nullopt},
+        {QStringLiteral("-0"), french, Reading::Kind::value, 0},
         {QStringLiteral("1e17"), english, Reading::Kind::refused, std::nullopt},
         {QStringLiteral("92233720368547758"), english, Reading::Kind::refused, std::nullopt},
     };

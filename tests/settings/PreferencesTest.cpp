@@ -131,17 +131,25 @@ TEST(Weekdays, StoredListSurvivesTheSettingsFile) {
 }
 
 TEST(Currency, LabelNamesTheCurrencyInTheLocale) {
-    const QLocale fr(QLocale::French, QLocale::France);
-    const QLocale en(QLocale::English, QLocale::UnitedStates);
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("EUR"), fr), QStringLiteral("EUR (euro)"));
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("USD"), en), QStringLiteral("USD (US Dollar)"));
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("CHF"), fr), QStringLiteral("CHF (franc suisse)"));
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("XYZ"), fr), QStringLiteral("XYZ (XYZ)"));
-    // Qt's French data names no currency of a country without French: the code stands in.
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("GBP"), fr), QStringLiteral("GBP (GBP)"));
-    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("CAD"), fr), QStringLiteral("CAD (dollar canadien)"));
-    for (const QString& code : Format::currencies()) {
-        const QString label = Preferences::currencyLabel(code, en);
-        EXPECT_NE(label, code + QStringLiteral(" (") + code + QChar(')')) << label.toStdString();
-    }
+    // Every offered currency is named in both languages, whatever the English region.
+    const struct {
+        QLocale locale;
+        const char* labels[5];  // in the order of Format::currencies()
+    } cases[] = {
+        {QLocale(QLocale::French, QLocale::France),
+         {"EUR (euro)", "USD (dollar des États-Unis)", "GBP (livre sterling)", "CHF (franc suisse)",
+          "CAD (dollar canadien)"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         {"EUR (Euro)", "USD (US Dollar)", "GBP (British Pound)", "CHF (Swiss Franc)", "CAD (Canadian Dollar)"}},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom),
+         {"EUR (Euro)", "USD (US Dollar)", "GBP (British Pound)", "CHF (Swiss Franc)", "CAD (Canadian Dollar)"}},
+    };
+    ASSERT_EQ(Format::currencies().size(), 5);
+    for (const auto& c : cases)
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(Preferences::currencyLabel(Format::currencies()[i], c.locale).toStdString(), c.labels[i])
+                << c.locale.name().toStdString();
+    // A stored code outside the offered ones is named by itself.
+    EXPECT_EQ(Preferences::currencyLabel(QStringLiteral("XYZ"), QLocale(QLocale::French, QLocale::France)),
+              QStringLiteral("XYZ (XYZ)"));
 }

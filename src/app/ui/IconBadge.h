@@ -13,6 +13,7 @@ public:
     IconBadge(const QString& symbol, const Accent& accent, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     void setSymbol(const QString& symbol);
+    const QString& symbol() const { return symbol_; }
     void setAccent(const Accent& accent);
 
     static void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const Accent& accent);

@@ -19,14 +19,29 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
     }
-    void setText(const QString& text) {
-        if (text == text_)
+    void setText(const QString& text) { setForms({text}); }
+    // The text, then shorter forms of it, each a whole phrase: the longest that
+    // fits is drawn, and only the last is cut.
+    void setForms(const QStringList& forms) {
+        const QStringList given = forms.isEmpty() ? QStringList{QString()} : forms;
+        if (given == forms_)
             return;
-        text_ = text;
+        forms_ = given;
+        text_ = forms_.front();
         updateGeometry();
         update();
     }
     const QString& text() const { return text_; }
+    // The form drawn at the current width, with "…" when even the last is cut.
+    QString shownText() const {
+        if (wraps_)
+            return text_;
+        const QFontMetrics m(font_);
+        for (const QString& form : forms_)
+            if (m.horizontalAdvance(form) <= width())
+                return form;
+        return m.elidedText(forms_.back(), Qt::ElideRight, width());
+    }
     QSize sizeHint() const override {
         const QFontMetrics m(font_);
         return {m.horizontalAdvance(text_) + 1, m.height()};
@@ -58,8 +73,11 @@ protected:
             p.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
             return;
         }
-        const QFontMetrics m(font_);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, m.elidedText(text_, Qt::ElideRight, width()));
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+    }
+    void resizeEvent(QResizeEvent*) override {
+        // A shortened or cut text shows whole in its tooltip.
+        setToolTip(wraps_ || shownText() == text_ ? QString() : text_);
     }
 
 private:
@@ -68,6 +86,7 @@ private:
     bool wraps_;
     bool whole_;
     QString text_;
+    QStringList forms_{QString()};
 };
 
 StatCard::StatCard(const QString& symbol, const Accent& accent, const QString& label, const QString& value,
@@ -103,9 +122,15 @@ void StatCard::setLabel(const QString& label) {
     setAccessibleName(label);
 }
 
-void StatCard::setDetail(const std::optional<QString>& detail) {
-    detail_->setText(detail.value_or(QString()));
+void StatCard::setDetail(const std::optional<QString>& detail, const QStringList& shorter) {
+    detail_->setForms(QStringList{detail.value_or(QString())} + shorter);
     detail_->setVisible(detail.has_value());
+}
+
+std::optional<QString> StatCard::shownDetail() const {
+    if (detail_->isHidden())
+        return std::nullopt;
+    return detail_->shownText();
 }
 
 bool StatCard::showsWholeText() const {

@@ -53,6 +53,13 @@ const Entry table[] = {
     {"function", nullptr, Glyph::text, Frame::none, "ƒ"},
     {"infinity", nullptr, Glyph::text, Frame::none, "∞"},
     {"eurosign", nullptr, Glyph::text, Frame::none, "€"},
+    {"dollarsign.circle", nullptr, Glyph::text, Frame::ring, "$"},
+    {"dollarsign", nullptr, Glyph::text, Frame::none, "$"},
+    {"sterlingsign.circle", nullptr, Glyph::text, Frame::ring, "£"},
+    {"sterlingsign", nullptr, Glyph::text, Frame::none, "£"},
+    // The Swiss franc's own abbreviation.
+    {"francsign.circle", nullptr, Glyph::text, Frame::ring, "Fr"},
+    {"francsign", nullptr, Glyph::text, Frame::none, "Fr"},
     {"banknote", nullptr, Glyph::banknote},
     {"app", "application-x-executable"},
     {"bell", "preferences-system-notifications"},

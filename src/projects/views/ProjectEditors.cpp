@@ -41,13 +41,14 @@ QLineEdit* numberField(int width, const QString& placeholder, const QString& tex
     return field;
 }
 
-// A field whose value cannot be stored says so until it is corrected.
-void markRefused(QLineEdit* field, bool refused) {
+// A field whose value cannot be stored says why until it is corrected.
+void markRefused(QLineEdit* field, const ProjectEditing::Reading& reading) {
+    const bool refused = reading.kind == ProjectEditing::Reading::Kind::refused;
     field->setProperty("refused", refused);
     field->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid %1; }")
                                        .arg(Palette::vospel.strong.color().name())
                                  : QString());
-    field->setToolTip(refused ? ProjectEditor::tr("Valeur trop grande pour être enregistrée.") : QString());
+    field->setToolTip(refused ? reading.reason : QString());
 }
 
 QWidget* row(int spacing, std::initializer_list<QWidget*> widgets) {
@@ -183,7 +184,7 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
         rateRefused_ = r.kind == ProjectEditing::Reading::Kind::refused;
         if (r.kind == ProjectEditing::Reading::Kind::value && r.value)
             project_.rateCents = *r.value;
-        markRefused(rate_, rateRefused_);
+        markRefused(rate_, r);
         updateCanSave();
     });
     rateRow_ = new SheetField(tr("Tarif"), row(10, {rateKind_, rate_, suffix_}));
@@ -221,7 +222,7 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
         budgetRefused_ = r.kind == ProjectEditing::Reading::Kind::refused;
         if (r.kind == ProjectEditing::Reading::Kind::value)
             project_.budgetMinutes = r.value;
-        markRefused(budget_, budgetRefused_);
+        markRefused(budget_, r);
         updateCanSave();
     });
     form->addWidget(new SheetField(

@@ -255,7 +255,7 @@ QWidget* SearchPage::figuresRow() {
     cards_ = {
         new StatCard(QStringLiteral("clock"), Palette::vospel, say("Temps trouvé"), Format::duration(figures_.active),
                      SearchModel::countText(figures_), holder),
-        new StatCard(QStringLiteral("eurosign.circle"), Palette::green, say("Déjà facturable"),
+        new StatCard(Format::currencySignSymbol(Format::currency(), true), Palette::green, say("Déjà facturable"),
                      Format::duration(figures_.billable), std::nullopt, holder),
         new StatCard(QStringLiteral("questionmark.folder"), Palette::yellow, say("Sans projet"),
                      Format::duration(figures_.unassigned), std::nullopt, holder),

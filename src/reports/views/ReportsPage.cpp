@@ -19,6 +19,7 @@
 #include "focus/Holidays.h"
 #include "platform/Clock.h"
 #include "platform/LanguageModel.h"
+#include "reports/CSVExport.h"
 #include "reports/ReportFormat.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/PDFExport.h"
@@ -395,7 +396,10 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     describe_->setObjectName(QStringLiteral("describe"));
     describe_->setSymbol(QStringLiteral("text.quote"));
     auto* menu = new QMenu;
-    menu->addAction(say("CSV (Excel français)"), this, [this] { exportCSV(); });
+    // Named after the separator the file takes in the report locale.
+    menu->addAction(CSVExport::separator() == QLatin1String(";") ? say("CSV (Excel français)")
+                                                                 : say("CSV (séparateur virgule)"),
+                    this, [this] { exportCSV(); });
     menu->addSeparator();
     menu->addAction(say("Excel (.xlsx)"), this, [this] { exportData(QStringLiteral("xlsx")); });
     menu->addAction(say("Page web (.html)"), this, [this] { exportData(QStringLiteral("html")); });

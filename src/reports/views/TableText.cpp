@@ -12,6 +12,10 @@ namespace {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// Room a figure wider than its column keeps on its left, so it never runs
+// into the text of the column before ("2.12 dDay rate…").
+constexpr int figureGap = 12;
+
 double digitWidth(const QFontMetricsF& m) {
     double widest = 0;
     for (char d = '0'; d <= '9'; ++d)
@@ -75,7 +79,8 @@ QString TableText::shownText() const {
 
 QSize TableText::sizeHint() const {
     const int natural = int(std::ceil(advance(font_, text_)));
-    return {std::max(natural, columnWidth_), int(std::ceil(QFontMetricsF(font_).height()))};
+    return {columnWidth_ > 0 ? std::max(natural + figureGap, columnWidth_) : natural,
+            int(std::ceil(QFontMetricsF(font_).height()))};
 }
 
 QSize TableText::minimumSizeHint() const {
@@ -84,7 +89,7 @@ QSize TableText::minimumSizeHint() const {
     // below that its first letter and "…".
     const int natural = int(std::ceil(advance(font_, text_)));
     const int least = columnWidth_ > 0
-                          ? natural
+                          ? natural + figureGap
                           : std::max(std::min(natural, leastWidth_),
                                      int(std::ceil(advance(font_, text_.left(1) + QChar(0x2026)))));
     return {least, int(std::ceil(m.height()))};

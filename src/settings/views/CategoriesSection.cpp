@@ -154,7 +154,7 @@ CategoryEditor::CategoryEditor(Catalog& catalog, const Category& category, QWidg
                             onDelete, tr("Les règles de cette catégorie sont supprimées ; le temps redevient non classé."));
     layout->addWidget(frame_);
 
-    const QString stored = copy_.name;
+    const Category stored = copy_;
     name_ = new QLineEdit(Catalog::displayName(stored));
     name_->setPlaceholderText(tr("Ex. Formation"));
     connect(name_, &QLineEdit::textChanged, this, [this, stored](const QString& text) {

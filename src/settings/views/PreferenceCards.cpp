@@ -604,7 +604,7 @@ QWidget* ai() {
     // Drawn again at every look the model ends: the card never keeps a state of its own.
     const auto show = [toggle, models, modelKey, &model] {
         const Availability availability = AIClassifier::availability();
-        toggle->setHelp(tr("Propose une catégorie pour le temps non classé. %1.").arg(availability.reason));
+        toggle->setHelp(Preferences::aiHelp(availability.reason));
         toggle->setEnabled(availability.available);
         const QString chosen = prefs().stringValue(modelKey);
         QStringList offered = model.models();

@@ -60,16 +60,17 @@ DashboardView::DashboardView(const ShellServices& services, QWidget* parent) : Q
     auto* figures = new WrapRow(figuresHolder, 16, 16);
     figures->setColumns(true);
     struct Figure {
-        const char* symbol;
+        QString symbol;
         Accent accent;
         const char* label;
     };
-    const Figure list[] = {{"clock", Palette::vospel, QT_TRANSLATE_NOOP("Dashboard", "Temps actif")},
-                           {"eurosign.circle", Palette::green, QT_TRANSLATE_NOOP("Dashboard", "Facturable")},
-                           {"banknote", Palette::yellow, QT_TRANSLATE_NOOP("Dashboard", "Montant estimé")},
-                           {"bolt.slash", Palette::lavender, QT_TRANSLATE_NOOP("Dashboard", "Distractions")}};
+    const Figure list[] = {
+        {QStringLiteral("clock"), Palette::vospel, QT_TRANSLATE_NOOP("Dashboard", "Temps actif")},
+        {Format::currencySignSymbol(Format::currency(), true), Palette::green, QT_TRANSLATE_NOOP("Dashboard", "Facturable")},
+        {QStringLiteral("banknote"), Palette::yellow, QT_TRANSLATE_NOOP("Dashboard", "Montant estimé")},
+        {QStringLiteral("bolt.slash"), Palette::lavender, QT_TRANSLATE_NOOP("Dashboard", "Distractions")}};
     for (const Figure& f : list) {
-        auto* card = new StatCard(QString::fromUtf8(f.symbol), f.accent,
+        auto* card = new StatCard(f.symbol, f.accent,
                                   QCoreApplication::translate("Dashboard", f.label), QString(), QString());
         figures->addWidget(card, 1, Qt::AlignVCenter);
         figures_.append(card);
@@ -194,15 +195,19 @@ void DashboardView::refresh() {
     const std::optional<Activity> current =
         services_.tracker ? services_.tracker->current() : std::optional<Activity>();
     const bool suspended = services_.tracker && services_.tracker->suspended();
+    // A share too long for its card shows its figure alone, never a phrase cut midway.
     figureTexts_ = {
         {Format::duration(summary.active), Dashboard::currentLabel(current, suspended)},
-        {Format::duration(summary.billable), Dashboard::share(summary.billable, summary.active)},
+        {Format::duration(summary.billable), Dashboard::share(summary.billable, summary.active),
+         Dashboard::shortShare(summary.billable, summary.active)},
         {Format::euros(summary.amountCents), QCoreApplication::translate("Dashboard", "hors taxes")},
-        {Format::duration(summary.distraction), Dashboard::share(summary.distraction, summary.active)},
+        {Format::duration(summary.distraction), Dashboard::share(summary.distraction, summary.active),
+         Dashboard::shortShare(summary.distraction, summary.active)},
     };
     for (int i = 0; i < figures_.size(); ++i) {
         figures_[i]->setValue(figureTexts_[i].value);
-        figures_[i]->setDetail(figureTexts_[i].detail);
+        const QString& shorter = figureTexts_[i].shortDetail;
+        figures_[i]->setDetail(figureTexts_[i].detail, shorter.isEmpty() ? QStringList() : QStringList{shorter});
     }
 
     const FocusStats stats = services_.focus ? services_.focus->stats(span.from, span.to) : FocusStats{};

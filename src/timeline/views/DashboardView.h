@@ -44,6 +44,7 @@ public:
     struct FigureText {
         QString value;
         QString detail;
+        QString shortDetail{};  // the detail's shorter form, if it has one
     };
     const QList<FigureText>& figureTexts() const { return figureTexts_; }
     HistoryChart* historyChart() const { return history_; }

@@ -14,6 +14,10 @@
 #include "app/ui/ClampedLabel.h"
 #include "timeline/views/ActiveProjectViews.h"
 #include "timeline/views/DashboardCards.h"
+#include "timeline/views/DashboardView.h"
+
+#include "LanguageScope.h"
+#include "TextRecorder.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -244,6 +249,39 @@ TEST_F(PageWidth, figureCardsShowTheirWholeText) {
             auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// At the window's opening size the dashboard's shares read whole in both
+// languages: the whole line when it fits, else the figure alone, never a
+// phrase cut midway ("62 % du temps a…").
+TEST_F(PageWidth, dashboardSharesReadWholeAtTheOpeningSize) {
+    const QRegularExpression figureAlone(QStringLiteral("^[0-9]+ ?%$"));
+    for (const char* language : {"fr", "en"}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        ShownPage shown(Page::dashboard, SettingsGroup::tracking, screens[0].window);
+        ASSERT_EQ(shown.window->size(), QSize(1180, 800));
+        auto* page = qobject_cast<DashboardView*>(shown.root()->currentPage());
+        ASSERT_NE(page, nullptr);
+        const auto& texts = page->figureTexts();
+        const auto& cards = page->figures();
+        ASSERT_EQ(texts.size(), 4);
+        ASSERT_EQ(cards.size(), 4);
+        for (int i : {1, 3}) {  // billable time, distractions
+            const QString share = texts[i].detail;
+            SCOPED_TRACE(share.toStdString());
+            ASSERT_TRUE(share.contains(QRegularExpression(QStringLiteral("[1-9]")))) << "the demonstration day has a share";
+            TextRecorder recorder(cards[i]->size());
+            cards[i]->render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+            QStringList drawn;
+            for (const TextRecorder::Drawn& d : recorder.drawn())
+                drawn << d.text;
+            // The caption, the figure, then the share line, drawn last.
+            ASSERT_GE(drawn.size(), 3) << drawn.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(drawn.back() == share || figureAlone.match(drawn.back()).hasMatch()) << drawn.back().toStdString();
         }
     }
 }

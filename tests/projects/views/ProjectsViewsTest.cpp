@@ -315,6 +315,43 @@ TEST_F(ProjectsViewsTest, numberFieldsReadTheSystemLocaleAndRefuseWhatCannotBeSt
     EXPECT_EQ(projects.projects().front().budgetMinutes, 90);
 }
 
+// A negative rate is refused as a value too large is: the field says why, the
+// rate before stays and nothing can be saved until it is corrected.
+TEST_F(ProjectsViewsTest, aNegativeRateIsRefusedWithItsReason) {
+    ProjectEditor* editor = openProject(Project());
+    type(editor->nameField(), QStringLiteral("Karvel"));
+    editor->rateField()->clear();
+    type(editor->rateField(), QStringLiteral("450"));
+    ASSERT_EQ(editor->project().rateCents, 45000);
+    const struct {
+        const char* typed;
+        const char* reason;
+    } cases[] = {{"-50", "Un tarif ne peut pas être négatif."},
+                 {"-0,5", "Un tarif ne peut pas être négatif."},
+                 {"1e20", "Valeur trop grande pour être enregistrée."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor->rateField()->selectAll();
+        key(editor->rateField(), 0, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(editor->rateField()->property("refused").toBool());
+        EXPECT_EQ(editor->rateField()->toolTip().toStdString(), c.reason);
+        EXPECT_FALSE(editor->frame()->canSave());
+        EXPECT_EQ(editor->project().rateCents, 45000);
+        key(editor->nameField(), Qt::Key_Return);
+        settle();
+        ASSERT_TRUE(projects.projects().empty());  // and the sheet is still open
+    }
+    // Corrected, the field says nothing more and the rate is saved.
+    editor->rateField()->selectAll();
+    key(editor->rateField(), 0, QStringLiteral("50"));
+    EXPECT_FALSE(editor->rateField()->property("refused").toBool());
+    EXPECT_EQ(editor->rateField()->toolTip(), QString());
+    key(editor->nameField(), Qt::Key_Return);
+    settle();
+    ASSERT_EQ(projects.projects().size(), 1u);
+    EXPECT_EQ(projects.projects().front().rateCents, 5000);
+}
+
 TEST_F(ProjectsViewsTest, returnInTheQuickRuleFieldAddsAndClearsWithoutSaving) {
     ProjectEditor* editor = openProject(Project());
     type(editor->nameField(), QStringLiteral("Vardel"));

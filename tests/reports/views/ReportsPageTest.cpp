@@ -1,11 +1,13 @@
 #include "LanguageScope.h"
 #include "app/ShellServices.h"
+#include "app/ui/IconBadge.h"
 #include "app/ui/MenuCapsule.h"
 #include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
+#include "reports/CSVExport.h"
 #include "reports/views/ExportPanel.h"
 #include "reports/views/ReportsPage.h"
 #include "reports/views/TableText.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QLabel>
@@ -43,7 +46,9 @@ struct DemoPage {
     std::unique_ptr<BillingStore> billing;
     std::unique_ptr<ReportsPage> page;
 
-    explicit DemoPage(ReportTemplate templ = ReportTemplate::statement) {
+    explicit DemoPage(ReportTemplate templ = ReportTemplate::statement, const QString& currency = QString()) {
+        if (!currency.isEmpty())
+            settings.settings().setValue(QStringLiteral("currency"), currency);
         const std::vector<Activity> history = PreviewRenderer::sampleHistory();
         projects.setClients(PreviewRenderer::demoClients());
         projects.setProjects(PreviewRenderer::demoProjects());
@@ -479,4 +484,108 @@ TEST(ReportsPage, TheClientMenuShowsAnAmpersandAsTyped) {
         shown << entry->iconText();  // the text a menu draws: its "&" marks taken out
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Tous les clients"), QStringLiteral("Brasserie Quillebœuf & Fils"),
                                   QStringLiteral("A&&B C")}));
+}
+
+// The export menu names the CSV by the separator its file takes: ";" with
+// French Excel's decimal comma, "," where the report locale writes a point.
+TEST(ReportsPage, TheCSVEntrySaysWhichSeparatorTheFileTakes) {
+    const struct {
+        const char* language;
+        QLocale::Territory region;
+        const char* entry;
+        const char* separator;
+    } cases[] = {{"fr", QLocale::France, "CSV (Excel français)", ";"},
+                 {"en", QLocale::UnitedStates, "CSV (comma-separated)", ","},
+                 {"en", QLocale::UnitedKingdom, "CSV (comma-separated)", ","},
+                 {"en", QLocale::Germany, "CSV (semicolon-separated)", ";"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + QLocale::territoryToString(c.region).toStdString());
+        DemoPage demo;
+        LanguageScope language(QString::fromLatin1(c.language), "Europe/Paris", QLocale(QLocale::English, c.region));
+        L10n::installTranslator();  // English only; French is the source
+        ReportsPage page(ShellServices{nullptr, nullptr, nullptr, &demo.projects, &demo.catalog, demo.workspace.get(),
+                                       demo.billing.get()},
+                         ReportTemplate::statement);
+        auto* exportButton = page.findChild<MenuCapsule*>(QStringLiteral("export"));
+        ASSERT_NE(exportButton, nullptr);
+        const QList<QAction*> entries = exportButton->menu()->actions();
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.front()->text().toStdString(), c.entry);
+        // The file written by that entry: its header fields apart by that separator.
+        const QString header = CSVExport::summary(Report{}).section(QStringLiteral("\r\n"), 0, 0);
+        EXPECT_EQ(header.count(QString::fromLatin1(c.separator)), 8) << header.toStdString();
+    }
+}
+
+// The amount's badge shows the sign of the currency the amounts are in.
+TEST(ReportsPage, TheAmountCardShowsTheCurrencysSign) {
+    const struct {
+        const char* currency;
+        const char* symbol;
+    } cases[] = {{"EUR", "eurosign"}, {"USD", "dollarsign"}, {"CAD", "dollarsign"},
+                 {"GBP", "sterlingsign"}, {"CHF", "francsign"}, {"XYZ", "banknote"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        DemoPage demo(ReportTemplate::statement, QString::fromLatin1(c.currency));
+        const QDeadlineTimer deadline(30000);
+        while (!demo.page->model().ready() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(demo.page->model().ready());
+        QStringList symbols;
+        for (IconBadge* badge : demo.page->findChildren<IconBadge*>())
+            symbols << badge->symbol();
+        EXPECT_TRUE(symbols.contains(QString::fromLatin1(c.symbol))) << symbols.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(c.symbol == std::string("eurosign"), symbols.contains(QStringLiteral("eurosign")));
+    }
+}
+
+// In English, a day rate with a currency of several characters ("Day rate
+// US$450.75") is wider than its column: it keeps clear of the days beside it.
+TEST(ReportsTables, AFigureWiderThanItsColumnKeepsClearOfTheColumnBefore) {
+    LanguageScope scope(QStringLiteral("en"), "Europe/Paris", QLocale(QLocale::English, QLocale::UnitedKingdom));
+    ASSERT_TRUE(L10n::installTranslator());
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("currency"), QStringLiteral("USD"));
+    Project site;
+    site.id = 1;
+    site.name = QStringLiteral("Site");
+    site.billable = true;
+    site.rateKind = Project::RateKind::day;
+    site.rateCents = 45075;
+    Report r;
+    r.projects = {ReportProjectRow{site, std::nullopt, 8 * 3600, 2.12, 95559}};
+    r.billedDays = 2.12;
+    r.amountCents = 95559;
+    std::unique_ptr<QWidget> table(ReportsTables::projectTable(r, {}));
+    table->resize(900, table->sizeHint().height());
+    table->show();
+    QCoreApplication::processEvents();
+    QList<TableText*> cells;
+    TableText* rate = nullptr;
+    for (TableText* t : table->findChildren<TableText*>())
+        if (t->columnWidth() > 0 && t->isVisible()) {
+            cells << t;
+            if (t->text().startsWith(QStringLiteral("Day rate")))
+                rate = t;
+        }
+    ASSERT_NE(rate, nullptr);
+    EXPECT_EQ(rate->text(), QStringLiteral("Day rate US$450.75"));
+    // Every row: each figure's text ends at least 8 points before the next begins.
+    std::map<int, std::vector<TableText*>> rows;
+    for (TableText* t : cells)
+        rows[t->mapTo(table.get(), QPoint()).y()].push_back(t);
+    ASSERT_GE(rows.size(), 3u);  // the header, the project, the total
+    for (auto& [y, row] : rows) {
+        std::sort(row.begin(), row.end(), [&](TableText* a, TableText* b) {
+            return a->mapTo(table.get(), QPoint()).x() < b->mapTo(table.get(), QPoint()).x();
+        });
+        double right = -1e9;
+        for (TableText* t : row) {
+            const double advance = TableText::advance(t->font(), t->text());
+            const double left = t->mapTo(table.get(), QPoint()).x() + t->width() - advance;
+            EXPECT_GE(left - right, 8) << t->text().toStdString();
+            EXPECT_EQ(t->shownText(), t->text());
+            right = left + advance;
+        }
+    }
 }

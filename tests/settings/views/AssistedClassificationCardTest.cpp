@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -116,4 +117,42 @@ TEST_F(AssistedClassificationCard, ARemoteServerIsRefusedWithItsReason) {
     type(find<QLineEdit>(*card, "localModelServer"), QStringLiteral("http://192.168.1.20:11434"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return help().contains(QStringLiteral("Adresse refusée")); }, 30000)) << help().toStdString();
     EXPECT_FALSE(find<DescribedToggle>(*card, "aiClassification")->isEnabled());
+}
+
+// The model's state ends the help as a sentence of its own: one that already
+// ends a sentence ("…" while the server is looked for) gets no second stop.
+TEST_F(AssistedClassificationCard, AStateEndingASentenceGetsNoSecondStop) {
+    const auto looking = [] {
+        return QCoreApplication::translate("LocalServerLanguageModel", "Recherche d'un serveur de modèle local…");
+    };
+    const struct {
+        const char* language;
+        std::function<QString()> reason;
+        const char* help;
+    } cases[] = {
+        {"fr", looking, "Propose une catégorie pour le temps non classé. Recherche d'un serveur de modèle local…"},
+        {"en", looking, "Suggests a category for unclassified time. Looking for a local model server…"},
+        {"fr", [] { return QStringLiteral("Aucun serveur de modèle local ne répond"); },
+         "Propose une catégorie pour le temps non classé. Aucun serveur de modèle local ne répond."},
+        {"en", [] { return QStringLiteral("No local model server answers"); },
+         "Suggests a category for unclassified time. No local model server answers."},
+        // An address typed with a stop at its end.
+        {"fr", [] { return QStringLiteral("Adresse du serveur illisible : http://x."); },
+         "Propose une catégorie pour le temps non classé. Adresse du serveur illisible : http://x."},
+    };
+    FakeLanguageModel model;
+    for (const auto& c : cases) {
+        LanguageScope scope(QString::fromLatin1(c.language));
+        L10n::installTranslator();  // English only; French is the source
+        const QString reason = c.reason();
+        SCOPED_TRACE(reason.toStdString());
+        model.state = Availability::no(reason);
+        open(model);
+        QString shown;
+        for (KitLabel* label : card->findChildren<KitLabel*>())
+            if (label->text().contains(reason))
+                shown = label->text();
+        EXPECT_EQ(shown.toStdString(), c.help);
+        card.reset();
+    }
 }

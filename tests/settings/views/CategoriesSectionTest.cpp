@@ -153,3 +153,65 @@ TEST(CategoriesCardEnglish, DefaultNamesShowInEnglishAndSavingKeepsTheStoredName
     EXPECT_EQ(catalog.category(meetings.id)->name, QStringLiteral("Calls"));
     EXPECT_EQ(tagText(meetings.id), QStringLiteral("Calls"));
 }
+
+// A default category renamed to the other language's default name is the
+// user's: tag, editor and every view show it as typed, in both languages; the
+// untouched defaults keep following the interface language, whichever
+// language the catalog was seeded in.
+TEST(CategoriesCardRenamed, ToTheOtherLanguagesDefaultNameShowsAsTyped) {
+    struct Case {
+        const char* seededIn;
+        const char* stored;   // the default as seeded
+        const char* typed;    // the other language's default name
+        const char* untouched;  // another default as seeded
+    };
+    for (const Case& c : {Case{"fr", "Divertissement", "Entertainment", "Réunions"},
+                          Case{"en", "Entertainment", "Divertissement", "Meetings"}}) {
+        SCOPED_TRACE(c.seededIn);
+        TemporarySettings temp;
+        TempDatabase t;
+        std::optional<LanguageScope> seeding(QString::fromLatin1(c.seededIn));
+        L10n::installTranslator();  // English only; French is the source
+        Catalog catalog{&t.db()};
+        seeding.reset();
+        const auto byName = [&](const char* name) {
+            for (const Category& category : catalog.categories())
+                if (category.name == QString::fromUtf8(name))
+                    return category;
+            return Category{};
+        };
+        const Category renamed = byName(c.stored);
+        const Category untouched = byName(c.untouched);
+        ASSERT_NE(renamed.id, 0);
+        ASSERT_NE(untouched.id, 0);
+
+        {
+            LanguageScope language(QString::fromLatin1(c.seededIn));
+            L10n::installTranslator();
+            CategoriesSection card{catalog};
+            CategoryEditor* editor = card.edit(renamed);
+            editor->nameField()->setText(QString::fromUtf8(c.typed));
+            editor->save();
+        }
+        EXPECT_EQ(catalog.category(renamed.id)->name.toStdString(), c.typed);
+
+        const struct {
+            const char* language;
+            const char* untouchedShown;
+        } shown[] = {{"fr", "Réunions"}, {"en", "Meetings"}};
+        for (const auto& s : shown) {
+            SCOPED_TRACE(s.language);
+            LanguageScope language(QString::fromLatin1(s.language));
+            L10n::installTranslator();
+            CategoriesSection card{catalog};
+            const auto tagText = [&](std::int64_t id) {
+                auto* tag = card.findChild<QAbstractButton*>(QStringLiteral("category-%1").arg(id));
+                return tag ? tag->text() : QString();
+            };
+            EXPECT_EQ(tagText(renamed.id).toStdString(), c.typed);
+            EXPECT_EQ(card.edit(*catalog.category(renamed.id))->nameField()->text().toStdString(), c.typed);
+            EXPECT_EQ(Catalog::displayName(*catalog.category(renamed.id)).toStdString(), c.typed);
+            EXPECT_EQ(tagText(untouched.id).toStdString(), s.untouchedShown);
+        }
+    }
+}

@@ -17,6 +17,7 @@
 #include "storage/Format.h"
 
 #include "CardTestHelpers.h"
+#include "LanguageScope.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -205,6 +206,33 @@ TEST_F(SettingsCardsTest, AppearanceAppliesAtOnceAndCurrencyWritesOnlyWhenChosen
     choose(*currency, QStringLiteral("CHF"));
     EXPECT_EQ(prefs().stringValue(QStringLiteral("currency")), QStringLiteral("CHF"));
     EXPECT_EQ(Format::currency(), QStringLiteral("CHF"));
+}
+
+// The picker names each currency in the interface language, the dollar and the
+// pound as well as the franc.
+TEST_F(SettingsCardsTest, CurrencyPickerNamesEveryCurrencyInTheInterfaceLanguage) {
+    FakePlatform platform;
+    const struct {
+        const char* language;
+        QStringList labels;
+    } cases[] = {{"fr",
+                  {QStringLiteral("EUR (euro)"), QStringLiteral("USD (dollar des États-Unis)"),
+                   QStringLiteral("GBP (livre sterling)"), QStringLiteral("CHF (franc suisse)"),
+                   QStringLiteral("CAD (dollar canadien)")}},
+                 {"en",
+                  {QStringLiteral("EUR (Euro)"), QStringLiteral("USD (US Dollar)"), QStringLiteral("GBP (British Pound)"),
+                   QStringLiteral("CHF (Swiss Franc)"), QStringLiteral("CAD (Canadian Dollar)")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        LanguageScope language(QString::fromLatin1(c.language));
+        std::unique_ptr<QWidget> card(PreferenceCards::general());
+        auto* currency = find<QComboBox>(*card, "currency");
+        ASSERT_NE(currency, nullptr);
+        QStringList labels;
+        for (int i = 0; i < currency->count(); ++i)
+            labels << currency->itemText(i);
+        EXPECT_EQ(labels.join(QStringLiteral(", ")).toStdString(), c.labels.join(QStringLiteral(", ")).toStdString());
+    }
 }
 
 TEST_F(SettingsCardsTest, PageRebuildsItsCardsFresh) {
