@@ -198,8 +198,14 @@ QNetworkRequest request(const CouchAccount& account, const QUrl& url, int timeou
 std::optional<Engine::Error> failure(const Response& r) {
     if (r.tooLarge)
         return error(Engine::Error::badAnswer, QStringLiteral("réponse de plus de %1 Mo").arg(answerLimit >> 20));
-    if (r.status >= 200 && r.status < 300)
+    const bool success = r.status >= 200 && r.status < 300;
+    // A success whose answer broke off on the way (the server stopped while a long
+    // poll waited) failed as the connection did. The network layer does not always
+    // call it an error: every answer of the protocol has a body, so none is a cut too.
+    if (success && r.network == QNetworkReply::NoError && !r.body.isEmpty())
         return std::nullopt;
+    if (success && r.network == QNetworkReply::NoError)
+        return error(Engine::Error::networkUnavailable, QStringLiteral("réponse vide : connexion coupée"));
     if (r.status == 401 || r.status == 403)
         return error(Engine::Error::notAuthenticated, QStringLiteral("HTTP %1").arg(r.status));
     if (r.status == 413 || r.status == 507)
@@ -210,7 +216,7 @@ std::optional<Engine::Error> failure(const Response& r) {
         return error(Engine::Error::requestRateLimited, QStringLiteral("HTTP 429"));
     if (r.status == 503)
         return error(Engine::Error::serviceUnavailable, QStringLiteral("HTTP 503"));
-    if (r.status > 0)
+    if (r.status > 0 && !success)
         return error(Engine::Error::general, QStringLiteral("HTTP %1").arg(r.status));
     switch (r.network) {
     case QNetworkReply::ConnectionRefusedError:
@@ -1640,6 +1646,7 @@ void CouchProvider::deleteZone(const Engine::ZoneID& zone, Engine::Done done) {
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         r.network = reply->error();
         r.networkText = reply->errorString();
+        r.body = reply->readAll();
         // Already gone is what was asked.
         done(r.status == 404 ? std::nullopt : Couch::failure(r));
     });

@@ -77,10 +77,14 @@ TEST(CouchEngine, AnswersBecomeTheDriversErrors) {
         int status;
         QNetworkReply::NetworkError network;
         std::optional<int> code;
+        QByteArray body = "{}";
     };
     const Case cases[] = {
         {200, QNetworkReply::NoError, std::nullopt},
         {201, QNetworkReply::NoError, std::nullopt},
+        // The server stopped after the head of its answer: a cut, not a success.
+        {200, QNetworkReply::RemoteHostClosedError, Engine::Error::networkUnavailable, "{\"resu"},
+        {200, QNetworkReply::NoError, Engine::Error::networkUnavailable, {}},
         {401, QNetworkReply::AuthenticationRequiredError, Engine::Error::notAuthenticated},
         {403, QNetworkReply::ContentAccessDenied, Engine::Error::notAuthenticated},
         {413, QNetworkReply::UnknownContentError, Engine::Error::quotaExceeded},
@@ -95,7 +99,7 @@ TEST(CouchEngine, AnswersBecomeTheDriversErrors) {
         {0, QNetworkReply::SslHandshakeFailedError, Engine::Error::general},
     };
     for (const Case& c : cases) {
-        const auto error = Couch::failure(Couch::Response{c.status, c.network, QStringLiteral("x"), {}});
+        const auto error = Couch::failure(Couch::Response{c.status, c.network, QStringLiteral("x"), c.body});
         EXPECT_EQ(error ? std::optional<int>(error->code) : std::nullopt, c.code) << c.status << " " << int(c.network);
     }
 }
