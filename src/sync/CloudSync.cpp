@@ -537,6 +537,14 @@ void CloudSync::handle(const Engine::Event& event) {
                 }
                 queuePending();
             },
+            [this](const Engine::WaitFailed& e) {
+                // Shown at once: "À jour" comes back only with the answer of a later exchange.
+                // One under way says itself how it ends.
+                if (exchanging_)
+                    return;
+                qCWarning(logSync, "Serveur de synchro sans réponse : %s", qUtf8Printable(e.error.description));
+                setStatus(Status::failed(message(e.error)));
+            },
             [this](const Engine::DidFetchChanges&) {
                 if (status_.kind == Status::Kind::syncing)
                     setStatus(Status::upToDate(Clock::shared().now()));

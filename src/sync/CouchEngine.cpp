@@ -1,5 +1,6 @@
 #include "sync/CouchEngine.h"
 
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "sync/CloudSync.h"
 #include "sync/SyncRecord.h"
@@ -40,6 +41,10 @@ constexpr int retryChunk = 100;
 // A failed exchange is tried again after this, then twice as late each time, up to the limit.
 constexpr int retryDelayFirstMs = 5000;
 constexpr int retryDelayLimitMs = 300000;
+// A long poll is cut after this, before its own transfer timeout could end it as a
+// failure: some servers keep it open for as long as nothing changes.
+constexpr int longPollCutMs = 60000;
+constexpr int longPollTimeoutMs = 70000;
 
 QJsonObject object(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }
 QByteArray compact(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
@@ -617,7 +622,9 @@ void CouchEngine::retryLater(const Engine::Error& e) {
     const int generation = generation_;
     const int delay = retryDelayMs_;
     retryDelayMs_ = std::min(retryDelayMs_ * 2, retryDelayLimitMs);
-    QTimer::singleShot(delay, this, [this, generation] {
+    // On the shared clock, made afresh: a test's clock drives the wait.
+    retryTimer_ = Clock::shared().makeTimer();
+    retryTimer_->start(delay / 1000.0, 0, false, [this, generation] {
         if (generation == generation_ && !busy_)
             delegate_.changesWaiting();
     });
@@ -903,6 +910,8 @@ QString CouchEngine::documentID(const QString& recordName) const {
 }
 
 void CouchEngine::fetchChanges(Engine::Done done) {
+    // Busy first: the poll cut here is no failure to report.
+    busy_ = true;
     if (polling())
         poll_->abort();
     prepare(done, [this, done] {
@@ -1516,22 +1525,25 @@ void CouchEngine::startLongPoll() {
     }
     const int generation = generation_;
     auto cut = std::make_shared<bool>(false);
+    const bool checkDue = left <= longPollCutMs;
     // The server answers as soon as anything changes, or empty after 50 s.
     poll_ = call("GET",
          QStringLiteral("/_changes?feed=longpoll&timeout=50000&limit=1&since=%1").arg(sinceText(since_)),
          {},
-         [this, generation, cut](const Couch::Response& r) {
+         [this, generation, cut, checkDue](const Couch::Response& r) {
              if (generation != generation_)
                  return;
              if (*cut) {
                  if (!busy_)
-                     checkServer();
+                     checkDue ? checkServer() : startLongPoll();
                  return;
              }
              const QJsonObject answer = object(r.body);
              const QJsonValue results = answer.value(QStringLiteral("results"));
              if (Couch::failure(r) || !results.isArray()) {
-                 pollLater();
+                 // Cut by an exchange, or failed under one: that exchange answers for it.
+                 if (!busy_)
+                     waitFailed(Couch::failure(r).value_or(unreadableAnswer(QStringLiteral("_changes"))));
                  return;
              }
              if (!results.toArray().isEmpty()) {
@@ -1546,8 +1558,8 @@ void CouchEngine::startLongPoll() {
              if (!busy_)
                  startLongPoll();
          },
-         70000);
-    QTimer::singleShot(int(left), poll_, [reply = poll_, cut] {
+         longPollTimeoutMs);
+    QTimer::singleShot(int(std::min<qint64>(left, longPollCutMs)), poll_, [reply = poll_, cut] {
         if (reply && !reply->isFinished()) {
             *cut = true;
             reply->abort();
@@ -1555,14 +1567,15 @@ void CouchEngine::startLongPoll() {
     });
 }
 
-void CouchEngine::pollLater() {
-    // Offline, refused or unreadable (also a database taken away under the poll):
-    // the driver's own timer keeps trying; poll again later, the check not later than due.
+void CouchEngine::waitFailed(const Engine::Error& e) {
+    // Offline, refused or unreadable (also a database taken away under the poll): the
+    // card must not go on saying "À jour" while nothing answers. The next exchange,
+    // tried as after a failed one, says when the server answers again; the poll
+    // follows it.
     const int generation = generation_;
-    QTimer::singleShot(std::min(30000, positionCheckMs_), this, [this, generation] {
-        if (generation == generation_ && !busy_)
-            startLongPoll();
-    });
+    delegate_.handle(Engine::WaitFailed{e});
+    if (generation == generation_)
+        retryLater(e);
 }
 
 void CouchEngine::wakeUp() {
@@ -1587,8 +1600,8 @@ void CouchEngine::checkServer() {
     poll_ = call("GET", QString(), {}, [this, generation](const Couch::Response& db) {
         if (generation != generation_ || busy_)
             return;
-        if (Couch::failure(db)) {
-            pollLater();
+        if (const auto e = Couch::failure(db)) {
+            waitFailed(*e);
             return;
         }
         if (below(object(db.body).value(QStringLiteral("update_seq")), since_)) {
@@ -1602,8 +1615,8 @@ void CouchEngine::checkServer() {
         poll_ = call("GET", checkpointPath(), {}, [this, generation](const Couch::Response& r) {
             if (generation != generation_ || busy_)
                 return;
-            if (r.status != 404 && Couch::failure(r)) {
-                pollLater();
+            if (const auto e = r.status != 404 ? Couch::failure(r) : std::nullopt) {
+                waitFailed(*e);
                 return;
             }
             const QJsonValue at = r.status == 404 ? QJsonValue(QJsonValue::Undefined)

@@ -20,6 +20,7 @@
 
 class QNetworkAccessManager;
 class QTimer;
+class Timer;
 
 // The CouchDB replication API as a sync engine: one database per zone, one
 // document per record named by a keyed hash of the record name, the record's
@@ -186,7 +187,9 @@ private:
 
     void startLongPoll();
     bool polling() const { return poll_ && !poll_->isFinished(); }
-    void pollLater();
+    // The wait on the server failed between exchanges: the driver hears it at once,
+    // and an exchange is tried again later.
+    void waitFailed(const Engine::Error& error);
     // Changes wait on the server: an exchange now, or after the one under way.
     void wakeUp();
     // Where the server stands, between exchanges: a database that counts fewer
@@ -242,6 +245,7 @@ private:
     int generation_ = 0;
     bool automatic_ = true;
     int retryDelayMs_ = 5000;  // the next retry after a failed exchange
+    std::unique_ptr<Timer> retryTimer_;
     bool busy_ = false;
     bool wake_ = false;  // changes arrived or were added while busy
     int working_ = 0;    // readings on a worker thread

@@ -110,12 +110,18 @@ struct SentRecordZoneChanges {
 // changes are read again from the start, and what this computer sent since may be
 // missing there.
 struct ServerWentBack {};
+// Between exchanges, the engine's wait on the server for changes failed (no
+// connection, an error, an answer that does not read): the engine tries an
+// exchange again later by itself.
+struct WaitFailed {
+    Error error;
+};
 struct DidFetchChanges {};
 struct DidSendChanges {};
 struct OtherEvent {};
 
 using Event = std::variant<StateUpdate, AccountChange, FetchedDatabaseChanges, FetchedRecordZoneChanges,
-                           SentRecordZoneChanges, ServerWentBack, DidFetchChanges, DidSendChanges, OtherEvent>;
+                           SentRecordZoneChanges, ServerWentBack, WaitFailed, DidFetchChanges, DidSendChanges, OtherEvent>;
 
 using Done = std::function<void(std::optional<Error>)>;
 

@@ -556,20 +556,26 @@ struct HeldProvider : Engine::Provider {
     }
     void deleteZone(const Engine::ZoneID&, Engine::Done done) override { done(std::nullopt); }
 };
+// A driver over a held engine, started: its first fetch waits for the test.
+class CloudSyncExchanges : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store.enable();
+        sync.start();
+        ASSERT_TRUE(spin([&] { return provider.engine && provider.engine->fetches.size() == 1; }));
+    }
+    TempDatabase temp;
+    SyncStore store{temp.db()};
+    HeldProvider provider;
+    CloudSync sync{store, provider};
+};
 }
 
 // "Synchroniser maintenant" pressed while an automatic exchange runs: the second
 // waits for the first (two at once would share the engine's position and
 // batches), then runs whole, and only then says it is done; a failure of the
 // first is what the card shows until the second starts.
-TEST(CloudSyncExchanges, OneAskedWhileAnotherRunsFollowsIt) {
-    TempDatabase temp;
-    SyncStore store(temp.db());
-    HeldProvider provider;
-    CloudSync sync(store, provider);
-    store.enable();
-    sync.start();
-    ASSERT_TRUE(spin([&] { return provider.engine && provider.engine->fetches.size() == 1; }));
+TEST_F(CloudSyncExchanges, OneAskedWhileAnotherRunsFollowsIt) {
     HeldEngine& engine = *provider.engine;
 
     int asked = 0;
@@ -595,4 +601,35 @@ TEST(CloudSyncExchanges, OneAskedWhileAnotherRunsFollowsIt) {
     sync.syncNow([&] { ++asked; });
     sync.stop();
     EXPECT_TRUE(spin([&] { return asked == 3; }));
+}
+
+// The engine's wait on the server fails between exchanges: the card says so at
+// once, with the failure's text; "À jour" comes back only with an exchange that
+// answered. A failure while an exchange runs is that exchange's to tell.
+TEST_F(CloudSyncExchanges, AFailedWaitShowsAtOnceAndUpToDateNeedsAnAnswer) {
+    HeldEngine& engine = *provider.engine;
+    const Engine::Error offline{Engine::Error::networkUnavailable, QStringLiteral("Connection refused"), true, std::nullopt};
+    sync.handle(Engine::WaitFailed{offline});
+    EXPECT_EQ(sync.status().kind, Kind::syncing);
+    HeldEngine::answer(engine.fetches);
+    HeldEngine::answer(engine.sends);
+    ASSERT_EQ(sync.status().kind, Kind::upToDate);
+
+    sync.handle(Engine::WaitFailed{offline});
+    const CloudSync::Status shown = CloudSync::Status::failed(QStringLiteral("Hors ligne\u202f: la synchro reprendra toute seule."));
+    EXPECT_EQ(sync.status(), shown);
+    // Ends of exchanges the driver did not start bring nothing back.
+    sync.handle(Engine::DidFetchChanges{});
+    sync.handle(Engine::DidSendChanges{});
+    EXPECT_EQ(sync.status(), shown);
+    // The engine's next try, still offline, then answered.
+    sync.changesWaiting();
+    EXPECT_EQ(sync.status().kind, Kind::syncing);
+    HeldEngine::answer(engine.fetches, offline);
+    EXPECT_EQ(sync.status(), shown);
+    sync.changesWaiting();
+    HeldEngine::answer(engine.fetches);
+    EXPECT_EQ(sync.status().kind, Kind::syncing);
+    HeldEngine::answer(engine.sends);
+    EXPECT_EQ(sync.status().kind, Kind::upToDate);
 }

@@ -2,6 +2,7 @@
 // can be read, or with what is not the protocol. Nothing of it is applied,
 // memory stays bounded, and the sync says it failed; once the server answers
 // honestly again, everything arrives.
+#include "platform/fake/FakeClock.h"
 #include "storage/Database.h"
 #include "sync/CloudSync.h"
 #include "sync/CouchEngine.h"
@@ -60,12 +61,14 @@ public:
         qint64 endless = 0;
         bool never = false;  // no answer at all
         int delayMs = 0;     // answered that much later
+        bool headOnly = false;  // the head of the answer, and its body never
     };
     std::function<Answer(const QByteArray& method, const QString& path, const QByteArray& body)> answer;
     QStringList asked;
 
     StubServer() {
         server_.listen(QHostAddress::LocalHost, 0);
+        port_ = server_.serverPort();
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = server_.nextPendingConnection()) {
                 socket->setParent(this);
@@ -73,7 +76,14 @@ public:
             }
         });
     }
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+    QString address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    // Stopped, connections are cut and refused; started again on the same port.
+    void stop() {
+        server_.close();
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->abort();
+    }
+    bool resume() { return server_.listen(QHostAddress::LocalHost, port_); }
 
 private:
     void read(QTcpSocket* socket) {
@@ -87,6 +97,11 @@ private:
     void respond(QTcpSocket* socket, const Answer& a) {
         if (a.never)
             return;
+        if (a.headOnly) {
+            socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " X\r\nContent-Type: application/json\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n");
+            return;
+        }
         if (a.delayMs > 0) {
             QTimer::singleShot(a.delayMs, socket, [this, socket, a] {
                 Answer now = a;
@@ -116,6 +131,7 @@ private:
     }
 
     QTcpServer server_;
+    quint16 port_ = 0;
     std::map<QTcpSocket*, QByteArray> pending_;
 };
 
@@ -228,7 +244,24 @@ StubServer::Answer ordinary(const QByteArray& method, const QString& path, const
     return {200, "{}"};
 }
 
+// The server's checkpoint of a computer: kept as written, missing until then.
+StubServer::Answer kept(const QByteArray& method, const QByteArray& body, QByteArray& checkpoint) {
+    if (method == "PUT") {
+        checkpoint = body;
+        return {201, "{\"ok\":true,\"rev\":\"0-1\"}"};
+    }
+    return checkpoint.isEmpty() ? StubServer::Answer{404, "{\"error\":\"not_found\"}"} : StubServer::Answer{200, checkpoint};
+}
+
 using Kind = CloudSync::Status::Kind;
+
+// The statuses (kind, date, text), for failure messages.
+std::string shownAs(const std::vector<CloudSync::Status>& statuses) {
+    std::string out;
+    for (const CloudSync::Status& s : statuses)
+        out += std::to_string(int(s.kind)) + " " + std::to_string(qint64(s.date)) + " " + s.text.toStdString() + "; ";
+    return out;
+}
 
 }  // namespace
 
@@ -369,13 +402,8 @@ TEST(HostileServer, AComputerWaitingOnTheFeedNoticesTheServerWentBack) {
         };
         StubServer stub;
         stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
-            if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/"))) {
-                if (method == "PUT") {
-                    checkpoint = body;
-                    return {201, "{\"ok\":true,\"rev\":\"0-1\"}"};
-                }
-                return checkpoint.isEmpty() ? StubServer::Answer{404, "{\"error\":\"not_found\"}"} : StubServer::Answer{200, checkpoint};
-            }
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/")))
+                return kept(method, body, checkpoint);
             const QString at = restored ? restoredPosition : position;
             if (path.contains(QLatin1String("feed=longpoll"))) {
                 // A CouchDB answers empty once its wait is over, with where it stands.
@@ -440,4 +468,81 @@ TEST(HostileServer, ALongPollThatEndsEmptyIsAskedAgain) {
     EXPECT_TRUE(spin([&] { return computer.count(QStringLiteral("project")) == 1; }));
     EXPECT_EQ(computer.count(QStringLiteral("client")), 1);
     computer.sync.stop();
+}
+
+// A computer up to date and waiting on the feed: the wait fails (the server stops
+// while the poll waits or during its answer, answers an error, or what is not the
+// protocol) and the card says so at once, before the wait for the next try is over;
+// nothing more is asked of the server until then, and "À jour" comes back only
+// once that try's exchange has answered.
+TEST(HostileServer, AFailedWaitOnTheFeedShowsAtOnceAndUpToDateOnlyAfterAnAnswer) {
+    struct Case {
+        const char* name;
+        StubServer::Answer poll;
+        bool stops;  // once the poll waits
+        int code;
+    };
+    const Case cases[] = {
+        {"the server stops while the poll waits", {200, {}, 0, true}, true, Engine::Error::networkUnavailable},
+        {"the server stops during its answer", {200, {}, 0, false, 0, true}, true, Engine::Error::networkUnavailable},
+        {"an error", {500, "{\"error\":\"unknown\"}"}, false, Engine::Error::general},
+        {"not the protocol", {200, "{\"ok\":true}"}, false, Engine::Error::badAnswer},
+    };
+    const Honest& h = honest();
+    const QJsonObject client = h.document(h.client(), QStringLiteral("1-c"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock(1'800'000'000);
+        Clock::setShared(&clock);
+        struct Restore {
+            ~Restore() { Clock::setShared(nullptr); }
+        } restore;
+        bool honestAgain = false;
+        QByteArray checkpoint;
+        StubServer stub;
+        stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/")))
+                return kept(method, body, checkpoint);
+            if (path.contains(QLatin1String("feed=longpoll")))
+                return honestAgain ? StubServer::Answer{200, {}, 0, true} : c.poll;  // honest: waits while nothing changes
+            return ordinary(method, path, body, [&] { return Honest::changes({client}, 1); }, [] { return QByteArray(); });
+        };
+        Computer computer(stub.address());
+        computer.provider.automatic = true;
+        std::vector<CloudSync::Status> statuses;
+        QObject::connect(&computer.sync, &CloudSync::statusChanged, [&] { statuses.push_back(computer.sync.status()); });
+        computer.sync.start();
+        if (c.stops) {
+            ASSERT_TRUE(spin([&] {
+                return computer.sync.status().kind == Kind::upToDate && !computer.provider.engine->busy() &&
+                       !stub.asked.filter(QStringLiteral("feed=longpoll")).isEmpty();
+            }, 30000));
+            stub.stop();
+        }
+        ASSERT_TRUE(spin([&] { return computer.sync.status().kind == Kind::failed; }, 30000))
+            << "still " << int(computer.sync.status().kind);
+        const CloudSync::Status shown = CloudSync::Status::failed(CloudSync::message(Engine::Error{c.code, {}, true, {}}));
+        const double first = clock.now();
+        EXPECT_EQ(statuses, (std::vector<CloudSync::Status>{CloudSync::Status::syncing(), CloudSync::Status::upToDate(first), shown}))
+            << shownAs(statuses);
+        // The clock stands still: no try yet, and nothing asked since the poll failed.
+        const qsizetype asked = stub.asked.size();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(stub.asked.size(), asked);
+        EXPECT_EQ(computer.sync.status(), shown) << shownAs({computer.sync.status()});
+
+        // The server answers again; the next try, once its wait is over, brings "À jour".
+        honestAgain = true;
+        if (c.stops) {
+            ASSERT_TRUE(stub.resume());
+        }
+        clock.advance(5);
+        ASSERT_TRUE(spin([&] { return computer.sync.status().kind == Kind::upToDate && !computer.provider.engine->busy(); }, 30000))
+            << computer.sync.status().text.toStdString();
+        EXPECT_EQ(statuses, (std::vector<CloudSync::Status>{CloudSync::Status::syncing(), CloudSync::Status::upToDate(first), shown,
+                                                             CloudSync::Status::syncing(), CloudSync::Status::upToDate(first + 5)}))
+            << shownAs(statuses);
+        computer.sync.stop();
+    }
 }

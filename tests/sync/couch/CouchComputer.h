@@ -43,7 +43,12 @@ public:
             while (QTcpSocket* in = nextPendingConnection()) {
                 auto* out = new QTcpSocket(in);
                 out->connectToHost(QHostAddress::LocalHost, target_);
-                connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+                connect(in, &QTcpSocket::readyRead, out, [this, in, out] {
+                    const QByteArray data = in->readAll();
+                    if (data.contains("feed=longpoll"))
+                        ++longPolls_;
+                    out->write(data);
+                });
                 connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
                 connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
                 connect(in, &QTcpSocket::disconnected, in, [in] { in->deleteLater(); });
@@ -60,9 +65,12 @@ public:
         sockets_.clear();
     }
     quint16 port() const { return port_; }
+    // Long polls of the change feed that went through.
+    int longPolls() const { return longPolls_; }
 
 private:
     quint16 target_;
+    int longPolls_ = 0;
     quint16 port_ = 0;
     std::vector<QPointer<QTcpSocket>> sockets_;
 };

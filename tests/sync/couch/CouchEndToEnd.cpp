@@ -5,6 +5,7 @@
 // shows in the clear.
 #include "CouchComputer.h"
 #include "../SyncRows.h"
+#include "platform/Clock.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "classification/Catalog.h"
 #include "sync/SyncSetup.h"
@@ -664,7 +665,7 @@ TEST_F(CouchEndToEnd, ARowEditedWhileItsBatchIsOnTheWayIsSentAfterwards) {
 // server brought back from an older copy counts fewer changes than that computer
 // read, and has none of its checkpoint: it finds out by itself, reads the feed
 // again from the start and receives an edit made there since, its card saying
-// "Synchronisation…", not "À jour", until it has.
+// offline while cut off, then "Synchronisation…", not "À jour", until it has.
 TEST_F(CouchEndToEnd, AQuietComputerReceivesWhatIsWrittenAfterTheServerIsRestored) {
     auto a = computer();
     auto quiet = computer();
@@ -698,14 +699,22 @@ TEST_F(CouchEndToEnd, AQuietComputerReceivesWhatIsWrittenAfterTheServerIsRestore
     c->db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
     ASSERT_TRUE(c->exchange());
     std::vector<Kind> statuses, whenApplied;
-    QObject::connect(&quiet->sync, &CloudSync::statusChanged, [&] { statuses.push_back(quiet->sync.status().kind); });
+    // Heard only during the case: its relay, gone at the end, fails the computer's poll.
+    QObject listening;
+    QObject::connect(&quiet->sync, &CloudSync::statusChanged, &listening, [&] { statuses.push_back(quiet->sync.status().kind); });
     quiet->sync.setOnApplied([&] { whenApplied.push_back(quiet->sync.status().kind); });
     ASSERT_TRUE(quietRelay.open());
     EXPECT_TRUE(spin([&] {
         return quiet->texts(QStringLiteral("SELECT color FROM client WHERE name = 'Atelier Karvel'")) == QStringList{QStringLiteral("peach")};
     }, 120000));
+    // Offline while cut off, then an exchange: "À jour" never comes straight from the failure.
     ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.front(), Kind::syncing);
+    EXPECT_NE(statuses.front(), Kind::upToDate);
+    for (std::size_t i = 1; i < statuses.size(); ++i) {
+        if (statuses[i] == Kind::upToDate) {
+            EXPECT_NE(statuses[i - 1], Kind::failed);
+        }
+    }
     EXPECT_FALSE(whenApplied.empty());
     EXPECT_EQ(whenApplied, std::vector<Kind>(whenApplied.size(), Kind::syncing));
     // It sent back what the copy lacked, and ends up to date.
@@ -718,4 +727,64 @@ TEST_F(CouchEndToEnd, AQuietComputerReceivesWhatIsWrittenAfterTheServerIsRestore
         ASSERT_TRUE(x->exchange());
     quiet->provider.engine->setAutomatic(false);
     expectEqual({a, quiet, c});
+}
+
+// A computer up to date and waiting on the server's feed. The server stops: its
+// card says so as soon as the wait fails, without waiting for the next try. The
+// server comes back from an older copy of its data: "À jour" returns only once an
+// exchange has answered, and what either computer wrote is everywhere again.
+TEST_F(CouchEndToEnd, AStoppedServerShowsAtOnceAndUpToDateReturnsOnlyAfterAnAnswer) {
+    auto a = computer();
+    auto b = computer();
+    a->provider.automatic = true;
+    a->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Atelier Karvel', 'teal')"));
+    ASSERT_TRUE(a->turnOn());
+    ASSERT_TRUE(b->turnOn());
+    ASSERT_TRUE(spin([&] { return relay->longPolls() > 0; }));
+    const auto copy = serverDocuments(network, database());
+    // Received by the waiting computer: it is past all the copy holds, and waits again.
+    const int polls = relay->longPolls();
+    b->db().run(QStringLiteral("INSERT INTO client (name, color) VALUES ('Studio Brume', 'peach')"));
+    ASSERT_TRUE(b->exchange());
+    ASSERT_TRUE(spin([&] {
+        return a->count(QStringLiteral("SELECT COUNT(*) FROM client")) == 2 && a->sync.status().kind == Kind::upToDate &&
+               !a->provider.engine->busy() && relay->longPolls() > polls;
+    }));
+
+    std::vector<CloudSync::Status> statuses;
+    QObject listening;  // heard only during the case
+    QObject::connect(&a->sync, &CloudSync::statusChanged, &listening, [&] { statuses.push_back(a->sync.status()); });
+    relay->stop();
+    ASSERT_TRUE(spin([&] { return !statuses.empty(); }, 60000)) << "still " << int(a->sync.status().kind);
+    EXPECT_EQ(statuses.front(), failed(Engine::Error::networkUnavailable)) << statuses.front().text.toStdString();
+
+    later();
+    a->db().run(QStringLiteral("UPDATE client SET color = 'lavender' WHERE name = 'Atelier Karvel'"));
+    restore(network, database(), copy);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::size_t whileStopped = statuses.size();
+    const double back = Clock::shared().now();
+    ASSERT_TRUE(relay->open());
+    EXPECT_TRUE(spin([&] {
+        return a->sync.status().kind == Kind::upToDate && a->store.pendingCount() == 0 && !a->provider.engine->busy();
+    }, 120000)) << a->sync.status().text.toStdString();
+    // Only from an exchange that began once the server was back, never straight from the failure.
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        if (statuses[i].kind != Kind::upToDate)
+            continue;
+        EXPECT_GE(i, whileStopped);
+        ASSERT_GT(i, 0u);
+        EXPECT_NE(statuses[i - 1].kind, Kind::failed);
+        EXPECT_GE(statuses[i].date, back);
+    }
+
+    // Each row once, as last written, on both and on a computer that joins now.
+    ASSERT_TRUE(b->exchange());
+    auto c = computer();
+    ASSERT_TRUE(c->turnOn());
+    a->provider.engine->setAutomatic(false);
+    ASSERT_TRUE(a->exchange());
+    EXPECT_EQ(c->texts(QStringLiteral("SELECT name || '/' || color FROM client ORDER BY name")),
+              (QStringList{QStringLiteral("Atelier Karvel/lavender"), QStringLiteral("Studio Brume/peach")}));
+    expectEqual({a, b, c});
 }
