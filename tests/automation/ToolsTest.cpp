@@ -10,12 +10,18 @@
 #include "storage/Database.h"
 #include "storage/ProjectStore.h"
 
+#include "FileWrites.h"
 #include "LanguageScope.h"
 #include "TempDatabase.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QEventLoop>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -766,6 +772,52 @@ TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
     const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
     EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(false));
     EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
+}
+
+// An assignment applied over a long history while a worker's long read keeps
+// the log from being copied into the file: the program's connection never
+// copies it itself, neither between the slices nor at the recorder's next
+// commit once the read is over (the copy of a log that long held the main
+// thread most of a second, waiting on the disk).
+struct WithFileWrites {
+    FileWrites writes;  // before every connection
+};
+
+class AssignmentWrites : public WithFileWrites, public MCPToolsTest {
+protected:
+    ~AssignmentWrites() override { QThreadPool::globalInstance()->waitForDone(); }
+};
+
+TEST_F(AssignmentWrites, theProgramsConnectionNeverCopiesTheLog) {
+    addProject(QStringLiteral("Karvel"));
+    const std::int64_t wanted = fill(80000, 150);
+    Database reader(temp.path(), Database::ReadOnly{});
+    reader.execute(QStringLiteral("BEGIN"));
+    reader.forEachRow(QStringLiteral("SELECT COUNT(*) FROM assignment"), {}, [](const Row&) {});
+    const Qt::HANDLE here = QThread::currentThreadId();
+    writes.clear();
+
+    std::optional<QJsonObject> answer;
+    applyToKarvel(QStringLiteral("0001-01-01T00:00"), QStringLiteral("9999-12-31T23:59"),
+                  [&](const std::optional<QJsonObject>& a) { answer = a; });
+    turnUntil([&] { return answer.has_value(); });
+    ASSERT_TRUE(answer);
+    const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+    ASSERT_FALSE(result.value(QStringLiteral("isError")).toBool());
+    EXPECT_EQ(result.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("activities")).toInteger(),
+              wanted);
+    QThreadPool::globalInstance()->waitForDone();
+    const std::optional<Database::Checkpoint> held = Database::checkpoint(temp.path());
+    ASSERT_TRUE(held);
+    ASSERT_GT(held->logFrames - held->copiedFrames, 1000) << "the read kept a long log uncopied";
+
+    // The read ends; the recorder writes its next row.
+    reader.execute(QStringLiteral("COMMIT"));
+    add(activity(clock.now(), clock.now() + 5, QStringLiteral("Firefox"), QStringLiteral("Docs")));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(writes.count(FileWrites::File::database, false, here), 0) << "the log was copied on the main thread";
+    EXPECT_EQ(writes.count(FileWrites::File::database, true, here), 0);
+    EXPECT_GT(writes.count(FileWrites::File::database, false, here, false), 0) << "nothing was copied aside";
 }
 
 // The answer of an interrupted assignment: French agrees with the activities
