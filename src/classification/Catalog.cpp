@@ -450,8 +450,10 @@ void Catalog::assignInSlices(std::vector<std::int64_t> ids, std::optional<std::i
     slicing_.push_back(std::move(slices));
     if (!sliceDue_) {
         sliceDue_ = true;
-        // Gone with the catalog: a quit stops between two slices.
-        QTimer::singleShot(0, this, [this] { writeNextSlice(); });
+        // Gone with the catalog: a quit stops between two slices. A timer
+        // even for the first: the step that asked (a worker's answer) and the
+        // first slice are then two turns of the loop, not one.
+        QTimer::singleShot(1, this, [this] { writeNextSlice(); });
     }
 }
 
