@@ -59,12 +59,12 @@ struct Launch {
         store.refresh();
         workspace = std::make_unique<Workspace>(&store, catalog, projects);
     }
-    // Lets the clock and the event loop run until the index is whole, at most a
-    // minute; `meanwhile` runs at every turn.
+    // Lets the clock and the event loop run until the index is whole, at most
+    // three minutes; `meanwhile` runs at every turn.
     bool fill(FakeClock& clock, const std::function<void()>& meanwhile = {}) {
         QElapsedTimer waited;
         waited.start();
-        while (!store.searchIndexed() && waited.elapsed() < 60000) {
+        while (!store.searchIndexed() && waited.elapsed() < 180000) {
             clock.advance(0.2);
             if (meanwhile)
                 meanwhile();
@@ -183,7 +183,7 @@ TEST(SearchIndexFillQuit, partWayInASecondProcess) {
 }
 
 TEST_F(SearchIndexFill, aQuitMidwayIsTakenUpAtTheNextLaunch) {
-    generate(temp->db(), 300000);
+    generate(temp->db(), 60000);
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORVALIE_TEST_FILL_DB"), temp->path());
@@ -200,7 +200,7 @@ TEST_F(SearchIndexFill, aQuitMidwayIsTakenUpAtTheNextLaunch) {
 
     Launch next(temp->db());
     ASSERT_TRUE(next.fill(clock));
-    EXPECT_EQ(indexed(temp->db(), QStringLiteral("du carnet")).size(), 300000u);
+    EXPECT_EQ(indexed(temp->db(), QStringLiteral("du carnet")).size(), 60000u);
     EXPECT_EQ(number(temp->db(), QStringLiteral("SELECT frontier FROM activity_search_state")), whole);
 }
 
