@@ -8,6 +8,7 @@
 #include "classification/Workspace.h"
 #include "focus/FocusController.h"
 #include "platform/Clock.h"
+#include "platform/ThreadPriority.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
 #include "storage/Format.h"
@@ -111,6 +112,7 @@ MCPTools::MCPTools(Workspace& workspace, ProjectStore& projects, Catalog& catalo
 
 MCPTools::~MCPTools() {
     // The reads stop between two days or statements; none outlives the stores.
+    waiting_.clear();
     *stop_ = true;
     for (const QPointer<QThread>& worker : workers_)
         if (worker)
@@ -118,7 +120,7 @@ MCPTools::~MCPTools() {
 }
 
 int MCPTools::reading() const {
-    int n = 0;
+    int n = int(waiting_.size());
     for (const QPointer<QThread>& worker : workers_)
         if (worker && !worker->isFinished())
             ++n;
@@ -221,16 +223,30 @@ void MCPTools::handle(const QJsonObject& message, Reply reply) {
 }
 
 void MCPTools::runOnWorker(std::function<std::function<void()>()> work) {
+    waiting_.push_back(std::move(work));
+    startWaiting();
+}
+
+int MCPTools::readersAtOnce() { return std::clamp(QThread::idealThreadCount() - 1, 1, 4); }
+
+void MCPTools::startWaiting() {
+    std::erase_if(workers_, [](const QPointer<QThread>& w) { return !w || w->isFinished(); });
     QObject* home = home_.get();
-    QThread* worker = QThread::create([home, work = std::move(work)] {
-        std::function<void()> then = work();
-        // Queued to this thread; an event for a deleted object is never delivered.
-        QMetaObject::invokeMethod(home, std::move(then), Qt::QueuedConnection);
-    });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    std::erase_if(workers_, [](const QPointer<QThread>& w) { return !w; });
-    workers_.emplace_back(worker);
-    worker->start(QThread::LowPriority);
+    while (!waiting_.empty() && int(workers_.size()) < readersAtOnce()) {
+        std::function<std::function<void()>()> work = std::move(waiting_.front());
+        waiting_.pop_front();
+        QThread* worker = QThread::create([home, work = std::move(work)] {
+            ThreadPriority::background();
+            std::function<void()> then = work();
+            // Queued to this thread; an event for a deleted object is never delivered.
+            QMetaObject::invokeMethod(home, std::move(then), Qt::QueuedConnection);
+        });
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        // The next call waiting reads once this one is done.
+        QObject::connect(worker, &QThread::finished, home, [this] { startWaiting(); }, Qt::QueuedConnection);
+        workers_.emplace_back(worker);
+        worker->start(QThread::LowPriority);
+    }
 }
 
 bool MCPTools::defer(const QJsonValue& id, const QString& name, const QJsonObject& arguments, const Reply& reply) {

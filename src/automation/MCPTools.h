@@ -8,6 +8,7 @@
 #include <QThread>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,8 +53,10 @@ public:
     // returns when a worker reads, at once otherwise. Every message is answered once.
     using Reply = std::function<void(const std::optional<QJsonObject>&)>;
     void handle(const QJsonObject& message, Reply reply);
-    // Worker threads still reading for a call.
+    // Calls still reading on a worker thread or waiting to.
     int reading() const;
+    // Calls that read at once, each on a thread of its own; the others wait their turn.
+    static int readersAtOnce();
     // One tool's result; throws ToolError.
     QJsonObject call(const QString& name, const QJsonObject& arguments);
 
@@ -114,7 +117,11 @@ private:
     // Starts the reads of a call on a worker; false when the call reads nothing
     // long (or reads no file) and is answered here.
     bool defer(const QJsonValue& id, const QString& name, const QJsonObject& arguments, const Reply& reply);
+    // Reads on a worker thread; when readersAtOnce() are already reading, the
+    // call waits its turn: fifty clients at once never make fifty threads
+    // whose allocations and memory maps the main thread would wait behind.
     void runOnWorker(std::function<std::function<void()>()> work);
+    void startWaiting();
     QJsonObject timeline(const QJsonObject& arguments);
     QJsonObject search(const QJsonObject& arguments);
     QJsonObject listProjects();
@@ -138,4 +145,5 @@ private:
     std::unique_ptr<QObject> home_;
     std::shared_ptr<std::atomic<bool>> stop_;
     std::vector<QPointer<QThread>> workers_;
+    std::deque<std::function<std::function<void()>()>> waiting_;
 };

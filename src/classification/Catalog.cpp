@@ -476,11 +476,33 @@ void Catalog::assignInSlices(std::vector<std::int64_t> ids, std::optional<std::i
     slices->category = SQLValue::optional(category);
     slices->source = source;
     slices->done = std::move(done);
-    // Gone with the catalog: a quit stops between two slices.
-    QTimer::singleShot(0, this, [this, slices] { writeSlice(slices); });
+    slicing_.push_back(std::move(slices));
+    if (!sliceDue_) {
+        sliceDue_ = true;
+        // Gone with the catalog: a quit stops between two slices. A timer
+        // even for the first: the step that asked (a worker's answer) and the
+        // first slice are then two turns of the loop, not one.
+        QTimer::singleShot(1, this, [this] { writeNextSlice(); });
+    }
 }
 
-void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
+void Catalog::writeNextSlice() {
+    sliceDue_ = false;
+    if (slicing_.empty())
+        return;
+    std::shared_ptr<Slices> slices = std::move(slicing_.front());
+    slicing_.pop_front();
+    if (writeSlice(slices))
+        slicing_.push_back(std::move(slices));
+    if (slicing_.empty() || sliceDue_)
+        return;
+    sliceDue_ = true;
+    // A timer, not a queued call (what a zero delay becomes): the loop's
+    // own timers come between two slices, not only its sockets and events.
+    QTimer::singleShot(1, this, [this] { writeNextSlice(); });
+}
+
+bool Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
     Sliced& state = slices->state;
     const auto finish = [&] {
         slices->release();
@@ -493,7 +515,7 @@ void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
         // As assign(): nothing written, nothing published.
         state.error = tr("Base de données indisponible.");
         slices->done(state);
-        return;
+        return false;
     }
     // The rows exist when written: the ids were read a while ago, and the
     // activities, the project or the category may have gone since.
@@ -532,18 +554,16 @@ void Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
         setWriteError(e.description());
         state.error = e.description();
         finish();
-        return;
+        return false;
     }
     state.written = at;
     ++state.slices;
     if (state.written < slices->ids.size()) {
         slices->checkpoint();
-        // A timer, not a queued call (what a zero delay becomes): the loop's
-        // own timers come between two slices, not only its sockets and events.
-        QTimer::singleShot(1, this, [this, slices] { writeSlice(slices); });
-        return;
+        return true;
     }
     finish();
+    return false;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,8 +118,9 @@ public:
                 std::optional<std::int64_t> category, const QString& source);
     // The same for any number of ids without holding the main thread: written a
     // slice at a time from the event loop, each slice its own transaction of at
-    // most `sliceIds` ids and about `sliceBudgetMs`. An activity deleted meanwhile
-    // is passed over and a project or category deleted meanwhile is written as
+    // most `sliceIds` ids and about `sliceBudgetMs`; assignments made at once
+    // take turns, one slice each, the event loop turning between any two. An
+    // activity deleted meanwhile is passed over and a project or category deleted meanwhile is written as
     // none, as their deletion would have left a row written before; an activity
     // changed meanwhile keeps the last write. After the last slice, or the one
     // that failed (logged, rolled back whole), one change is published and `done`
@@ -173,7 +175,14 @@ Q_SIGNALS:
 
 private:
     struct Slices;
-    void writeSlice(const std::shared_ptr<Slices>& slices);
+    // One slice of the assignment first in line, which then goes to the back
+    // of the line when it has more: assignments made at once take turns, and
+    // the event loop turns between any two slices.
+    void writeNextSlice();
+    // True when the assignment has more to write.
+    bool writeSlice(const std::shared_ptr<Slices>& slices);
+    std::deque<std::shared_ptr<Slices>> slicing_;
+    bool sliceDue_ = false;
     std::optional<QString> write(const QString& sql, const std::vector<SQLValue>& values);
     std::vector<Classified> classifyWith(const std::vector<Activity>& activities,
                                          const std::vector<Project>& projects,

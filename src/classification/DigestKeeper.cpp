@@ -76,15 +76,17 @@ void DigestKeeper::watchWrites() {
     const QString table = QStringLiteral("workspace_touched_%1").arg(++serial);
     const QString widen = QStringLiteral(
         "UPDATE %1 SET lo = MIN(COALESCE(lo, %2), %2), hi = MAX(COALESCE(hi, %3), %3);");
+    // Each row written here moves the file's count of writes once (DigestStore), and this one with it.
+    const QString own = QStringLiteral("UPDATE %1 SET own = own + 1;").arg(table);
     const auto onActivity = [&](const QString& event, const QStringList& rows) {
-        QString body;
+        QString body = own;
         for (const QString& row : rows)
             body += widen.arg(table, row + QStringLiteral(".start"), row + QStringLiteral(".end"));
         return QStringLiteral("CREATE TEMP TRIGGER %1_activity_%2 AFTER %3 ON main.activity BEGIN %4 END;")
             .arg(table, event.toLower(), event, body);
     };
     const auto onMark = [&](const QString& other, const QString& event, const QStringList& rows) {
-        QString body;
+        QString body = own;
         for (const QString& row : rows)
             body += QStringLiteral(
                         "UPDATE %1 SET lo = MIN(COALESCE(lo, a.start), a.start), hi = MAX(COALESCE(hi, a.end), a.end) "
@@ -93,7 +95,8 @@ void DigestKeeper::watchWrites() {
         return QStringLiteral("CREATE TEMP TRIGGER %1_%2_%3 AFTER %4 ON main.%2 BEGIN %5 END;")
             .arg(table, other, event.toLower(), event, body);
     };
-    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL); INSERT INTO temp.%1 VALUES (NULL, NULL);")
+    QString sql = QStringLiteral("CREATE TEMP TABLE %1 (lo REAL, hi REAL, own INTEGER NOT NULL);"
+                                 "INSERT INTO temp.%1 VALUES (NULL, NULL, 0);")
                       .arg(table);
     sql += onActivity(QStringLiteral("INSERT"), {QStringLiteral("NEW")});
     sql += onActivity(QStringLiteral("UPDATE"), {QStringLiteral("OLD"), QStringLiteral("NEW")});
@@ -148,13 +151,12 @@ void DigestKeeper::dropTouched() {
             lo = r.optionalReal(0);
             hi = r.optionalReal(1);
         });
-        std::optional<std::int64_t> version;
-        db.forEachRow(QStringLiteral("PRAGMA data_version"), {}, [&](const Row& r) { version = r.int64(0); });
-        if (version != dataVersion_) {
-            // Another connection committed: its writes were not watched here,
+        const std::optional<std::int64_t> mark = othersWrites(db);
+        if (mark != othersMark_) {
+            // Another connection wrote rows: its writes were not watched here,
             // but the file's triggers dropped the kept digests they touched.
-            const bool first = !dataVersion_;
-            dataVersion_ = version;
+            const bool first = !othersMark_;
+            othersMark_ = mark;
             if (!first)
                 dropAll();
         }
@@ -182,6 +184,22 @@ void DigestKeeper::dropTouched() {
     } catch (const DatabaseError&) {
         dropAll();
     }
+}
+
+std::optional<std::int64_t> DigestKeeper::othersWrites(Database& db) const {
+    std::optional<std::int64_t> mark;
+    if (!touchedTable_.isEmpty()) {
+        try {
+            db.forEachRow(QStringLiteral("SELECT (SELECT n FROM main.day_digest_writes) - own FROM temp.%1").arg(touchedTable_),
+                          {}, [&](const Row& r) { mark = r.optionalInt64(0); });
+        } catch (const DatabaseError&) {
+        }
+    }
+    if (mark)
+        return mark;
+    // A file without the count: any commit of another connection.
+    db.forEachRow(QStringLiteral("PRAGMA data_version"), {}, [&](const Row& r) { mark = r.int64(0); });
+    return mark;
 }
 
 DigestKeeper::Values DigestKeeper::values() const {
@@ -226,11 +244,9 @@ bool DigestKeeper::keep(std::vector<Fresh> fresh) {
             rows.push_back(DigestStore::Kept{f.day, f.next, f.body.isEmpty() ? f.digest.encode() : f.body});
         try {
             const auto save = [&] {
-                // Checked under the write lock: a commit of another connection
+                // Checked under the write lock: rows another connection wrote
                 // since the digests were read may have dropped some of them.
-                std::optional<std::int64_t> version;
-                db.forEachRow(QStringLiteral("PRAGMA data_version"), {}, [&](const Row& r) { version = r.int64(0); });
-                if (version != dataVersion_)
+                if (othersWrites(db) != othersMark_)
                     return false;
                 DigestStore::save(db, basis_, rows);
                 return true;

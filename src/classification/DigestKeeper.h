@@ -97,6 +97,11 @@ private:
     // Whether this workspace's file can keep digests and be read by a worker.
     bool keeps() const { return !path_.isEmpty(); }
     void watchWrites();
+    // Moves whenever another connection writes an activity, an assignment or a
+    // billing mark, and only then (not when it writes only elsewhere: the
+    // search index's fill); any commit of another connection without the
+    // watch or the file's count of writes. Throws DatabaseError.
+    std::optional<std::int64_t> othersWrites(Database& db) const;
     // Drops what the writes since the last call touched: the days written on
     // this connection, everything when another connection committed.
     void dropTouched();
@@ -136,7 +141,8 @@ private:
     QString touchedTable_;  // empty when writes are not watched
     Database* watchedDb_ = nullptr;  // the connection holding the triggers, while watched_ lives
     std::weak_ptr<const void> watched_;
-    std::optional<std::int64_t> dataVersion_;
+    // Where othersWrites() stood when last looked at.
+    std::optional<std::int64_t> othersMark_;
     // Moves whenever digests read before can no longer be trusted: a new
     // basis, another connection's commit.
     std::uint64_t generation_ = 0;

@@ -59,6 +59,21 @@ std::vector<Trigger> triggers() {
     };
 }
 
+// The count of writes: one more for every row of an activity, an assignment
+// or a billing mark written, inserted or deleted.
+constexpr int countingTriggers = 9;
+QString counting() {
+    QString sql = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS day_digest_writes (n INTEGER NOT NULL);\n"
+        "INSERT INTO day_digest_writes (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM day_digest_writes);\n");
+    for (const char* table : {"activity", "assignment", "billing"})
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"})
+            sql += QStringLiteral("CREATE TRIGGER IF NOT EXISTS day_digest_writes_%1_%2 AFTER %3 ON %1 "
+                                  "BEGIN UPDATE day_digest_writes SET n = n + 1; END;\n")
+                       .arg(QLatin1String(table), QString::fromLatin1(event).toLower(), QLatin1String(event));
+    return sql;
+}
+
 }  // namespace
 
 void ensure(Database& db) {
@@ -66,7 +81,7 @@ void ensure(Database& db) {
     QStringList names;
     for (const Trigger& t : wanted)
         names << QLatin1Char('\'') + QLatin1String(t.name) + QLatin1Char('\'');
-    std::int64_t tables = 0, present = 0;
+    std::int64_t tables = 0, present = 0, counted = 0;
     const auto count = [&](const QString& sql, std::int64_t& into) {
         db.forEachRow(sql, {}, [&](const Row& r) { into = r.int64(0); });
     };
@@ -74,9 +89,19 @@ void ensure(Database& db) {
     count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)")
               .arg(names.join(QLatin1Char(','))),
           present);
-    if (tables == 1 && present == std::int64_t(wanted.size()))
+    count(QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'day_digest_writes')"
+                         " + (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name GLOB 'day_digest_writes_*')"),
+          counted);
+    const bool digests = tables == 1 && present == std::int64_t(wanted.size());
+    if (digests && counted == 1 + countingTriggers)
         return;
-    QString sql = QStringLiteral(
+    QString sql = counting();
+    if (digests) {
+        // The count alone was missing: the digests kept are right.
+        db.transaction([&] { db.execute(sql); });
+        return;
+    }
+    sql += QStringLiteral(
         "CREATE TABLE IF NOT EXISTS day_digest (\n"
         "    day REAL PRIMARY KEY,\n"
         "    next REAL NOT NULL,\n"

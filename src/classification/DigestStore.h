@@ -22,6 +22,11 @@ namespace DigestStore {
 // Makes the table and its triggers when missing; a table found without one of
 // its triggers is emptied, since writes may have gone by unseen. Throws
 // DatabaseError (a file that cannot be written).
+// Beside it, the count of writes: every write of an activity, an assignment
+// or a billing mark moves it, whatever connection makes it (table
+// day_digest_writes, column n). A connection that counts its own writes tells
+// from it whether another one wrote there, which PRAGMA data_version does not
+// tell apart from a commit that wrote only elsewhere (the search index's fill).
 void ensure(Database& db);
 
 // A fingerprint of what classifies the days and where they are cut (hexadecimal).

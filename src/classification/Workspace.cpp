@@ -9,6 +9,7 @@
 #include "storage/DeviceMerge.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "storage/SearchIndexFill.h"
 
 #include <QThreadPool>
 #include <QTimer>
@@ -46,20 +47,32 @@ Workspace::Workspace(ActivityStore* store, Catalog& catalog, ProjectStore& proje
         digests_ = new DigestKeeper(*this);
         connect(digests_, &DigestKeeper::recomputingChanged, this, &Workspace::recomputingChanged);
         connect(digests_, &DigestKeeper::totalsChanged, this, &Workspace::totalsChanged);
-        // The search index of an older file is filled a slice at a time, each
-        // well under a frame's worth of the main thread.
+        // The search index of an older file is filled once the launch is over,
+        // on a worker with a connection of its own; a database in memory has
+        // no other connection and is filled here, a slice at a time.
         if (!store_->searchIndexed()) {
             searchFill_ = Clock::shared().makeTimer();
-            searchFill_->start(0.2, 0.1, true, [this] {
-                if (store_->fillSearchIndex(2000))
-                    QMetaObject::invokeMethod(this, [this] { searchFill_.reset(); }, Qt::QueuedConnection);
-            });
+            if (const auto path = readerPath()) {
+                searchFill_->start(0.2, 0.1, false, [this, path = *path] {
+                    searchWorker_ = std::make_unique<SearchIndexFill>(path);
+                    connect(searchWorker_.get(), &SearchIndexFill::finished, this, [this] {
+                        store_->checkSearchIndex();
+                        searchWorker_.reset();
+                    });
+                });
+            } else {
+                searchFill_->start(0.2, 0.1, true, [this] {
+                    if (store_->fillSearchIndex(2000))
+                        QMetaObject::invokeMethod(this, [this] { searchFill_.reset(); }, Qt::QueuedConnection);
+                });
+            }
         }
     }
 }
 
 Workspace::~Workspace() {
     // Its workers stop and are waited for, and its watch leaves the connection.
+    searchWorker_.reset();
     delete digests_;
 }
 

@@ -20,6 +20,7 @@ class Database;
 class Timer;
 class ProgramCalendar;
 class ProjectStore;
+class SearchIndexFill;
 
 // The one facade through which the program reads classified time and makes the
 // edits that touch several rows. Whole past days are kept classified in a cache
@@ -206,6 +207,7 @@ private:
     std::uint64_t generation_ = 0;  // moves whenever the caches are emptied
     DigestKeeper* digests_ = nullptr;  // with a store
     std::unique_ptr<Timer> searchFill_;
+    std::unique_ptr<SearchIndexFill> searchWorker_;
     std::optional<QString> writeError_;
     std::optional<QString> readError_;
 };

@@ -106,26 +106,43 @@ bool ActivityStore::fillSearchIndex(int rows) {
     if (searchIndexed_)
         return true;
     try {
-        db_.transaction([&] {
-            const std::int64_t frontier = searchFrontier();
-            std::optional<std::int64_t> last;
-            db_.forEachRow(QStringLiteral("SELECT MAX(id) FROM (SELECT id FROM activity WHERE id > ? ORDER BY id LIMIT ?)"),
-                           {SQLValue(frontier), SQLValue(rows)}, [&](const Row& r) { last = r.optionalInt64(0); });
-            if (!last) {
-                db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"),
-                        {SQLValue(std::numeric_limits<std::int64_t>::max())});
-                return;
-            }
-            db_.run(QStringLiteral("INSERT INTO activity_search (rowid, app_name, title, domain, path, url)\n"
-                                   "SELECT id, app_name, title, domain, path, url FROM activity WHERE id > ? AND id <= ?"),
-                    {SQLValue(frontier), SQLValue(*last)});
-            db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"), {SQLValue(*last)});
-        });
-        searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
+        return fillSearchIndexSlice(rows);
     } catch (const DatabaseError&) {
         return true;  // nothing more to do: the search walks the rows
     }
+}
+
+bool ActivityStore::fillSearchIndexSlice(int rows) {
+    // The write lock from the start (Database::transaction): the rows above the
+    // frontier are read as they are, and no write of another connection comes
+    // between that read and the slice's own writes.
+    db_.transaction([&] {
+        const std::int64_t frontier = searchFrontier();
+        if (frontier == std::numeric_limits<std::int64_t>::max())
+            return;
+        std::optional<std::int64_t> last;
+        db_.forEachRow(QStringLiteral("SELECT MAX(id) FROM (SELECT id FROM activity WHERE id > ? ORDER BY id LIMIT ?)"),
+                       {SQLValue(frontier), SQLValue(rows)}, [&](const Row& r) { last = r.optionalInt64(0); });
+        if (!last) {
+            db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"),
+                    {SQLValue(std::numeric_limits<std::int64_t>::max())});
+            return;
+        }
+        db_.run(QStringLiteral("INSERT INTO activity_search (rowid, app_name, title, domain, path, url)\n"
+                               "SELECT id, app_name, title, domain, path, url FROM activity WHERE id > ? AND id <= ?"),
+                {SQLValue(frontier), SQLValue(*last)});
+        db_.run(QStringLiteral("UPDATE activity_search_state SET frontier = ?"), {SQLValue(*last)});
+    });
+    searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
     return searchIndexed_;
+}
+
+void ActivityStore::checkSearchIndex() {
+    try {
+        searchIndexed_ = searchFrontier() == std::numeric_limits<std::int64_t>::max();
+    } catch (const DatabaseError&) {
+        searchIndexed_ = false;
+    }
 }
 
 std::optional<std::int64_t> ActivityStore::holdSearchIndex() {

@@ -86,7 +86,14 @@ public:
     // Indexes up to `rows` more rows for the search; true when every row is
     // indexed (or the index cannot be had). Until then the search walks the rows.
     bool fillSearchIndex(int rows);
+    // The same in one transaction of its own, for a connection other than the
+    // one that made the index (SearchIndexFill's): true when every row is
+    // indexed. Throws DatabaseError.
+    bool fillSearchIndexSlice(int rows);
     bool searchIndexed() const { return searchIndexed_; }
+    // Reads again whether every row is indexed, once another connection filled
+    // the index; never throws.
+    void checkSearchIndex();
     // Many rows written in one transaction of the caller's are indexed together
     // at its end rather than one by one (eight times cheaper): holdSearchIndex()
     // before the rows, releaseSearchIndex() with what it returned after them,

@@ -4,6 +4,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "storage/LogCopier.h"
 #include "storage/Schema.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,12 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <list>
 #include <system_error>
+#include <thread>
 
 // ---- Row --------------------------------------------------------------------
 
@@ -327,8 +330,51 @@ Database::Database(const QString& path, ReadOnly) : path_(path), readOnly_(true)
     sqlite3_busy_timeout(db_, 2000);
 }
 
+Database::Database(const QString& path, Writer) : path_(path) {
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(SQLITE_CANTOPEN));
+        closeHandle();
+        throw openingError(path, reason);
+    }
+    sqlite3_busy_handler(db_, busy, this);
+    try {
+        if (sqlite3_db_readonly(db_, "main") == 1)
+            throw DatabaseError(explained(SQLITE_READONLY, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY))),
+                                DatabaseError::Fault::readOnly);
+        execute(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;"));
+    } catch (...) {
+        closeHandle();
+        throw;
+    }
+}
+
+int Database::busy(void* self, int count) {
+    // SQLite's own wait naps up to 100 ms at a time: against a worker that
+    // writes a few milliseconds at a time it would miss the gaps between them
+    // again and again. A nap of a millisecond takes the next gap.
+    auto* db = static_cast<Database*>(self);
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+    if (count == 0)
+        db->busySince_ = now;
+    if (std::chrono::steady_clock::duration(now - db->busySince_) >= std::chrono::milliseconds(2000))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+int Database::committed(void* self, sqlite3* handle, const char*, int pages) {
+    auto* db = static_cast<Database*>(self);
+    if (db->checkpointHolds_ > 0 || db->autoCheckpoint_ <= 0 || pages < db->autoCheckpoint_)
+        return SQLITE_OK;
+    // Without an application there is no pool: copied here, as SQLite would.
+    if (!db->aside_->request(db->path_))
+        sqlite3_wal_checkpoint_v2(handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 void Database::open(std::int64_t migrateTo) {
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_handler(db_, busy, this);
     const std::int64_t version = userVersion();
     if (version > schemaVersion) {
         qCCritical(logDatabase, "Base d'une version plus récente de Orvalie (%lld) : non ouverte",
@@ -336,6 +382,9 @@ void Database::open(std::int64_t migrateTo) {
         throw NewerDatabaseError(version);
     }
     execute(QStringLiteral("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;"));
+    forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { autoCheckpoint_ = int(r.int64(0)); });
+    aside_ = std::make_unique<LogCopier>();
+    sqlite3_wal_hook(db_, committed, this);
     migrate(migrateTo);
     refuseReadOnly();
 }
@@ -468,27 +517,13 @@ bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_)
 
 int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
-int Database::autoCheckpoint() {
-    int pages = 0;
-    forEachRow(QStringLiteral("PRAGMA wal_autocheckpoint"), {}, [&](const Row& r) { pages = int(r.int64(0)); });
-    return pages;
-}
+int Database::autoCheckpoint() const { return checkpointHolds_ > 0 ? 0 : autoCheckpoint_; }
 
-void Database::holdCheckpoints() {
-    if (checkpointHolds_++ > 0 || !db_)
-        return;
-    try {
-        autoCheckpointBefore_ = autoCheckpoint();
-    } catch (const DatabaseError&) {
-        autoCheckpointBefore_ = 1000;  // SQLite's own default
-    }
-    sqlite3_wal_autocheckpoint(db_, 0);
-}
+void Database::holdCheckpoints() { ++checkpointHolds_; }
 
 void Database::releaseCheckpoints() {
-    if (checkpointHolds_ == 0 || --checkpointHolds_ > 0 || !db_)
-        return;
-    sqlite3_wal_autocheckpoint(db_, autoCheckpointBefore_);
+    if (checkpointHolds_ > 0)
+        --checkpointHolds_;
 }
 
 std::optional<Database::Checkpoint> Database::checkpoint(const QString& path) {
@@ -598,7 +633,10 @@ bool Database::onDisk() const {
 }
 
 void Database::transaction(const std::function<void()>& work) {
-    execute(QStringLiteral("BEGIN"));
+    // The write lock from the start: a transaction that reads before it writes
+    // would fail at its first write, without waiting, when another connection
+    // (a worker's) committed meanwhile.
+    execute(readOnly_ ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     try {
         work();
         execute(QStringLiteral("COMMIT"));

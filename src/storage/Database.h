@@ -16,6 +16,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class LogCopier;
 
 // A view of the current result row, valid only inside a decoder.
 class Row {
@@ -66,6 +67,14 @@ public:
     // write. It must stay on one thread at a time.
     struct ReadOnly {};
     Database(const QString& path, ReadOnly);
+    // A second connection that writes, for a pass over the whole history on a
+    // worker thread (a few hundred rows to a short transaction): no migration,
+    // no pending restore, never creates the file. Its commits do not wait for
+    // the disk (the log keeps the file whole, and the next commit of the
+    // program's own connection writes them for good) and it copies the log
+    // into the file itself, on its own thread. It must stay on one thread at a time.
+    struct Writer {};
+    Database(const QString& path, Writer);
     ~Database();
     bool readOnly() const { return readOnly_; }
     // Statements of this connection stop with a DatabaseError soon after the
@@ -120,14 +129,18 @@ public:
     // Whether a transaction is open on this connection.
     bool inTransaction() const;
 
-    // Automatic checkpoints, off during a long series of writes: a checkpoint
-    // of a big log inside one of its commits holds the thread for a long
-    // moment. The first hold turns them off, the last release puts the
-    // setting back, so holds that overlap never leave them off.
+    // The connection that opened the file copies its log into the file on a
+    // pool thread, never inside one of its own commits: that copy of a big log
+    // (after a long series of writes, or another connection's) would hold the
+    // thread for a long moment, waiting on the disk. A commit that leaves the
+    // log at autoCheckpoint() pages or more asks for it. During a long series
+    // of writes the holder asks between its slices instead: the first hold
+    // turns the asking off, the last release turns it back on, so holds that
+    // overlap never leave it off.
     void holdCheckpoints();
     void releaseCheckpoints();
-    // Log pages after which a commit checkpoints (0: never).
-    int autoCheckpoint();
+    // Log pages after which a commit has the log copied (0: never, while held).
+    int autoCheckpoint() const;
 
     // What a checkpoint did: frames in the log, frames now copied into the file.
     struct Checkpoint {
@@ -180,6 +193,10 @@ private:
     void refuseReadOnly();
     void closeHandle();
     void migrate(std::int64_t target);
+    // Waits for another connection's write lock in short naps, 2000 ms in all.
+    static int busy(void* self, int count);
+    // After each commit of the program's own connection.
+    static int committed(void* self, sqlite3* db, const char* schema, int pages);
 
     QString path_;
     bool readOnly_ = false;
@@ -190,7 +207,9 @@ private:
     std::unique_ptr<StatementCache> cache_;
     std::int64_t compiled_ = 0;
     int checkpointHolds_ = 0;
-    int autoCheckpointBefore_ = 0;
+    int autoCheckpoint_ = 0;  // set when the hook is installed
+    std::unique_ptr<LogCopier> aside_;
+    std::int64_t busySince_ = 0;  // steady nanoseconds: when the current wait began
     int syncHolds_ = 0;
     std::optional<std::int64_t> syncBefore_;  // the level taken back after the holds
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);

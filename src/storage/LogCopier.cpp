@@ -5,13 +5,13 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 
-void LogCopier::request(const QString& path) {
+bool LogCopier::request(const QString& path) {
     // Not once the program is going: the pool is waited for at its end.
     if (!QCoreApplication::instance())
-        return;
+        return false;
     state_->again = true;
     if (state_->running.exchange(true))
-        return;
+        return true;
     QThreadPool::globalInstance()->start([path, state = state_] {
         do {
             // Not copied now is left in the log; the connection's own checkpoints take it later.
@@ -20,4 +20,5 @@ void LogCopier::request(const QString& path) {
             state->running = false;
         } while (state->again && !state->running.exchange(true));
     });
+    return true;
 }

@@ -10,7 +10,8 @@
 // copy once more, so the last writes are never left for a later commit.
 class LogCopier {
 public:
-    void request(const QString& path);
+    // False when there is no application (and so no pool): nothing was asked.
+    bool request(const QString& path);
 
 private:
     struct State {

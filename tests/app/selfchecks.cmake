@@ -100,6 +100,12 @@ add_test(NAME bench_idle_tiny
   COMMAND bench_idle --days 0,2 --seconds 1 --settle 2 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-idle-tiny)
 orvalie_test_environment(bench_idle_tiny)
 set_tests_properties(bench_idle_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")
+# The first launch over a file an older version left (ten years by hand:
+# bench_idle --first-launch --days 3653).
+add_test(NAME bench_idle_first_launch_tiny
+  COMMAND bench_idle --first-launch --days 2 --limit 120 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-idle-first-tiny)
+orvalie_test_environment(bench_idle_first_launch_tiny)
+set_tests_properties(bench_idle_first_launch_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")
 
 # No platform Qt would try can start: the reason and status 1, not Qt's abort.
 add_test(NAME missing_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/missing_display.sh $<TARGET_FILE:orvalie>)

@@ -10,12 +10,18 @@
 #include "storage/Database.h"
 #include "storage/ProjectStore.h"
 
+#include "FileWrites.h"
 #include "LanguageScope.h"
 #include "TempDatabase.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QEventLoop>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -733,6 +739,88 @@ TEST_F(MCPToolsTest, AnAppliedAssignmentIsWrittenASliceAtATime) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
 }
 
+// Fifty clients at once: their reads take turns on a few workers (fifty threads
+// at once made the main thread wait behind their allocations and memory maps),
+// and every call is answered once, with its own figures.
+TEST_F(MCPToolsTest, FiftyCallsAtOnceReadOnAFewWorkers) {
+    addProject(QStringLiteral("Karvel"));
+    fill(6000, 60);
+    // Worker threads alive (named so by Qt); one that has just finished may
+    // still be leaving beside the one that took its place.
+    const auto threads = [] {
+        int n = 0;
+        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "QThread")
+                ++n;
+        }
+        return n;
+    };
+    const int before = threads();
+    constexpr int calls = 50;
+    std::vector<int> answers(calls, 0);
+    std::vector<std::int64_t> activities(calls, -1), expected(calls, 0);
+    for (int k = 0; k < calls; ++k) {
+        // Each call a day of its own.
+        const QDate date = QDate(2024, 12, 1).addDays(k), next = date.addDays(1);
+        const QString day = date.toString(Qt::ISODate);
+        expected[std::size_t(k)] = temp.db().query(
+            QStringLiteral("SELECT COUNT(*) FROM activity WHERE kind != 'idle' AND start >= ? AND start < ?"),
+            {paris(date.year(), date.month(), date.day()), paris(next.year(), next.month(), next.day())},
+            [](const Row& r) { return r.int64(0); }).front();
+        tools.handle(message(QStringLiteral("tools/call"),
+                             {{QStringLiteral("name"), QStringLiteral("assign_time")},
+                              {QStringLiteral("arguments"), QJsonObject{{QStringLiteral("project"), QStringLiteral("Karvel")},
+                                                                        {QStringLiteral("from"), day + QStringLiteral("T00:00")},
+                                                                        {QStringLiteral("to"), day + QStringLiteral("T23:59")}}}},
+                             k + 1),
+                     [&, k](const std::optional<QJsonObject>& a) {
+                         ++answers[std::size_t(k)];
+                         activities[std::size_t(k)] = a->value(QStringLiteral("result")).toObject()
+                                                          .value(QStringLiteral("structuredContent")).toObject()
+                                                          .value(QStringLiteral("activities")).toInteger(-1);
+                     });
+    }
+    int most = 0;
+    turnUntil([&] {
+        most = std::max(most, threads() - before);
+        return tools.reading() == 0;
+    });
+    EXPECT_LE(most, 2 * MCPTools::readersAtOnce()) << "threads reading at once";
+    for (int k = 0; k < calls; ++k) {
+        EXPECT_EQ(answers[std::size_t(k)], 1) << k;
+        EXPECT_EQ(activities[std::size_t(k)], expected[std::size_t(k)]) << k;
+    }
+}
+
+// Assignments applied at once take turns: one slice, then the event loop,
+// then one slice of any, so the loop never waits for a slice of each.
+TEST_F(MCPToolsTest, AssignmentsAppliedAtOnceTakeTurnsSliceBySlice) {
+    const std::int64_t karvel = addProject(QStringLiteral("Karvel"));
+    const std::int64_t wanted = fill(30000, 150);
+    const QString byTool = QStringLiteral("project_id = %1 AND source = 'manual'").arg(karvel);
+    std::vector<std::int64_t> seen;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { seen.push_back(assigned(byTool)); });
+    turns.start(0);
+    int answers = 0;
+    const auto answered = [&](const std::optional<QJsonObject>&) { ++answers; };
+    constexpr int calls = 6;  // each about 35 days, three slices
+    for (int k = 0; k < calls; ++k) {
+        const QDate from = QDate(2024, 12, 1).addDays(35 * k);
+        applyToKarvel(from.toString(Qt::ISODate) + QStringLiteral("T00:00"),
+                      from.addDays(35).toString(Qt::ISODate) + QStringLiteral("T00:00"), answered);
+    }
+    turnUntil([&] { return answers == calls; });
+    turns.stop();
+    ASSERT_EQ(answers, calls);
+    EXPECT_EQ(assigned(byTool), wanted);
+    std::int64_t most = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        most = std::max(most, seen[i] - seen[i - 1]);
+    EXPECT_LE(most, std::int64_t(Catalog::sliceIds)) << "more than one slice between two turns of the loop";
+}
+
 // A write that fails midway keeps the slices before it and says how far it went.
 TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
     addProject(QStringLiteral("Karvel"));
@@ -766,6 +854,52 @@ TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
     const QJsonObject structured = result.value(QStringLiteral("structuredContent")).toObject();
     EXPECT_EQ(structured.value(QStringLiteral("applied")), QJsonValue(false));
     EXPECT_EQ(structured.value(QStringLiteral("activities")).toInteger(), wanted);
+}
+
+// An assignment applied over a long history while a worker's long read keeps
+// the log from being copied into the file: the program's connection never
+// copies it itself, neither between the slices nor at the recorder's next
+// commit once the read is over (the copy of a log that long held the main
+// thread most of a second, waiting on the disk).
+struct WithFileWrites {
+    FileWrites writes;  // before every connection
+};
+
+class AssignmentWrites : public WithFileWrites, public MCPToolsTest {
+protected:
+    ~AssignmentWrites() override { QThreadPool::globalInstance()->waitForDone(); }
+};
+
+TEST_F(AssignmentWrites, theProgramsConnectionNeverCopiesTheLog) {
+    addProject(QStringLiteral("Karvel"));
+    const std::int64_t wanted = fill(80000, 150);
+    Database reader(temp.path(), Database::ReadOnly{});
+    reader.execute(QStringLiteral("BEGIN"));
+    reader.forEachRow(QStringLiteral("SELECT COUNT(*) FROM assignment"), {}, [](const Row&) {});
+    const Qt::HANDLE here = QThread::currentThreadId();
+    writes.clear();
+
+    std::optional<QJsonObject> answer;
+    applyToKarvel(QStringLiteral("0001-01-01T00:00"), QStringLiteral("9999-12-31T23:59"),
+                  [&](const std::optional<QJsonObject>& a) { answer = a; });
+    turnUntil([&] { return answer.has_value(); });
+    ASSERT_TRUE(answer);
+    const QJsonObject result = answer->value(QStringLiteral("result")).toObject();
+    ASSERT_FALSE(result.value(QStringLiteral("isError")).toBool());
+    EXPECT_EQ(result.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("activities")).toInteger(),
+              wanted);
+    QThreadPool::globalInstance()->waitForDone();
+    const std::optional<Database::Checkpoint> held = Database::checkpoint(temp.path());
+    ASSERT_TRUE(held);
+    ASSERT_GT(held->logFrames - held->copiedFrames, 1000) << "the read kept a long log uncopied";
+
+    // The read ends; the recorder writes its next row.
+    reader.execute(QStringLiteral("COMMIT"));
+    add(activity(clock.now(), clock.now() + 5, QStringLiteral("Firefox"), QStringLiteral("Docs")));
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(writes.count(FileWrites::File::database, false, here), 0) << "the log was copied on the main thread";
+    EXPECT_EQ(writes.count(FileWrites::File::database, true, here), 0);
+    EXPECT_GT(writes.count(FileWrites::File::database, false, here, false), 0) << "nothing was copied aside";
 }
 
 // The answer of an interrupted assignment: French agrees with the activities

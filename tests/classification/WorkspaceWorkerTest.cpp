@@ -193,6 +193,39 @@ TEST_F(WorkspaceWorker, wholePastDaysTotalsAreKeptUntilOneOfTheirDaysChanges) {
     }
 }
 
+// Another connection's commit that writes no activity, assignment or billing
+// mark (the search index filled by its worker) leaves the digests in memory
+// and the kept totals as they are; one that writes a row still drops them.
+TEST_F(WorkspaceWorker, aCommitElsewhereThatWritesNoRowKeepsTheDigests) {
+    generate(40);
+    const double today = cal.startOfDay(clock.now());
+    const SpanTotals first = ws.totals(Insights::distantPast, today);
+    const int days = ws.digestDays();
+    ASSERT_GE(days, 40);
+    const DigestCounts before = ws.digestCounts();
+    {
+        Database other(t.path());
+        ActivityStore index(other);
+        while (!index.fillSearchIndexSlice(500)) {
+        }
+    }
+    const SpanTotals again = ws.totals(Insights::distantPast, today);
+    EXPECT_EQ(ws.digestCounts().read, before.read) << "the digests were read again from the file";
+    EXPECT_EQ(ws.digestCounts().computed, before.computed);
+    EXPECT_EQ(ws.digestCounts().added, before.added) << "the kept totals were dropped";
+    EXPECT_EQ(ws.digestDays(), days);
+    EXPECT_EQ(again.amountCents, first.amountCents);
+
+    {
+        Database other(t.path());
+        ActivityStore(other).insert(app(QStringLiteral("com.microsoft.vscode"), QStringLiteral("Code"),
+                                        cal.addDays(today, -3) + 20 * 3600, cal.addDays(today, -3) + 21 * 3600,
+                                        QStringLiteral("Karvel")));
+    }
+    EXPECT_NEAR(ws.totals(Insights::distantPast, today).active, first.active + 3600, 1e-6);
+    EXPECT_GT(ws.digestCounts().read, before.read) << "read again from the file after a row written elsewhere";
+}
+
 TEST_F(WorkspaceWorker, everyRequestIsAnsweredOnceWithItsOwnSpan) {
     generate(20);
     const double to = cal.endOfDay(clock.now());

@@ -343,8 +343,8 @@ TEST(ImportJob, failureMidwayRemovesTheEarlierSlices) {
     EXPECT_TRUE(Importer::pending(&s.temp.db()).empty());
 }
 
-// While a job runs, none of its commits checkpoints the log (a big log's
-// checkpoint held the window) nor waits for the disk; the settings come back
+// While a job runs, none of its commits asks for a copy of the log (the job
+// asks between its slices) nor waits for the disk; the settings come back
 // however the job ends.
 TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
     enum class Ending { done, failedMidway, failedAtOnce, undone, dropped };
@@ -362,12 +362,13 @@ TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
         SCOPED_TRACE(c.name);
         Stores s;
         Database& db = s.temp.db();
-        db.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 321"));
+        const int before = db.autoCheckpoint();
+        ASSERT_GT(before, 0);
         std::unique_ptr<Importer::Job> job;
         if (c.ending == Ending::undone) {
             const auto imported = Importer::run(previewWith(hours(300)), QStringLiteral("f.csv"), true, s.workspace);
             ASSERT_TRUE(imported);
-            ASSERT_EQ(db.autoCheckpoint(), 321);
+            ASSERT_EQ(db.autoCheckpoint(), before);
             job = Importer::Job::undoing(imported->batch, s.workspace);
         } else {
             if (c.ending == Ending::failedMidway)
@@ -393,7 +394,7 @@ TEST(ImportJob, automaticCheckpointsAreOffWhileItRunsAndComeBackHoweverItEnds) {
                                           ? Importer::Job::Outcome::done
                                           : Importer::Job::Outcome::failed);
         }
-        EXPECT_EQ(db.autoCheckpoint(), 321);
+        EXPECT_EQ(db.autoCheckpoint(), before);
         // The commits' wait for the disk, relaxed while it ran, is back too.
         EXPECT_EQ(s.count(QStringLiteral("PRAGMA synchronous")), 2);
         QThreadPool::globalInstance()->waitForDone();

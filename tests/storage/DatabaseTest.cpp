@@ -1,3 +1,4 @@
+#include "FileWrites.h"
 #include "TempDatabase.h"
 #include "platform/AppIdentity.h"
 #include "storage/Database.h"
@@ -6,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -192,7 +195,7 @@ TEST(Database, transactionRollsBackOnFirstError) {
     EXPECT_EQ(count.at(0), 0);
 }
 
-// A long write in slices holds back the connection's own checkpoints and its
+// A long write in slices holds back the copies of the log its commits ask for and its
 // waits for the disk; another connection copies the log into the file
 // meanwhile; the holds nest and their end takes both settings back.
 TEST(Database, slicedWritesHoldCheckpointsAndSync) {
@@ -201,13 +204,13 @@ TEST(Database, slicedWritesHoldCheckpointsAndSync) {
     const auto pragma = [&](const char* name) {
         return db.query(QStringLiteral("PRAGMA ") + QLatin1String(name), {}, [](const Row& r) { return r.int64(0); }).at(0);
     };
-    const std::int64_t sync = pragma("synchronous"), autoCheckpoint = pragma("wal_autocheckpoint");
+    const std::int64_t sync = pragma("synchronous"), autoCheckpoint = db.autoCheckpoint();
     ASSERT_GT(autoCheckpoint, 0);
     for (int i = 0; i < 2; ++i) {
         db.holdCheckpoints();
         db.holdSync();
     }
-    EXPECT_EQ(pragma("wal_autocheckpoint"), 0);
+    EXPECT_EQ(db.autoCheckpoint(), 0);
     EXPECT_EQ(pragma("synchronous"), std::min<std::int64_t>(sync, 1));
     const qint64 before = QFileInfo(t.path()).size();
     // Twice the pages after which the connection would copy the log itself.
@@ -222,19 +225,54 @@ TEST(Database, slicedWritesHoldCheckpointsAndSync) {
 
     db.releaseCheckpoints();
     db.releaseSync();
-    EXPECT_EQ(pragma("wal_autocheckpoint"), 0) << "one hold is left";
+    EXPECT_EQ(db.autoCheckpoint(), 0) << "one hold is left";
     ASSERT_TRUE(Database::checkpoint(t.path()));
     EXPECT_GT(QFileInfo(t.path()).size(), before + autoCheckpoint * 4000 * 3 / 2);
     db.releaseCheckpoints();
     db.releaseSync();
-    EXPECT_EQ(pragma("wal_autocheckpoint"), autoCheckpoint);
+    EXPECT_EQ(db.autoCheckpoint(), autoCheckpoint);
     EXPECT_EQ(pragma("synchronous"), sync);
     // More releases than holds change nothing.
     db.releaseCheckpoints();
     db.releaseSync();
-    EXPECT_EQ(pragma("wal_autocheckpoint"), autoCheckpoint);
+    EXPECT_EQ(db.autoCheckpoint(), autoCheckpoint);
 
     EXPECT_FALSE(Database::checkpoint(t.folder() + QStringLiteral("/missing.sqlite")));
+}
+
+// The program's connection never copies its log into the file itself, not
+// even the long log a worker's read kept from being copied: a thread of the
+// pool does, beside it.
+TEST(Database, theProgramsConnectionLeavesTheLogToAnotherThread) {
+    FileWrites writes;
+    {
+        TempDatabase t;
+        Database& db = t.db();
+        db.execute(QStringLiteral("CREATE TABLE big (x BLOB)"));
+        // A long read on a worker's connection, begun before the writes.
+        Database reader(t.path(), Database::ReadOnly{});
+        reader.execute(QStringLiteral("BEGIN"));
+        reader.forEachRow(QStringLiteral("SELECT COUNT(*) FROM big"), {}, [](const Row&) {});
+        const Qt::HANDLE here = QThread::currentThreadId();
+        writes.clear();
+        // Twice the pages after which SQLite copies the log itself.
+        for (int i = 0; i < 20; ++i)
+            db.transaction([&] {
+                db.run(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 99) "
+                                      "INSERT INTO big SELECT randomblob(4000) FROM k"));
+            });
+        QThreadPool::globalInstance()->waitForDone();
+        reader.execute(QStringLiteral("COMMIT"));
+        // The next commit here, with the whole log still to copy.
+        db.run(QStringLiteral("INSERT INTO big VALUES (randomblob(10))"));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(writes.count(FileWrites::File::database, false, here), 0) << "the log was copied on this thread";
+        EXPECT_EQ(writes.count(FileWrites::File::database, true, here), 0);
+        EXPECT_GT(writes.count(FileWrites::File::database, false, here, false), 0) << "nothing was copied aside";
+        const std::optional<Database::Checkpoint> left = Database::checkpoint(t.path());
+        ASSERT_TRUE(left);
+        EXPECT_EQ(left->copiedFrames, left->logFrames) << "left in the log";
+    }
 }
 
 TEST(Database, dumpKeepsColumnOrderAndTypes) {

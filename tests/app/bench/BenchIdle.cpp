@@ -19,6 +19,18 @@
 // program): the first run over a new one also fills its search index and day
 // digests at launch. Figures only: it fails only when a size gives no figures or
 // a call no answer.
+//
+//   bench_idle --first-launch [--days 3653] [--dir FOLDER]
+//
+// The first launch over a history that an older version left: no search index,
+// no day digests, none of the store's own indexes. Each run starts from a fresh
+// copy of a file never launched ("first-…" in FOLDER) and lasts until the search
+// index is filled: how long that takes, the main thread's processor time (per
+// 30 s and in all), its longest step, the longest gap between the beats of a
+// 10 ms timer (what the window and the endpoint wait at worst), the longest of
+// the recorder's writes made every five seconds meanwhile, the file's size
+// before and after, and how long the stores' creation and the launch took
+// (called outside the event loop, so in no step).
 #include "app/AppController.h"
 #include "app/AppModel.h"
 #include "app/AreaViews.h"
@@ -29,6 +41,7 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "storage/ActivityStore.h"
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -40,6 +53,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QTimer>
@@ -48,6 +62,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <map>
 
 namespace {
@@ -212,7 +227,93 @@ int child(TimedApplication<QApplication>& app, const QString& path, double secon
     return 0;
 }
 
+// The search index of the file is whole (read on the program's own connection).
+bool searchFilled(Database& db) {
+    bool filled = false;
+    try {
+        db.forEachRow(QStringLiteral("SELECT frontier FROM activity_search_state"), {},
+                      [&](const Row& r) { filled = r.int64(0) == std::numeric_limits<std::int64_t>::max(); });
+    } catch (const DatabaseError&) {
+    }
+    return filled;
+}
+
+double fileMegabytes(const QString& path) {
+    return double(QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size()) / 1e6;
+}
+
+// The first launch over a file no version of the program with a search index
+// opened, until its index is filled (at most `limit` seconds).
+int firstLaunch(TimedApplication<QApplication>& app, const QString& path, double limit) {
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("onboardingDone"), true);
+    qputenv("ORVALIE_DB", path.toUtf8());
+    VisualKit::install();
+    AreaViews::registerAll();
+    const double before = fileMegabytes(path);
+    QElapsedTimer timer;
+    timer.start();
+    const double mainStart = threadMilliseconds();
+    app.restart();
+    AppController controller(true);
+    controller.createStores();
+    controller.launch();
+    controller.showMain(Page::dashboard);
+    // The stores' creation and the launch's steps, called here outside the event loop.
+    const double launchMilliseconds = timer.nsecsElapsed() / 1e6;
+    Database* db = controller.database();
+    ActivityStore* store = controller.activityStore();
+    if (!db || !store)
+        return 1;
+    // The recorder's writes, as its tick makes them every five seconds over a
+    // window in front (offscreen it records nothing): a row opened, then its end moved.
+    double longestWrite = 0;
+    int writes = 0;
+    std::int64_t row = 0;
+    const auto tick = [&] {
+        QElapsedTimer write;
+        write.start();
+        const double now = Clock::shared().now();
+        try {
+            if (row == 0) {
+                Activity a;
+                a.start = now;
+                a.end = now + 5;
+                a.bundleID = QStringLiteral("org.gnome.TextEditor");
+                a.appName = QStringLiteral("Éditeur de texte");
+                a.title = QStringLiteral("premier lancement zanzibar");
+                row = store->insert(a);
+            } else {
+                store->updateEnd(row, now);
+            }
+            ++writes;
+        } catch (const DatabaseError& e) {
+            print("écriture refusée : %s\n", qUtf8Printable(e.description()));
+        }
+        longestWrite = std::max(longestWrite, write.nsecsElapsed() / 1e6);
+    };
+    tick();
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, tick);
+    ticks.start(5000);
+    bool filled = searchFilled(*db);
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] { filled = searchFilled(*db); });
+    check.start(1000);
+    const Stall stall = longestStall([] {}, [&] { return filled || timer.nsecsElapsed() / 1e9 > limit; });
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    const double main = (threadMilliseconds() - mainStart) / 1e3;
+    // The row written meanwhile is found, once.
+    const auto found = store->search(QStringLiteral("zanzibar"), 0, Clock::shared().now() + 60, 10);
+    print("first %.1f %.3f %.2f %.1f %.1f %.1f %.1f %d %.0f %.0f %d %d %.0f\n", seconds, main * 30 / seconds, main,
+          app.longestWall, app.longestProcessor, stall.wall * 1e3, longestWrite, writes, before, fileMegabytes(path),
+          filled ? 1 : 0, int(found.size()), launchMilliseconds);
+    controller.closeCurrent();
+    return 0;
+}
+
 struct Figures {
+    QStringList first;
     QStringList launch, idle;
     std::map<QString, QStringList> calls;
 };
@@ -221,7 +322,9 @@ Figures parse(const QByteArray& output) {
     Figures f;
     for (const QByteArray& raw : output.split('\n')) {
         const QStringList words = QString::fromUtf8(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (words.value(0) == QLatin1String("launch"))
+        if (words.value(0) == QLatin1String("first"))
+            f.first = words.mid(1);
+        else if (words.value(0) == QLatin1String("launch"))
             f.launch = words.mid(1);
         else if (words.value(0) == QLatin1String("idle"))
             f.idle = words.mid(1);
@@ -251,10 +354,16 @@ int main(int argc, char** argv) {
     QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-idle");
     QString childPath;
     bool calls = true;
+    bool first = false;
+    double limit = 1800;
     for (int i = 1; i < args.size(); ++i) {
         const QString value = args.value(i + 1);
         if (args[i] == QLatin1String("--no-calls")) {
             calls = false;
+            continue;
+        }
+        if (args[i] == QLatin1String("--first-launch")) {
+            first = true;
             continue;
         }
         if (args[i] == QLatin1String("--seconds"))
@@ -265,6 +374,11 @@ int main(int argc, char** argv) {
             folder = value;
         else if (args[i] == QLatin1String("--child"))
             childPath = value;
+        else if (args[i] == QLatin1String("--first-child")) {
+            childPath = value;
+            first = true;
+        } else if (args[i] == QLatin1String("--limit"))
+            limit = std::max(1.0, value.toDouble());
         else if (args[i] == QLatin1String("--days")) {
             sizes.clear();
             for (const QString& d : value.split(QLatin1Char(',')))
@@ -276,17 +390,29 @@ int main(int argc, char** argv) {
         ++i;
     }
     if (!childPath.isEmpty())
-        return child(app, childPath, seconds, settle, calls);
+        return first ? firstLaunch(app, childPath, limit) : child(app, childPath, seconds, settle, calls);
 
     QDir().mkpath(folder);
     std::vector<std::pair<int, Figures>> measured;
     for (int days : sizes) {
-        const QString path = historyPath(folder, days);
-        if (!QFile::exists(path)) {
+        // A first launch runs on a copy of a file never launched, made again each time.
+        const QString generated = first ? folder + QStringLiteral("/first-") + QFileInfo(historyPath(folder, days)).fileName()
+                                        : historyPath(folder, days);
+        if (!QFile::exists(generated)) {
             QElapsedTimer timer;
             timer.start();
-            generate(path, days);
-            print("%s : %d jours générés en %.1f s\n", qUtf8Printable(path), days, timer.nsecsElapsed() / 1e9);
+            generate(generated, days);
+            print("%s : %d jours générés en %.1f s\n", qUtf8Printable(generated), days, timer.nsecsElapsed() / 1e9);
+        }
+        QString path = generated;
+        if (first) {
+            path = folder + QStringLiteral("/first-launch.sqlite");
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(path + suffix);
+            if (!QFile::copy(generated, path)) {
+                std::fprintf(stderr, "Copie impossible : %s\n", qUtf8Printable(path));
+                return 1;
+            }
         }
         // Its own preferences, folders and no session bus: nothing of the user's is read or written.
         QTemporaryDir home;
@@ -302,13 +428,40 @@ int main(int argc, char** argv) {
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList childArgs{QStringLiteral("--child"), path, QStringLiteral("--seconds"), QString::number(seconds),
                               QStringLiteral("--settle"), QString::number(settle)};
-        if (!calls || days != sizes.back())
+        if (first)
+            childArgs = {QStringLiteral("--first-child"), path, QStringLiteral("--limit"), QString::number(limit)};
+        else if (!calls || days != sizes.back())
             childArgs << QStringLiteral("--no-calls");
         run.start(QCoreApplication::applicationFilePath(), childArgs);
         run.waitForFinished(-1);
         const QByteArray output = run.readAllStandardOutput();
         std::fputs(output.constData(), stdout);
         measured.emplace_back(days, parse(output));
+    }
+
+    if (first) {
+        bool whole = true;
+        for (const auto& [days, f] : measured) {
+            const QStringList& l = f.first;
+            if (l.size() < 12) {
+                whole = false;
+                continue;
+            }
+            print("\nPremier lancement sur %s : index de recherche %s en %s s ; fil principal %s s par 30 s (%s s en "
+                  "tout) ; plus long pas %s ms (processeur %s ms) ; plus long écart entre battements %s ms ; plus "
+                  "longue des %s écritures du relevé %s ms ; base %s Mo puis %s Mo ; ligne écrite pendant le "
+                  "remplissage trouvée %s fois ; création des magasins et lancement (hors boucle) %s ms\n",
+                  qUtf8Printable(sizeName(days)), l[10] == QLatin1String("1") ? "rempli" : "non rempli",
+                  qUtf8Printable(l[0]), qUtf8Printable(l[1]), qUtf8Printable(l[2]), qUtf8Printable(l[3]),
+                  qUtf8Printable(l[4]), qUtf8Printable(l[5]), qUtf8Printable(l[7]), qUtf8Printable(l[6]),
+                  qUtf8Printable(l[8]), qUtf8Printable(l[9]), qUtf8Printable(l[11]),
+                  qUtf8Printable(l.value(12, QStringLiteral("?"))));
+            whole = whole && l[10] == QLatin1String("1") && l[11] == QLatin1String("1");
+        }
+        if (!whole)
+            return 1;
+        print("Mesures terminées\n");
+        return 0;
     }
 
     print("\n%-10s %12s %12s %14s %14s %10s %12s %14s\n", "historique", "fil princ.", "processus", "plus long pas",

@@ -5,8 +5,9 @@
 // second, the longest main-thread step (the longest single event the main
 // thread handled: a slice, a timer, the worker's answer; wall time, with its
 // processor time beside) and the longest gap between the beats of a 10 ms
-// timer; then the same for the write alone, with its number of slices, and
-// for the same write in one transaction.
+// timer; then the same for fifty clients at once, each applying its fiftieth
+// of the history, for the write alone, with its number of slices, and for the
+// same write in one transaction.
 // Goal: no main-thread step over 100 ms. Figures only: it fails only when the
 // answer or the rows are wrong.
 //
@@ -112,6 +113,48 @@ int main(int argc, char** argv) {
         std::printf("wrong answer (%d answers, %lld rows written): %s\n", answers, static_cast<long long>(atAnswer),
                     qUtf8Printable(result.value(QStringLiteral("content")).toArray().first().toObject()
                                        .value(QStringLiteral("text")).toString()));
+        return 1;
+    }
+
+    // Fifty clients at once, each applying its fiftieth of the history to
+    // another project: fifty reads on workers, fifty series of slices.
+    Project lumen;
+    lumen.name = QStringLiteral("Lumen");
+    projects.save(lumen);
+    constexpr int clients = 50;
+    const double last = first + double(rows / perDay + 1) * 86400;
+    int answered = 0, failed = 0;
+    timer.restart();
+    app.restart();
+    stall = longestMainThreadStall([&](std::function<void()> finished) {
+        for (int k = 0; k < clients; ++k) {
+            const auto at = [&](int i) {
+                return QDateTime::fromSecsSinceEpoch(qint64(first + (last - first) * i / clients), Qt::UTC)
+                    .toString(Qt::ISODate);
+            };
+            QJsonObject part = call;
+            QJsonObject params = part.value(QStringLiteral("params")).toObject();
+            params.insert(QStringLiteral("arguments"),
+                          QJsonObject{{QStringLiteral("project"), QStringLiteral("Lumen")},
+                                      {QStringLiteral("from"), at(k)},
+                                      {QStringLiteral("to"), at(k + 1)},
+                                      {QStringLiteral("dry_run"), false}});
+            part.insert(QStringLiteral("params"), params);
+            part.insert(QStringLiteral("id"), k + 2);
+            tools.handle(part, [&, finished](const std::optional<QJsonObject>& a) {
+                const QJsonObject r = a ? a->value(QStringLiteral("result")).toObject() : QJsonObject();
+                if (!a || r.value(QStringLiteral("isError")).toBool())
+                    ++failed;
+                if (++answered == clients)
+                    finished();
+            });
+        }
+    });
+    report("50 clients at once (each 1/50)", timer.nsecsElapsed() / 1e9, stall, wanted, app);
+    const std::int64_t lumenRows = count(db, QStringLiteral("SELECT COUNT(*) FROM assignment JOIN project ON "
+                                                            "project.id = assignment.project_id WHERE project.name = 'Lumen'"));
+    if (failed != 0 || lumenRows != wanted) {
+        std::printf("wrong answers (%d failed, %lld rows written)\n", failed, static_cast<long long>(lumenRows));
         return 1;
     }
 

@@ -1,0 +1,145 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QThread>
+
+#include <cstring>
+#include <vector>
+
+// Which threads write a database's files: while it lives, every connection
+// that opens a file through SQLite's default file system (any thread, any
+// connection) goes through it, and each write or sync of a main database file
+// or of its log is noted with the thread that made it. Made before the
+// connections it watches and destroyed after they closed.
+class FileWrites {
+public:
+    enum class File { database, log };
+    struct Write {
+        File file;
+        bool sync = false;  // a sync, not a write
+        Qt::HANDLE thread = nullptr;
+    };
+
+    FileWrites() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "orvalie-file-writes";
+        vfs_.szOsFile = int(sizeof(Watched)) + base_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &FileWrites::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~FileWrites() {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(base_, 1);
+    }
+    FileWrites(const FileWrites&) = delete;
+    FileWrites& operator=(const FileWrites&) = delete;
+
+    // The writes (or syncs) of `file` made on `thread`, or on every other thread.
+    int count(File file, bool sync, Qt::HANDLE thread, bool onThread = true) const {
+        QMutexLocker lock(&mutex_);
+        int n = 0;
+        for (const Write& w : writes_)
+            if (w.file == file && w.sync == sync && (w.thread == thread) == onThread)
+                ++n;
+        return n;
+    }
+    void clear() {
+        QMutexLocker lock(&mutex_);
+        writes_.clear();
+    }
+
+private:
+    struct Watched {
+        sqlite3_file base;
+        FileWrites* owner;
+        File kind;
+        bool watched;
+        sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+
+    void note(File file, bool sync) {
+        QMutexLocker lock(&mutex_);
+        writes_.push_back({file, sync, QThread::currentThreadId()});
+    }
+
+    static Watched* of(sqlite3_file* f) { return reinterpret_cast<Watched*>(f); }
+
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        auto* self = static_cast<FileWrites*>(vfs->pAppData);
+        Watched* w = of(file);
+        w->owner = self;
+        w->watched = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0;
+        w->kind = (flags & SQLITE_OPEN_WAL) ? File::log : File::database;
+        const int rc = self->base_->xOpen(self->base_, name, w->real(), flags, outFlags);
+        // SQLite closes a file whose methods are set, even after a failed open.
+        w->base.pMethods = w->real()->pMethods ? &methods : nullptr;
+        return rc;
+    }
+
+    static int close(sqlite3_file* f) { return of(f)->real()->pMethods->xClose(of(f)->real()); }
+    static int read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+        return of(f)->real()->pMethods->xRead(of(f)->real(), buffer, amount, offset);
+    }
+    static int write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+        Watched* w = of(f);
+        if (w->watched)
+            w->owner->note(w->kind, false);
+        return w->real()->pMethods->xWrite(w->real(), buffer, amount, offset);
+    }
+    static int truncate(sqlite3_file* f, sqlite3_int64 size) {
+        return of(f)->real()->pMethods->xTruncate(of(f)->real(), size);
+    }
+    static int sync(sqlite3_file* f, int flags) {
+        Watched* w = of(f);
+        if (w->watched)
+            w->owner->note(w->kind, true);
+        return w->real()->pMethods->xSync(w->real(), flags);
+    }
+    static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
+        return of(f)->real()->pMethods->xFileSize(of(f)->real(), size);
+    }
+    static int lock(sqlite3_file* f, int level) { return of(f)->real()->pMethods->xLock(of(f)->real(), level); }
+    static int unlock(sqlite3_file* f, int level) { return of(f)->real()->pMethods->xUnlock(of(f)->real(), level); }
+    static int checkReservedLock(sqlite3_file* f, int* out) {
+        return of(f)->real()->pMethods->xCheckReservedLock(of(f)->real(), out);
+    }
+    static int fileControl(sqlite3_file* f, int op, void* arg) {
+        return of(f)->real()->pMethods->xFileControl(of(f)->real(), op, arg);
+    }
+    static int sectorSize(sqlite3_file* f) { return of(f)->real()->pMethods->xSectorSize(of(f)->real()); }
+    static int deviceCharacteristics(sqlite3_file* f) {
+        return of(f)->real()->pMethods->xDeviceCharacteristics(of(f)->real());
+    }
+    static int shmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+        return of(f)->real()->pMethods->xShmMap(of(f)->real(), region, size, extend, out);
+    }
+    static int shmLock(sqlite3_file* f, int offset, int n, int flags) {
+        return of(f)->real()->pMethods->xShmLock(of(f)->real(), offset, n, flags);
+    }
+    static void shmBarrier(sqlite3_file* f) { of(f)->real()->pMethods->xShmBarrier(of(f)->real()); }
+    static int shmUnmap(sqlite3_file* f, int deleteFlag) {
+        return of(f)->real()->pMethods->xShmUnmap(of(f)->real(), deleteFlag);
+    }
+    static int fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+        return of(f)->real()->pMethods->xFetch(of(f)->real(), offset, amount, out);
+    }
+    static int unfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return of(f)->real()->pMethods->xUnfetch(of(f)->real(), offset, page);
+    }
+
+    // The unix files' methods are of version 3, as these.
+    static inline const sqlite3_io_methods methods = {
+        3,        &close,      &read,        &write,   &truncate,   &sync,     &fileSize,
+        &lock,    &unlock,     &checkReservedLock,     &fileControl, &sectorSize, &deviceCharacteristics,
+        &shmMap,  &shmLock,    &shmBarrier,  &shmUnmap, &fetch,     &unfetch};
+
+    sqlite3_vfs* base_ = nullptr;
+    sqlite3_vfs vfs_{};
+    mutable QMutex mutex_;
+    std::vector<Write> writes_;
+};
