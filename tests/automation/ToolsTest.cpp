@@ -781,10 +781,12 @@ TEST_F(MCPToolsTest, FiftyCallsAtOnceReadOnAFewWorkers) {
                                                           .value(QStringLiteral("activities")).toInteger(-1);
                      });
     }
+    // The answer of an assignment comes after its slices, a turn or more after
+    // its read ended: wait for every answer, not only for the reads.
     int most = 0;
     turnUntil([&] {
         most = std::max(most, threads() - before);
-        return tools.reading() == 0;
+        return tools.reading() == 0 && std::count(answers.begin(), answers.end(), 0) == 0;
     });
     EXPECT_LE(most, 2 * MCPTools::readersAtOnce()) << "threads reading at once";
     for (int k = 0; k < calls; ++k) {
