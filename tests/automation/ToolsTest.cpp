@@ -741,33 +741,33 @@ TEST_F(MCPToolsTest, AnAppliedAssignmentIsWrittenASliceAtATime) {
 
 // Fifty clients at once: their reads take turns on a few workers (fifty threads
 // at once made the main thread wait behind their allocations and memory maps),
-// and every call is answered once, with its own figures.
-TEST_F(MCPToolsTest, FiftyCallsAtOnceReadOnAFewWorkers) {
+// and every call is answered once, with its own figures. Each read has a
+// read-only connection of its own for as long as it reads: those open at once
+// are counted, not threads, which may still be ending after their read.
+struct WithFileWrites {
+    FileWrites writes;  // before every connection
+};
+
+class ManyClients : public WithFileWrites, public MCPToolsTest {};
+
+TEST_F(ManyClients, FiftyCallsAtOnceReadOnAFewWorkers) {
     addProject(QStringLiteral("Karvel"));
     fill(6000, 60);
-    // Worker threads alive (named so by Qt); one that has just finished may
-    // still be leaving beside the one that took its place.
-    const auto threads = [] {
-        int n = 0;
-        for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-            if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "QThread")
-                ++n;
-        }
-        return n;
-    };
-    const int before = threads();
     constexpr int calls = 50;
     std::vector<int> answers(calls, 0);
     std::vector<std::int64_t> activities(calls, -1), expected(calls, 0);
     for (int k = 0; k < calls; ++k) {
-        // Each call a day of its own.
         const QDate date = QDate(2024, 12, 1).addDays(k), next = date.addDays(1);
-        const QString day = date.toString(Qt::ISODate);
         expected[std::size_t(k)] = temp.db().query(
             QStringLiteral("SELECT COUNT(*) FROM activity WHERE kind != 'idle' AND start >= ? AND start < ?"),
             {paris(date.year(), date.month(), date.day()), paris(next.year(), next.month(), next.day())},
             [](const Row& r) { return r.int64(0); }).front();
+    }
+    const int before = writes.open();
+    writes.clear();
+    for (int k = 0; k < calls; ++k) {
+        // Each call a day of its own.
+        const QString day = QDate(2024, 12, 1).addDays(k).toString(Qt::ISODate);
         tools.handle(message(QStringLiteral("tools/call"),
                              {{QStringLiteral("name"), QStringLiteral("assign_time")},
                               {QStringLiteral("arguments"), QJsonObject{{QStringLiteral("project"), QStringLiteral("Karvel")},
@@ -781,14 +781,9 @@ TEST_F(MCPToolsTest, FiftyCallsAtOnceReadOnAFewWorkers) {
                                                           .value(QStringLiteral("activities")).toInteger(-1);
                      });
     }
-    // The answer of an assignment comes after its slices, a turn or more after
-    // its read ended: wait for every answer, not only for the reads.
-    int most = 0;
-    turnUntil([&] {
-        most = std::max(most, threads() - before);
-        return tools.reading() == 0 && std::count(answers.begin(), answers.end(), 0) == 0;
-    });
-    EXPECT_LE(most, 2 * MCPTools::readersAtOnce()) << "threads reading at once";
+    // The answer comes a turn after its read ended: wait for every answer, not only for the reads.
+    turnUntil([&] { return tools.reading() == 0 && std::count(answers.begin(), answers.end(), 0) == 0; });
+    EXPECT_LE(writes.mostOpen() - before, MCPTools::readersAtOnce()) << "connections reading at once";
     for (int k = 0; k < calls; ++k) {
         EXPECT_EQ(answers[std::size_t(k)], 1) << k;
         EXPECT_EQ(activities[std::size_t(k)], expected[std::size_t(k)]) << k;
@@ -863,10 +858,6 @@ TEST_F(MCPToolsTest, AnAssignmentCutMidwaySaysHowFarItWent) {
 // copies it itself, neither between the slices nor at the recorder's next
 // commit once the read is over (the copy of a log that long held the main
 // thread most of a second, waiting on the disk).
-struct WithFileWrites {
-    FileWrites writes;  // before every connection
-};
-
 class AssignmentWrites : public WithFileWrites, public MCPToolsTest {
 protected:
     ~AssignmentWrites() override { QThreadPool::globalInstance()->waitForDone(); }

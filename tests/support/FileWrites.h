@@ -6,14 +6,16 @@
 #include <QString>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
-// Which threads write a database's files: while it lives, every connection
-// that opens a file through SQLite's default file system (any thread, any
-// connection) goes through it, and each write or sync of a main database file
-// or of its log is noted with the thread that made it. Made before the
-// connections it watches and destroyed after they closed.
+// Which threads write a database's files, and how many read-only connections
+// have one open at once: while it lives, every connection that opens a file through
+// SQLite's default file system (any thread, any connection) goes through it,
+// and each write or sync of a main database file or of its log is noted with
+// the thread that made it. Made before the connections it watches and
+// destroyed after they closed.
 class FileWrites {
 public:
     enum class File { database, log };
@@ -51,6 +53,16 @@ public:
     void clear() {
         QMutexLocker lock(&mutex_);
         writes_.clear();
+        mostOpen_ = open_;
+    }
+    // Main database files open read-only now, and at most since the last clear().
+    int open() const {
+        QMutexLocker lock(&mutex_);
+        return open_;
+    }
+    int mostOpen() const {
+        QMutexLocker lock(&mutex_);
+        return mostOpen_;
     }
 
 private:
@@ -59,6 +71,7 @@ private:
         FileWrites* owner;
         File kind;
         bool watched;
+        bool counted;  // a main database file open read-only
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
@@ -76,12 +89,25 @@ private:
         w->watched = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0;
         w->kind = (flags & SQLITE_OPEN_WAL) ? File::log : File::database;
         const int rc = self->base_->xOpen(self->base_, name, w->real(), flags, outFlags);
+        w->counted = rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY);
+        if (w->counted)
+            self->opened(1);
         // SQLite closes a file whose methods are set, even after a failed open.
         w->base.pMethods = w->real()->pMethods ? &methods : nullptr;
         return rc;
     }
 
-    static int close(sqlite3_file* f) { return of(f)->real()->pMethods->xClose(of(f)->real()); }
+    void opened(int change) {
+        QMutexLocker lock(&mutex_);
+        open_ += change;
+        mostOpen_ = std::max(mostOpen_, open_);
+    }
+
+    static int close(sqlite3_file* f) {
+        if (of(f)->counted)
+            of(f)->owner->opened(-1);
+        return of(f)->real()->pMethods->xClose(of(f)->real());
+    }
     static int read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
         return of(f)->real()->pMethods->xRead(of(f)->real(), buffer, amount, offset);
     }
@@ -142,4 +168,6 @@ private:
     sqlite3_vfs vfs_{};
     mutable QMutex mutex_;
     std::vector<Write> writes_;
+    int open_ = 0;
+    int mostOpen_ = 0;
 };
