@@ -5,9 +5,10 @@
 // One line of a report table on screen. In a column of fixed width it is a
 // figure or a header: right-aligned in a frame of that width, which gives way,
 // in a window too narrow for every column, only down to its own text and a
-// gap before it, so a figure is never cut nor run into its neighbour. In the flexible column it is a name: as wide as the row
-// leaves it, cut at its end with "…" when it must. Every digit is as wide as
-// the widest, so the figures of a column line up.
+// gap before it, so a figure is never cut nor run into its neighbour. In the
+// flexible column it is a name: as wide as the row leaves it, cut at its end
+// with "…" when it must. Every digit is as wide as the widest, so the figures
+// of a column line up.
 class TableText final : public QWidget {
     Q_OBJECT
 public:
