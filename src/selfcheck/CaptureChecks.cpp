@@ -220,7 +220,7 @@ int testCapture2() {
             read && read->title == QStringLiteral("Re: devis maintenance") && read->domain == company);
     const std::optional<Details> compose = parseMail(QStringLiteral("COMPOSE\t\tcontact@gmail.com"));
     c.check(QStringLiteral("Mail en rédaction : sans objet, destinataire grand public → pas de domaine"),
-            compose && compose->title == QStringLiteral("(sans objet)") && !compose->domain);
+            compose && compose->title == QCoreApplication::translate("RichCapture", "(sans objet)") && !compose->domain);
     c.check(QStringLiteral("Mail : réponse vide ou inattendue → rien"),
             !parseMail(QString()) && !parseMail(QStringLiteral("autre\tx")));
 

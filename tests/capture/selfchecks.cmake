@@ -1,5 +1,8 @@
 orvalie_selfcheck(selfcheck_capture --test-capture)
 orvalie_selfcheck(selfcheck_capture2 --test-capture2)
+# In English too: a check compares with the text the program shows in that language.
+add_test(NAME selfcheck_capture2_in_english COMMAND env LANGUAGE=en LANG=en_GB.UTF-8 $<TARGET_FILE:orvalie> --test-capture2)
+orvalie_test_environment(selfcheck_capture2_in_english)
 
 # The program records the window in front of a private X display.
 add_test(NAME capture_records_front_window
