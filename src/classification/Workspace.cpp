@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "storage/ActivityStore.h"
+#include "storage/BillingStore.h"
 #include "storage/DeviceMerge.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
@@ -134,8 +135,9 @@ void Workspace::setReadError(const std::optional<QString>& text) {
     Q_EMIT readErrorChanged();
 }
 
-void Workspace::setDemo(std::optional<std::vector<Activity>> activities) {
+void Workspace::setDemo(std::optional<std::vector<Activity>> activities, BillingStore* billing) {
     demo_ = std::move(activities);
+    demoBilling_ = demo_ ? billing : nullptr;
     Q_EMIT changed();
 }
 
@@ -408,8 +410,17 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
             found->second.push_back(std::move(item));
         }
         std::sort(days.begin(), days.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (const auto& [day, items] : days)
-            out.push_back(DayDigest::make(day, items, {}));
+        for (const auto& [day, items] : days) {
+            BillingMarks marks;
+            if (demoBilling_) {
+                std::vector<std::int64_t> ids;
+                ids.reserve(items.size());
+                for (const Classified& item : items)
+                    ids.push_back(item.activity.id);
+                marks = demoBilling_->rows(ids);
+            }
+            out.push_back(DayDigest::make(day, items, marks));
+        }
         setReadError(failure);
         return out;
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActivityStore;
+class BillingStore;
 class DigestKeeper;
 class Database;
 class Timer;
@@ -149,9 +150,10 @@ public:
     // read (such a day is never cached). Pages, reports and agent tools check it.
     const std::optional<QString>& readError() const { return readError_; }
 
-    // Demonstration activities replace the store for every read.
+    // Demonstration activities replace the store for every read; their billing
+    // marks, when given, are read from that store as the file's would be.
     const std::optional<std::vector<Activity>>& demo() const { return demo_; }
-    void setDemo(std::optional<std::vector<Activity>> activities);
+    void setDemo(std::optional<std::vector<Activity>> activities, BillingStore* billing = nullptr);
 
     // Number of whole past days held in the cache.
     int cachedDays() const { return int(dayCache_.size()); }
@@ -201,6 +203,7 @@ private:
     Catalog& catalog_;
     ProjectStore& projects_;
     std::optional<std::vector<Activity>> demo_;
+    BillingStore* demoBilling_ = nullptr;
     QHash<double, CachedDay> dayCache_;
     std::size_t cachedItems_ = 0;
     std::uint64_t uses_ = 0;

@@ -36,9 +36,9 @@ struct DemoStores {
         catalog.setCategories(demoCategories());
         catalog.setRules(demoRules());
         workspace = std::make_unique<Workspace>(nullptr, catalog, projects);
-        workspace->setDemo(history);
-        focus.setProjects(&projects);
         billing = demoBilling(history);
+        workspace->setDemo(history, billing.get());
+        focus.setProjects(&projects);
     }
 
     ShellServices services() {

@@ -15,6 +15,8 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
 #include "selfcheck/DemoData.h"
+#include "selfcheck/views/DemoStores.h"
+#include "reports/ReportsPageModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/Format.h"
@@ -105,6 +107,40 @@ TEST(DashboardView, figuresAndTheToBillCardShownOnceItsPassAnswers) {
     EXPECT_TRUE(page->toBillCard()->title().startsWith(QStringLiteral("À facturer")));
     EXPECT_EQ(page->historyChart()->plot()->days().size(), 14u);
     EXPECT_EQ(page->notice(), QString());
+}
+
+// The renderer's demonstration: the dashboard's to-bill card reads the
+// demonstration's billing marks, as its reports page does, over the same days.
+TEST(DashboardView, theDemonstrationsToBillCardAgreesWithItsReport) {
+    LanguageScope lang;
+    TemporarySettings settings;
+    const ProgramCalendar cal = ProgramCalendar::french();
+    FakeClock clock{cal.date(2026, 12, 16, 15, 30)};
+    Clock::setShared(&clock);
+    {
+        PreviewRenderer::DemoStores stores;
+        ToBillRefresh refresh(*stores.workspace);
+        refresh.start();
+        settle([&] { return refresh.answers() > 0; });
+        ASSERT_TRUE(refresh.totals());
+
+        double first = clock.now();
+        for (const Activity& a : stores.history)
+            first = std::min(first, a.start);
+        ReportsFilters filters;
+        filters.period = ReportPeriod::custom;
+        filters.customStart = first;
+        filters.customEnd = cal.startOfDay(clock.now()) - 1;  // yesterday: the card counts through it
+        const ReportsDrawing report = ReportsPageModel::compute(
+            filters, clock.now(),
+            {stores.workspace.get(), &stores.projects, stores.billing.get(), nullptr, &stores.catalog});
+        ASSERT_FALSE(report.error);
+        ASSERT_GT(report.totals.billedCents + report.totals.paidCents, 0) << "the demonstration marks some time";
+        EXPECT_EQ(refresh.totals()->toBillCents, report.totals.toBillCents);
+        EXPECT_DOUBLE_EQ(refresh.totals()->toBillSeconds, report.totals.toBillSeconds);
+        EXPECT_EQ(refresh.totals()->billedCents, report.totals.billedCents);
+    }
+    Clock::setShared(nullptr);
 }
 
 TEST(DashboardView, theToBillPassRunsEveryMinuteWhileShownOnly) {
