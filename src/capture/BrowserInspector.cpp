@@ -1,5 +1,6 @@
 #include "capture/BrowserInspector.h"
 
+#include "capture/Privacy.h"
 #include "platform/Log.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
@@ -63,6 +64,15 @@ Tab tabOfAddress(const QString& address, bool recordFullURL) {
     return tab;
 }
 
+std::optional<Tab> tabOfAddresses(const QStringList& addresses, bool recordFullURL) {
+    if (addresses.size() == 1)
+        return tabOfAddress(addresses.front(), recordFullURL);
+    for (const QString& address : addresses)
+        if (Privacy::isExcluded(std::nullopt, host(address), std::nullopt))
+            return Tab{std::nullopt, true, std::nullopt};
+    return std::nullopt;
+}
+
 void activeTab(const QString& bundleID, TabCompletion completion) {
     activeTab(Platform::shared().scriptRunner(), bundleID, std::move(completion));
 }
@@ -92,12 +102,8 @@ void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const st
         completion(std::nullopt);
         return;
     }
-    platform.windowDetails().firefoxTab(pid, *title, [completion](const std::optional<QString>& address) {
-        if (!address) {
-            completion(std::nullopt);
-            return;
-        }
-        completion(tabOfAddress(*address, Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
+    platform.windowDetails().firefoxTab(pid, *title, [completion](const QStringList& addresses) {
+        completion(tabOfAddresses(addresses, Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
     });
 }
 

@@ -48,6 +48,10 @@ bool asksTab(Platform& platform, const std::optional<QString>& bundleID, qint64 
 inline const QString firefoxID = QStringLiteral("org.mozilla.firefox");
 // The tab of an address read from a browser's own records.
 Tab tabOfAddress(const QString& address, bool recordFullURL);
+// The tab of the addresses a browser's records give for its front window: the
+// one address's; when pages at several addresses show that window, a private
+// tab if one of them is on an excluded site (it may be the one in front), else none.
+std::optional<Tab> tabOfAddresses(const QStringList& addresses, bool recordFullURL);
 
 // The script that asks that browser for its front tab.
 QString tabScript(const Browser& browser);

@@ -8,7 +8,7 @@
 // What the desktop's own records tell about the front window beyond its title:
 // the document it shows and the address of a browser tab. Reads run off the
 // main thread; every answer comes back later on the main thread, never inside
-// the call, and comes once (none when nothing sure was found).
+// the call, and comes once (none when nothing was found).
 class WindowDetails {
 public:
     using Answer = std::function<void(const std::optional<QString>&)>;
@@ -27,18 +27,21 @@ public:
     // holds open (or the lock file an editor keeps beside it), else a recently
     // used document, always one whose file name the title holds.
     virtual void document(qint64 pid, const QString& title, Answer answer) = 0;
-    // The address of the tab a Firefox window of process `pid` shows, from the
-    // session Firefox writes; may wait for its next write. None when no window
-    // of the session matches the title without doubt.
-    virtual void firefoxTab(qint64 pid, const QString& title, Answer answer) = 0;
+    // The addresses of the tabs a Firefox window of process `pid` titled
+    // `title` may show, from the session Firefox writes: one when sure, several
+    // when pages at different addresses show that title. Waits for the next
+    // write while no tab gives the title; empty when none did in time.
+    using TabAnswer = std::function<void(const QStringList&)>;
+    virtual void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) = 0;
 };
 
 // Where nothing can be read: every answer is none.
 class NoWindowDetails final : public WindowDetails {
 public:
     void document(qint64, const QString&, Answer answer) override;
-    void firefoxTab(qint64, const QString&, Answer answer) override;
+    void firefoxTab(qint64, const QString&, TabAnswer answer) override;
 };
 
 // Runs a completion on the main thread after the caller returned.
 void answerLater(WindowDetails::Answer answer, std::optional<QString> value);
+void answerLater(WindowDetails::TabAnswer answer, QStringList addresses);

@@ -1,8 +1,14 @@
 #include "TrackerFixture.h"
 
+#include "FirefoxSessionFile.h"
 #include "capture/BrowserInspector.h"
+#include "platform/linux/LinuxWindowDetails.h"
 
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 // A browser row's window title waits for the browser to tell the row's site:
@@ -32,11 +38,11 @@ protected:
     BrowserTitles() {
         Settings::standard().setValue(QStringLiteral("excludedDomains"), QStringList{QStringLiteral("banque-arvel.fr")});
         // Every row as each write to the table carried it, even when a later write changed it.
-        temp.db().execute(QStringLiteral("CREATE TEMP TABLE written (title TEXT, kind TEXT)"));
+        temp.db().execute(QStringLiteral("CREATE TEMP TABLE written (title TEXT, kind TEXT, domain TEXT)"));
         temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER written_insert AFTER INSERT ON activity "
-                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind); END"));
+                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind, NEW.domain); END"));
         temp.db().execute(QStringLiteral("CREATE TEMP TRIGGER written_update AFTER UPDATE ON activity "
-                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind); END"));
+                                         "BEGIN INSERT INTO written VALUES (NEW.title, NEW.kind, NEW.domain); END"));
         // Firefox's answers wait until the test delivers them, as a script's do.
         platform.details.hold = true;
     }
@@ -361,6 +367,148 @@ TEST_F(BrowserTitles, BrowserThatTellsNoSiteKeepsItsTitleAtOnce) {
         ASSERT_EQ(stored.size(), 1u);
         EXPECT_EQ(stored[0].title, page);
         EXPECT_FALSE(stored[0].domain);
+    }
+}
+
+// Firefox writes a new tab into its session 15 to 25 seconds after it opened,
+// and the tab it was opened from may hold the start of its title ("Brenol"
+// for "Brenol - Devis"): the row waits for the write that holds the new tab,
+// with neither site nor title, and never takes the older tab's site. Read by
+// the real reader from a session file of the test's own; ticks on the fake clock.
+class FirefoxSessionWrites : public BrowserTitles {
+protected:
+    ~FirefoxSessionWrites() override {
+        tracker.reset();
+        platform.realDetails = nullptr;
+    }
+    // A new home folder with one Firefox profile holding `tabs`, read by a new reader.
+    void freshSession(const std::vector<TabSpec>& tabs) {
+        forget();
+        platform.realDetails = nullptr;
+        reader.reset();
+        home = std::make_unique<QTemporaryDir>();
+        replaceSession(home->filePath(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+        writeSession(tabs);
+        LinuxWindowDetails::Places places;
+        places.home = home->path();
+        places.dataHome = home->filePath(QStringLiteral(".local/share"));
+        places.configHome = home->filePath(QStringLiteral(".config"));
+        reader = std::make_unique<LinuxWindowDetails>(places);
+        // However slow the machine, the reader waits for the write.
+        reader->tabPatience = std::numeric_limits<int>::max();
+        platform.realDetails = reader.get();
+    }
+    void writeSession(const std::vector<TabSpec>& tabs) {
+        replaceSession(home->filePath(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
+                       mozLz4(sessionJson({{tabs, 1}})));
+    }
+    // Every read asked so far has ended and its answer, if any, is applied.
+    void readsDone() {
+        reader->waitForReads();
+        settle();
+    }
+    template <class Done>
+    bool waitFor(Done done) {
+        QDeadlineTimer deadline(60000);
+        while (!done() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
+        return done();
+    }
+
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<LinuxWindowDetails> reader;
+};
+
+TEST_F(FirefoxSessionWrites, RowWaitsForTheTabItShowsAndNeverTakesAnotherTabsSite) {
+    BrowserInspector::setEnabled(BrowserInspector::firefoxID, true);
+    const QString brenol = QStringLiteral("https://brenol.example/");
+    const QString espace = QStringLiteral("https://espace.karvel.fr/");
+    const struct {
+        const char* name;
+        std::vector<TabSpec> before;  // the session when the window comes to the front
+        QString window;
+        std::vector<TabSpec> after;  // written later; empty: never
+        QString olderSite;           // the site of a tab that is not in front
+        std::optional<QString> site;
+        bool isPrivate;
+    } cases[] = {
+        {"new tab of another site",
+         {{QStringLiteral("Brenol"), brenol}},
+         QStringLiteral("Brenol - Devis — Mozilla Firefox"),
+         {{QStringLiteral("Brenol"), brenol}, {QStringLiteral("Brenol - Devis"), otherAddress}},
+         QStringLiteral("brenol.example"),
+         QStringLiteral("docs.karvel.fr"),
+         false},
+        {"new tab of an excluded site",
+         {{QStringLiteral("Espace"), espace}},
+         QStringLiteral("Espace - Banque Arvel — Mozilla Firefox"),
+         {{QStringLiteral("Espace"), espace}, {QStringLiteral("Espace - Banque Arvel"), excludedAddress}},
+         QStringLiteral("espace.karvel.fr"),
+         std::nullopt,
+         true},
+        // Which of them is in front no file tells: one excluded makes the time private.
+        {"two tabs of that title, one excluded",
+         {{QStringLiteral("Espace client"), espace}, {QStringLiteral("Espace client"), excludedAddress}},
+         QStringLiteral("Espace client — Mozilla Firefox"),
+         {},
+         QStringLiteral("espace.karvel.fr"),
+         std::nullopt,
+         true},
+        {"two tabs of that title, none excluded",
+         {{QStringLiteral("Espace client"), espace}, {QStringLiteral("Espace client"), otherAddress}},
+         QStringLiteral("Espace client — Mozilla Firefox"),
+         {},
+         QStringLiteral("espace.karvel.fr"),
+         std::nullopt,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSession(c.before);
+        startWatching(window(Browser::firefox, c.window));
+        readsDone();
+        for (double t = 5; t <= 10; t += 5) {
+            tickAt(t);
+            readsDone();
+        }
+        if (!c.after.empty()) {
+            // Not in the file yet: neither a site nor the title.
+            const std::vector<Activity> stored = rows();
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].kind, Kind::app);
+            EXPECT_FALSE(stored[0].domain);
+            EXPECT_FALSE(stored[0].title);
+            ASSERT_TRUE(tracker->current());
+            EXPECT_FALSE(tracker->current()->domain);
+            writeSession(c.after);
+            ASSERT_TRUE(waitFor([&] {
+                return tracker->current()
+                       && (tracker->current()->domain || tracker->current()->kind != Kind::app);
+            }));
+        }
+        tickAt(15);
+        tickAt(20);
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_DOUBLE_EQ(stored[0].end, base + 20);
+        if (c.isPrivate) {
+            EXPECT_EQ(stored[0].kind, Kind::privateTime);
+            EXPECT_FALSE(stored[0].title);
+            EXPECT_FALSE(stored[0].domain);
+            expectNowhere(c.window);
+        } else {
+            EXPECT_EQ(stored[0].kind, Kind::app);
+            EXPECT_EQ(stored[0].title, c.window);
+            EXPECT_EQ(stored[0].domain, c.site);
+        }
+        // The site of a tab that is not in front was never written nor shown.
+        EXPECT_EQ(temp.db().query(QStringLiteral("SELECT count(*) FROM written WHERE domain = ?"), {c.olderSite},
+                                  [](const Row& r) { return r.int64(0); }),
+                  std::vector<std::int64_t>{0});
+        EXPECT_TRUE(std::none_of(published.begin(), published.end(),
+                                 [&](const Activity& a) { return a.domain == c.olderSite; }));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/linux/FirefoxSession.h"
 #include "platform/linux/LinuxWindowDetails.h"
 #include "platform/linux/RecentDocuments.h"
+#include "FirefoxSessionFile.h"
 #include "PtyShell.h"
 
 #include <QCoreApplication>
@@ -27,40 +28,6 @@
 namespace {
 
 const QString home = QStringLiteral("/home/lea");
-
-// A session file as Firefox writes it: the header, the JSON's size, one LZ4 block.
-QByteArray mozLz4(const QByteArray& json) {
-    QByteArray out("mozLz40\0", 8);
-    char size[4];
-    qToLittleEndian<quint32>(quint32(json.size()), size);
-    out.append(size, 4);
-    QByteArray block(LZ4_compressBound(int(json.size())), Qt::Uninitialized);
-    const int n = LZ4_compress_default(json.constData(), block.data(), int(json.size()), int(block.size()));
-    out.append(block.constData(), n);
-    return out;
-}
-
-// A session's JSON: each window a list of (title, address) tabs and the selected one.
-struct TabSpec {
-    QString title;
-    QString url;
-};
-QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
-    QJsonArray list;
-    for (const auto& [tabs, selected] : windows) {
-        QJsonArray tabList;
-        for (const TabSpec& t : tabs) {
-            QJsonObject entry{{QStringLiteral("url"), t.url}};
-            if (!t.title.isEmpty())
-                entry.insert(QStringLiteral("title"), t.title);
-            tabList.append(QJsonObject{{QStringLiteral("entries"), QJsonArray{entry}}, {QStringLiteral("index"), 1}});
-        }
-        list.append(QJsonObject{{QStringLiteral("tabs"), tabList}, {QStringLiteral("selected"), selected}});
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
-                                     {QStringLiteral("windows"), list}})
-        .toJson(QJsonDocument::Compact);
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -308,7 +275,7 @@ TEST(FirefoxSession, ReadsTheFileARealFirefoxWrote) {
     const FirefoxSession::Tab page{QStringLiteral("Devis Karvel — atelier"), QStringLiteral("file:///tmp/ctx-ff/page.html")};
     EXPECT_NE(std::find(tabs.begin(), tabs.end(), page), tabs.end());
     EXPECT_EQ(FirefoxSession::match(*windows, QStringLiteral("Devis Karvel — atelier — Mozilla Firefox")),
-              QStringLiteral("file:///tmp/ctx-ff/page.html"));
+              QStringList{QStringLiteral("file:///tmp/ctx-ff/page.html")});
 }
 
 TEST(FirefoxSession, RefusesWhatIsNoSessionOrTooLarge) {
@@ -357,7 +324,7 @@ TEST(FirefoxSession, EveryTabOfEachWindow) {
     EXPECT_EQ(*windows, expected);
 }
 
-TEST(FirefoxSession, WindowTitleMatchesOneTabOnly) {
+TEST(FirefoxSession, WindowTitleGivesEveryTabShowingIt) {
     using T = FirefoxSession::Tab;
     // The file names the first tab of each window as selected; the user may
     // have switched tabs since without Firefox writing it again.
@@ -372,52 +339,73 @@ TEST(FirefoxSession, WindowTitleMatchesOneTabOnly) {
     };
     const struct {
         const char* title;
-        std::optional<QString> url;
+        QStringList urls;
     } cases[] = {
-        {"Devis Karvel — Mozilla Firefox", QStringLiteral("https://app.karvel.fr/devis")},
-        {"Devis Karvel - Mozilla Firefox", QStringLiteral("https://app.karvel.fr/devis")},
-        {"Devis Karvel — Firefox ESR", QStringLiteral("https://app.karvel.fr/devis")},
-        {"Devis Karvel", QStringLiteral("https://app.karvel.fr/devis")},
-        {"Notes - brouillon — Mozilla Firefox", QStringLiteral("https://notes.example/1")},
+        {"Devis Karvel — Mozilla Firefox", {QStringLiteral("https://app.karvel.fr/devis")}},
+        {"Devis Karvel - Mozilla Firefox", {QStringLiteral("https://app.karvel.fr/devis")}},
+        {"Devis Karvel — Firefox ESR", {QStringLiteral("https://app.karvel.fr/devis")}},
+        {"Devis Karvel", {QStringLiteral("https://app.karvel.fr/devis")}},
+        {"Notes - brouillon — Mozilla Firefox", {QStringLiteral("https://notes.example/1")}},
         // A tab in front that the file does not call selected.
-        {"Planning — Mozilla Firefox", QStringLiteral("https://app.karvel.fr/planning")},
+        {"Planning — Mozilla Firefox", {QStringLiteral("https://app.karvel.fr/planning")}},
         // The same page open twice: still one address.
-        {"Documentation — Mozilla Firefox", QStringLiteral("https://docs.example/")},
-        // Two tabs show the same page title at different addresses: none is sure.
-        {"Boîte de réception — Mozilla Firefox", std::nullopt},
+        {"Documentation — Mozilla Firefox", {QStringLiteral("https://docs.example/")}},
+        // Two tabs show the same page title at different addresses: both may be in front.
+        {"Boîte de réception — Mozilla Firefox",
+         {QStringLiteral("https://mail.example/inbox"), QStringLiteral("https://mail.example/other")}},
         // A title that differs (a tab opened since the last write).
-        {"Devis Karvel v2 — Mozilla Firefox", std::nullopt},
-        {"Devis Karvel — Autre navigateur", std::nullopt},
-        {"Mozilla Firefox", std::nullopt},
-        {"", std::nullopt},
+        {"Devis Karvel v2 — Mozilla Firefox", {}},
+        {"Devis Karvel — Autre navigateur", {}},
+        {"Mozilla Firefox", {}},
+        {"", {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.url) << c.title;
+        EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.urls) << c.title;
 }
 
-// A page title that only starts the window's loses to the one that gives it whole.
-TEST(FirefoxSession, WholeTitleBeatsOneThatOnlyStartsIt) {
+// A tab whose title only starts the window's is another page: the window may
+// show a tab opened since Firefox last wrote its session (it writes 15 to 25
+// seconds later), and the tab it starts says nothing of that one's site.
+TEST(FirefoxSession, TabWhoseTitleOnlyStartsTheWindowsGivesNothing) {
     using T = FirefoxSession::Tab;
+    const QString longReport = QStringLiteral("Compte rendu de chantier ") + QString(300, QLatin1Char('x'));
     const std::vector<FirefoxSession::Window> windows = {
         {{T{QStringLiteral("Brenol"), QStringLiteral("https://brenol.example/")},
-          T{QStringLiteral("Brenol - Devis"), QStringLiteral("https://brenol.example/devis")},
-          T{QStringLiteral("GitHub"), QStringLiteral("https://github.com/")}}},
-        {{T{QStringLiteral("GitHub - org/repo"), QStringLiteral("https://github.com/org/repo")}}},
+          T{QStringLiteral("GitHub"), QStringLiteral("https://github.com/")},
+          T{QStringLiteral("Note - Karvel"), QStringLiteral("https://notes.karvel.fr/")},
+          T{QStringLiteral("Planning Karvel Ouest"), QStringLiteral("https://planning.karvel.fr/ouest")},
+          T{QStringLiteral("Espace"), QStringLiteral("https://espace.karvel.fr/")},
+          T{QStringLiteral("Compte rendu de chantier"), QStringLiteral("https://chantier.example/")},
+          T{longReport, QStringLiteral("https://chantier.example/cr")}}},
+        {{T{QStringLiteral("GitHub - org/repo"), QStringLiteral("https://github.com/org/repo")},
+          T{QStringLiteral("Brenol - Devis"), QStringLiteral("https://devis.brenol.example/")}}},
     };
     const struct {
         const char* title;
-        std::optional<QString> url;
+        QStringList urls;
     } cases[] = {
-        {"Brenol - Devis — Mozilla Firefox", QStringLiteral("https://brenol.example/devis")},
-        {"Brenol - Devis", QStringLiteral("https://brenol.example/devis")},
-        {"Brenol — Mozilla Firefox", QStringLiteral("https://brenol.example/")},
-        {"GitHub - org/repo — Firefox ESR", QStringLiteral("https://github.com/org/repo")},
-        {"GitHub — Mozilla Firefox", QStringLiteral("https://github.com/")},
-        // No tab gives it whole (one opened since the last write): the one that starts it.
-        {"Brenol - Factures — Mozilla Firefox", QStringLiteral("https://brenol.example/")},
+        // Tabs opened since the last write: nothing until the file holds them.
+        {"Brenol - Factures — Mozilla Firefox", {}},
+        {"Brenol - Factures", {}},
+        {"Note - Karvel - Suivi — Mozilla Firefox", {}},
+        {"Planning Karvel Ouest - Semaine 12 — Mozilla Firefox", {}},
+        {"Espace - Banque Zeta — Firefox ESR", {}},
+        {"GitHub - org/issues — Mozilla Firefox", {}},
+        // The whole title followed by the browser's own name, and nothing else.
+        {"Brenol — Mozilla Firefox", {QStringLiteral("https://brenol.example/")}},
+        {"Brenol - Devis — Mozilla Firefox", {QStringLiteral("https://devis.brenol.example/")}},
+        {"Brenol - Devis", {QStringLiteral("https://devis.brenol.example/")}},
+        {"Note - Karvel — Mozilla Firefox", {QStringLiteral("https://notes.karvel.fr/")}},
+        {"GitHub - org/repo — Firefox ESR", {QStringLiteral("https://github.com/org/repo")}},
+        {"GitHub — Mozilla Firefox", {QStringLiteral("https://github.com/")}},
+        // The part Firefox shows of a title longer than 256 UTF-16 units; a tab
+        // whose title only starts that part is another page.
+        {"", {QStringLiteral("https://chantier.example/cr")}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FirefoxSession::match(windows, QString::fromUtf8(c.title)), c.url) << c.title;
+    for (const auto& c : cases) {
+        const QString title = *c.title ? QString::fromUtf8(c.title) : longReport.left(256) + QStringLiteral(" — Mozilla Firefox");
+        EXPECT_EQ(FirefoxSession::match(windows, title), c.urls) << qPrintable(title);
+    }
 }
 
 // Firefox shows the first 256 UTF-16 units of a longer page title; the
@@ -438,20 +426,21 @@ TEST(FirefoxSession, WindowTitlesARealFirefoxShowedForLongAndExtendedTitles) {
     const std::vector<FirefoxSession::Tab>& tabs = windows->front().tabs;
     ASSERT_EQ(qsizetype(tabs.size()), titles.size());
     for (std::size_t i = 0; i < tabs.size(); ++i)
-        EXPECT_EQ(FirefoxSession::match(*windows, titles[qsizetype(i)]), tabs[i].url)
+        EXPECT_EQ(FirefoxSession::match(*windows, titles[qsizetype(i)]), QStringList{tabs[i].url})
             << "tab " << i << ", " << tabs[i].title.size() << " UTF-16 units";
 }
 
-TEST(FirefoxSession, LongTitlesAlikeInTheShownPartGiveNone) {
+TEST(FirefoxSession, LongTitlesAlikeInTheShownPartGiveBoth) {
     using T = FirefoxSession::Tab;
     const QString start = QString(256, QLatin1Char('a'));
     const std::vector<FirefoxSession::Window> windows = {
         {{T{start + QStringLiteral(" un"), QStringLiteral("https://a.example/1")},
           T{start + QStringLiteral(" deux"), QStringLiteral("https://a.example/2")}}}};
-    EXPECT_EQ(FirefoxSession::match(windows, start + QStringLiteral(" — Mozilla Firefox")), std::nullopt);
-    // A window that shows the whole title still gives its tab.
+    EXPECT_EQ(FirefoxSession::match(windows, start + QStringLiteral(" — Mozilla Firefox")),
+              (QStringList{QStringLiteral("https://a.example/1"), QStringLiteral("https://a.example/2")}));
+    // A window that shows the whole title still gives its tab alone.
     EXPECT_EQ(FirefoxSession::match(windows, start + QStringLiteral(" deux — Mozilla Firefox")),
-              QStringLiteral("https://a.example/2"));
+              QStringList{QStringLiteral("https://a.example/2")});
 }
 
 TEST(FirefoxSession, ProfilesOfTheIniFile) {
@@ -488,17 +477,31 @@ struct TempHome {
     QString path(const QString& relative) const { return dir.filePath(relative); }
 };
 
-std::optional<QString> ask(LinuxWindowDetails& details, bool tab, qint64 pid, const QString& title) {
+// The addresses the reader gives for a Firefox window.
+QStringList askTabs(LinuxWindowDetails& details, qint64 pid, const QString& title) {
     bool answered = false;
-    std::optional<QString> value;
-    const auto answer = [&](const std::optional<QString>& v) {
+    QStringList value;
+    details.firefoxTab(pid, title, [&](const QStringList& v) {
         answered = true;
         value = v;
-    };
-    if (tab)
-        details.firefoxTab(pid, title, answer);
-    else
-        details.document(pid, title, answer);
+    });
+    EXPECT_FALSE(answered) << "answers come after the call returned";
+    EXPECT_TRUE(waitFor([&] { return answered; }));
+    return value;
+}
+
+std::optional<QString> ask(LinuxWindowDetails& details, bool tab, qint64 pid, const QString& title) {
+    if (tab) {
+        const QStringList addresses = askTabs(details, pid, title);
+        EXPECT_LE(addresses.size(), 1) << qPrintable(addresses.join(QLatin1Char(' ')));
+        return addresses.isEmpty() ? std::nullopt : std::optional(addresses.front());
+    }
+    bool answered = false;
+    std::optional<QString> value;
+    details.document(pid, title, [&](const std::optional<QString>& v) {
+        answered = true;
+        value = v;
+    });
     EXPECT_FALSE(answered) << "answers come after the call returned";
     EXPECT_TRUE(waitFor([&] { return answered; }));
     return value;
@@ -758,8 +761,8 @@ TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {
 
     // A tab chosen since the last write: the answer comes with the next one.
     bool answered = false;
-    std::optional<QString> value;
-    details.firefoxTab(firefox, QStringLiteral("Devis — Mozilla Firefox"), [&](const std::optional<QString>& v) {
+    QStringList value;
+    details.firefoxTab(firefox, QStringLiteral("Devis — Mozilla Firefox"), [&](const QStringList& v) {
         answered = true;
         value = v;
     });
@@ -767,18 +770,16 @@ TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {
     details.waitForReads();
     QCoreApplication::processEvents();
     EXPECT_FALSE(answered);
-    // Firefox writes a new file and renames it over the old one.
-    writeFile(session + QStringLiteral(".tmp"),
-              mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
-                                    {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")}},
-                                   2}})));
-    QFile::remove(session);
-    ASSERT_TRUE(QFile::rename(session + QStringLiteral(".tmp"), session));
+    replaceSession(session, mozLz4(sessionJson({{{{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
+                                                  {QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")}},
+                                                 2}})));
     EXPECT_TRUE(waitFor([&] { return answered; }));
-    EXPECT_EQ(value, QStringLiteral("https://app.karvel.fr/devis"));
+    EXPECT_EQ(value, QStringList{QStringLiteral("https://app.karvel.fr/devis")});
 }
 
-TEST(LinuxWindowDetails, FirefoxTabWithoutSureMatchGetsNoneInTheEnd) {
+// Pages at two addresses show the window's title: both come, for the recorder
+// to judge. A title that no tab gives whole gets none once the reader gives up.
+TEST(LinuxWindowDetails, FirefoxTabsOfOneTitleComeTogetherAndOthersGetNoneInTheEnd) {
     TempHome home;
     writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
     writeFile(home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
@@ -786,7 +787,9 @@ TEST(LinuxWindowDetails, FirefoxTabWithoutSureMatchGetsNoneInTheEnd) {
                                   {{{QStringLiteral("Même titre"), QStringLiteral("https://b.example/")}}, 1}})));
     LinuxWindowDetails details(home.places());
     details.tabPatience = 0;
-    EXPECT_EQ(ask(details, true, 4242, QStringLiteral("Même titre — Mozilla Firefox")), std::nullopt);
+    EXPECT_EQ(askTabs(details, 4242, QStringLiteral("Même titre — Mozilla Firefox")),
+              (QStringList{QStringLiteral("https://a.example/"), QStringLiteral("https://b.example/")}));
+    EXPECT_EQ(askTabs(details, 4242, QStringLiteral("Même titre - suite — Mozilla Firefox")), QStringList());
 }
 
 TEST(LinuxWindowDetails, DamagedSessionIsSkipped) {
@@ -816,7 +819,8 @@ TEST(LinuxWindowDetails, FirefoxProfileHeldByTheWindowsProcessComesFirst) {
     details.tabPatience = 0;
     EXPECT_EQ(ask(details, true, 5151, QStringLiteral("Accueil — Mozilla Firefox")), QStringLiteral("https://perso.example/"));
     // A process no lock names: both profiles count, and they disagree.
-    EXPECT_EQ(ask(details, true, 6000, QStringLiteral("Accueil — Mozilla Firefox")), std::nullopt);
+    EXPECT_EQ(askTabs(details, 6000, QStringLiteral("Accueil — Mozilla Firefox")),
+              (QStringList{QStringLiteral("https://travail.example/"), QStringLiteral("https://perso.example/")}));
 }
 
 // A tab switch (Ctrl+Tab) leaves the session file as it was: the tab in front

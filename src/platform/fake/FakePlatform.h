@@ -25,7 +25,7 @@ public:
     LoginItem& loginItem() override { return login; }
     RunningApps& runningApps() override { return running; }
     DesktopExtension& desktopExtension() override { return extension; }
-    WindowDetails& windowDetails() override { return details; }
+    WindowDetails& windowDetails() override { return realDetails ? *realDetails : details; }
     Availability availability() const override { return state; }
 
     FakeFrontWindow front;
@@ -41,6 +41,7 @@ public:
     FakeRunningApps running;
     FakeDesktopExtension extension;
     FakeWindowDetails details;
+    WindowDetails* realDetails = nullptr;  // when set, asked in place of `details` (a reader of the test's own files)
     Availability state;
 
 private:

@@ -14,17 +14,18 @@ public:
         documentsAsked.append({pid, title});
         reply(std::move(answer), find(documents, title));
     }
-    void firefoxTab(qint64 pid, const QString& title, Answer answer) override {
+    void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) override {
         tabsAsked.append({pid, title});
-        reply(std::move(answer), find(tabs, title));
+        const std::optional<QString> address = find(tabs, title);
+        reply(std::move(answer), address ? QStringList{*address} : QStringList());
     }
     FirefoxSessions firefoxSessions() override { return sessions; }
     // Answers every held request now, oldest first.
     void release() {
         auto held = std::move(held_);
         held_.clear();
-        for (auto& [answer, value] : held)
-            answer(value);
+        for (auto& answer : held)
+            answer();
     }
 
     QHash<QString, QString> documents;  // window title → path
@@ -39,11 +40,12 @@ private:
         const auto it = table.constFind(title);
         return it == table.constEnd() ? std::nullopt : std::optional<QString>(*it);
     }
-    void reply(Answer answer, std::optional<QString> value) {
+    template <class Completion, class Value>
+    void reply(Completion answer, Value value) {
         if (hold)
-            held_.emplace_back(std::move(answer), std::move(value));
+            held_.emplace_back([answer = std::move(answer), value = std::move(value)] { answer(value); });
         else
             answerLater(std::move(answer), std::move(value));
     }
-    std::vector<std::pair<Answer, std::optional<QString>>> held_;
+    std::vector<std::function<void()>> held_;
 };

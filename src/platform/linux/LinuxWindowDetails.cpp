@@ -268,14 +268,14 @@ WindowDetails::FirefoxSessions LinuxWindowDetails::firefoxSessions() {
     return out;
 }
 
-void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Answer answer) {
+void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, TabAnswer answer) {
     Waiting w{pid, title, std::move(answer), {}};
     w.since.start();
     waiting_.push_back(std::move(w));
     // Only the latest few windows wait: the recorder drops answers for rows
     // that are no longer open anyway.
     while (waiting_.size() > 8) {
-        answerLater(std::move(waiting_.front().answer), std::nullopt);
+        answerLater(std::move(waiting_.front().answer), QStringList());
         waiting_.erase(waiting_.begin());
     }
     if (!patience_->isActive())
@@ -289,7 +289,7 @@ void LinuxWindowDetails::giveUpOldTabs() {
             ++it;
             continue;
         }
-        answerLater(std::move(it->answer), std::nullopt);
+        answerLater(std::move(it->answer), QStringList());
         it = waiting_.erase(it);
     }
     if (waiting_.empty())
@@ -309,7 +309,7 @@ void LinuxWindowDetails::lookUpTabs() {
     for (const Waiting& w : waiting_)
         asked.emplace_back(w.pid, w.title);
     pool_.start([this, asked] {
-        std::vector<std::optional<QString>> found;
+        std::vector<QStringList> found;
         QStringList folders;
         std::map<qint64, std::vector<FirefoxSession::Window>> byProcess;
         for (const auto& [pid, title] : asked) {
@@ -325,11 +325,11 @@ void LinuxWindowDetails::lookUpTabs() {
                 watch(folders);
                 // Answered windows leave the queue; the others wait for the next write.
                 for (std::size_t i = 0; i < asked.size(); ++i) {
-                    if (!found[i])
+                    if (found[i].isEmpty())
                         continue;
                     for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
                         if (it->pid == asked[i].first && it->title == asked[i].second) {
-                            Answer answer = std::move(it->answer);
+                            TabAnswer answer = std::move(it->answer);
                             waiting_.erase(it);
                             answer(found[i]);
                             break;

@@ -35,7 +35,7 @@ public:
     ~LinuxWindowDetails() override;
 
     void document(qint64 pid, const QString& title, Answer answer) override;
-    void firefoxTab(qint64 pid, const QString& title, Answer answer) override;
+    void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) override;
     FirefoxSessions firefoxSessions() override;
 
     // Limits: a session's JSON, a recent-documents list, open files looked at.
@@ -54,7 +54,7 @@ private:
     struct Waiting {
         qint64 pid;
         QString title;
-        Answer answer;
+        TabAnswer answer;
         QElapsedTimer since;
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
