@@ -78,6 +78,10 @@
         <translation>The calendar service (Evolution Data Server) does not start: no appointment is shown.</translation>
     </message>
     <message>
+        <source>Le service de calendriers (Evolution Data Server) ne répond pas&#x202f;: aucun rendez-vous n&apos;est affiché.</source>
+        <translation>The calendar service (Evolution Data Server) does not answer: no appointment is shown.</translation>
+    </message>
+    <message>
         <source>Le service de calendriers (Evolution Data Server) n&apos;a pas encore répondu&#x202f;: aucun rendez-vous n&apos;est encore affiché.</source>
         <translation>The calendar service (Evolution Data Server) has not answered yet: no appointment is shown yet.</translation>
     </message>

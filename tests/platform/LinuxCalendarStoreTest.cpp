@@ -41,6 +41,14 @@ TEST(LinuxCalendarStore, SaysTheCalendarServiceDoesNotStart) {
     LinuxCalendarStore store(session);
     EXPECT_EQ(store.access(), CalendarStore::Access::restricted);
     EXPECT_TRUE(store.calendars().isEmpty());
+
+    // Running, but its answer never came.
+    session.failure = QStringLiteral("Timeout was reached");
+    session.timedOut = true;
+    EXPECT_EQ(LinuxCalendarStore::reason(session),
+              QStringLiteral("Le service de calendriers (Evolution Data Server) ne répond pas\u202f: aucun "
+                             "rendez-vous n'est affiché."));
+    EXPECT_EQ(LinuxCalendarStore(session).access(), CalendarStore::Access::restricted);
 }
 
 TEST(LinuxCalendarStore, CancelledMeetingsAndThoseTheUserDeclinedTakeNoTime) {

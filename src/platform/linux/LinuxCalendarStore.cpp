@@ -15,7 +15,10 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -47,6 +50,76 @@ double epochOf(const ICalTime* time) {
         return double(i_cal_time_as_timet_with_zone(time, zone));
     const QTime clock(i_cal_time_get_hour(time), i_cal_time_get_minute(time), i_cal_time_get_second(time));
     return double(QDateTime(date, clock).toSecsSinceEpoch());
+}
+
+struct Unref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
+
+// A date-time property of `event` (DTSTART, DTEND, RECURRENCE-ID), its zone
+// looked up by its TZID through the calendar: the event alone does not carry
+// the zones it names.
+Owned<ICalTime> timeOf(ICalComponent* event, ICalPropertyKind kind, ECalClient* client, GCancellable* cancellable) {
+    Owned<ICalProperty> property(i_cal_component_get_first_property(event, kind));
+    if (!property)
+        return {};
+    Owned<ICalTime> time(kind == I_CAL_DTSTART_PROPERTY ? i_cal_property_get_dtstart(property.get())
+                         : kind == I_CAL_DTEND_PROPERTY ? i_cal_property_get_dtend(property.get())
+                                                        : i_cal_property_get_recurrenceid(property.get()));
+    if (time && !i_cal_time_is_utc(time.get()) && !i_cal_time_is_date(time.get()))
+        if (Owned<ICalParameter> tzid{i_cal_property_get_first_parameter(property.get(), I_CAL_TZID_PARAMETER)})
+            if (ICalTimezone* zone = e_cal_client_tzlookup_cb(i_cal_parameter_get_tzid(tzid.get()), client,
+                                                              cancellable, nullptr))
+                i_cal_time_set_timezone(time.get(), zone);
+    return time;
+}
+
+// When the occurrence of `event` starting at `start` ends, from the event's own
+// end or duration in its own zone. The service gives the start's wall-clock
+// time plus the event's true length, an hour off across a change of clocks.
+// The event's own occurrence ends at its DTEND; another keeps the wall-clock
+// length (a weekly watch from Saturday 20:00 ends on Sunday at 08:00 every
+// week); a DURATION counts its days on the calendar and its hours in true time.
+double endOf(ICalComponent* event, ICalTime* start, ECalClient* client, GCancellable* cancellable) {
+    const double begin = epochOf(start);
+    Owned<ICalTime> from = timeOf(event, I_CAL_DTSTART_PROPERTY, client, cancellable);
+    Owned<ICalTime> to = timeOf(event, I_CAL_DTEND_PROPERTY, client, cancellable);
+    Owned<ICalTime> end(i_cal_time_clone(start));
+    if (from && to) {
+        if (epochOf(from.get()) == begin)
+            return epochOf(to.get());
+        ICalTimezone* zone = i_cal_time_get_timezone(from.get());
+        if (zone && i_cal_time_get_timezone(to.get()) && !i_cal_time_is_date(to.get()))
+            i_cal_time_convert_to_zone_inplace(to.get(), zone);
+        // Both read as if in UTC: their wall-clock distance.
+        const time_t length = i_cal_time_as_timet(to.get()) - i_cal_time_as_timet(from.get());
+        i_cal_time_adjust(end.get(), int(length / 86400), 0, 0, int(length % 86400));
+        return epochOf(end.get());
+    }
+    double exact = 0;
+    if (Owned<ICalProperty> property{i_cal_component_get_first_property(event, I_CAL_DURATION_PROPERTY)}) {
+        Owned<ICalDuration> duration(i_cal_property_get_duration(property.get()));
+        const int sign = i_cal_duration_is_neg(duration.get()) ? -1 : 1;
+        i_cal_time_adjust(end.get(),
+                          sign * int(i_cal_duration_get_weeks(duration.get()) * 7 +
+                                     i_cal_duration_get_days(duration.get())),
+                          0, 0, 0);
+        exact = sign * double(i_cal_duration_get_hours(duration.get()) * 3600 +
+                              i_cal_duration_get_minutes(duration.get()) * 60 +
+                              i_cal_duration_get_seconds(duration.get()));
+    } else if (i_cal_time_is_date(start)) {
+        i_cal_time_adjust(end.get(), 1, 0, 0, 0);  // a day's event without an end lasts the day
+    }
+    return epochOf(end.get()) + exact;
+}
+
+// A series' master, or an occurrence the library made of it: a copy of the
+// master with the occurrence's times.
+bool recurs(ICalComponent* event) {
+    return i_cal_component_count_properties(event, I_CAL_RRULE_PROPERTY) > 0 ||
+           i_cal_component_count_properties(event, I_CAL_RDATE_PROPERTY) > 0;
 }
 
 // "mailto:Claire@Example.org" and "claire@example.org" are one address.
@@ -185,7 +258,7 @@ public:
             QStringList user = identities_;
             if (!calendar.owner.isEmpty())
                 user.append(calendar.owner);
-            Collect collect{&calendar.info, &user, from, to, &out};
+            Collect collect{&calendar.info, &user, from, to, &out, calendar.client, cancellable_, {}};
             // Recurrences are expanded; each instance comes with its own times.
             // The library keeps an instance when its wall-clock time, read as if
             // it were UTC, falls in the window: up to 14 hours off, so a day's
@@ -210,13 +283,39 @@ private:
         ECalClient* client = nullptr;
         ECalClientView* view = nullptr;
     };
+    struct Series {
+        Owned<ICalComponent> master;
+        std::set<double> replaced;  // the starts of the occurrences its overrides stand for
+    };
     struct Collect {
         const Calendar* calendar;
         const QStringList* user;
         double from;
         double to;
         QList<Event>* out;
+        ECalClient* client;
+        GCancellable* cancellable;
+        std::map<QString, Series> series;
     };
+
+    // The series as stored: its master and the occurrences its overrides replace.
+    static const Series& seriesOf(Collect& collect, const QString& uid) {
+        auto [it, added] = collect.series.try_emplace(uid);
+        GSList* objects = nullptr;
+        if (added && e_cal_client_get_objects_for_uid_sync(collect.client, uid.toUtf8().constData(), &objects,
+                                                          collect.cancellable, nullptr)) {
+            for (GSList* item = objects; item; item = item->next) {
+                ICalComponent* object = e_cal_component_get_icalcomponent(E_CAL_COMPONENT(item->data));
+                if (Owned<ICalTime> id = timeOf(object, I_CAL_RECURRENCEID_PROPERTY, collect.client,
+                                                collect.cancellable))
+                    it->second.replaced.insert(epochOf(id.get()));
+                else
+                    it->second.master.reset(i_cal_component_clone(object));
+            }
+            g_slist_free_full(objects, g_object_unref);
+        }
+        return it->second;
+    }
 
     static gboolean instance(ICalComponent* component, ICalTime* start, ICalTime* end, gpointer data,
                              GCancellable*, GError**) {
@@ -230,7 +329,17 @@ private:
             e.title = QString::fromUtf8(summary);
         e.allDay = i_cal_time_is_date(start);
         e.start = epochOf(start);
-        e.end = end ? epochOf(end) : e.start;
+        ICalComponent* event = component;
+        if (recurs(component)) {
+            const Series& series = seriesOf(*collect, e.id);
+            // An occurrence moved or replaced never shows at its old time. The
+            // library drops it only when the override's own time lies in the
+            // window it was asked for: the series' overrides are looked up.
+            if (series.replaced.contains(e.start))
+                return TRUE;
+            event = series.master.get();
+        }
+        e.end = event ? endOf(event, start, collect->client, collect->cancellable) : end ? epochOf(end) : e.start;
         e.calendarID = collect->calendar->id;
         e.calendarTitle = collect->calendar->title;
         // The same overlap as the other stores: a zero-length event inside the range counts.
@@ -283,6 +392,7 @@ private:
         dropBus();
         registryName_.clear();
         failure_.clear();  // a new bus starts its registry afresh
+        timedOut_ = false;
         if (!lost_) {
             lost_ = true;
             qCWarning(logFocus, "Calendriers : bus de session perdu");
@@ -321,8 +431,9 @@ private:
         const bool registry = bus && !registryName_.isEmpty();
         const bool open = registry_ != nullptr;
         const QString failure = failure_;
-        deliver([bus, registry, open, failure](LinuxCalendarStore* owner) {
-            owner->receiveState(bus, registry, open, failure);
+        const bool timedOut = timedOut_;
+        deliver([bus, registry, open, failure, timedOut](LinuxCalendarStore* owner) {
+            owner->receiveState(bus, registry, open, failure, timedOut);
         });
     }
 
@@ -374,6 +485,7 @@ private:
         GError* error = nullptr;
         if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error))
             g_variant_unref(reply);
+        const bool running = !error;  // started now, or already
         // The registry's constructor waits its full timeout for an owner that
         // never answers, whatever the cancellable says.
         if (!error && !g_cancellable_is_cancelled(self->cancellable_))
@@ -388,13 +500,19 @@ private:
             return;
         }
         if (!self->registry_) {
+            // Running, but silent past the library's timeout.
+            const bool timedOut = running && (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                                              g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+                                              g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
+                                              g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY));
             if (error)
                 g_dbus_error_strip_remote_error(error);
             const QString failure = QString::fromUtf8(error ? error->message : "?");
             qCWarning(logFocus, "Calendriers : registre des sources injoignable : %s", qUtf8Printable(failure));
             g_clear_error(&error);
-            if (self->failure_ != failure) {
+            if (self->failure_ != failure || self->timedOut_ != timedOut) {
                 self->failure_ = failure;
+                self->timedOut_ = timedOut;
                 self->report();
             }
             self->scheduleRetry();
@@ -404,6 +522,7 @@ private:
                                    "source-disabled"})
             g_signal_connect_swapped(self->registry_, signal, G_CALLBACK(&Reader::sourcesChanged), self);
         self->failure_.clear();
+        self->timedOut_ = false;
         self->report();
         self->sourcesDirty_ = true;
         self->storeChanged();
@@ -639,6 +758,7 @@ private:
     ESourceRegistry* registry_ = nullptr;
     bool starting_ = false;
     QString failure_;
+    bool timedOut_ = false;  // the registry runs but did not answer in time
     GSource* retry_ = nullptr;
     std::map<QString, Source> calendars_;
     QStringList identities_;
@@ -685,8 +805,12 @@ QString LinuxCalendarStore::reason(const Session& s) {
         return QCoreApplication::translate(
             "Platform", "Aucun bus de session ici\u202f: les calendriers du bureau ne sont pas lisibles.");
     if (!s.failure.isEmpty())
-        return QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) ne démarre "
-                                                       "pas\u202f: aucun rendez-vous n'est affiché.");
+        return s.timedOut ? QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) "
+                                                                    "ne répond pas\u202f: aucun rendez-vous n'est "
+                                                                    "affiché.")
+                          : QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) "
+                                                                    "ne démarre pas\u202f: aucun rendez-vous n'est "
+                                                                    "affiché.");
     if (s.registry)
         return s.open ? QString()
                       : QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) n'a "
@@ -752,6 +876,7 @@ void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
         if (session_ && next.registry) {
             next.open = session_->open;
             next.failure = session_->failure;
+            next.timedOut = session_->timedOut;
         }
         session_ = next;
     }
@@ -854,7 +979,7 @@ void LinuxCalendarStore::receiveChange() {
     Q_EMIT changed();
 }
 
-void LinuxCalendarStore::receiveState(bool bus, bool registry, bool open, const QString& failure) {
+void LinuxCalendarStore::receiveState(bool bus, bool registry, bool open, const QString& failure, bool timedOut) {
     bool differs;
     std::vector<std::function<void(bool)>> answered;
     bool granted = false;
@@ -866,6 +991,7 @@ void LinuxCalendarStore::receiveState(bool bus, bool registry, bool open, const 
         next.registry = registry;
         next.open = open;
         next.failure = failure;
+        next.timedOut = timedOut;
         differs = next != *session_;
         session_ = next;
         if (differs) {

@@ -28,6 +28,7 @@ public:
         QString desktop;        // XDG_CURRENT_DESKTOP
         QString failure;        // why the registry would not start, when it would not
         bool open = false;      // the registry has answered: its calendars can be listed
+        bool timedOut = false;  // with a failure: the registry runs but did not answer in time
         bool operator==(const Session&) const = default;
     };
 
@@ -72,7 +73,7 @@ private:
     void receiveCalendars(const QList<Calendar>& calendars);
     void receiveRange(double from, double to, const QList<Event>& events);
     void receiveChange();
-    void receiveState(bool bus, bool registry, bool open, const QString& failure);
+    void receiveState(bool bus, bool registry, bool open, const QString& failure, bool timedOut);
     // Under the mutex.
     Access accessLocked() const;
 

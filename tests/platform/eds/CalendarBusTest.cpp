@@ -175,6 +175,8 @@ std::optional<std::chrono::steady_clock::time_point> pendingCall(const QString& 
 const QString notAnswered = QStringLiteral(
     "Le service de calendriers (Evolution Data Server) n'a pas encore répondu\u202f: aucun rendez-vous n'est "
     "encore affiché.");
+const QString notAnswering = QStringLiteral(
+    "Le service de calendriers (Evolution Data Server) ne répond pas\u202f: aucun rendez-vous n'est affiché.");
 
 class CalendarBusTest : public ::testing::Test {
 protected:
@@ -292,6 +294,23 @@ TEST_F(CalendarBusTest, aRegistryThatNeverAnswersIsNotSaidReadableNorWaitedFor) 
     EXPECT_TRUE(ended < *callEnd) << "the store took "
                                   << std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopping).count()
                                   << " ms to end: it waited for the call";
+}
+
+// Once the library's wait for that registry is over, the card says the service
+// does not answer: it runs, it did start.
+TEST_F(CalendarBusTest, aRegistryThatTimesOutIsSaidNotToAnswer) {
+    const QString calls = dir_.filePath(QStringLiteral("calls"));
+    SessionBus bus(silentRegistry(dir_, calls), false, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+    LinuxCalendarStore store;
+    CalendarSource source(&store);
+    std::unique_ptr<QWidget> card(PreferenceCards::calendar(&source));
+    ASSERT_TRUE(eventually([&] { return toggleOf(*card)->help() != notAnswered; }))
+        << "the registry's call never ended: " << callsIn(calls);
+    EXPECT_EQ(toggleOf(*card)->help().toStdString(), notAnswering.toStdString());
+    EXPECT_EQ(store.access(), CalendarStore::Access::restricted);
+    EXPECT_FALSE(toggleOf(*card)->isEnabled());
+    EXPECT_GE(callsIn(calls), 1);
 }
 
 // The program ended by SIGTERM (a logout, a kill) in the same state: it ends at

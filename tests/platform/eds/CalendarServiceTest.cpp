@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QTimeZone>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -223,12 +224,30 @@ TEST_F(CalendarServiceTest, aMeetingAcrossMidnightIsOnBothDaysOnce) {
     EXPECT_EQ(eventsOf(source, paris.date(2026, 12, 18, 12)), friday);
 }
 
+// Each user's whole process runs in their zone, as on their desktop: unless this
+// process runs in `zone`, the current test runs again as a process of its own
+// with TZ set, and only its outcome is checked here.
+bool runsIn(const QByteArray& zone) {
+    if (qgetenv("TZ") == zone)
+        return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2")
+                       .arg(QString::fromUtf8(test->test_suite_name()), QString::fromUtf8(test->name()))});
+    EXPECT_TRUE(process.waitForFinished(300000)) << zone.constData();
+    EXPECT_EQ(process.exitCode(), 0) << zone.constData() << "\n" << process.readAll().toStdString();
+    return false;
+}
+
 // Users far from Greenwich, whose meetings are written in their own zone. The
 // service reads an instance's wall-clock time as if it were UTC: 17:00 in Tokyo
 // (08:00 UTC) as 17:00 UTC, after the day's end (15:00 UTC); 06:30 in Los
-// Angeles (14:30 UTC) as 06:30 UTC, before the day's start (08:00 UTC). Each
-// user's whole process runs in their zone, as on their desktop: the test runs
-// again as a process of its own with TZ set.
+// Angeles (14:30 UTC) as 06:30 UTC, before the day's start (08:00 UTC).
 TEST(CalendarServiceFarFromGreenwich, theWholeDayIsShown) {
     struct Meeting {
         const char* id;
@@ -253,17 +272,8 @@ TEST(CalendarServiceFarFromGreenwich, theWholeDayIsShown) {
     const QByteArray zone = qgetenv("TZ");
     const auto user = std::find_if(std::begin(users), std::end(users), [&](const auto& u) { return u.zone == zone; });
     if (user == std::end(users)) {
-        for (const auto& u : users) {
-            QProcess process;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("TZ"), QString::fromLatin1(u.zone));
-            process.setProcessEnvironment(environment);
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--gtest_filter=CalendarServiceFarFromGreenwich.theWholeDayIsShown")});
-            ASSERT_TRUE(process.waitForFinished(300000)) << u.zone.constData();
-            EXPECT_EQ(process.exitCode(), 0) << u.zone.constData() << "\n" << process.readAll().toStdString();
-        }
+        for (const auto& u : users)
+            runsIn(u.zone);
         return;
     }
     TemporarySettings settings;
@@ -278,6 +288,111 @@ TEST(CalendarServiceFarFromGreenwich, theWholeDayIsShown) {
     for (const Meeting& m : user->meetings)
         expected.append({QString::fromLatin1(m.id), QString::fromUtf8(m.title), at(m.start), at(m.end), personal});
     EXPECT_EQ(eventsOf(source, at(QTime(12, 0))), expected);
+}
+
+// A day's meetings as the day page lists them, in Paris.
+struct ParisMeeting {
+    const char* id;
+    const char* title;
+    QDateTime start;
+    QDateTime end;
+};
+
+void expectDays(const QList<std::pair<QDate, QList<ParisMeeting>>>& days) {
+    TemporarySettings settings;
+    settings.settings().setValue(QStringLiteral("showCalendarEvents"), true);
+    ASSERT_EQ(Format::calendar().timeZone().id(), QByteArray("Europe/Paris"));
+    ASSERT_TRUE(answered()) << service().unavailableReason().toStdString();
+    CalendarSource source(&service());
+    const QString personal = personalTitle();
+    for (const auto& [day, meetings] : days) {
+        QList<CalendarSource::Event> expected;
+        for (const ParisMeeting& m : meetings)
+            expected.append({QString::fromLatin1(m.id), QString::fromUtf8(m.title), double(m.start.toSecsSinceEpoch()),
+                             double(m.end.toSecsSinceEpoch()), personal});
+        EXPECT_EQ(eventsOf(source, QDateTime(day, QTime(12, 0), QTimeZone("Europe/Paris")).toSecsSinceEpoch()),
+                  expected)
+            << day.toString(Qt::ISODate).toStdString();
+    }
+}
+
+QDateTime paris(int month, int day, int hour, int minute = 0) {
+    return QDateTime(QDate(2026, month, day), QTime(hour, minute), QTimeZone("Europe/Paris"));
+}
+
+// A weekly Monday 10:00 meeting, some of whose occurrences were moved: on 8 June
+// to Friday 12 June, on 22 June to Thursday 18 June (its RECURRENCE-ID in UTC,
+// as some servers write it), on 29 June to the Tuesday after. A day is read
+// with a day more on each side; wherever the meeting went, it is no longer on
+// the Monday, where the user could count it twice. Each Monday has a coffee at
+// 09:00 that did not move.
+TEST(CalendarServiceInParis, aMovedOccurrenceIsOnlyWhereItWasMovedTo) {
+    if (!runsIn("Europe/Paris"))
+        return;
+    const auto coffee = [](int day) {
+        return ParisMeeting{"team-coffee@orvalie.test", "Café d'équipe", paris(6, day, 9), paris(6, day, 9, 15)};
+    };
+    const auto meeting = [](int day, int hour) {
+        return ParisMeeting{"client-weekly@orvalie.test", "Suivi client", paris(6, day, hour), paris(6, day, hour + 1)};
+    };
+    expectDays({
+        {QDate(2026, 6, 8), {coffee(8)}},
+        {QDate(2026, 6, 12), {meeting(12, 14)}},
+        {QDate(2026, 6, 15), {coffee(15), meeting(15, 10)}},
+        {QDate(2026, 6, 18), {meeting(18, 16)}},
+        {QDate(2026, 6, 22), {coffee(22)}},
+        {QDate(2026, 6, 29), {coffee(29)}},
+        {QDate(2026, 6, 30), {meeting(30, 11)}},
+    });
+}
+
+// Meetings across the nights the clocks change in Paris, written in its zone
+// with its rules. The service ends an occurrence at the start's wall-clock time
+// plus the true length: 01:30 to 03:30 on 25 October (three hours) would end at
+// 04:30, a watch from Saturday 20:00 to Sunday 08:00 in March (eleven hours) at
+// 07:00. An end given as a DURATION counts its hours in true time; a weekly one
+// keeps its wall-clock times week after week.
+TEST(CalendarServiceInParis, aMeetingAcrossAClockChangeEndsAtItsOwnEnd) {
+    if (!runsIn("Europe/Paris"))
+        return;
+    const char* watch = "weekend-watch@orvalie.test";
+    const char* watchTitle = "Astreinte du week-end";
+    expectDays({
+        {QDate(2026, 3, 28), {{watch, watchTitle, paris(3, 28, 20), paris(3, 29, 0)}}},
+        {QDate(2026, 3, 29),
+         {{watch, watchTitle, paris(3, 29, 0), paris(3, 29, 8)},
+          // Three hours from 01:00 in winter time, the second week of the series.
+          {"backup@orvalie.test", "Sauvegarde", paris(3, 29, 1), paris(3, 29, 5)},
+          {"maintenance@orvalie.test", "Maintenance", paris(3, 29, 1, 30), paris(3, 29, 3, 30)}}},
+        {QDate(2026, 4, 5), {{watch, watchTitle, paris(4, 5, 0), paris(4, 5, 8)}}},
+        {QDate(2026, 10, 25),
+         {{"inventory@orvalie.test", "Inventaire", paris(10, 25, 0, 30), paris(10, 25, 3, 30)},
+          {"migration@orvalie.test", "Migration des serveurs", paris(10, 25, 1, 30), paris(10, 25, 3, 30)}}},
+    });
+
+    // Events of whole days, given with an end date or a duration, span their
+    // days, the short one of March and the long one of October.
+    const struct {
+        const char* id;
+        QDate from;
+        QDate to;
+    } allDay[] = {{"seminar@orvalie.test", QDate(2026, 3, 29), QDate(2026, 3, 30)},
+                  {"offsite@orvalie.test", QDate(2026, 10, 24), QDate(2026, 10, 26)}};
+    for (const auto& a : allDay) {
+        const QTimeZone zone("Europe/Paris");
+        QList<CalendarStore::Event> events;
+        ASSERT_TRUE(eventually([&] {
+            events = service().events(double(a.from.startOfDay(zone).toSecsSinceEpoch()),
+                                      double(a.to.startOfDay(zone).toSecsSinceEpoch()));
+            return !events.isEmpty();
+        })) << a.id;
+        const auto found = std::find_if(events.begin(), events.end(),
+                                        [&](const CalendarStore::Event& e) { return e.id == QLatin1String(a.id); });
+        ASSERT_NE(found, events.end()) << a.id;
+        EXPECT_TRUE(found->allDay) << a.id;
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(found->start), zone), a.from.startOfDay(zone)) << a.id;
+        EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(found->end), zone), a.to.startOfDay(zone)) << a.id;
+    }
 }
 
 TEST_F(CalendarServiceTest, theSubscribedHolidayCalendarIsChosenOverTheRules) {
