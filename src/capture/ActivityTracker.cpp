@@ -496,7 +496,7 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     if (asksSite) {
         windowTitle_ = WindowTitle{current_->id, current_->start, title, app->pid};
         lookUpTab(*row.bundleID, app->pid, title);
-    } else if (wantsDocument(*current_))
+    } else if (followsDocument(*current_) || wantsDocument(*current_))
         lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))
         lookUpContext(*row.bundleID, rowID, app->pid);
@@ -599,7 +599,7 @@ void ActivityTracker::checkTitle(double t) {
     }
     // An editor may record its document a moment after its window shows (in
     // the recent list, or by opening the file): asked again while none is known.
-    if (wantsDocument(*current_))
+    if (followsDocument(*current_) || wantsDocument(*current_))
         lookUpDocument(current_->id, front->pid, *current_->title);
 }
 
@@ -607,6 +607,12 @@ bool ActivityTracker::wantsDocument(const Activity& row) {
     return row.kind == Activity::Kind::app && !row.path && row.title && row.bundleID
            && !BrowserInspector::browser(row.bundleID) && !RichCapture::hasContext(row.bundleID)
            && WindowInspector::trusted(platform_);
+}
+
+bool ActivityTracker::followsDocument(const Activity& row) {
+    // With terminal capture on, the context look-up reads the document instead.
+    return row.kind == Activity::Kind::app && row.title && RichCapture::isTerminal(row.bundleID)
+           && !RichCapture::hasContext(row.bundleID) && WindowInspector::trusted(platform_);
 }
 
 // ---- late details -------------------------------------------------------------
@@ -709,6 +715,8 @@ void ActivityTracker::adoptID(double start, std::int64_t id) {
             held.rowID = id;
     if (windowTitle_ && windowTitle_->rowID == 0 && windowTitle_->start == start)
         windowTitle_->rowID = id;
+    if (documentRead_ && documentRead_->first == 0 && documentRead_->second == start)
+        documentRead_->first = id;
 }
 
 bool ActivityTracker::replaceOpen(const Activity& row, const Activity& before) {
@@ -738,22 +746,47 @@ void ActivityTracker::lookUpContext(const QString& bundleID, std::optional<std::
 void ActivityTracker::lookUpDocument(std::optional<std::int64_t> rowID, qint64 pid, const QString& title) {
     if (pid <= 0 || !rowID)
         return;
+    const double start = current_ ? current_->start : 0;
     QPointer<ActivityTracker> self(this);
-    platform_.windowDetails().document(pid, title, [self, rowID](const std::optional<QString>& path) {
-        if (!self || !path || !self->current_)
+    platform_.windowDetails().document(pid, title, [self, rowID, start](const std::optional<QString>& path) {
+        if (!self || !self->current_)
             return;
         // A late answer belongs to a row that is no longer open.
-        if (*rowID != self->current_->id || self->current_->kind != Activity::Kind::app || self->current_->path)
+        if (*rowID != self->current_->id || start != self->current_->start
+            || self->current_->kind != Activity::Kind::app)
             return;
-        self->applyDocument(*path);
+        self->applyDocument(path);
     });
 }
 
-void ActivityTracker::applyDocument(const QString& path) {
+void ActivityTracker::applyDocument(const std::optional<QString>& path) {
     const Activity before = *current_;
+    const bool first = !documentRead_ || documentRead_->first != before.id || documentRead_->second != before.start;
+    if (first || !followsDocument(before)) {
+        // The row's first document fills it in place.
+        if (path && !before.path) {
+            Activity row = before;
+            row.path = path;
+            if (!replaceOpen(row, before))
+                return;  // not stored: the next answer tries again
+        }
+        documentRead_ = {before.id, before.start};
+        return;
+    }
+    if (path == before.path)
+        return;
+    // The terminal's program went to another file, ended or went to the
+    // background: from now on the time is another document's, or none's.
+    const double t = now();
+    close(t);
+    windowTitle_.reset();
     Activity row = before;
+    row.id = 0;
+    row.start = t;
     row.path = path;
-    replaceOpen(row, before);
+    open(row, t);
+    if (current_)
+        documentRead_ = {current_->id, current_->start};
 }
 
 void ActivityTracker::applyContext(const RichCapture::Details& details, std::int64_t rowID) {

@@ -135,11 +135,16 @@ private:
     void lookUpContext(const QString& bundleID, std::optional<std::int64_t> rowID, qint64 pid);
     void applyContext(const RichCapture::Details& details, std::int64_t rowID);
     // The document of the window, read off the main thread; applied to the row
-    // it was asked for while that row is open and has none.
+    // it was asked for while that row is open and has none, or, for a
+    // terminal, while it is open: another document then starts a new row.
     void lookUpDocument(std::optional<std::int64_t> rowID, qint64 pid, const QString& title);
-    void applyDocument(const QString& path);
+    void applyDocument(const std::optional<QString>& path);
     // An open row of a window whose document is still to be found.
     bool wantsDocument(const Activity& row);
+    // An open row of a terminal without terminal capture: its document is the
+    // file of the program in front of it (vim), which changes under the same
+    // title, so it is read again at every tick.
+    bool followsDocument(const Activity& row);
     void fill(Activity row, const RichCapture::Details& details);
     // Takes a copy: closing the open row ends the row it was given.
     void restart(Activity row, const RichCapture::Details& details);
@@ -181,6 +186,9 @@ private:
     std::map<QString, double> callsInProgress_;
     std::unique_ptr<Timer> timer_;
     std::optional<std::pair<std::int64_t, QString>> contextKey_;
+    // The row (id and start) whose document was read once: a later, other
+    // document of a terminal starts a new row instead of filling this one.
+    std::optional<std::pair<std::int64_t, double>> documentRead_;
     // The window the open row began with.
     struct OpenWindow {
         std::int64_t rowID;

@@ -47,6 +47,10 @@ const QSet<QString>& consumerDomains() {
     return domains;
 }
 
+bool isTerminal(const std::optional<QString>& bundleID) {
+    return bundleID && (AppRoles::is(bundleID, terminalID) || *bundleID == itermID);
+}
+
 bool hasContext(const std::optional<QString>& bundleID) {
     if (!bundleID)
         return false;
@@ -55,7 +59,7 @@ bool hasContext(const std::optional<QString>& bundleID) {
         return defaults.boolValue(QStringLiteral("captureMail"), false);
     // A terminal emulator of this desktop counts as the terminal; a mail client
     // never counts as Mail, whose script only Mail itself answers.
-    if (AppRoles::is(bundleID, terminalID) || *bundleID == itermID)
+    if (isTerminal(bundleID))
         return defaults.boolValue(QStringLiteral("captureTerminal"), false);
     return false;
 }

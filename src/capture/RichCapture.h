@@ -31,6 +31,8 @@ const QSet<QString>& titledApps();
 // Consumer mail domains: a correspondent there says nothing about a client.
 const QSet<QString>& consumerDomains();
 
+// A terminal emulator (Terminal, iTerm2, or one of this desktop in their role).
+bool isTerminal(const std::optional<QString>& bundleID);
 // Mail with `captureMail`; a terminal with `captureTerminal`.
 bool hasContext(const std::optional<QString>& bundleID);
 // Mail with `captureMail`: the subject stands in for the window title.

@@ -3,7 +3,7 @@
 #include "platform/linux/LinuxWindowDetails.h"
 #include "platform/linux/RecentDocuments.h"
 #include "FirefoxSessionFile.h"
-#include "PtyShell.h"
+#include "VimInTerminal.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -666,50 +666,6 @@ TEST(LinuxWindowDetails, DocumentOfTheSwapFileHeldInFrontOfTheTerminal) {
     places.procRoot = single.dir.path();
     LinuxWindowDetails alone(places);
     EXPECT_EQ(ask(alone, false, 30, QStringLiteral("xterm")), devis);
-}
-
-namespace {
-// vim run from a shell in a terminal of this process, as a terminal emulator
-// runs it; stopped at the end.
-struct VimInTerminal {
-    pid_t shell = -1;
-    pid_t vim = -1;
-    int master = -1;
-    VimInTerminal(const QString& home, const QString& folder, const QStringList& arguments) {
-        std::vector<QByteArray> command{QByteArrayLiteral("/usr/bin/vim")};
-        for (const QString& a : arguments)
-            command.push_back(QFile::encodeName(a));
-        const std::vector<QByteArray> environment{"HOME=" + QFile::encodeName(home), "TERM=xterm", "PATH=/usr/bin:/bin",
-                                                  "LANG=C.UTF-8"};
-        shell = startPtyJob(QFile::encodeName(folder), command, environment, master, vim);
-        if (master >= 0)
-            fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    }
-    ~VimInTerminal() {
-        if (vim > 0)
-            kill(vim, SIGKILL);
-        if (shell > 0) {
-            kill(shell, SIGKILL);
-            waitpid(shell, nullptr, 0);
-        }
-        if (master >= 0)
-            close(master);
-    }
-    // What vim writes is read, so that it never waits on a full terminal.
-    void drain() const {
-        char buffer[4096];
-        while (master >= 0 && read(master, buffer, sizeof buffer) > 0) {
-        }
-    }
-    // Whether vim holds open a file whose name ends so.
-    bool holds(const QString& ending) const {
-        drain();
-        for (const QString& f : LinuxWindowDetails::openFiles(QStringLiteral("/proc"), vim))
-            if (f.endsWith(ending))
-                return true;
-        return false;
-    }
-};
 }
 
 // Debian's vim has no X11 support, so 'title' is off: the terminal keeps the
