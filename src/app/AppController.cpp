@@ -337,8 +337,13 @@ void AppController::backUpDaily() {
         pendingImportsChecked_ = true;
         Importer::finishPending(workspace(), this);
     }
-    if (Database* db = database())
-        Backups::dailyIfNeeded(*db, Backups::folderFor(Database::defaultURL()), Clock::shared().now());
+    // On a worker: the copy of a long history takes seconds. A check while a
+    // copy runs does nothing.
+    if (Database* db = database()) {
+        if (!dailyBackup_)
+            dailyBackup_ = std::make_unique<Backups::Daily>();
+        dailyBackup_->start(db->path(), Backups::folderFor(Database::defaultURL()), Clock::shared().now());
+    }
 }
 
 void AppController::reportRestoreFailure() {
@@ -457,6 +462,9 @@ void AppController::requestQuit(int status) {
         // a menu's or an alert's included, ends. So the end is certain from here, and
         // the activity is closed now.
         closeCurrent();
+        // A backup under way is given up now: its half-written copy never counts.
+        if (dailyBackup_)
+            dailyBackup_->stop();
         // A running sync gets a few seconds to send it; a second request does not wait.
         CloudSync* running = sync_ && *sync_ ? &(*sync_)->sync() : nullptr;
         if (AppTermination::plan(running && running->isRunning()) == AppTermination::Plan::closeThenFlush) {

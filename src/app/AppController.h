@@ -27,6 +27,9 @@ class StorageAlert;
 class SyncSetup;
 class Timer;
 class Workspace;
+namespace Backups {
+class Daily;
+}
 
 // The questions and notices the shell shows outside any page; a fake records them.
 class AppAlerts {
@@ -176,4 +179,6 @@ private:
     QStringList pendingUrls_;
     bool quitting_ = false;
     int exitStatus_ = 0;
+    // Last: it goes first, its copy stopped before the database closes.
+    std::unique_ptr<Backups::Daily> dailyBackup_;
 };

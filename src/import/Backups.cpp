@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/Relauncher.h"
+#include "platform/ThreadPriority.h"
 #include "storage/Database.h"
 
 #include <QDate>
@@ -210,7 +211,13 @@ QString RestoreResult::text() const {
     return QStringLiteral("failed(") + message + QLatin1Char(')');
 }
 
-std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double now) {
+namespace {
+
+// The steps of today's copy around the statement: `copy` writes the whole
+// database to the path it is given. Once `stop` is set the copy is given up:
+// its temporary file goes and nothing is renamed.
+std::optional<QString> daily(const QString& folder, double now, const std::function<void(const QString&)>& copy,
+                             const std::atomic<bool>* stop) {
     const QString name = fileName(now);
     const QString target = folder + QLatin1Char('/') + name;
     if (occupied(target))
@@ -232,7 +239,9 @@ std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double
     }
     removeRegular(partial);
     try {
-        db.run(QStringLiteral("VACUUM INTO ?"), {partial});
+        copy(partial);
+        if (stop && *stop)
+            throw FileError(QStringLiteral("arrêt du programme"));
         if (!flushToDisk(partial))
             throw FileError(QStringLiteral("écriture sur le disque impossible : ") + partial);
         fs::rename(native(partial), native(target), ec);
@@ -240,7 +249,10 @@ std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double
             throw FileError(QString::fromStdString(ec.message()));
     } catch (const std::exception& e) {
         removeRegular(partial);
-        qCCritical(logBackups, "Sauvegarde impossible : %s", e.what());
+        if (stop && *stop)
+            qCInfo(logBackups, "Sauvegarde abandonnée à l'arrêt : %s", qUtf8Printable(name));
+        else
+            qCCritical(logBackups, "Sauvegarde impossible : %s", e.what());
         return std::nullopt;
     }
     qCInfo(logBackups, "Sauvegarde : %s", qUtf8Printable(name));
@@ -249,6 +261,59 @@ std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double
     for (std::size_t i = retention; i < items.size(); ++i)
         removeRegular(items[i].path);
     return target;
+}
+
+}
+
+std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double now) {
+    return daily(folder, now, [&db](const QString& partial) { db.run(QStringLiteral("VACUUM INTO ?"), {partial}); },
+                 nullptr);
+}
+
+Daily::Daily(QObject* parent) : QObject(parent) {}
+
+Daily::~Daily() {
+    stop();
+    if (worker_)
+        worker_->wait();
+}
+
+void Daily::stop() {
+    if (stop_)
+        stop_->store(true);
+}
+
+bool Daily::start(const QString& database, const QString& folder, double now) {
+    if (running_)
+        return false;
+    // The previous worker has answered: it is ending, if not already gone.
+    if (worker_)
+        worker_->wait();
+    running_ = true;
+    stop_ = std::make_shared<std::atomic<bool>>(false);
+    QThread* worker = QThread::create([this, database, folder, now, stop = stop_] {
+        ThreadPriority::background();
+        const std::optional<QString> file = daily(
+            folder, now,
+            [&](const QString& partial) {
+                Database reader(database, Database::ReadOnly{});
+                reader.stopWhen(stop.get());
+                reader.run(QStringLiteral("VACUUM INTO ?"), {partial});
+            },
+            stop.get());
+        QMetaObject::invokeMethod(
+            this,
+            [this, made = file.value_or(QString()), stop] {
+                running_ = false;
+                if (!*stop)
+                    Q_EMIT finished(made);
+            },
+            Qt::QueuedConnection);
+    });
+    worker_ = worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start(QThread::LowPriority);
+    return true;
 }
 
 std::vector<Item> list(const QString& folder) {

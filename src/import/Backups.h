@@ -1,7 +1,12 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QThread>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -41,8 +46,40 @@ QString fileName(double now);
 // Writes today's copy when it is missing, then keeps the `retention` newest.
 // Returns the new file, or nothing when today's copy existed or the copy failed.
 // A copy is written under a temporary name and renamed only once complete, so a
-// failure never leaves a file that counts as the day's backup.
+// failure never leaves a file that counts as the day's backup. Runs on the
+// caller's thread through `db`.
 std::optional<QString> dailyIfNeeded(Database& db, const QString& folder, double now);
+
+// The same copy on a worker thread, with a read-only connection of its own: the
+// copy of a long history takes seconds, and the launch, the window and the
+// recorder go on meanwhile (the log lets the copy read the file as it was when
+// the copy began while the program writes). One copy at a time.
+class Daily final : public QObject {
+    Q_OBJECT
+public:
+    explicit Daily(QObject* parent = nullptr);
+    // Stops a copy under way and waits for its worker (within a statement).
+    ~Daily() override;
+
+    // Starts today's copy of the database file `database` into `folder`, unless
+    // a copy is under way: false then, and nothing started.
+    bool start(const QString& database, const QString& folder, double now);
+    // From start() until the worker's answer reaches this object's thread.
+    bool running() const { return running_; }
+    // Gives up the copy under way without waiting for it (the program quits):
+    // its temporary file goes, and nothing is named as today's backup.
+    void stop();
+
+Q_SIGNALS:
+    // On this object's thread: the new file, or empty when today's copy existed
+    // or could not be written. Not sent for a copy given up.
+    void finished(const QString& file);
+
+private:
+    std::shared_ptr<std::atomic<bool>> stop_;
+    QPointer<QThread> worker_;
+    bool running_ = false;
+};
 
 // The regular "*.sqlite" files directly in `folder`, newest name first; names
 // of the former product ("palmeo…") come after the program's own. Links and

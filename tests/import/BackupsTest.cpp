@@ -1,3 +1,4 @@
+#include "FileWrites.h"
 #include "import/Backups.h"
 #include "platform/fake/FakeServices.h"
 #include "storage/ActivityStore.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -160,6 +162,54 @@ TEST(DailyBackup, foldersAndLinksAreNeverListedNorPruned) {
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Aaa.sqlite")).isDir());
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Abc.sqlite")).isSymLink());
     EXPECT_EQ(readFile(dir.filePath(QStringLiteral("precious.sqlite"))), QByteArray("keep"));
+}
+
+// ---- today's copy on a worker ---------------------------------------------------
+
+// The copy held at its first write: a second start does nothing, the program's
+// own connection writes meanwhile, nothing is listed until the copy is whole,
+// and the answer comes back on the caller's thread with the file in place.
+TEST(DailyBackupWorker, oneCopyAtATimeAnsweredOnceWhole) {
+    FileWrites writes;  // before every connection, gone after them
+    writes.hold(".partial");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvalie.sqlite"));
+    const QString folder = Backups::folderFor(path);
+    const QString target = folder + QLatin1Char('/') + Backups::fileName(day(0));
+    Database db(path);
+    ActivityStore store(db);
+    store.insert(named(QStringLiteral("Avant la copie"), day(0)));
+
+    Backups::Daily daily;
+    QStringList answers;
+    QThread* answeredOn = nullptr;
+    QObject::connect(&daily, &Backups::Daily::finished, [&](const QString& file) {
+        answers << file;
+        answeredOn = QThread::currentThread();
+    });
+    ASSERT_TRUE(daily.start(path, folder, day(0)));
+    const bool held = writes.waitHeld(120000);
+    EXPECT_TRUE(daily.running());
+    EXPECT_FALSE(daily.start(path, folder, day(0))) << "a second copy while one runs";
+    EXPECT_NO_THROW(store.insert(named(QStringLiteral("Pendant la copie"), day(0) + 120)));
+    EXPECT_TRUE(Backups::list(folder).empty());
+    writes.release();
+    ASSERT_TRUE(held);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 120000));
+    EXPECT_EQ(answers, QStringList{target});
+    EXPECT_EQ(answeredOn, QThread::currentThread());
+    EXPECT_FALSE(daily.running());
+    EXPECT_EQ(writes.heldOnCaller(), 0);
+    EXPECT_EQ(fileNames(folder), QStringList{Backups::fileName(day(0))}) << "the temporary file stays";
+    EXPECT_EQ(integrity(target), QStringLiteral("ok"));
+    EXPECT_EQ(appNames(target), QStringList{QStringLiteral("Avant la copie")}) << "the file as the copy began";
+
+    // The hourly check later that day: nothing to copy, an empty answer.
+    ASSERT_TRUE(daily.start(path, folder, day(0, 18)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 120000));
+    EXPECT_EQ(answers.back(), QString());
+    EXPECT_EQ(fileNames(folder), QStringList{Backups::fileName(day(0))});
 }
 
 TEST(BackupList, orderAndWhatCounts) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <QByteArray>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +58,35 @@ public:
         writes_.clear();
         mostOpen_ = open_;
     }
+    // From now on a write of a file whose name ends with `suffix` (one opened
+    // after this call) waits until release() when another thread makes it: a
+    // copy is held midway. The calling thread's own writes of such a file go
+    // through and are counted (heldOnCaller()): a copy made where it should not
+    // be still ends.
+    void hold(const QByteArray& suffix) {
+        QMutexLocker lock(&mutex_);
+        heldSuffix_ = suffix;
+        holder_ = QThread::currentThreadId();
+        released_ = false;
+    }
+    // Whether a write waits, once one does or `bound` milliseconds have passed.
+    bool waitHeld(int bound) {
+        QMutexLocker lock(&mutex_);
+        const QDeadlineTimer deadline(bound);
+        while (held_ == 0 && !deadline.hasExpired())
+            heldChanged_.wait(&mutex_, deadline);
+        return held_ > 0;
+    }
+    void release() {
+        QMutexLocker lock(&mutex_);
+        released_ = true;
+        heldChanged_.wakeAll();
+    }
+    int heldOnCaller() const {
+        QMutexLocker lock(&mutex_);
+        return heldOnCaller_;
+    }
+
     // Main database files open read-only now, and at most since the last clear().
     int open() const {
         QMutexLocker lock(&mutex_);
@@ -72,12 +104,31 @@ private:
         File kind;
         bool watched;
         bool counted;  // a main database file open read-only
+        bool held;     // its name ends with the held suffix
         sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
     void note(File file, bool sync) {
         QMutexLocker lock(&mutex_);
         writes_.push_back({file, sync, QThread::currentThreadId()});
+    }
+
+    void waitIfHeld() {
+        QMutexLocker lock(&mutex_);
+        if (QThread::currentThreadId() == holder_) {
+            ++heldOnCaller_;
+            return;
+        }
+        ++held_;
+        heldChanged_.wakeAll();
+        while (!released_)
+            heldChanged_.wait(&mutex_);
+        --held_;
+    }
+
+    bool heldName(const char* name) const {
+        QMutexLocker lock(&mutex_);
+        return name && !heldSuffix_.isEmpty() && QByteArray(name).endsWith(heldSuffix_);
     }
 
     static Watched* of(sqlite3_file* f) { return reinterpret_cast<Watched*>(f); }
@@ -88,6 +139,7 @@ private:
         w->owner = self;
         w->watched = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL)) != 0;
         w->kind = (flags & SQLITE_OPEN_WAL) ? File::log : File::database;
+        w->held = self->heldName(name);
         const int rc = self->base_->xOpen(self->base_, name, w->real(), flags, outFlags);
         w->counted = rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READONLY);
         if (w->counted)
@@ -113,6 +165,8 @@ private:
     }
     static int write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
         Watched* w = of(f);
+        if (w->held)
+            w->owner->waitIfHeld();
         if (w->watched)
             w->owner->note(w->kind, false);
         return w->real()->pMethods->xWrite(w->real(), buffer, amount, offset);
@@ -170,4 +224,10 @@ private:
     std::vector<Write> writes_;
     int open_ = 0;
     int mostOpen_ = 0;
+    QByteArray heldSuffix_;
+    Qt::HANDLE holder_ = nullptr;
+    bool released_ = false;
+    int held_ = 0;  // writes waiting now
+    int heldOnCaller_ = 0;
+    QWaitCondition heldChanged_;
 };
