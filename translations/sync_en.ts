@@ -179,6 +179,14 @@
         <translation>%1 changes waiting</translation>
     </message>
     <message>
+        <source>Envoi en cours · %1 changement restant</source>
+        <translation>Sending · %1 change left</translation>
+    </message>
+    <message>
+        <source>Envoi en cours · %1 changements restants</source>
+        <translation>Sending · %1 changes left</translation>
+    </message>
+    <message>
         <source>Indisponible&#x202f;: la base de données n&apos;a pas pu être ouverte.</source>
         <translation>Unavailable: the database could not be opened.</translation>
     </message>

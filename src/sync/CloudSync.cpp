@@ -383,15 +383,39 @@ void CloudSync::syncNow(std::function<void()> done) {
             return;
         // What the fetch put in the outbox (a deletion to send again) goes in this exchange.
         self->queuePending();
-        engine->sendChanges([self, done, goesOn, altered](std::optional<Engine::Error> error) {
-            if (!error && *altered)
-                error = *altered;
-            if (!goesOn(error))
+        self->send(engine, done, goesOn, altered, false);
+    });
+}
+
+void CloudSync::send(Engine::SyncEngine* engine, std::function<void()> done, GoesOn goesOn,
+                     std::shared_ptr<std::optional<Engine::Error>> altered, bool restarted) {
+    // Not "À jour" before the send is answered: a first upload takes minutes or hours.
+    setStatus(Status::sending(store_.pendingCount()));
+    const std::int64_t takenBefore = taken_;
+    QPointer<CloudSync> self(this);
+    engine->sendChanges([self, engine, done, goesOn, altered, restarted, takenBefore](std::optional<Engine::Error> error) {
+        if (!goesOn(error))
+            return;
+        // An engine may send part of what it holds at a time; rows changed while their
+        // batch was on the way go once more. Never again when the server took nothing.
+        if (self->taken_ > takenBefore && self->store_.pendingCount() > 0) {
+            if (!engine->pendingRecordZoneChanges().empty()) {
+                self->send(engine, done, goesOn, altered, restarted);
                 return;
-            self->setStatus(Status::upToDate(Clock::shared().now()));
-            if (done)
-                done();
-        });
+            }
+            if (!restarted) {
+                self->queuePending();
+                self->send(engine, done, goesOn, altered, true);
+                return;
+            }
+        }
+        if (*altered) {
+            goesOn(*altered);
+            return;
+        }
+        self->setStatus(Status::upToDate(Clock::shared().now()));
+        if (done)
+            done();
     });
 }
 
@@ -545,14 +569,10 @@ void CloudSync::handle(const Engine::Event& event) {
                 qCWarning(logSync, "Serveur de synchro sans réponse : %s", qUtf8Printable(e.error.description));
                 setStatus(Status::failed(message(e.error)));
             },
-            [this](const Engine::DidFetchChanges&) {
-                if (status_.kind == Status::Kind::syncing)
-                    setStatus(Status::upToDate(Clock::shared().now()));
-            },
-            [this](const Engine::DidSendChanges&) {
-                if (status_.kind == Status::Kind::syncing)
-                    setStatus(Status::upToDate(Clock::shared().now()));
-            },
+            // "À jour" is the exchange's to say once its send is answered: a fetch, or
+            // a send with changes left, is only part of it.
+            [](const Engine::DidFetchChanges&) {},
+            [](const Engine::DidSendChanges&) {},
             [](const Engine::OtherEvent&) {},
         },
         event);
@@ -615,6 +635,7 @@ void CloudSync::switchAccount() {
 }
 
 void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
+    taken_ += std::int64_t(e.saved.size() + e.deleted.size());
     std::vector<SyncRecord> accepted;
     for (const Engine::Record& record : e.saved) {
         const auto it = inFlight_.find(record.id.name);
@@ -709,6 +730,9 @@ void CloudSync::sent(const Engine::SentRecordZoneChanges& e) {
         engine_->addPendingRecordZoneChanges(again);
     if (!next.empty() && engine_)
         engine_->addPendingRecordZoneChanges(next);
+    // The card follows the send as the server takes it.
+    if (exchanging_ && status_.kind == Status::Kind::syncing)
+        setStatus(Status::sending(store_.pendingCount()));
 }
 
 const Engine::ZoneID& CloudSync::zoneID() {

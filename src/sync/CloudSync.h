@@ -26,9 +26,11 @@ public:
         Kind kind = Kind::off;
         double date = 0;  // upToDate
         QString text;     // failed, unavailable, and off when sync turned itself off
+        std::int64_t left = 0;  // syncing: the changes still to send, once the send began
         // `why`: the reason when sync turned itself off, shown until the user acts.
         static Status off(const QString& why = {}) { return {Kind::off, 0, why}; }
         static Status syncing() { return {Kind::syncing, 0, {}}; }
+        static Status sending(std::int64_t left) { return {Kind::syncing, 0, {}, left}; }
         static Status upToDate(double at) { return {Kind::upToDate, at, {}}; }
         static Status failed(const QString& why) { return {Kind::failed, 0, why}; }
         static Status unavailable(const QString& why) { return {Kind::unavailable, 0, why}; }
@@ -138,6 +140,13 @@ private:
     quint64 exchange_ = 0;
     std::vector<std::function<void()>> waiting_;
     void exchangeEnded(quint64 exchange, const std::function<void()>& done);
+    // The send of an exchange, again while the server takes changes and some are
+    // left: those the engine still holds, then once those written meanwhile.
+    using GoesOn = std::function<bool(const std::optional<Engine::Error>&)>;
+    void send(Engine::SyncEngine* engine, std::function<void()> done, GoesOn goesOn,
+              std::shared_ptr<std::optional<Engine::Error>> altered, bool restarted);
+    // Changes the server took since the driver was made.
+    std::int64_t taken_ = 0;
     std::unique_ptr<QTimer> timer_;
     std::map<QString, SyncRecord> inFlight_;
     // The last outbox entry handed to the engine in this pass: entity rank and uid.

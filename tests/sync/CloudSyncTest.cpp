@@ -633,3 +633,55 @@ TEST_F(CloudSyncExchanges, AFailedWaitShowsAtOnceAndUpToDateNeedsAnAnswer) {
     HeldEngine::answer(engine.sends);
     EXPECT_EQ(sync.status().kind, Kind::upToDate);
 }
+
+// A first upload: once fetched, the card says how much is left and follows the
+// server as it takes batches; "À jour" only once a send is answered with nothing
+// left. The engine sends a part at a time, and a row written during the send goes
+// with it. A send that fails after a good fetch never shows "À jour" on the way.
+TEST_F(CloudSyncExchanges, UpToDateOnlyOnceTheSendIsAnsweredWithNothingLeft) {
+    HeldEngine& engine = *provider.engine;
+    std::vector<CloudSync::Status> statuses;
+    QObject::connect(&sync, &CloudSync::statusChanged, [&] { statuses.push_back(sync.status()); });
+    temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud'), ('Est')"));
+    // The server takes these clients, as an engine reports it.
+    auto take = [&](const QStringList& names) {
+        std::vector<Engine::RecordID> ids;
+        for (const QString& n : names)
+            ids.push_back(CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:") + n));
+        Engine::SentRecordZoneChanges sent;
+        for (const auto& [id, record] : sync.records(ids))
+            sent.saved.push_back(record);
+        ASSERT_EQ(sent.saved.size(), ids.size());
+        sync.handle(sent);
+    };
+
+    sync.handle(Engine::DidFetchChanges{});
+    HeldEngine::answer(engine.fetches);
+    EXPECT_EQ(sync.status(), CloudSync::Status::sending(3));
+    take({QStringLiteral("nord")});
+    EXPECT_EQ(sync.status(), CloudSync::Status::sending(2));
+    take({QStringLiteral("sud")});
+    temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Ouest')"));
+    sync.handle(Engine::DidSendChanges{});
+    HeldEngine::answer(engine.sends);
+    // Two left: the rest of the outbox goes in the same exchange.
+    EXPECT_EQ(sync.status(), CloudSync::Status::sending(2));
+    take({QStringLiteral("est"), QStringLiteral("ouest")});
+    HeldEngine::answer(engine.sends);
+    EXPECT_EQ(sync.status().kind, Kind::upToDate);
+    EXPECT_EQ(store.pendingCount(), 0);
+    EXPECT_EQ(statuses, (std::vector<CloudSync::Status>{CloudSync::Status::sending(3), CloudSync::Status::sending(2),
+                                                         CloudSync::Status::sending(1), CloudSync::Status::sending(2),
+                                                         CloudSync::Status::sending(0), sync.status()}));
+
+    // The next exchange: fetched, then the send fails.
+    statuses.clear();
+    temp.db().run(QStringLiteral("UPDATE client SET color = 'peach' WHERE name = 'Nord'"));
+    sync.syncNow();
+    sync.handle(Engine::DidFetchChanges{});
+    HeldEngine::answer(engine.fetches);
+    HeldEngine::answer(engine.sends, Engine::Error{Engine::Error::networkFailure, QStringLiteral("proxy"), true, std::nullopt});
+    EXPECT_EQ(statuses, (std::vector<CloudSync::Status>{CloudSync::Status::syncing(), CloudSync::Status::sending(1),
+                                                         CloudSync::Status::failed(CloudSync::message(
+                                                             Engine::Error{Engine::Error::networkFailure, {}, true, {}}))}));
+}

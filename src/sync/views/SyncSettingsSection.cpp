@@ -153,6 +153,11 @@ QString SyncSettingsSection::pendingText(std::int64_t pending) {
     return pending == 1 ? tr("%1 changement en attente").arg(pending) : tr("%1 changements en attente").arg(pending);
 }
 
+QString SyncSettingsSection::sendingText(std::int64_t left) {
+    return left == 1 ? tr("Envoi en cours · %1 changement restant").arg(left)
+                     : tr("Envoi en cours · %1 changements restants").arg(left);
+}
+
 std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const CloudSync* sync, bool derivingKey) {
     if (!sync)
         return {false, tr("Indisponible : la base de données n'a pas pu être ouverte.")};
@@ -163,7 +168,8 @@ std::pair<std::optional<bool>, QString> SyncSettingsSection::stateLine(const Clo
     case CloudSync::Status::Kind::unavailable:
     case CloudSync::Status::Kind::failed: return {false, s.text};
     case CloudSync::Status::Kind::upToDate: return {true, tr("À jour, %1").arg(relative(s.date, Clock::shared().now()))};
-    case CloudSync::Status::Kind::syncing: return {std::nullopt, tr("Synchronisation…")};
+    case CloudSync::Status::Kind::syncing:
+        return {std::nullopt, s.left > 0 ? sendingText(s.left) : tr("Synchronisation…")};
     case CloudSync::Status::Kind::off:
         // Turned off by itself (the server's data gone, another account): the reason, until the user acts.
         if (!s.text.isEmpty())
@@ -190,7 +196,9 @@ void SyncSettingsSection::refresh() {
     toggle_->setEnabled(entitled && !deriving);
     server_->setEnabled(!deriving);
     remove_->setEnabled(!deriving);
-    pending_->setText(enabled ? pendingText(setup_->store().pendingCount()) : QString());
+    // While a send runs, the state line already says what it has left.
+    const bool sending = sync->status().kind == CloudSync::Status::Kind::syncing && sync->status().left > 0;
+    pending_->setText(enabled && !sending ? pendingText(setup_->store().pendingCount()) : QString());
     pending_->setVisible(!pending_->text().isEmpty());
     devices_->setText(devicesText(sync->otherDevices()));
     devices_->setVisible(enabled);

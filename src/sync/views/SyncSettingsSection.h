@@ -24,6 +24,8 @@ public:
     static QString relative(double date, double now);
     static QString devicesText(std::int64_t others);
     static QString pendingText(std::int64_t pending);
+    // The state line while a send runs, with what it has left.
+    static QString sendingText(std::int64_t left);
     // The state line's dot (none: grey) and text; `derivingKey` while the sync
     // key is being worked out from the passphrase.
     static std::pair<std::optional<bool>, QString> stateLine(const CloudSync* sync, bool derivingKey = false);

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace CouchTest;
@@ -22,6 +23,15 @@ using namespace CouchTest;
 namespace {
 
 void later() { QThread::msleep(15); }
+
+// A history of `count` activities, the first upload of a computer that has been tracking.
+void recordHistory(Database& db, int count) {
+    db.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                          "INSERT INTO activity (start, end, bundle_id, app_name, title, kind) "
+                          "SELECT 1767225600 + i * 200, 1767225600 + i * 200 + 150, 'org.gnome.TextEditor', 'Éditeur', "
+                          "'Rapport annuel ' || i || '.odt', 'app' FROM n"),
+           {std::int64_t(count)});
+}
 
 // Every run of six bytes of a text, for a quick first test of whether it may hold another.
 class Grams {
@@ -401,11 +411,7 @@ TEST_F(CouchEndToEnd, AComputerThatNeverJoinedRecoversWhenTheDataGoes) {
 TEST_F(CouchEndToEnd, TheServerStoppedAndStartedDuringAnUpload) {
     auto a = computer();
     const int count = 3000;
-    a->db().run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                               "INSERT INTO activity (start, end, bundle_id, app_name, title, kind) "
-                               "SELECT 1767225600 + i * 200, 1767225600 + i * 200 + 150, 'org.gnome.TextEditor', 'Éditeur', "
-                               "'Rapport annuel ' || i || '.odt', 'app' FROM n"),
-                {std::int64_t(count)});
+    recordHistory(a->db(), count);
     a->store.enable();
     a->sync.start();
     // Stopped once the server has taken part of it.
@@ -625,7 +631,8 @@ TEST_F(CouchEndToEnd, AChangeMadeElsewhereDuringAnUploadIsStillReceived) {
 }
 
 // Batches are read ahead of their sending: a row edited after its batch was read
-// (the older version on its way) keeps its outbox entry, and the edit goes out next.
+// (the older version on its way) keeps its outbox entry, and the edit goes out next,
+// in the same exchange: "À jour" comes with nothing left to send.
 TEST_F(CouchEndToEnd, ARowEditedWhileItsBatchIsOnTheWayIsSentAfterwards) {
     auto a = computer();
     auto b = computer();
@@ -652,7 +659,7 @@ TEST_F(CouchEndToEnd, ARowEditedWhileItsBatchIsOnTheWayIsSentAfterwards) {
         return a->sync.status().kind != Kind::syncing && a->provider.engine && !a->provider.engine->busy();
     }, 60000));
     EXPECT_EQ(a->sync.status().kind, Kind::upToDate);
-    EXPECT_EQ(a->store.pendingCount(), 1);
+    EXPECT_EQ(a->store.pendingCount(), 0);
     EXPECT_TRUE(a->sync.inFlight().empty());
     ASSERT_TRUE(a->exchange());
     ASSERT_TRUE(b->turnOn(60000));
@@ -787,4 +794,44 @@ TEST_F(CouchEndToEnd, AStoppedServerShowsAtOnceAndUpToDateReturnsOnlyAfterAnAnsw
     EXPECT_EQ(c->texts(QStringLiteral("SELECT name || '/' || color FROM client ORDER BY name")),
               (QStringList{QStringLiteral("Atelier Karvel/lavender"), QStringLiteral("Studio Brume/peach")}));
     expectEqual({a, b, c});
+}
+
+// A first upload large enough to watch: from the moment it fetched, the card says
+// what is left to send, the count only goes down as the server takes batches, and
+// "À jour" never shows while anything waits in the outbox.
+TEST_F(CouchEndToEnd, AFirstUploadShowsWhatIsLeftAndUpToDateOnlyOnceAllIsSent) {
+    auto a = computer();
+    const int count = 3000;
+    recordHistory(a->db(), count);
+    struct Seen {
+        CloudSync::Status status;
+        std::int64_t pending;  // the outbox at that moment
+    };
+    std::vector<Seen> seen;
+    QObject listening;  // heard only during the case
+    QObject::connect(&a->sync, &CloudSync::statusChanged, &listening,
+                     [&] { seen.push_back({a->sync.status(), a->store.pendingCount()}); });
+    ASSERT_TRUE(a->turnOn(120000));
+    EXPECT_EQ(a->sync.status().kind, Kind::upToDate) << a->sync.status().text.toStdString();
+    EXPECT_EQ(a->store.pendingCount(), 0);
+
+    std::vector<std::int64_t> left;
+    for (const Seen& s : seen) {
+        if (s.status.kind == Kind::upToDate) {
+            EXPECT_EQ(s.pending, 0) << "\"À jour\" with changes waiting";
+        }
+        if (s.status.left > 0) {
+            EXPECT_EQ(s.status.left, s.pending);
+            left.push_back(s.status.left);
+        }
+    }
+    ASSERT_FALSE(left.empty()) << "the send never said what was left";
+    EXPECT_EQ(left.front(), count);
+    EXPECT_TRUE(std::is_sorted(left.rbegin(), left.rend())) << "the count went up";
+    // It followed the batches, not only the send's start and end.
+    EXPECT_GE(std::set<std::int64_t>(left.begin(), left.end()).size(), 3u);
+    auto b = computer();
+    ASSERT_TRUE(b->turnOn(120000));
+    EXPECT_EQ(b->count(QStringLiteral("SELECT COUNT(*) FROM activity")), count);
+    expectEqual({a, b});
 }

@@ -5,6 +5,7 @@
 #include "app/ui/Switch.h"
 #include "platform/fake/FakeSecretStore.h"
 #include "sync/CloudSync.h"
+#include "sync/FakeCloud.h"
 #include "sync/SyncSetup.h"
 #include "sync/SyncStore.h"
 #include "sync/views/SyncServerDialog.h"
@@ -47,6 +48,8 @@ TEST(SyncCardTexts, CountsAndTimes) {
     EXPECT_EQ(SyncSettingsSection::pendingText(0), QString());
     EXPECT_EQ(SyncSettingsSection::pendingText(1), QStringLiteral("1 changement en attente"));
     EXPECT_EQ(SyncSettingsSection::pendingText(2), QStringLiteral("2 changements en attente"));
+    EXPECT_EQ(SyncSettingsSection::sendingText(1), QStringLiteral("Envoi en cours · 1 changement restant"));
+    EXPECT_EQ(SyncSettingsSection::sendingText(147425), QStringLiteral("Envoi en cours · 147425 changements restants"));
     EXPECT_TRUE(SyncSettingsSection::devicesText(0).startsWith(QStringLiteral("Cet ordinateur seulement")));
     EXPECT_TRUE(SyncSettingsSection::devicesText(1).startsWith(QStringLiteral("Cet ordinateur et 1 autre ordinateur.")));
     EXPECT_TRUE(SyncSettingsSection::devicesText(2).startsWith(QStringLiteral("Cet ordinateur et 2 autres ordinateurs.")));
@@ -194,4 +197,20 @@ TEST_F(SyncCard, PendingCountServerSymbolAndTheReasonSyncWentOff) {
     // Until the user acts: switching on again clears it.
     setup.store().enable();
     EXPECT_EQ(setup.store().meta(QStringLiteral("stopped")), std::nullopt);
+}
+
+// While a send runs, the state line says so with what is left, not "À jour".
+TEST_F(SyncCard, WhileSendingTheStateLineSaysWhatIsLeft) {
+    temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord'), ('Sud')"));
+    SyncStore store(temp.db());
+    FakeCloud cloud;
+    cloud.sendDelayMs = 600'000;  // the send is never answered during the case
+    FakeProvider provider(cloud, QStringLiteral("a"));
+    CloudSync sync(store, provider);
+    store.enable();
+    sync.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sync.status().left > 0; }, 30000));
+    EXPECT_EQ(SyncSettingsSection::stateLine(&sync),
+              (std::pair<std::optional<bool>, QString>{std::nullopt, QStringLiteral("Envoi en cours · 2 changements restants")}));
+    sync.stop();
 }
