@@ -14,10 +14,12 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QPromise>
+#include <QRandomGenerator>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,9 +40,10 @@ constexpr int ownWritesLimit = 20000;
 constexpr int rejectedLimit = 1000;
 // Few enough ids for the server to look them up one by one.
 constexpr int retryChunk = 100;
-// A failed exchange is tried again after this, then twice as late each time, up to the limit.
+// A failed exchange is tried again after this, then twice as late each time, up to the
+// limit: a server back from an outage is noticed within a minute.
 constexpr int retryDelayFirstMs = 5000;
-constexpr int retryDelayLimitMs = 300000;
+constexpr int retryDelayLimitMs = 60000;
 // A long poll is cut after this, before its own transfer timeout could end it as a
 // failure: some servers keep it open for as long as nothing changes.
 constexpr int longPollCutMs = 60000;
@@ -491,7 +494,6 @@ void CouchEngine::scheduleSend() {
 
 void CouchEngine::idle() {
     busy_ = false;
-    retryDelayMs_ = retryDelayFirstMs;
     startLongPoll();
     if (automatic_ && std::exchange(wake_, false)) {
         // After the driver has taken the answer of the exchange that just ended.
@@ -622,9 +624,12 @@ void CouchEngine::retryLater(const Engine::Error& e) {
     const int generation = generation_;
     const int delay = retryDelayMs_;
     retryDelayMs_ = std::min(retryDelayMs_ * 2, retryDelayLimitMs);
+    // Shortened by up to half at random: computers cut off together do not all come back
+    // in the same instant.
+    const double draw = std::clamp(retrySpread_ ? retrySpread_() : QRandomGenerator::global()->generateDouble(), 0.0, 1.0);
     // On the shared clock, made afresh: a test's clock drives the wait.
     retryTimer_ = Clock::shared().makeTimer();
-    retryTimer_->start(delay / 1000.0, 0, false, [this, generation] {
+    retryTimer_->start(delay * (1 - draw / 2) / 1000.0, 0, false, [this, generation] {
         if (generation == generation_ && !busy_)
             delegate_.changesWaiting();
     });
@@ -1160,6 +1165,9 @@ void CouchEngine::pump(bool mayEnd) {
         delegate_.handle(Engine::DidSendChanges{});
         if (generation != generation_)
             return;
+        // Fetched and sent: the next failure begins a new series of tries. A fetch
+        // alone proves little (a proxy may pass reads and break writes).
+        retryDelayMs_ = retryDelayFirstMs;
         idle();
         endSending(run, std::nullopt);
     };
@@ -1641,6 +1649,7 @@ std::unique_ptr<Engine::SyncEngine> CouchProvider::makeEngine(const std::optiona
         std::make_unique<CouchEngine>(network_, account_().value_or(CouchAccount{}), delegate, state, keys_, derivation_);
     engine->setAutomatic(automatic);
     engine->setPositionCheckInterval(positionCheckMs);
+    engine->setRetrySpread(retrySpread);
     this->engine = engine.get();
     return engine;
 }

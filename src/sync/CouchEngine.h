@@ -100,6 +100,9 @@ public:
     // back to an older copy, which its long poll alone does not see.
     void setPositionCheckInterval(int ms) { positionCheckMs_ = ms; }
     static constexpr int positionCheckDefaultMs = 90000;
+    // Draws a number in [0, 1] for each retry after a failure, which shortens its wait
+    // by up to half; by default at random, fixed or seeded in tests.
+    void setRetrySpread(std::function<double()> draw) { retrySpread_ = std::move(draw); }
 
 private:
     using Then = std::function<void(const Couch::Response&)>;
@@ -245,6 +248,7 @@ private:
     int generation_ = 0;
     bool automatic_ = true;
     int retryDelayMs_ = 5000;  // the next retry after a failed exchange
+    std::function<double()> retrySpread_;
     std::unique_ptr<Timer> retryTimer_;
     bool busy_ = false;
     bool wake_ = false;  // changes arrived or were added while busy
@@ -268,6 +272,7 @@ public:
 
     bool automatic = true;
     int positionCheckMs = CouchEngine::positionCheckDefaultMs;
+    std::function<double()> retrySpread;  // none: at random
     QPointer<CouchEngine> engine;  // the last one made, while it lives
     // Where the engines derive their keys; the card shows its waits.
     KeyDerivation& derivation() { return *derivation_; }

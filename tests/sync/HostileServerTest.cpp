@@ -253,6 +253,13 @@ StubServer::Answer kept(const QByteArray& method, const QByteArray& body, QByteA
     return checkpoint.isEmpty() ? StubServer::Answer{404, "{\"error\":\"not_found\"}"} : StubServer::Answer{200, checkpoint};
 }
 
+// A fake clock that the program's code reads for as long as it lives.
+struct SharedClock {
+    FakeClock clock{1'800'000'000};
+    SharedClock() { Clock::setShared(&clock); }
+    ~SharedClock() { Clock::setShared(nullptr); }
+};
+
 using Kind = CloudSync::Status::Kind;
 
 // The statuses (kind, date, text), for failure messages.
@@ -492,11 +499,8 @@ TEST(HostileServer, AFailedWaitOnTheFeedShowsAtOnceAndUpToDateOnlyAfterAnAnswer)
     const QJsonObject client = h.document(h.client(), QStringLiteral("1-c"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeClock clock(1'800'000'000);
-        Clock::setShared(&clock);
-        struct Restore {
-            ~Restore() { Clock::setShared(nullptr); }
-        } restore;
+        SharedClock shared;
+        FakeClock& clock = shared.clock;
         bool honestAgain = false;
         QByteArray checkpoint;
         StubServer stub;
@@ -543,6 +547,81 @@ TEST(HostileServer, AFailedWaitOnTheFeedShowsAtOnceAndUpToDateOnlyAfterAnAnswer)
         EXPECT_EQ(statuses, (std::vector<CloudSync::Status>{CloudSync::Status::syncing(), CloudSync::Status::upToDate(first), shown,
                                                              CloudSync::Status::syncing(), CloudSync::Status::upToDate(first + 5)}))
             << shownAs(statuses);
+        computer.sync.stop();
+    }
+}
+
+// A proxy passes reads and breaks writes: each try fetches, then its send fails.
+// The wait before the next try grows (5 s, 10 s … up to a minute, so that the
+// server's return is noticed within one), each shortened by the spread drawn for
+// it; once a try has fetched and sent, a new failure begins again at 5 s.
+TEST(HostileServer, TriesAfterFailedSendsWaitLongerUpToAMinuteAndSpreadApart) {
+    struct Case {
+        const char* name;
+        double draw;
+        std::vector<double> waits;  // after each failure, in seconds
+    };
+    const Case cases[] = {
+        {"no spread", 0, {5, 10, 20, 40, 60, 60, 60}},
+        {"the widest spread", 1, {2.5, 5, 10, 20, 30, 30, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedClock shared;
+        FakeClock& clock = shared.clock;
+        bool writesFail = true;
+        QByteArray checkpoint;
+        StubServer stub;
+        stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
+            if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/")))
+                return kept(method, body, checkpoint);
+            if (path.contains(QLatin1String("feed=longpoll")))
+                return {200, {}, 0, true};  // waits while nothing changes
+            if (writesFail && path == QLatin1String("/orvalie-orvalie/_bulk_docs"))
+                return {502, "{\"error\":\"bad_gateway\"}"};
+            return ordinary(method, path, body, [] { return Honest::changes({}, 0); }, [] { return QByteArray(); });
+        };
+        Computer computer(stub.address());
+        computer.provider.retrySpread = [&] { return c.draw; };
+        computer.temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+        computer.sync.start();
+        ASSERT_TRUE(computer.provider.engine);
+        // Automatic once the outbox is handed over: every try then comes from the test's clock.
+        computer.provider.engine->setAutomatic(true);
+        const auto failed = [&] { return computer.sync.status().kind == Kind::failed && !computer.provider.engine->busy(); };
+        // The time from one failure to the next try, the clock moved past the longest wait.
+        const auto nextWait = [&]() -> double {
+            const double failedAt = clock.now();
+            double began = 0;
+            QObject watching;
+            QObject::connect(&computer.sync, &CloudSync::statusChanged, &watching, [&] {
+                if (began == 0 && computer.sync.status().kind == Kind::syncing)
+                    began = clock.now();
+            });
+            clock.advance(100);
+            return began - failedAt;
+        };
+        ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
+        std::vector<double> waits;
+        for (std::size_t i = 0; i < c.waits.size(); ++i) {
+            waits.push_back(nextWait());
+            ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
+        }
+        EXPECT_EQ(waits, c.waits);
+
+        // Writes pass again: the next try fetches and sends; a later failure waits the least again.
+        writesFail = false;
+        nextWait();
+        ASSERT_TRUE(spin([&] { return computer.sync.status().kind == Kind::upToDate && !computer.provider.engine->busy(); }, 30000))
+            << computer.sync.status().text.toStdString();
+        writesFail = true;
+        computer.temp.db().run(QStringLiteral("UPDATE client SET color = 'peach'"));
+        computer.provider.engine->setAutomatic(false);
+        computer.sync.queuePending();
+        computer.provider.engine->setAutomatic(true);
+        ASSERT_TRUE(computer.exchange());
+        ASSERT_TRUE(failed());
+        EXPECT_EQ(nextWait(), c.waits.front());
         computer.sync.stop();
     }
 }
