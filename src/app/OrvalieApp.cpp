@@ -132,6 +132,10 @@ int main(int& argc, char** argv) {
                    qUtf8Printable(TextLimits::withoutControls(link)));
         }
         return 0;
+    case SingleInstance::Claim::tooLong:
+        // Not repeated here: the link is what is too long.
+        qCCritical(logApp, "Orvalie tourne déjà : le lien est refusé (%s)", qUtf8Printable(instance.refusal()));
+        return 1;
     case SingleInstance::Claim::unanswered:
         qCCritical(logApp, "Orvalie tourne déjà pour ces données mais ne répond pas : cette copie s'arrête sans rien "
                            "enregistrer. Réessayez dans un instant.");

@@ -112,6 +112,11 @@ SingleInstance::Claim SingleInstance::claim(const QString& url, int patienceMs) 
     for (;;) {
         if (tryLock())
             return Claim::first;
+        // Refused here rather than by the running copy, which would not read it.
+        if (url.toUtf8().size() > maxLinkBytes) {
+            refusal_ = tooLongRefusal();
+            return Claim::tooLong;
+        }
         // Another copy holds the lock: it is alive, but may still be starting or busy.
         if (handOff(url))
             return Claim::handedOver;
@@ -119,6 +124,10 @@ SingleInstance::Claim SingleInstance::claim(const QString& url, int patienceMs) 
             return Claim::unanswered;
         QThread::msleep(retryPauseMs);
     }
+}
+
+QString SingleInstance::tooLongRefusal() {
+    return QStringLiteral("Lien trop long\u202f: %1 octets au plus").arg(maxLinkBytes);
 }
 
 QByteArray SingleInstance::encode(const QString& url) {
@@ -192,8 +201,18 @@ void SingleInstance::accept() {
         connect(socket, &QLocalSocket::readyRead, this, [this, guard] {
             if (!guard)
                 return;
+            if (guard->property("refused").toBool()) {
+                guard->readAll();
+                return;
+            }
             if (guard->bytesAvailable() > maxMessageBytes + 1) {
-                guard->abort();
+                // Answered, so the launch that sent it says why instead of
+                // waiting for an answer; the rest is read and dropped until it
+                // hangs up (closing on unread data could lose the answer).
+                guard->setProperty("refused", true);
+                guard->readAll();
+                guard->write("ok\t" + tooLongRefusal().toUtf8() + '\n');
+                guard->flush();
                 return;
             }
             if (!guard->canReadLine())

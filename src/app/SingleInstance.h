@@ -16,8 +16,12 @@ class QLocalServer;
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    // Messages longer than this are dropped unread.
-    static constexpr int maxMessageBytes = 4096;
+    // The longest link taken, in UTF-8: what one argument of a command line can
+    // hold on Linux (MAX_ARG_STRLEN, 128 KiB), so a link given to a launch fits,
+    // however long its note. The running copy reads no more than this.
+    static constexpr int maxLinkBytes = 128 * 1024;
+    // "url " and the link.
+    static constexpr int maxMessageBytes = 4 + maxLinkBytes;
 
     SingleInstance(const QString& identity, const QString& databasePath, QObject* parent = nullptr);
     ~SingleInstance() override;
@@ -26,6 +30,7 @@ public:
         first,       // the lock is ours, held until this process ends
         handedOver,  // a running copy took the request
         unanswered,  // a running copy holds the lock but did not answer in time
+        tooLong,     // a running copy holds the lock; the link, longer than it takes, was not sent
         unsafe,      // no private folder for the lock and the socket
     };
     // How long a later launch keeps trying to reach a running copy that is busy.
@@ -55,6 +60,8 @@ public:
     bool handOff(const QString& url = {});
     // Why the running copy refused the last link handed over; empty when it took it.
     QString refusal() const { return refusal_; }
+    // The refusal of a link longer than maxLinkBytes.
+    static QString tooLongRefusal();
     // Carries out a link as it arrives and returns why it was refused (empty when
     // carried out), so the launch that sent it can say so. Without one, links
     // are only signalled.
@@ -65,7 +72,7 @@ public:
     bool isListening() const;
 
     // What a message asks: none when it is not a request (not "show", or a URL
-    // that is not an "orvalie:" address, or too long).
+    // that is not an "orvalie:" address, or longer than maxMessageBytes).
     struct Request {
         std::optional<QString> url;  // none: bring the main window forward
     };

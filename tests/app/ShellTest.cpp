@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QPointer>
 #include <QThread>
 #include <functional>
@@ -354,7 +355,8 @@ TEST(SingleInstanceTest, aSecondLaunchReachesTheFirst) {
 }
 
 // The running copy answers a link with its outcome, so the launch that sent it
-// can tell the user the link was refused and why.
+// can tell the user the link was refused and why; a message longer than it
+// reads (from a launch that did not check it first) too, unread.
 TEST(SingleInstanceTest, aRefusedLinkIsAnsweredWithItsReason) {
     RuntimeFolder runtime;
     SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
@@ -367,18 +369,27 @@ TEST(SingleInstanceTest, aRefusedLinkIsAnsweredWithItsReason) {
     });
     bool refusedTaken = false, acceptedTaken = false;
     QString refusal = QStringLiteral("unset"), accepted = QStringLiteral("unset");
+    QByteArray tooLong;
     besideTheEventLoop([&] {
         SingleInstance second("orvalie-test", runtime.filePath("db.sqlite"));
         refusedTaken = second.handOff("orvalie://travailler?projet=Inexistant");
         refusal = second.refusal();
         acceptedTaken = second.handOff("orvalie://arreter");
         accepted = second.refusal();
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        if (!socket.waitForConnected(5000))
+            return;
+        socket.write("url orvalie://arreter?x=" + QByteArray(SingleInstance::maxMessageBytes, 'a') + '\n');
+        while (!tooLong.contains('\n') && socket.waitForReadyRead(5000))
+            tooLong += socket.readAll();
     });
     EXPECT_TRUE(refusedTaken);
     EXPECT_EQ(refusal, QStringLiteral("Projet introuvable\u202f: «\u00a0Inexistant\u00a0» suite"));
     EXPECT_TRUE(acceptedTaken);
     EXPECT_EQ(accepted, QString());
     EXPECT_EQ(carried, (QStringList{"orvalie://travailler?projet=Inexistant", "orvalie://arreter"}));
+    EXPECT_EQ(tooLong.toStdString(), "ok\tLien trop long\u202f: 131072 octets au plus\n");
 }
 
 }

@@ -12,20 +12,7 @@ for tool in sqlite3; do
 done
 support="$(cd "$(dirname "$0")/../support" && pwd)"
 . "$support/waits.sh"
-
-rm -rf "$work"
-mkdir -p "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" ORVALIE_DB="$work/db.sqlite"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus" QT_QPA_PLATFORM=offscreen
-export QT_LOGGING_RULES="orvalie.*.info=true"
-unset DISPLAY WAYLAND_DISPLAY
-
-app=""
-cleanup() { stop_processes $app; }
-trap cleanup EXIT
-fail() { echo "FAILED: $*"; cat "$work/app.log" 2>/dev/null; exit 1; }
+. "$support/running_copy.sh"
 
 # Prints, escaped, every control character of a file other than the line feed
 # (C0, DEL, C1 as UTF-8); prints nothing when it has none.
@@ -39,14 +26,7 @@ if found:
 PY
 }
 
-"$program" --migrate >/dev/null 2>&1 || fail "--migrate"
-sqlite3 "$ORVALIE_DB" "INSERT INTO project (name, color) VALUES ('Lostec', 'peach');" || fail "no project inserted"
-
-"$program" --no-window >"$work/app.log" 2>&1 &
-app=$!
-until_true 60 sh -c "grep -q 'Suivi démarré' '$work/app.log' || ! kill -0 $app" >/dev/null 2>&1
-kill -0 "$app" 2>/dev/null || fail "the program ended"
-grep -q 'Suivi démarré' "$work/app.log" || fail "the program did not start"
+running_copy "$program" "$work"
 
 esc=$'\033'
 bel=$'\007'

@@ -33,6 +33,14 @@ add_test(NAME link_control_characters
 orvalie_test_environment(link_control_characters)
 set_tests_properties(link_control_characters PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+# Links as long as a command line's argument, handed to the running copy: taken,
+# and one longer than it reads refused at once with the reason.
+add_test(NAME link_length
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/link_length.sh $<TARGET_FILE:orvalie>
+          ${CMAKE_CURRENT_BINARY_DIR}/link-length)
+orvalie_test_environment(link_length)
+set_tests_properties(link_length PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
 # The agent endpoint end to end: a real server on a free loopback port, spoken to over HTTP.
 orvalie_selfcheck(selfcheck_mcp --test-mcp)
 # Each request waits at most 60 s: a hanging endpoint must not hold the suite for long.
