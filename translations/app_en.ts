@@ -538,5 +538,29 @@ Keep your data.</translation>
         <source>Rien n&apos;a été modifié. Réessayez&#x202f;; si le problème continue, redémarrez Orvalie. Détail&#x202f;: </source>
         <translation>Nothing was changed. Try again; if the problem persists, restart Orvalie. Detail: </translation>
     </message>
+    <message>
+        <source>La modification n&apos;a été enregistrée qu&apos;en partie</source>
+        <translation>The change was only partly saved</translation>
+    </message>
+    <message>
+        <source>Affectation interrompue&#x202f;: %1 activité sur %2 modifiée&#x202f;; </source>
+        <translation>Assignment interrupted: %1 of %2 activities changed; </translation>
+    </message>
+    <message>
+        <source>Affectation interrompue&#x202f;: %1 activités sur %2 modifiées&#x202f;; </source>
+        <translation>Assignment interrupted: %1 of %2 activities changed; </translation>
+    </message>
+    <message>
+        <source>l&apos;autre n&apos;a pas été modifiée. </source>
+        <translation>the other one was not changed. </translation>
+    </message>
+    <message>
+        <source>les %1 autres n&apos;ont pas été modifiées. </source>
+        <translation>the other %1 were not changed. </translation>
+    </message>
+    <message>
+        <source>Réessayez&#x202f;; si le problème continue, redémarrez Orvalie. Détail&#x202f;: </source>
+        <translation>Try again; if the problem persists, restart Orvalie. Detail: </translation>
+    </message>
 </context>
 </TS>

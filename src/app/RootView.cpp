@@ -146,7 +146,7 @@ RootView::RootView(const ShellServices& services, bool scrollable, QWidget* pare
     if (BillingStore* billing = services_.billing)
         sources.append({[billing] { return billing->writeError(); }, [billing] { billing->setWriteError(std::nullopt); }});
     if (Catalog* catalog = services_.catalog)
-        sources.append({[catalog] { return catalog->writeError(); }, [catalog] { catalog->setWriteError(std::nullopt); }});
+        sources.append(alertSource(catalog));
     alert_ = new WriteErrorAlert(this, sources);
     if (services_.workspace)
         connect(services_.workspace, &Workspace::changed, alert_, &WriteErrorAlert::refresh);
@@ -157,6 +157,15 @@ RootView::RootView(const ShellServices& services, bool scrollable, QWidget* pare
 }
 
 RootView::~RootView() = default;
+
+WriteErrorAlert::Source RootView::alertSource(Catalog* catalog) {
+    return {[catalog] { return catalog->writeError(); }, [catalog] { catalog->setWriteError(std::nullopt); },
+            [catalog]() -> std::optional<WriteErrorAlert::Kept> {
+                if (const auto& kept = catalog->writeErrorKept())
+                    return WriteErrorAlert::Kept{kept->written, kept->total};
+                return std::nullopt;
+            }};
+}
 
 void RootView::showPage() {
     const Page page = services_.model->page();

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/AppModel.h"
 #include "app/ShellServices.h"
+#include "app/ui/WriteErrorAlert.h"
 
 #include <QRect>
 #include <QWidget>
@@ -8,7 +9,7 @@
 
 class QScrollArea;
 class QVBoxLayout;
-class WriteErrorAlert;
+class Catalog;
 
 // The one mapping from a page to its view. A subsystem registers its page when
 // its view exists; until then the page shows its header alone.
@@ -44,6 +45,9 @@ public:
 
     QWidget* currentPage() const { return page_; }
     QString identity() const { return identity_; }
+    // The catalog's failed writes for the window's alert, with what an
+    // assignment cut midway left written.
+    static WriteErrorAlert::Source alertSource(Catalog* catalog);
 
 protected:
     void paintEvent(QPaintEvent*) override;

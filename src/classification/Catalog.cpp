@@ -143,10 +143,13 @@ void Catalog::reload() {
     setRules(std::move(rules));
 }
 
-void Catalog::setWriteError(const std::optional<QString>& text) {
-    if (writeError_ == text)
+void Catalog::setWriteError(const std::optional<QString>& text, std::optional<Kept> kept) {
+    if (!text)
+        kept.reset();
+    if (writeError_ == text && writeErrorKept_ == kept)
         return;
     writeError_ = text;
+    writeErrorKept_ = kept;
     Q_EMIT writeErrorChanged();
 }
 
@@ -551,7 +554,9 @@ bool Catalog::writeSlice(const std::shared_ptr<Slices>& slices) {
         });
     } catch (const DatabaseError& e) {
         qCCritical(logCatalog, "Affectation impossible : %s", qUtf8Printable(e.description()));
-        setWriteError(e.description());
+        // The slices before this one stay written: the alert says so, as the endpoint's answer does.
+        setWriteError(e.description(), state.written > 0 ? std::optional(Kept{state.written, state.total})
+                                                          : std::nullopt);
         state.error = e.description();
         finish();
         return false;

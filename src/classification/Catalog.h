@@ -167,7 +167,15 @@ public:
     // window's alert; callers that write rules with nowhere else to show a
     // failure set it too.
     const std::optional<QString>& writeError() const { return writeError_; }
-    void setWriteError(const std::optional<QString>& text);
+    // With the error of an assignment applied in slices, when slices before the
+    // failing one stayed written: how many of its activities, of how many.
+    struct Kept {
+        std::size_t written = 0;
+        std::size_t total = 0;
+        bool operator==(const Kept&) const = default;
+    };
+    const std::optional<Kept>& writeErrorKept() const { return writeErrorKept_; }
+    void setWriteError(const std::optional<QString>& text, std::optional<Kept> kept = std::nullopt);
 
 Q_SIGNALS:
     void changed();
@@ -192,4 +200,5 @@ private:
     std::vector<Category> categories_;
     std::vector<Rule> rules_;
     std::optional<QString> writeError_;
+    std::optional<Kept> writeErrorKept_;
 };
