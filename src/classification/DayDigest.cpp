@@ -32,7 +32,7 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 DayDigest::Builder::Builder(double day) { d_.day = day; }
 
 void DayDigest::Builder::add(Activity::Kind kind, double s, const Project* project, const Category* category,
-                             BillingStatus status) {
+                             BillingStatus status, double billed) {
     if (kind == Activity::Kind::idle)
         return;
     DayDigest& d = d_;
@@ -54,9 +54,9 @@ void DayDigest::Builder::add(Activity::Kind kind, double s, const Project* proje
             return e.status == status && e.project == projectID;
         });
         if (found == d.statuses.end())
-            d.statuses.push_back(StatusSeconds{status, projectID, s});
+            d.statuses.push_back(StatusSeconds{status, projectID, billed});
         else
-            found->seconds += s;
+            found->seconds += billed;
     }
 }
 

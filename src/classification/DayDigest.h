@@ -40,7 +40,7 @@ struct DayDigest {
     double distraction = 0;
     std::vector<ProjectSeconds> projects;      // in order of first appearance
     std::vector<CategorySeconds> categories;   // in order of first appearance
-    std::vector<StatusSeconds> statuses;       // in order of first appearance
+    std::vector<StatusSeconds> statuses;       // in order of first appearance; items billed on their start day
     std::vector<Project> projectValues;        // each project met, for pricing
     std::vector<Category> categoryValues;      // each category met
 
@@ -73,7 +73,14 @@ class DayDigest::Builder {
 public:
     explicit Builder(double day);
     void add(Activity::Kind kind, double seconds, const Project* project, const Category* category,
-             BillingStatus status);
+             BillingStatus status) {
+        add(kind, seconds, project, category, status, seconds);
+    }
+    // `billed`: the seconds billed on this day, which differ from the day's
+    // own when the item runs past midnight: it is billed whole on the day it
+    // starts, and not on the next.
+    void add(Activity::Kind kind, double seconds, const Project* project, const Category* category,
+             BillingStatus status, double billed);
     DayDigest take() { return std::move(d_); }
 
 private:

@@ -109,6 +109,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
         std::int64_t id;
         Activity::Kind kind;
         double seconds;
+        double billed;  // billed whole on the day it starts: none for the rest of one begun earlier
         const Project* project;
         const Category* category;
     };
@@ -123,9 +124,11 @@ DayDigest DigestReader::read(double day, double from, double to) {
         const double a = std::max(piece.start, from);
         const double b = std::min(piece.end, to);
         const double s = b - a;
+        const bool starts = piece.start >= from && piece.start < to;
+        const double billed = starts ? std::max(0.0, piece.end - piece.start) : 0.0;
         const RuleScorer::Verdict verdict = scorer_.pick(*entries[piece.index], a);
         const Project* ruleProject = verdict.projectRule ? project(verdict.projectRule->projectID) : nullptr;
-        Item item{row.id, row.kind, s > 0 ? s : 0, ruleProject, verdict.category};
+        Item item{row.id, row.kind, s > 0 ? s : 0, billed, ruleProject, verdict.category};
         const auto found = overrides.find(row.id);
         if (found != overrides.end()) {
             if (found->second.decides)
@@ -157,7 +160,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
             if (mark != marks.end())
                 status = mark->second;
         }
-        builder.add(item.kind, item.seconds, item.project, item.category, status);
+        builder.add(item.kind, item.seconds, item.project, item.category, status, item.billed);
     }
     return builder.take();
 }

@@ -14,8 +14,9 @@ class ActivityStore;
 // verdict by their raw bytes (each distinct set of texts scored once per
 // reader, whatever the day), and its project and category are pointers into the
 // lists. The digest is exactly what DayDigest::make gives over the day's items
-// as the workspace reads them: merged, clipped, classified, with their marks.
-// One thread; the lists must outlive the reader.
+// as the workspace reads them: merged, clipped, classified, with their marks;
+// but its billed time is that of the items starting on the day, each whole, as
+// reports bill it. One thread; the lists must outlive the reader.
 class DigestReader {
 public:
     DigestReader(ActivityStore& store, const std::vector<Category>& categories, const std::vector<Rule>& rules,

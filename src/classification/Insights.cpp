@@ -57,6 +57,33 @@ double Summary::unassigned() const {
 
 namespace Insights {
 
+std::pair<double, double> startingSpan(double from, double to, double longest) {
+    return {from - 1, to + std::max(0.0, longest)};
+}
+
+std::vector<Classified> startingIn(std::vector<Classified> read, double from, double to,
+                                   const ProgramCalendar& calendar) {
+    std::vector<Classified> whole;
+    whole.reserve(read.size());
+    // The piece of each stored activity that the next one may continue.
+    QHash<std::int64_t, std::size_t> last;
+    for (Classified& item : read) {
+        const double start = item.activity.start;
+        const auto found = item.activity.id == 0 ? last.constEnd() : last.constFind(item.activity.id);
+        if (found != last.constEnd() && whole[*found].activity.end == start &&
+            (start == from || calendar.startOfDay(start) == start)) {
+            whole[*found].activity.end = item.activity.end;
+            continue;
+        }
+        last.insert(item.activity.id, whole.size());
+        whole.push_back(std::move(item));
+    }
+    std::erase_if(whole, [&](const Classified& item) {
+        return !(item.activity.start >= from && item.activity.start < to);
+    });
+    return whole;
+}
+
 double seconds(const Classified& item) {
     const double s = item.activity.end - item.activity.start;
     return s > 0 ? s : 0;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ProgramCalendar;
@@ -79,6 +80,16 @@ Summary summary(const std::vector<Classified>& items, const ProgramCalendar& cal
 std::vector<DayTotal> daily(const std::vector<Classified>& items, double from, int days,
                             const ProgramCalendar& calendar);
 DayTotal dayTotal(const std::vector<Classified>& items, double day);
+
+// What to read, day by day, for the items that start in [from, to): from one
+// second before `from`, to see what runs into it, to `to` plus the longest
+// activity, to take in the rest of those that run past it.
+std::pair<double, double> startingSpan(double from, double to, double longest);
+// The items that start in [from, to), each whole, from those read over
+// startingSpan(): the pieces a midnight cut apart are joined again. Billing
+// counts an item on the day it starts, and a period takes it by its start.
+std::vector<Classified> startingIn(std::vector<Classified> read, double from, double to,
+                                   const ProgramCalendar& calendar);
 
 std::vector<Block> blocks(const std::vector<Classified>& items);
 bool sameWork(const Block& block, const Classified& item);

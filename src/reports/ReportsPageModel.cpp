@@ -11,6 +11,7 @@
 #include "reports/CSVExport.h"
 #include "reports/ReportFormat.h"
 #include "reports/TableExport.h"
+#include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
@@ -50,6 +51,12 @@ bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& 
         return true;
     const auto found = statuses.find(item.id());
     return found != statuses.end() && found->second == *kept;
+}
+
+// What to read for the items of [from, to): see Insights::startingSpan().
+std::pair<double, double> readSpan(const ReportsPageModel::Stores& stores, double from, double to) {
+    ActivityStore* store = stores.workspace ? stores.workspace->store() : nullptr;
+    return Insights::startingSpan(from, to, store ? store->longest() : 0);
 }
 
 QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
@@ -111,7 +118,7 @@ struct ReportsPageModel::Reading {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            std::vector<Classified> items = span.items(db, &cancel);
+            std::vector<Classified> items = Insights::startingIn(span.items(db, &cancel), from, to, Format::calendar());
             if (!cancel) {
                 BillingStore billing(&db);
                 BillingStatuses statuses = billing.statuses(items);
@@ -184,8 +191,10 @@ void ReportsPageModel::recompute() {
     const double now = Clock::shared().now();
     const auto [from, to] = ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
     std::optional<Workspace::SpanRead> span;
-    if (stores_.workspace)
-        span = stores_.workspace->spanRead(from, to);
+    if (stores_.workspace) {
+        const auto [readFrom, readTo] = readSpan(stores_, from, to);
+        span = stores_.workspace->spanRead(readFrom, readTo);
+    }
     if (!span) {
         show(compute(filters_, now, stores_));
         return;
@@ -304,7 +313,8 @@ ReportsDrawing ReportsPageModel::compute(const ReportsFilters& filters, double n
     std::vector<Classified> items;
     std::optional<QString> error;
     if (stores.workspace) {
-        items = stores.workspace->items(from, to);
+        const auto [readFrom, readTo] = readSpan(stores, from, to);
+        items = Insights::startingIn(stores.workspace->items(readFrom, readTo), from, to, Format::calendar());
         error = stores.workspace->readError();
     }
     if (error)

@@ -67,7 +67,8 @@ protected:
     }
 
     // The straightforward reading: day by day, each activity classified on its own.
-    std::vector<Classified> reference(double from, double to) {
+    // For billing (`starting`), each day's merged pieces that start on it, whole.
+    std::vector<Classified> reference(double from, double to, bool starting = false) {
         std::vector<Classified> out;
         const auto first = store.firstStart();
         if (!first)
@@ -76,8 +77,12 @@ protected:
             const double a = std::max(day, from), b = std::min(cal.endOfDay(day), to);
             std::vector<Activity> list = DeviceMerge::resolve(store.activities(a, b));
             for (Activity& x : list) {
-                x.start = std::max(x.start, a);
-                x.end = std::min(x.end, b);
+                if (starting && !(x.start >= a && x.start < b))
+                    continue;
+                if (!starting) {
+                    x.start = std::max(x.start, a);
+                    x.end = std::min(x.end, b);
+                }
                 out.push_back(catalog.classify({x}, projects.projects()).front());
             }
         }
@@ -132,7 +137,8 @@ protected:
                 EXPECT_NEAR(totals.byCategory[i].seconds, summary.byCategory[i].seconds, 1e-6);
             }
 
-            const BillingTotals bill = BillingTotals::compute(expected, billing.statuses(expected), from, to);
+            const std::vector<Classified> starting = reference(from, to, true);
+            const BillingTotals bill = BillingTotals::compute(starting, billing.statuses(starting), from, to);
             EXPECT_EQ(totals.billing.toBillCents, bill.toBillCents);
             EXPECT_EQ(totals.billing.billedCents, bill.billedCents);
             EXPECT_EQ(totals.billing.paidCents, bill.paidCents);

@@ -101,10 +101,14 @@ int main(int argc, char** argv) {
     // The straightforward reading: day by day, each activity classified on its own.
     const ProgramCalendar cal = Format::calendar();
     std::vector<Classified> items;
+    // Billing takes each day's merged pieces that start on it, whole.
+    std::vector<Classified> starting;
     if (const auto first = store.firstStart()) {
         for (double day = cal.startOfDay(*first); day < now; day = cal.endOfDay(day)) {
             const double a = day, b = std::min(cal.endOfDay(day), now);
             for (Activity x : DeviceMerge::resolve(store.activities(a, b))) {
+                if (x.start >= a && x.start < b)
+                    starting.push_back(catalog.classify({x}, projects.projects()).front());
                 x.start = std::max(x.start, a);
                 x.end = std::min(x.end, b);
                 items.push_back(catalog.classify({x}, projects.projects()).front());
@@ -114,7 +118,7 @@ int main(int argc, char** argv) {
     const Summary summary = Insights::summary(items, cal);
     const double firstDay = kept->daily.empty() ? cal.startOfDay(now) : kept->daily.front().day;
     const auto daily = Insights::daily(items, firstDay, int(kept->daily.size()), cal);
-    const BillingTotals bill = BillingTotals::compute(items, billing.statuses(items), Insights::distantPast, now);
+    const BillingTotals bill = BillingTotals::compute(starting, billing.statuses(starting), Insights::distantPast, now);
 
     const QJsonObject out{
         {QStringLiteral("read"), counts.read},
