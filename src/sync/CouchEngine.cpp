@@ -1166,8 +1166,10 @@ void CouchEngine::pump(bool mayEnd) {
         if (generation != generation_)
             return;
         // Fetched and sent: the next failure begins a new series of tries. A fetch
-        // alone proves little (a proxy may pass reads and break writes).
-        retryDelayMs_ = retryDelayFirstMs;
+        // alone proves little (a proxy may pass reads and break writes), nor does an
+        // exchange while the waits on the feed still fail (one that breaks long polls).
+        if (!waitFailing_)
+            retryDelayMs_ = retryDelayFirstMs;
         idle();
         endSending(run, std::nullopt);
     };
@@ -1542,6 +1544,8 @@ void CouchEngine::startLongPoll() {
              if (generation != generation_)
                  return;
              if (*cut) {
+                 // Held open until cut: the feed answers again.
+                 waitAnswered();
                  if (!busy_)
                      checkDue ? checkServer() : startLongPoll();
                  return;
@@ -1554,6 +1558,7 @@ void CouchEngine::startLongPoll() {
                      waitFailed(Couch::failure(r).value_or(unreadableAnswer(QStringLiteral("_changes"))));
                  return;
              }
+             waitAnswered();
              if (!results.toArray().isEmpty()) {
                  // The fetch that follows polls again.
                  wakeUp();
@@ -1581,9 +1586,15 @@ void CouchEngine::waitFailed(const Engine::Error& e) {
     // tried as after a failed one, says when the server answers again; the poll
     // follows it.
     const int generation = generation_;
+    waitFailing_ = true;
     delegate_.handle(Engine::WaitFailed{e});
     if (generation == generation_)
         retryLater(e);
+}
+
+void CouchEngine::waitAnswered() {
+    if (std::exchange(waitFailing_, false))
+        retryDelayMs_ = retryDelayFirstMs;
 }
 
 void CouchEngine::wakeUp() {

@@ -193,6 +193,8 @@ private:
     // The wait on the server failed between exchanges: the driver hears it at once,
     // and an exchange is tried again later.
     void waitFailed(const Engine::Error& error);
+    // A wait on the feed answered, or held until cut: its failures are over.
+    void waitAnswered();
     // Changes wait on the server: an exchange now, or after the one under way.
     void wakeUp();
     // Where the server stands, between exchanges: a database that counts fewer
@@ -248,6 +250,7 @@ private:
     int generation_ = 0;
     bool automatic_ = true;
     int retryDelayMs_ = 5000;  // the next retry after a failed exchange
+    bool waitFailing_ = false;  // the last wait on the feed failed; none answered since
     std::function<double()> retrySpread_;
     std::unique_ptr<Timer> retryTimer_;
     bool busy_ = false;

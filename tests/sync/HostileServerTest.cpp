@@ -625,3 +625,59 @@ TEST(HostileServer, TriesAfterFailedSendsWaitLongerUpToAMinuteAndSpreadApart) {
         computer.sync.stop();
     }
 }
+
+// A proxy passes every exchange and breaks the long polls: each try fetches and
+// sends, then its wait on the feed fails. The wait before the next try grows all
+// the same while the polls fail; once one is answered, a failure waits the least again.
+TEST(HostileServer, TriesWhileTheWaitsOnTheFeedFailWaitLonger) {
+    SharedClock shared;
+    FakeClock& clock = shared.clock;
+    int pollsToAnswer = 0;
+    QByteArray checkpoint;
+    StubServer stub;
+    stub.answer = [&](const QByteArray& method, const QString& path, const QByteArray& body) -> StubServer::Answer {
+        if (path.startsWith(QLatin1String("/orvalie-orvalie/_local/")))
+            return kept(method, body, checkpoint);
+        if (path.contains(QLatin1String("feed=longpoll"))) {
+            if (pollsToAnswer > 0) {
+                --pollsToAnswer;
+                return {200, Honest::changes({}, 0)};
+            }
+            return {502, "{\"error\":\"bad_gateway\"}"};
+        }
+        return ordinary(method, path, body, [] { return Honest::changes({}, 0); }, [] { return QByteArray(); });
+    };
+    Computer computer(stub.address());
+    computer.provider.retrySpread = [] { return 0.0; };
+    computer.temp.db().run(QStringLiteral("INSERT INTO client (name) VALUES ('Nord')"));
+    computer.sync.start();
+    ASSERT_TRUE(computer.provider.engine);
+    computer.provider.engine->setAutomatic(true);
+    const auto failed = [&] { return computer.sync.status().kind == Kind::failed && !computer.provider.engine->busy(); };
+    const auto nextWait = [&]() -> double {
+        const double failedAt = clock.now();
+        double began = 0;
+        QObject watching;
+        QObject::connect(&computer.sync, &CloudSync::statusChanged, &watching, [&] {
+            if (began == 0 && computer.sync.status().kind == Kind::syncing)
+                began = clock.now();
+        });
+        clock.advance(100);
+        return began - failedAt;
+    };
+    ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
+    std::vector<double> waits;
+    for (int i = 0; i < 6; ++i) {
+        waits.push_back(nextWait());
+        ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
+    }
+    EXPECT_EQ(waits, (std::vector<double>{5, 10, 20, 40, 60, 60}));
+
+    // One wait is answered, the next fails: that failure begins a new series.
+    pollsToAnswer = 1;
+    nextWait();
+    ASSERT_TRUE(spin([&] { return pollsToAnswer == 0; }, 30000));
+    ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
+    EXPECT_EQ(nextWait(), 5);
+    computer.sync.stop();
+}
