@@ -104,7 +104,13 @@ TEST_F(BackupAtLaunch, aQuitDuringTheCopyLeavesNoBackupBehind) {
         controller.launch();
         ASSERT_EQ(writes.heldOnCaller(), 0) << "the launch wrote the copy itself";
         ASSERT_TRUE(writes.waitHeld(120000));
-        controller.requestQuit();
+        // Asked inside the application's loop, as the program does: a quit outside
+        // it would end every later event loop of this process at once.
+        QTimer::singleShot(0, [&] { controller.requestQuit(); });
+        QTimer guard;
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        guard.start(60000);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
         // The copy goes on from here, then the end of the program waits for it.
     }
     EXPECT_TRUE(Backups::list(backups()).empty());
