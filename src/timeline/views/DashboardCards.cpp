@@ -63,10 +63,12 @@ ToBillCard::ToBillCard(std::function<void()> onOpen, QWidget* parent) : Card(16,
     column->setSpacing(2);
     title_ = new KitLabel(QString(), 15, QFont::DemiBold);
     detail_ = new KitLabel(QString(), 12, QFont::Normal, KitLabel::Tone::secondary);
+    // With an amount billed the detail is long: it wraps rather than widen the page.
+    detail_->setWordWrap(true);
+    detail_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     column->addWidget(title_);
     column->addWidget(detail_);
-    row->addLayout(column);
-    row->addStretch(1);
+    row->addLayout(column, 1);
     button_ = new SoftButton(QCoreApplication::translate("Dashboard", "Voir les rapports"));
     connect(button_, &QAbstractButton::clicked, this, [onOpen] {
         if (onOpen)
