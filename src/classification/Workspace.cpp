@@ -2,6 +2,7 @@
 
 #include "classification/DigestKeeper.h"
 #include "classification/FreeElsewhere.h"
+#include "classification/Insights.h"
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -380,6 +381,15 @@ void Workspace::keep(SpanRead&& read) {
     read.fresh_.clear();
     freeElsewhere(std::move(dropped));
     trimCache();
+}
+
+std::pair<double, double> Workspace::startingSpan(double from, double to) const {
+    return Insights::startingSpan(from, to, store_ ? store_->longest() : 0);
+}
+
+std::vector<Classified> Workspace::itemsStartingIn(double from, double to) {
+    const auto [readFrom, readTo] = startingSpan(from, to);
+    return Insights::startingIn(items(readFrom, readTo), from, to, Format::calendar());
 }
 
 std::vector<DayDigest> Workspace::digests(double from, double to) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ActivityStore;
@@ -44,6 +45,12 @@ public:
     std::vector<Classified> day(double date);
     // The items of [from, to), every activity clipped to the span; days in order.
     std::vector<Classified> items(double from, double to);
+    // What to read for the items that start in [from, to): Insights::startingSpan()
+    // with the longest stored activity.
+    std::pair<double, double> startingSpan(double from, double to) const;
+    // Those items, each whole (Insights::startingIn()): billing counts an item on
+    // the day it starts, and a period takes it by its start.
+    std::vector<Classified> itemsStartingIn(double from, double to);
     // The figures of each day of [from, to) that has activities, in day order:
     // what items() would give for each day, folded, with the billing marks of
     // its project time. Whole past days are kept (a few hundred bytes each) until

@@ -11,7 +11,6 @@
 #include "reports/CSVExport.h"
 #include "reports/ReportFormat.h"
 #include "reports/TableExport.h"
-#include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/Database.h"
 #include "storage/DatabaseError.h"
@@ -51,12 +50,6 @@ bool passes(StatusFilter filter, const Classified& item, const BillingStatuses& 
         return true;
     const auto found = statuses.find(item.id());
     return found != statuses.end() && found->second == *kept;
-}
-
-// What to read for the items of [from, to): see Insights::startingSpan().
-std::pair<double, double> readSpan(const ReportsPageModel::Stores& stores, double from, double to) {
-    ActivityStore* store = stores.workspace ? stores.workspace->store() : nullptr;
-    return Insights::startingSpan(from, to, store ? store->longest() : 0);
 }
 
 QLocale reportLocale() { return L10n::isEnglish() ? Format::english() : Format::french(); }
@@ -192,7 +185,7 @@ void ReportsPageModel::recompute() {
     const auto [from, to] = ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
     std::optional<Workspace::SpanRead> span;
     if (stores_.workspace) {
-        const auto [readFrom, readTo] = readSpan(stores_, from, to);
+        const auto [readFrom, readTo] = stores_.workspace->startingSpan(from, to);
         span = stores_.workspace->spanRead(readFrom, readTo);
     }
     if (!span) {
@@ -313,8 +306,7 @@ ReportsDrawing ReportsPageModel::compute(const ReportsFilters& filters, double n
     std::vector<Classified> items;
     std::optional<QString> error;
     if (stores.workspace) {
-        const auto [readFrom, readTo] = readSpan(stores, from, to);
-        items = Insights::startingIn(stores.workspace->items(readFrom, readTo), from, to, Format::calendar());
+        items = stores.workspace->itemsStartingIn(from, to);
         error = stores.workspace->readError();
     }
     if (error)

@@ -8,9 +8,6 @@
 set -u
 program=$1
 work=$2
-for tool in sqlite3; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "$tool missing"; exit 77; }
-done
 support="$(cd "$(dirname "$0")/../support" && pwd)"
 . "$support/waits.sh"
 . "$support/running_copy.sh"

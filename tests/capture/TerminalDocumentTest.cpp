@@ -4,11 +4,10 @@
 #include "../platform/VimInTerminal.h"
 #include "classification/Rule.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 namespace {
 
@@ -55,18 +54,11 @@ private:
     WindowDetails& details_;
 };
 
+// A real vim on a loaded machine: long enough never to run out.
+constexpr int patience = 60000;
+
 // A path as the failure shows it.
 std::string shown(const std::optional<QString>& path) { return path ? path->toStdString() : "(none)"; }
-
-template <class Done>
-bool waitFor(Done done, int ms = 60000) {
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
 
 }
 
@@ -144,25 +136,25 @@ TEST_F(TerminalDocument, RealVimEditingAnotherFileStartsItsRow) {
 
     const VimInTerminal vim(home, home + QStringLiteral("/Clients/Orsay"), {QStringLiteral("../Karvel/notes.txt")});
     ASSERT_GT(vim.vim, 0);
-    ASSERT_TRUE(waitFor([&] { return vim.holds(QStringLiteral("/Clients/Karvel/.notes.txt.swp")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vim.holds(QStringLiteral("/Clients/Karvel/.notes.txt.swp")); }, patience));
 
     platform.front.front = xterm(QCoreApplication::applicationPid());
     tracker = std::make_unique<ActivityTracker>(&store, real);
     tracker->start();
-    ASSERT_TRUE(waitFor([&] { return tracker->current()->path == notes; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tracker->current()->path == notes; }, patience));
 
     ASSERT_TRUE(vim.type(":e ../Karvel/budget.txt\r"));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return vim.holds(QStringLiteral("/.budget.txt.swp")) && !vim.holds(QStringLiteral("/.notes.txt.swp"));
-    }));
+    }, patience));
     tickAt(5);
-    EXPECT_TRUE(waitFor([&] { return tracker->current()->path == budget; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tracker->current()->path == budget; }, patience));
     EXPECT_EQ(tracker->current()->start - base, 5);
 
     ASSERT_TRUE(vim.type(":q\r"));
-    ASSERT_TRUE(waitFor([&] { return !vim.holds(QStringLiteral("/.budget.txt.swp")); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !vim.holds(QStringLiteral("/.budget.txt.swp")); }, patience));
     tickAt(10);
-    EXPECT_TRUE(waitFor([&] { return tracker->current()->start == base + 10; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tracker->current()->start == base + 10; }, patience));
     EXPECT_EQ(shown(tracker->current()->path), shown(std::nullopt));
 
     const std::vector<Activity> stored = rows();

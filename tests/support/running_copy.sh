@@ -5,6 +5,7 @@
 # running_copy PROGRAM WORK
 running_copy() {
   local program=$1
+  command -v sqlite3 >/dev/null 2>&1 || { echo "sqlite3 missing"; exit 77; }
   running_copy_work=$2
   rm -rf "$running_copy_work"
   mkdir -p "$running_copy_work/runtime"

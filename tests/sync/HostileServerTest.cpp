@@ -551,6 +551,28 @@ TEST(HostileServer, AFailedWaitOnTheFeedShowsAtOnceAndUpToDateOnlyAfterAnAnswer)
     }
 }
 
+namespace {
+
+// The last exchange failed and none is under way.
+bool failedAndIdle(Computer& computer) {
+    return computer.sync.status().kind == Kind::failed && !computer.provider.engine->busy();
+}
+
+// The time from now, just after a failure, to the next try, the clock moved past the longest wait.
+double waitBeforeNextTry(Computer& computer, FakeClock& clock) {
+    const double failedAt = clock.now();
+    double began = 0;
+    QObject watching;
+    QObject::connect(&computer.sync, &CloudSync::statusChanged, &watching, [&] {
+        if (began == 0 && computer.sync.status().kind == Kind::syncing)
+            began = clock.now();
+    });
+    clock.advance(100);
+    return began - failedAt;
+}
+
+}
+
 // A proxy passes reads and breaks writes: each try fetches, then its send fails.
 // The wait before the next try grows (5 s, 10 s … up to a minute, so that the
 // server's return is noticed within one), each shortened by the spread drawn for
@@ -588,19 +610,8 @@ TEST(HostileServer, TriesAfterFailedSendsWaitLongerUpToAMinuteAndSpreadApart) {
         ASSERT_TRUE(computer.provider.engine);
         // Automatic once the outbox is handed over: every try then comes from the test's clock.
         computer.provider.engine->setAutomatic(true);
-        const auto failed = [&] { return computer.sync.status().kind == Kind::failed && !computer.provider.engine->busy(); };
-        // The time from one failure to the next try, the clock moved past the longest wait.
-        const auto nextWait = [&]() -> double {
-            const double failedAt = clock.now();
-            double began = 0;
-            QObject watching;
-            QObject::connect(&computer.sync, &CloudSync::statusChanged, &watching, [&] {
-                if (began == 0 && computer.sync.status().kind == Kind::syncing)
-                    began = clock.now();
-            });
-            clock.advance(100);
-            return began - failedAt;
-        };
+        const auto failed = [&] { return failedAndIdle(computer); };
+        const auto nextWait = [&] { return waitBeforeNextTry(computer, clock); };
         ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
         std::vector<double> waits;
         for (std::size_t i = 0; i < c.waits.size(); ++i) {
@@ -653,18 +664,8 @@ TEST(HostileServer, TriesWhileTheWaitsOnTheFeedFailWaitLonger) {
     computer.sync.start();
     ASSERT_TRUE(computer.provider.engine);
     computer.provider.engine->setAutomatic(true);
-    const auto failed = [&] { return computer.sync.status().kind == Kind::failed && !computer.provider.engine->busy(); };
-    const auto nextWait = [&]() -> double {
-        const double failedAt = clock.now();
-        double began = 0;
-        QObject watching;
-        QObject::connect(&computer.sync, &CloudSync::statusChanged, &watching, [&] {
-            if (began == 0 && computer.sync.status().kind == Kind::syncing)
-                began = clock.now();
-        });
-        clock.advance(100);
-        return began - failedAt;
-    };
+    const auto failed = [&] { return failedAndIdle(computer); };
+    const auto nextWait = [&] { return waitBeforeNextTry(computer, clock); };
     ASSERT_TRUE(spin(failed, 30000)) << computer.sync.status().text.toStdString();
     std::vector<double> waits;
     for (int i = 0; i < 6; ++i) {

@@ -7,7 +7,6 @@
 #include "reports/views/ReportsPage.h"
 #include "app/RootView.h"
 #include "selfcheck/views/PreviewRenderer.h"
-#include "storage/ActivityStore.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
@@ -31,12 +30,8 @@ public:
             if (!clients.empty())
                 client = clients.front();
         }
-        std::vector<Classified> items;
-        if (services.workspace) {
-            ActivityStore* store = services.workspace->store();
-            const auto [readFrom, readTo] = Insights::startingSpan(from, to, store ? store->longest() : 0);
-            items = Insights::startingIn(services.workspace->items(readFrom, readTo), from, to, cal);
-        }
+        const std::vector<Classified> items = services.workspace ? services.workspace->itemsStartingIn(from, to)
+                                                                 : std::vector<Classified>();
         report_ = Report::build(items, from, to, client, clients);
         page_.report = &report_;
         page_.lines = PDFExport::pages(report_).front();
