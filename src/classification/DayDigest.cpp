@@ -32,7 +32,7 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b) {
 DayDigest::Builder::Builder(double day) { d_.day = day; }
 
 void DayDigest::Builder::add(Activity::Kind kind, double s, const Project* project, const Category* category,
-                             BillingStatus status, double billed) {
+                             BillingStatus status, bool lead) {
     if (kind == Activity::Kind::idle)
         return;
     DayDigest& d = d_;
@@ -51,17 +51,26 @@ void DayDigest::Builder::add(Activity::Kind kind, double s, const Project* proje
     if (project && project->billable) {
         d.billable += s;
         auto found = std::find_if(d.statuses.begin(), d.statuses.end(), [&](const StatusSeconds& e) {
-            return e.status == status && e.project == projectID;
+            return e.status == status && e.project == projectID && e.lead == lead;
         });
         if (found == d.statuses.end())
-            d.statuses.push_back(StatusSeconds{status, projectID, billed});
+            d.statuses.push_back(StatusSeconds{status, projectID, s, lead});
         else
-            found->seconds += billed;
+            found->seconds += s;
     }
 }
 
-DayDigest DayDigest::make(double day, const std::vector<Classified>& items, const BillingMarks& marks) {
+DayDigest DayDigest::make(double day, double next, const std::vector<Classified>& items, const BillingMarks& marks) {
     Builder builder(day);
+    std::vector<Insights::EdgePiece> pieces;
+    pieces.reserve(items.size());
+    for (const Classified& item : items) {
+        const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
+        pieces.push_back(Insights::EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0});
+    }
+    std::vector<bool> lead;
+    builder.setEdges(Insights::dayEdges(pieces, day, next, &lead));
+    std::size_t i = 0;
     for (const Classified& item : items) {
         BillingStatus status = BillingStatus::toBill;
         if (item.project && item.project->billable) {
@@ -70,14 +79,15 @@ DayDigest DayDigest::make(double day, const std::vector<Classified>& items, cons
                 status = mark->second.status;
         }
         builder.add(item.activity.kind, Insights::seconds(item), item.project ? &*item.project : nullptr,
-                    item.category ? &*item.category : nullptr, status);
+                    item.category ? &*item.category : nullptr, status, lead[i++]);
     }
     return builder.take();
 }
 
 namespace {
 
-constexpr quint8 encoding = 1;
+// 2: statuses tell the lead run's time, and the day's edges follow.
+constexpr quint8 encoding = 2;
 
 }  // namespace
 
@@ -94,7 +104,8 @@ QByteArray DayDigest::encode() const {
         out << qint64(e.category) << e.seconds;
     out << quint32(statuses.size());
     for (const StatusSeconds& e : statuses)
-        out << quint8(e.status) << qint64(e.project) << e.seconds;
+        out << quint8(e.status) << qint64(e.project) << e.seconds << e.lead;
+    out << qint64(edges.lead) << qint64(edges.open) << edges.openStart << edges.end << edges.through;
     return bytes;
 }
 
@@ -136,10 +147,15 @@ std::optional<DayDigest> DayDigest::decode(double day, const QByteArray& bytes,
         quint8 status = 0;
         qint64 id = 0;
         double s = 0;
-        in >> status >> id >> s;
+        bool lead = false;
+        in >> status >> id >> s >> lead;
         ok = ok && status <= quint8(BillingStatus::nonBillable);
-        d.statuses.push_back(StatusSeconds{BillingStatus(status), id, s});
+        d.statuses.push_back(StatusSeconds{BillingStatus(status), id, s, lead});
     });
+    qint64 leadProject = 0, openProject = 0;
+    in >> leadProject >> openProject >> d.edges.openStart >> d.edges.end >> d.edges.through;
+    d.edges.lead = leadProject;
+    d.edges.open = openProject;
     if (!ok || in.status() != QDataStream::Ok || !in.atEnd() || !d.resolve(projectsByID, categoriesByID))
         return std::nullopt;
     return d;
@@ -176,37 +192,44 @@ const Project* DayDigest::project(std::int64_t id) const {
     return nullptr;
 }
 
-std::int64_t DayDigest::amountCents() const {
-    std::int64_t cents = 0;
-    for (const ProjectSeconds& e : projects) {
-        const Project* p = project(e.project);
-        if (p && p->billable)
-            cents += p->amountCentsForDaySeconds(e.seconds);
-    }
-    return cents;
-}
-
-SpanTotals SpanTotals::make(const std::vector<DayDigest>& days) {
+SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, double to) {
     SpanTotals out;
     QHash<std::int64_t, std::size_t> projectIndex, categoryIndex;
-    // (status, project) → the days' seconds, kept per day so each day is priced on its own.
-    std::map<std::pair<BillingStatus, std::int64_t>, std::vector<std::pair<double, double>>> statusDays;  // (day, seconds)
+    const auto projectTotal = [&](std::int64_t id, const Project* p) -> ProjectTotal& {
+        auto it = projectIndex.constFind(id);
+        if (it == projectIndex.constEnd()) {
+            it = projectIndex.insert(id, out.byProject.size());
+            out.byProject.push_back(ProjectTotal{p ? std::optional<Project>(*p) : std::nullopt, 0, 0});
+        }
+        return out.byProject[*it];
+    };
+    // (status, project) → the seconds billed on each day of the span.
+    std::map<std::pair<BillingStatus, std::int64_t>, std::map<double, double>> statusDays;
     QHash<std::int64_t, const Project*> priced;
+    QHash<double, std::size_t> dailyOf;
+    const auto inSpan = [&](double day) { return day >= from && day < to; };
+    Insights::RunCarry carry;
     for (const DayDigest& d : days) {
+        const double leadStart = carry.lead(d.day, d.edges);
+        const double leadDay = carry.leadDay();
+        for (const DayDigest::StatusSeconds& e : d.statuses) {
+            const double day = e.lead && leadStart != d.day ? leadDay : d.day;
+            if (!inSpan(day))
+                continue;
+            statusDays[{e.status, e.project}][day] += e.seconds;
+            if (!priced.contains(e.project))
+                priced.insert(e.project, d.project(e.project));
+        }
+        if (!inSpan(d.day))
+            continue;
         out.active += d.active;
-        out.billable += d.billable;
         out.distraction += d.distraction;
         for (const DayDigest::ProjectSeconds& e : d.projects) {
             const Project* p = d.project(e.project);
-            auto it = projectIndex.constFind(e.project);
-            if (it == projectIndex.constEnd()) {
-                it = projectIndex.insert(e.project, out.byProject.size());
-                out.byProject.push_back(ProjectTotal{p ? std::optional<Project>(*p) : std::nullopt, 0, 0});
-            }
-            ProjectTotal& total = out.byProject[*it];
-            total.seconds += e.seconds;
-            if (p && p->billable)
-                total.amountCents += p->amountCentsForDaySeconds(e.seconds);
+            ProjectTotal& total = projectTotal(e.project, p);
+            // A billable project's hours are those its amount is priced on, below.
+            if (!(p && p->billable))
+                total.seconds += e.seconds;
         }
         for (const DayDigest::CategorySeconds& e : d.categories) {
             auto it = categoryIndex.constFind(e.category);
@@ -220,33 +243,44 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days) {
             }
             out.byCategory[*it].seconds += e.seconds;
         }
-        for (const DayDigest::StatusSeconds& e : d.statuses) {
-            statusDays[{e.status, e.project}].emplace_back(d.day, e.seconds);
-            if (!priced.contains(e.project))
-                priced.insert(e.project, d.project(e.project));
-        }
-        out.daily.push_back(DayTotal{d.day, d.active, d.billable, d.amountCents()});
+        dailyOf.insert(d.day, out.daily.size());
+        out.daily.push_back(DayTotal{d.day, d.active, 0, 0});
     }
-    for (const ProjectTotal& t : out.byProject)
-        out.amountCents += t.amountCents;
-    std::stable_sort(out.byProject.begin(), out.byProject.end(),
-                     [](const ProjectTotal& a, const ProjectTotal& b) { return a.seconds > b.seconds; });
-    std::stable_sort(out.byCategory.begin(), out.byCategory.end(),
-                     [](const CategoryTotal& a, const CategoryTotal& b) { return a.seconds > b.seconds; });
 
-    // Each project's day priced once and shared among its statuses, as BillingTotals does.
+    // Each project's day priced once: the amount from all its time, shared
+    // among its statuses as BillingTotals does.
     std::map<std::pair<std::int64_t, double>, std::array<double, 3>> shared;
-    for (const auto& [key, days] : statusDays) {
+    std::map<std::pair<std::int64_t, double>, double> billed;
+    for (const auto& [key, byDay] : statusDays) {
         const Project* p = priced.value(key.second, nullptr);
         if (!p)
             continue;
-        for (const auto& [day, s] : days) {
+        for (const auto& [day, s] : byDay) {
+            billed[{key.second, day}] += s;
             if (key.first == BillingStatus::toBill)
                 out.billing.toBillSeconds += s;
             if (const int index = BillingTotals::shareIndex(key.first); index >= 0)
                 shared[{key.second, day}][std::size_t(index)] += s;
         }
     }
+    for (const auto& [key, s] : billed) {
+        const Project* p = priced.value(key.first);
+        const std::int64_t cents = p->amountCentsForDaySeconds(s);
+        ProjectTotal& total = projectTotal(key.first, p);
+        total.seconds += s;
+        total.amountCents = saturatingAdd(total.amountCents, cents);
+        out.billable += s;
+        if (const auto d = dailyOf.constFind(key.second); d != dailyOf.constEnd()) {
+            out.daily[*d].billable += s;
+            out.daily[*d].amountCents = saturatingAdd(out.daily[*d].amountCents, cents);
+        }
+    }
+    for (const ProjectTotal& t : out.byProject)
+        out.amountCents = saturatingAdd(out.amountCents, t.amountCents);
+    std::stable_sort(out.byProject.begin(), out.byProject.end(),
+                     [](const ProjectTotal& a, const ProjectTotal& b) { return a.seconds > b.seconds; });
+    std::stable_sort(out.byCategory.begin(), out.byCategory.end(),
+                     [](const CategoryTotal& a, const CategoryTotal& b) { return a.seconds > b.seconds; });
     for (const auto& [key, seconds] : shared) {
         const std::array<std::int64_t, 3> cents = BillingTotals::shareDay(*priced.value(key.first), seconds);
         out.billing.toBillCents = saturatingAdd(out.billing.toBillCents, cents[0]);

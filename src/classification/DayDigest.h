@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QtNumeric>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -27,11 +28,13 @@ struct DayDigest {
         std::int64_t category = 0;
         double seconds = 0;
     };
-    // Billable project time by billing status.
+    // Billable project time by billing status; `lead`: time of the run from
+    // the day's first moment, which may continue one of the day before.
     struct StatusSeconds {
         BillingStatus status = BillingStatus::toBill;
         std::int64_t project = 0;
         double seconds = 0;
+        bool lead = false;
     };
 
     double day = 0;  // the start of the day
@@ -40,12 +43,13 @@ struct DayDigest {
     double distraction = 0;
     std::vector<ProjectSeconds> projects;      // in order of first appearance
     std::vector<CategorySeconds> categories;   // in order of first appearance
-    std::vector<StatusSeconds> statuses;       // in order of first appearance; items billed on their start day
+    std::vector<StatusSeconds> statuses;       // in order of first appearance
+    Insights::DayEdges edges;                  // the runs at the day's two ends, for billing
     std::vector<Project> projectValues;        // each project met, for pricing
     std::vector<Category> categoryValues;      // each category met
 
-    // Folds a day's items; `marks` holds the stored billing mark of any of them.
-    static DayDigest make(double day, const std::vector<Classified>& items, const BillingMarks& marks);
+    // Folds the items of the day [day, next); `marks` holds the stored billing mark of any of them.
+    static DayDigest make(double day, double next, const std::vector<Classified>& items, const BillingMarks& marks);
 
     // What make() does, one item at a time in item order, from what an item's
     // figures need: its kind, its seconds, its project and category (null for
@@ -65,22 +69,15 @@ struct DayDigest {
                  const QHash<std::int64_t, const Category*>& categories);
 
     const Project* project(std::int64_t id) const;
-    // The day's amount: each billable project's time priced once.
-    std::int64_t amountCents() const;
 };
 
 class DayDigest::Builder {
 public:
     explicit Builder(double day);
+    // `lead`: the item belongs to the run from the day's first moment.
     void add(Activity::Kind kind, double seconds, const Project* project, const Category* category,
-             BillingStatus status) {
-        add(kind, seconds, project, category, status, seconds);
-    }
-    // `billed`: the seconds billed on this day, which differ from the day's
-    // own when the item runs past midnight: it is billed whole on the day it
-    // starts, and not on the next.
-    void add(Activity::Kind kind, double seconds, const Project* project, const Category* category,
-             BillingStatus status, double billed);
+             BillingStatus status, bool lead);
+    void setEdges(const Insights::DayEdges& edges) { d_.edges = edges; }
     DayDigest take() { return std::move(d_); }
 
 private:
@@ -107,5 +104,9 @@ struct SpanTotals {
     std::vector<DayTotal> daily;             // one per day that has a digest, in day order
     BillingTotals billing;
 
-    static SpanTotals make(const std::vector<DayDigest>& days);
+    // From the digests of a span's days in day order. Time counts on the days
+    // of [from, to); billable time and money on the days of [from, to) it is
+    // billed on, which needs the day before `from` and the days after `to`
+    // that a run open at its end goes on into (Workspace::billingDigests()).
+    static SpanTotals make(const std::vector<DayDigest>& days, double from = -qInf(), double to = qInf());
 };

@@ -162,7 +162,7 @@ void DigestKeeper::dropTouched() {
         }
         if (lo && hi) {
             // Even where no digest is kept: a day of the span may have gained its first row.
-            if (keptTotals_ && *lo < keptTotals_->to && *hi > keptTotals_->from)
+            if (keptTotals_ && *lo < keptTotals_->readTo && *hi > keptTotals_->readFrom)
                 keptTotals_.reset();
             if (touchedWhileReading_)
                 touchedWhileReading_ = std::make_pair(std::min(touchedWhileReading_->first, *lo),
@@ -299,7 +299,9 @@ std::vector<DigestKeeper::Day> DigestKeeper::days(double from, double to) {
 
 std::vector<DigestKeeper::Day> DigestKeeper::missing(double from, double to) {
     std::vector<Day> out;
-    for (const Day& d : days(from, to))
+    // With the day before: billing reads it for the work that goes on into the span.
+    const auto [readFrom, readTo] = ws_.billingDays(from, to);
+    for (const Day& d : days(readFrom, readTo))
         if (d.whole && !memory_.contains(d.day))
             out.push_back(d);
     return out;
@@ -559,12 +561,13 @@ std::optional<SpanTotals> DigestKeeper::keptTotals(double from, double to) {
     return std::nullopt;
 }
 
-void DigestKeeper::keepTotals(double from, double to, std::uint64_t version, const SpanTotals& totals) {
+void DigestKeeper::keepTotals(double readFrom, double readTo, double from, double to, std::uint64_t version,
+                              const SpanTotals& totals) {
     ++counts_.added;
     // Only whole past days: today's figures move at every tick.
-    if (version != version_ || to > Format::calendar().startOfDay(Clock::shared().now()))
+    if (version != version_ || readTo > Format::calendar().startOfDay(Clock::shared().now()))
         return;
-    keptTotals_ = KeptTotals{from, to, version, totals};
+    keptTotals_ = KeptTotals{from, to, readFrom, readTo, version, totals};
 }
 
 void DigestKeeper::announce() {

@@ -56,7 +56,9 @@ public:
     // history's length. None when not kept for this span.
     std::optional<SpanTotals> keptTotals(double from, double to);
     // Keeps them when nothing changed in memory since `version` was read.
-    void keepTotals(double from, double to, std::uint64_t version, const SpanTotals& totals);
+    // `readFrom`, `readTo`: the days their digests came from; a write there drops them.
+    void keepTotals(double readFrom, double readTo, double from, double to, std::uint64_t version,
+                    const SpanTotals& totals);
     // Moves whenever digests leave the memory (a digest coming in is the day's
     // figures as they are, which totals added up before already hold).
     std::uint64_t version() const { return version_; }
@@ -156,6 +158,8 @@ private:
     struct KeptTotals {
         double from = 0;
         double to = 0;
+        double readFrom = 0;  // the days their digests came from
+        double readTo = 0;
         std::uint64_t version = 0;
         SpanTotals totals;
     };

@@ -108,8 +108,9 @@ DayDigest DigestReader::read(double day, double from, double to) {
     struct Item {
         std::int64_t id;
         Activity::Kind kind;
+        double start;  // clipped to the span
+        double end;
         double seconds;
-        double billed;  // billed whole on the day it starts: none for the rest of one begun earlier
         const Project* project;
         const Category* category;
     };
@@ -124,11 +125,9 @@ DayDigest DigestReader::read(double day, double from, double to) {
         const double a = std::max(piece.start, from);
         const double b = std::min(piece.end, to);
         const double s = b - a;
-        const bool starts = piece.start >= from && piece.start < to;
-        const double billed = starts ? std::max(0.0, piece.end - piece.start) : 0.0;
         const RuleScorer::Verdict verdict = scorer_.pick(*entries[piece.index], a);
         const Project* ruleProject = verdict.projectRule ? project(verdict.projectRule->projectID) : nullptr;
-        Item item{row.id, row.kind, s > 0 ? s : 0, billed, ruleProject, verdict.category};
+        Item item{row.id, row.kind, a, b, s > 0 ? s : 0, ruleProject, verdict.category};
         const auto found = overrides.find(row.id);
         if (found != overrides.end()) {
             if (found->second.decides)
@@ -153,6 +152,14 @@ DayDigest DigestReader::read(double day, double from, double to) {
                                });
 
     DayDigest::Builder builder(day);
+    std::vector<Insights::EdgePiece> edgePieces;
+    edgePieces.reserve(items.size());
+    for (const Item& item : items)
+        edgePieces.push_back(Insights::EdgePiece{item.start, item.end,
+                                                 item.kind != Activity::Kind::idle && item.project ? item.project->id : 0});
+    std::vector<bool> lead;
+    builder.setEdges(Insights::dayEdges(edgePieces, from, to, &lead));
+    std::size_t i = 0;
     for (const Item& item : items) {
         BillingStatus status = BillingStatus::toBill;
         if (item.project && item.project->billable) {
@@ -160,7 +167,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
             if (mark != marks.end())
                 status = mark->second;
         }
-        builder.add(item.kind, item.seconds, item.project, item.category, status, item.billed);
+        builder.add(item.kind, item.seconds, item.project, item.category, status, lead[i++]);
     }
     return builder.take();
 }

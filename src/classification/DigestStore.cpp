@@ -15,7 +15,8 @@ namespace {
 // Raised whenever what a digest holds or how days are classified changes, so
 // that digests of an older program are never read.
 // 2: the time billed counts whole on the day an item starts.
-constexpr int method = 2;
+// 3: work that goes on past midnight without a break is billed on the day it started.
+constexpr int method = 3;
 
 // A day lasts at most 25 hours: a day that a row overlaps starts less than this
 // before the row's start, which lets each trigger walk a few keys only.

@@ -57,29 +57,113 @@ double Summary::unassigned() const {
 
 namespace Insights {
 
-std::pair<double, double> startingSpan(double from, double to, double longest) {
-    return {from - 1, to + std::max(0.0, longest)};
+DayEdges dayEdges(const std::vector<EdgePiece>& pieces, double dayStart, double dayEnd, std::vector<bool>* lead) {
+    DayEdges edges;
+    if (lead)
+        lead->assign(pieces.size(), false);
+    // Pieces without time neither make a run nor break one.
+    std::vector<std::size_t> order;
+    order.reserve(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].end > pieces[i].start)
+            order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return pieces[a].start < pieces[b].start; });
+    if (order.empty())
+        return edges;
+    // Each piece's run: the same project, each piece starting where the one before ends.
+    const auto continues = [&](std::size_t k) {
+        const EdgePiece& before = pieces[order[k - 1]];
+        const EdgePiece& piece = pieces[order[k]];
+        return piece.project != 0 && piece.project == before.project && piece.start == before.end;
+    };
+    std::size_t leadCount = 0;
+    if (pieces[order.front()].project != 0 && pieces[order.front()].start == dayStart) {
+        edges.lead = pieces[order.front()].project;
+        leadCount = 1;
+        while (leadCount < order.size() && continues(leadCount))
+            ++leadCount;
+        if (lead)
+            for (std::size_t k = 0; k < leadCount; ++k)
+                (*lead)[order[k]] = true;
+    }
+    const EdgePiece& last = pieces[order.back()];
+    if (last.project != 0 && last.end >= dayEnd) {
+        edges.open = last.project;
+        edges.end = dayEnd;
+        std::size_t first = order.size() - 1;
+        while (first > 0 && continues(first))
+            --first;
+        edges.openStart = pieces[order[first]].start;
+        edges.through = first == 0 && leadCount == order.size();
+    }
+    return edges;
 }
 
-std::vector<Classified> startingIn(std::vector<Classified> read, double from, double to,
-                                   const ProgramCalendar& calendar) {
+double RunCarry::lead(double dayStart, const DayEdges& edges) {
+    const bool carried = project_ != 0 && edges.lead == project_ && at_ == dayStart;
+    const double leadStart = carried ? start_ : dayStart;
+    leadDay_ = carried ? startDay_ : dayStart;
+    project_ = edges.open;
+    at_ = edges.end;
+    start_ = edges.through ? leadStart : edges.openStart;
+    startDay_ = edges.through ? leadDay_ : dayStart;
+    return leadStart;
+}
+
+std::pair<double, double> billingSpan(double from, double to, double longest, const ProgramCalendar& calendar) {
+    // A bound within a day cuts the time there, as it fell.
+    const double readFrom = calendar.startOfDay(from) == from ? from - 1 : from;
+    const double readTo = calendar.startOfDay(to) == to ? calendar.endOfDay(to + std::max(0.0, longest)) : to;
+    return {readFrom, std::max(readTo, to)};
+}
+
+std::vector<Classified> billedIn(std::vector<Classified> read, double from, double to,
+                                 const ProgramCalendar& calendar) {
+    std::stable_sort(read.begin(), read.end(), [](const Classified& a, const Classified& b) {
+        return a.activity.start < b.activity.start;
+    });
+    // Day by day, in order: where each day's lead run started.
+    RunCarry carry;
+    std::vector<EdgePiece> pieces;
+    std::vector<bool> lead;
+    for (std::size_t first = 0; first < read.size();) {
+        const double day = calendar.startOfDay(read[first].activity.start);
+        const double next = calendar.endOfDay(read[first].activity.start);
+        std::size_t last = first;
+        pieces.clear();
+        while (last < read.size() && read[last].activity.start < next) {
+            const Classified& item = read[last];
+            const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
+            pieces.push_back(EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0});
+            ++last;
+        }
+        const double leadStart = carry.lead(day, dayEdges(pieces, day, next, &lead));
+        if (leadStart != day)
+            for (std::size_t i = first; i < last; ++i)
+                if (lead[i - first])
+                    read[i].runStart = leadStart;
+        first = last;
+    }
+
     std::vector<Classified> whole;
     whole.reserve(read.size());
     // The piece of each stored activity that the next one may continue.
-    QHash<std::int64_t, std::size_t> last;
+    QHash<std::int64_t, std::size_t> pieceOf;
     for (Classified& item : read) {
         const double start = item.activity.start;
-        const auto found = item.activity.id == 0 ? last.constEnd() : last.constFind(item.activity.id);
-        if (found != last.constEnd() && whole[*found].activity.end == start &&
+        const auto found = item.activity.id == 0 ? pieceOf.constEnd() : pieceOf.constFind(item.activity.id);
+        if (found != pieceOf.constEnd() && whole[*found].activity.end == start &&
             (start == from || calendar.startOfDay(start) == start)) {
             whole[*found].activity.end = item.activity.end;
             continue;
         }
-        last.insert(item.activity.id, whole.size());
+        pieceOf.insert(item.activity.id, whole.size());
         whole.push_back(std::move(item));
     }
     std::erase_if(whole, [&](const Classified& item) {
-        return !(item.activity.start >= from && item.activity.start < to);
+        const double at = item.billedAt();
+        return !(at >= from && at < to);
     });
     return whole;
 }
@@ -98,12 +182,34 @@ QString documentName(const QString& path) {
     return p.section(QLatin1Char('/'), -1);
 }
 
-Summary summary(const std::vector<Classified>& items, const ProgramCalendar& calendar) {
+namespace {
+
+// The billable time and amounts of a summary: each billable project's time
+// priced per day, so each day's time is rounded on its own; `day` gives the day
+// an item's time is billed on.
+template <class Day>
+void addBilling(Summary& out, Totals<std::int64_t, ProjectTotal>& projects, const std::vector<Classified>& billed,
+                Day day) {
+    QHash<std::int64_t, QMap<double, double>> billableByDay;
+    for (const Classified& item : billed) {
+        if (isIdle(item) || !item.project || !item.project->billable)
+            continue;
+        const double s = seconds(item);
+        out.billable += s;
+        billableByDay[item.project->id][day(item)] += s;
+    }
+    for (auto it = billableByDay.constBegin(); it != billableByDay.constEnd(); ++it) {
+        ProjectTotal& total = projects.entries[projects.index.value(it.key())];
+        for (double daySeconds : *it)
+            total.amountCents += total.project->amountCentsForDaySeconds(daySeconds);
+    }
+}
+
+Summary timeSummary(const std::vector<Classified>& items, Totals<std::int64_t, ProjectTotal>& projects,
+                    bool billableTime) {
     Summary out;
-    Totals<std::int64_t, ProjectTotal> projects;
     Totals<std::int64_t, CategoryTotal> categories;
     Totals<QString, LabelTotal> labels, apps, domains, documents;
-    QHash<std::int64_t, QMap<double, double>> billableByDay;
 
     for (const Classified& item : items) {
         if (isIdle(item))
@@ -111,8 +217,11 @@ Summary summary(const std::vector<Classified>& items, const ProgramCalendar& cal
         const Activity& a = item.activity;
         const double s = seconds(item);
         out.active += s;
-        projects.at(item.project ? item.project->id : 0, [&] { return ProjectTotal{item.project, 0, 0}; }).seconds +=
-            s;
+        const bool billable = item.project && item.project->billable;
+        ProjectTotal& project =
+            projects.at(item.project ? item.project->id : 0, [&] { return ProjectTotal{item.project, 0, 0}; });
+        if (!billable || billableTime)
+            project.seconds += s;
         categories.at(item.category ? item.category->id : 0, [&] { return CategoryTotal{item.category, 0}; })
             .seconds += s;
         addLabel(labels, a.label(), a.bundleID, s);
@@ -124,28 +233,43 @@ Summary summary(const std::vector<Classified>& items, const ProgramCalendar& cal
             addLabel(documents, documentName(*a.path), a.bundleID, s);
         if (item.category && item.category->isDistraction)
             out.distraction += s;
-        if (item.project && item.project->billable) {
-            out.billable += s;
-            billableByDay[item.project->id][calendar.startOfDay(a.start)] += s;
-        }
     }
-
-    // Priced per project and per day, so each day's time is rounded on its own.
-    for (ProjectTotal& total : projects.entries) {
-        const auto it = billableByDay.constFind(total.id());
-        if (it == billableByDay.constEnd() || !total.project)
-            continue;
-        for (double daySeconds : *it)
-            total.amountCents += total.project->amountCentsForDaySeconds(daySeconds);
-        out.amountCents += total.amountCents;
-    }
-
-    out.byProject = projects.sorted();
     out.byCategory = categories.sorted();
     out.byLabel = labels.sorted();
     out.byApp = apps.sorted();
     out.byDomain = domains.sorted();
     out.byDocument = documents.sorted();
+    return out;
+}
+
+void finish(Summary& out, Totals<std::int64_t, ProjectTotal>& projects) {
+    for (const ProjectTotal& total : projects.entries)
+        out.amountCents += total.amountCents;
+    out.byProject = projects.sorted();
+}
+
+}  // namespace
+
+Summary summary(const std::vector<Classified>& items, const ProgramCalendar& calendar) {
+    Totals<std::int64_t, ProjectTotal> projects;
+    Summary out = timeSummary(items, projects, true);
+    addBilling(out, projects, items,
+               [&](const Classified& item) { return calendar.startOfDay(item.activity.start); });
+    finish(out, projects);
+    return out;
+}
+
+Summary summary(const std::vector<Classified>& items, const std::vector<Classified>& billed,
+                const ProgramCalendar& calendar) {
+    Totals<std::int64_t, ProjectTotal> projects;
+    // A billable project's hours are those its amount is priced on.
+    Summary out = timeSummary(items, projects, false);
+    for (const Classified& item : billed)
+        if (!isIdle(item) && item.project && item.project->billable)
+            projects.at(item.project->id, [&] { return ProjectTotal{item.project, 0, 0}; }).seconds +=
+                seconds(item);
+    addBilling(out, projects, billed, [&](const Classified& item) { return calendar.startOfDay(item.billedAt()); });
+    finish(out, projects);
     return out;
 }
 

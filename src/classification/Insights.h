@@ -81,15 +81,61 @@ std::vector<DayTotal> daily(const std::vector<Classified>& items, double from, i
                             const ProgramCalendar& calendar);
 DayTotal dayTotal(const std::vector<Classified>& items, double day);
 
-// What to read, day by day, for the items that start in [from, to): from one
-// second before `from`, to see what runs into it, to `to` plus the longest
-// activity, to take in the rest of those that run past it.
-std::pair<double, double> startingSpan(double from, double to, double longest);
-// The items that start in [from, to), each whole, from those read over
-// startingSpan(): the pieces a midnight cut apart are joined again. Billing
-// counts an item on the day it starts, and a period takes it by its start.
-std::vector<Classified> startingIn(std::vector<Classified> read, double from, double to,
-                                   const ProgramCalendar& calendar);
+// Summary of the time that fell in a period (`items`, clipped to it) whose
+// billable time and amounts are those billed in it (`billed`, billedIn()).
+Summary summary(const std::vector<Classified>& items, const std::vector<Classified>& billed,
+                const ProgramCalendar& calendar);
+
+// Billing: work on a project that runs on past midnight without a break
+// counts on the day it started, whether it is one item the midnight cut or
+// items that follow one another across it. This is that rule, in one place:
+// the workspace's items, the day digests and the reports all go through it.
+//
+// What a day's time shows of its runs at its two ends.
+struct DayEdges {
+    std::int64_t lead = 0;   // project of the run from the day's first moment; 0: none
+    std::int64_t open = 0;   // project of the run that reaches the day's end; 0: none
+    double openStart = 0;    // where that run starts within the day
+    double end = 0;          // the day's end, which the open run reaches
+    bool through = false;    // the open run is the lead: one run all day long
+    bool operator==(const DayEdges&) const = default;
+};
+// One piece of a day's time as the rule sees it; `project` 0 for idle time or none.
+struct EdgePiece {
+    double start = 0;
+    double end = 0;
+    std::int64_t project = 0;
+};
+// The edges of a day [dayStart, dayEnd) from its pieces, in time order; `lead`,
+// when given, says which pieces belong to the lead run.
+DayEdges dayEdges(const std::vector<EdgePiece>& pieces, double dayStart, double dayEnd,
+                  std::vector<bool>* lead = nullptr);
+// Walks the days in order and tells where each day's lead run started: the
+// previous day's open run when the lead continues it, else the day's start.
+class RunCarry {
+public:
+    double lead(double dayStart, const DayEdges& edges);
+    // The start of the day of the last lead run's start.
+    double leadDay() const { return leadDay_; }
+
+private:
+    std::int64_t project_ = 0;
+    double at_ = 0;        // the midnight the open run reached
+    double start_ = 0;     // where that run started
+    double startDay_ = 0;  // and the start of that day
+    double leadDay_ = 0;
+};
+
+// What to read for the items billed in [from, to): from one second before
+// `from`, to see what runs into it, to the end of the day after `to` plus the
+// longest activity, to take in the work that goes on past it. A bound within
+// a day is read as it is: the time is cut there, as it fell.
+std::pair<double, double> billingSpan(double from, double to, double longest, const ProgramCalendar& calendar);
+// The items billed in [from, to), from those read over billingSpan(): each
+// whose run starts in the period, whole (the pieces a midnight cut apart are
+// joined again), with runStart set where it continues a run of an earlier day.
+std::vector<Classified> billedIn(std::vector<Classified> read, double from, double to,
+                                 const ProgramCalendar& calendar);
 
 std::vector<Block> blocks(const std::vector<Classified>& items);
 bool sameWork(const Block& block, const Classified& item);

@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -383,13 +384,13 @@ void Workspace::keep(SpanRead&& read) {
     trimCache();
 }
 
-std::pair<double, double> Workspace::startingSpan(double from, double to) const {
-    return Insights::startingSpan(from, to, store_ ? store_->longest() : 0);
+std::pair<double, double> Workspace::billingSpan(double from, double to) const {
+    return Insights::billingSpan(from, to, store_ ? store_->longest() : 0, Format::calendar());
 }
 
-std::vector<Classified> Workspace::itemsStartingIn(double from, double to) {
-    const auto [readFrom, readTo] = startingSpan(from, to);
-    return Insights::startingIn(items(readFrom, readTo), from, to, Format::calendar());
+std::vector<Classified> Workspace::billedIn(double from, double to) {
+    const auto [readFrom, readTo] = billingSpan(from, to);
+    return Insights::billedIn(items(readFrom, readTo), from, to, Format::calendar());
 }
 
 std::vector<DayDigest> Workspace::digests(double from, double to) {
@@ -429,7 +430,7 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
                     ids.push_back(item.activity.id);
                 marks = demoBilling_->rows(ids);
             }
-            out.push_back(DayDigest::make(day, items, marks));
+            out.push_back(DayDigest::make(day, cal.endOfDay(day), items, marks));
         }
         setReadError(failure);
         return out;
@@ -440,17 +441,58 @@ std::vector<DayDigest> Workspace::digests(double from, double to) {
     return out;
 }
 
+std::pair<double, double> Workspace::billingDays(double from, double to) {
+    const ProgramCalendar cal = Format::calendar();
+    const double first = cal.startOfDay(from);
+    if (first != from)
+        return {from, to};  // a bound within a day cuts the time there
+    const double before = cal.startOfDay(cal.addDays(first, -1));
+    return {std::isfinite(before) && before < first ? before : first, to};
+}
+
+std::vector<DayDigest> Workspace::billingDigests(double from, double to, double* readTo) {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const auto [readFrom, firstTo] = billingDays(from, to);
+    std::vector<DayDigest> out = digests(readFrom, firstTo);
+    const std::optional<QString> failure = readError_;
+    double end = firstTo;
+    // Work open at the span's end is billed in it with what follows it without
+    // a break, day after day.
+    while (!out.empty() && out.back().edges.open && out.back().edges.end >= end && end < now &&
+           cal.startOfDay(end) == end) {
+        const double next = cal.endOfDay(end);
+        if (next <= end)
+            break;
+        std::vector<DayDigest> more = digests(end, next);
+        end = next;
+        if (more.empty())
+            break;
+        const bool goesOn = more.back().edges.through;
+        out.insert(out.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        if (!goesOn)
+            break;
+    }
+    if (failure && !readError_)
+        setReadError(failure);
+    if (readTo)
+        *readTo = end;
+    return out;
+}
+
 SpanTotals Workspace::totals(double from, double to) {
+    const double first = Format::calendar().startOfDay(from);
     if (demo_ || !digests_ || to <= from)
-        return SpanTotals::make(digests(from, to));
+        return SpanTotals::make(billingDigests(from, to), first, to);
     if (std::optional<SpanTotals> kept = digests_->keptTotals(from, to)) {
         setReadError(std::nullopt);
         return std::move(*kept);
     }
     const std::uint64_t version = digests_->version();
-    SpanTotals totals = SpanTotals::make(digests(from, to));
+    double readTo = to;
+    SpanTotals totals = SpanTotals::make(billingDigests(from, to, &readTo), first, to);
     if (!readError_)
-        digests_->keepTotals(from, to, version, totals);
+        digests_->keepTotals(billingDays(from, to).first, readTo, from, to, version, totals);
     return totals;
 }
 

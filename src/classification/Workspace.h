@@ -45,17 +45,24 @@ public:
     std::vector<Classified> day(double date);
     // The items of [from, to), every activity clipped to the span; days in order.
     std::vector<Classified> items(double from, double to);
-    // What to read for the items that start in [from, to): Insights::startingSpan()
+    // What to read for the items billed in [from, to): Insights::billingSpan()
     // with the longest stored activity.
-    std::pair<double, double> startingSpan(double from, double to) const;
-    // Those items, each whole (Insights::startingIn()): billing counts an item on
-    // the day it starts, and a period takes it by its start.
-    std::vector<Classified> itemsStartingIn(double from, double to);
+    std::pair<double, double> billingSpan(double from, double to) const;
+    // Those items (Insights::billedIn()): work that runs on past midnight counts
+    // on the day it started, and a period takes it by that start, whole.
+    std::vector<Classified> billedIn(double from, double to);
     // The figures of each day of [from, to) that has activities, in day order:
     // what items() would give for each day, folded, with the billing marks of
     // its project time. Whole past days are kept (a few hundred bytes each) until
     // one of their rows, assignments or marks changes or a change is published.
     std::vector<DayDigest> digests(double from, double to);
+    // The digests billing [from, to) reads: those of its days, of the day
+    // before (work that goes on into `from` is billed before it) and of the
+    // days after `to` that work open at its end goes on into without a break.
+    // `readTo`: where the read ended.
+    std::vector<DayDigest> billingDigests(double from, double to, double* readTo = nullptr);
+    // The days read first for that: from the start of the day before `from`'s, to `to`.
+    std::pair<double, double> billingDays(double from, double to);
     // The span's totals from its digests.
     // Those of whole past days are kept until a digest or one of their days changes.
     SpanTotals totals(double from, double to);

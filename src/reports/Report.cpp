@@ -99,7 +99,7 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
     if (!(from >= kOpenEndedBefore)) {
         double earliest = std::numeric_limits<double>::infinity();
         for (const Classified& item : report.items)
-            earliest = std::min(earliest, item.activity.start);
+            earliest = std::min(earliest, item.billedAt());
         start = calendar.startOfDay(std::isfinite(earliest) ? earliest : to);
     }
     const qint64 n = calendar.daysBetween(calendar.startOfDay(start), to);
@@ -122,7 +122,8 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
     for (const Classified& item : report.items) {
         if (item.activity.kind == Activity::Kind::idle)
             continue;
-        const double start = item.activity.start;
+        // The day its run of work started: work past midnight counts on that day.
+        const double start = item.billedAt();
         if (!(start >= dayStart && start < dayEnd)) {
             dayStart = calendar.startOfDay(start);
             dayEnd = calendar.endOfDay(start);

@@ -111,7 +111,7 @@ struct ReportsPageModel::Reading {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            std::vector<Classified> items = Insights::startingIn(span.items(db, &cancel), from, to, Format::calendar());
+            std::vector<Classified> items = Insights::billedIn(span.items(db, &cancel), from, to, Format::calendar());
             if (!cancel) {
                 BillingStore billing(&db);
                 BillingStatuses statuses = billing.statuses(items);
@@ -185,7 +185,7 @@ void ReportsPageModel::recompute() {
     const auto [from, to] = ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
     std::optional<Workspace::SpanRead> span;
     if (stores_.workspace) {
-        const auto [readFrom, readTo] = stores_.workspace->startingSpan(from, to);
+        const auto [readFrom, readTo] = stores_.workspace->billingSpan(from, to);
         span = stores_.workspace->spanRead(readFrom, readTo);
     }
     if (!span) {
@@ -306,7 +306,7 @@ ReportsDrawing ReportsPageModel::compute(const ReportsFilters& filters, double n
     std::vector<Classified> items;
     std::optional<QString> error;
     if (stores.workspace) {
-        items = stores.workspace->itemsStartingIn(from, to);
+        items = stores.workspace->billedIn(from, to);
         error = stores.workspace->readError();
     }
     if (error)

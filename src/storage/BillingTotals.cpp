@@ -34,7 +34,8 @@ BillingTotals::DaySeconds BillingTotals::daySeconds(const std::vector<Classified
         const int index = shareIndex(status->second);
         if (index < 0)
             continue;
-        const double start = item.activity.start;
+        // Billed on the day its run of work started.
+        const double start = item.billedAt();
         if (!(start >= dayStart && start < dayEnd)) {
             dayStart = calendar.startOfDay(start);
             dayEnd = calendar.endOfDay(start);

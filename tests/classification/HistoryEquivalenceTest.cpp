@@ -67,8 +67,7 @@ protected:
     }
 
     // The straightforward reading: day by day, each activity classified on its own.
-    // For billing (`starting`), each day's merged pieces that start on it, whole.
-    std::vector<Classified> reference(double from, double to, bool starting = false) {
+    std::vector<Classified> reference(double from, double to) {
         std::vector<Classified> out;
         const auto first = store.firstStart();
         if (!first)
@@ -77,16 +76,22 @@ protected:
             const double a = std::max(day, from), b = std::min(cal.endOfDay(day), to);
             std::vector<Activity> list = DeviceMerge::resolve(store.activities(a, b));
             for (Activity& x : list) {
-                if (starting && !(x.start >= a && x.start < b))
-                    continue;
-                if (!starting) {
-                    x.start = std::max(x.start, a);
-                    x.end = std::min(x.end, b);
-                }
+                x.start = std::max(x.start, a);
+                x.end = std::min(x.end, b);
                 out.push_back(catalog.classify({x}, projects.projects()).front());
             }
         }
         return out;
+    }
+
+    // What billing takes of [from, to): the items whose work started in it,
+    // read with the day before and the days after (a bound within a day cuts
+    // the time there).
+    std::vector<Classified> referenceBilled(double from, double to) {
+        const bool fromMidnight = cal.startOfDay(from) == from, toMidnight = cal.startOfDay(to) == to;
+        const double readFrom = fromMidnight ? std::max(Insights::distantPast, cal.addDays(from, -1)) : from;
+        const double readTo = toMidnight ? cal.addDays(to, 3) : to;
+        return Insights::billedIn(reference(readFrom, readTo), from, to, cal);
     }
 
     static std::string describe(const Classified& c) {
@@ -120,7 +125,8 @@ protected:
 
             const SpanTotals totals = ws.totals(from, to);
             EXPECT_FALSE(ws.readError());
-            const Summary summary = Insights::summary(expected, cal);
+            const std::vector<Classified> billed = referenceBilled(from, to);
+            const Summary summary = Insights::summary(expected, billed, cal);
             EXPECT_NEAR(totals.active, summary.active, 1e-6);
             EXPECT_NEAR(totals.billable, summary.billable, 1e-6);
             EXPECT_NEAR(totals.distraction, summary.distraction, 1e-6);
@@ -137,8 +143,7 @@ protected:
                 EXPECT_NEAR(totals.byCategory[i].seconds, summary.byCategory[i].seconds, 1e-6);
             }
 
-            const std::vector<Classified> starting = reference(from, to, true);
-            const BillingTotals bill = BillingTotals::compute(starting, billing.statuses(starting), from, to);
+            const BillingTotals bill = BillingTotals::compute(billed, billing.statuses(billed), from, to);
             EXPECT_EQ(totals.billing.toBillCents, bill.toBillCents);
             EXPECT_EQ(totals.billing.billedCents, bill.billedCents);
             EXPECT_EQ(totals.billing.paidCents, bill.paidCents);
@@ -147,12 +152,26 @@ protected:
             ASSERT_FALSE(totals.daily.empty());
             const double firstDay = totals.daily.front().day;
             const auto days = Insights::daily(expected, firstDay, int(totals.daily.size()), cal);
+            // Each day's billable time and amount: what is billed on it.
+            std::map<double, std::map<std::int64_t, std::pair<Project, double>>> billedDays;
+            for (const Classified& c : billed)
+                if (c.activity.kind != Activity::Kind::idle && c.project && c.project->billable) {
+                    auto& entry = billedDays[cal.startOfDay(c.billedAt())][c.project->id];
+                    entry.first = *c.project;
+                    entry.second += Insights::seconds(c);
+                }
             ASSERT_EQ(days.size(), totals.daily.size());
             for (std::size_t i = 0; i < days.size(); ++i) {
                 EXPECT_EQ(totals.daily[i].day, days[i].day);
                 EXPECT_NEAR(totals.daily[i].active, days[i].active, 1e-6);
-                EXPECT_NEAR(totals.daily[i].billable, days[i].billable, 1e-6);
-                EXPECT_EQ(totals.daily[i].amountCents, days[i].amountCents);
+                double billable = 0;
+                std::int64_t cents = 0;
+                for (const auto& [id, entry] : billedDays[days[i].day]) {
+                    billable += entry.second;
+                    cents += entry.first.amountCentsForDaySeconds(entry.second);
+                }
+                EXPECT_NEAR(totals.daily[i].billable, billable, 1e-6);
+                EXPECT_EQ(totals.daily[i].amountCents, cents);
             }
         }
     }

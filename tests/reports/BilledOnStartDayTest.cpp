@@ -6,6 +6,7 @@
 #include "TempDatabase.h"
 
 #include "classification/Catalog.h"
+#include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
@@ -90,6 +91,44 @@ void expectTotals(const BillingTotals& got, const BillingTotals& expected) {
     EXPECT_EQ(got.paidCents, expected.paidCents);
 }
 
+enum class Entered { byHand, imported, recorded };
+
+// The evening's work, 23:55 to 00:20, entered one way or another.
+void enter(Stores& s, Entered how, double start, double midnight, double end, std::int64_t project) {
+    switch (how) {
+    case Entered::byHand:
+        ASSERT_TRUE(s.workspace.addManual(start, end, QStringLiteral("Atelier"), project));
+        return;
+    case Entered::imported: {
+        Activity a;
+        a.start = start;
+        a.end = end;
+        a.kind = Activity::Kind::manual;
+        a.appName = QStringLiteral("Atelier");
+        const std::int64_t id = s.store.insert(a, QStringLiteral("batch-1"));
+        ASSERT_TRUE(s.catalog.assign({id}, project, std::nullopt, QStringLiteral("manual")));
+        return;
+    }
+    case Entered::recorded: {
+        // The recorder's row ends at midnight and its copy starts there.
+        std::vector<std::int64_t> ids;
+        for (const auto& [a, b] : {std::pair{start, midnight}, std::pair{midnight, end}}) {
+            Activity row;
+            row.start = a;
+            row.end = b;
+            row.kind = Activity::Kind::app;
+            row.bundleID = QStringLiteral("org.example.editor");
+            row.appName = QStringLiteral("Éditeur");
+            row.title = QStringLiteral("devis.txt");
+            ids.push_back(s.store.insert(row));
+        }
+        ASSERT_TRUE(s.catalog.assign(ids, project, std::nullopt, QStringLiteral("manual")));
+        return;
+    }
+    }
+}
+
+
 int listedDays(const Report& report) {
     return int(std::count_if(report.daily.begin(), report.daily.end(), [](const DayTotal& d) { return d.active > 0; }));
 }
@@ -172,5 +211,160 @@ TEST(BilledOnStartDay, PageExportsAndToBillCardAgree) {
         history.customStart = day(2026, 11, 1);
         history.customEnd = Format::calendar().addDays(today, -1);
         expectTotals(ReportsPageModel::compute(history, c.now, s.all()).totals, c.dashboard);
+    }
+}
+
+// Work that goes on past midnight without a break is billed on the day it
+// started, however it was entered: one row by hand, one imported, or the
+// recorder's two rows cut at midnight. Every place that shows money for a
+// period gives the same figure: the dashboard's summary and chart, the
+// workspace totals behind the agent's summary, the reports page and its
+// statement, the billing bar and the to-bill card.
+TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
+    LanguageScope scope;
+    // Monday 14 December 23:55 to Tuesday 00:20: 25 minutes.
+    const double start = at(2026, 12, 14, 23, 55);
+    const double midnight = day(2026, 12, 15);
+    const double end = at(2026, 12, 15, 0, 20);
+    const double now = at(2026, 12, 17, 12);
+    struct Rate {
+        const char* name;
+        Project project;
+        std::int64_t whole;  // the 25 minutes priced once, on Monday
+    };
+    const Rate rates[] = {
+        {"day rate rounded to the day", project(0, QStringLiteral("Karvel"), std::nullopt, R::day, 50000, K::day, 7),
+         50000},
+        {"day rate rounded to the half day",
+         project(0, QStringLiteral("Karvel"), std::nullopt, R::halfDay, 50000, K::day, 7), 25000},
+        // Cut at midnight: 5 min and 20 min, rounded up to 15 and 30.
+        {"hourly rate rounded to the quarter hour",
+         project(0, QStringLiteral("Brenol"), std::nullopt, R::quarterHour, 6000, K::hour, 7), 3000},
+        {"hourly rate unrounded", project(0, QStringLiteral("Brenol"), std::nullopt, R::none, 6000, K::hour, 7), 2500},
+    };
+    struct Period {
+        const char* name;
+        double from, to;
+        bool holds;  // the evening's work is billed in it
+    };
+    const Period periods[] = {
+        {"a period that ends at that midnight", day(2026, 12, 14), midnight, true},
+        {"a period that begins at that midnight", midnight, day(2026, 12, 17), false},
+        {"the week", day(2026, 12, 14), day(2026, 12, 17), true},
+    };
+    const std::pair<Entered, const char*> ways[] = {
+        {Entered::byHand, "entered by hand"}, {Entered::imported, "imported"}, {Entered::recorded, "recorded"}};
+
+    for (const auto& [how, howName] : ways)
+        for (const Rate& rate : rates) {
+            Stores s(now);
+            Project p = rate.project;
+            const std::int64_t projectID = s.projects.save(p);
+            enter(s, how, start, midnight, end, projectID);
+            for (const Period& period : periods) {
+                SCOPED_TRACE(std::string(howName) + ", " + rate.name + ", " + period.name);
+                const std::int64_t cents = period.holds ? rate.whole : 0;
+                const double seconds = period.holds ? 1500 : 0;
+
+                // The dashboard and the projects page: time as it fell, money as billed.
+                const Summary summary = Insights::summary(s.workspace.items(period.from, period.to),
+                                                          s.workspace.billedIn(period.from, period.to),
+                                                          Format::calendar());
+                EXPECT_EQ(summary.amountCents, cents);
+                EXPECT_DOUBLE_EQ(summary.billable, seconds);
+                std::int64_t projectCents = 0;
+                for (const ProjectTotal& t : summary.byProject)
+                    projectCents += t.amountCents;
+                EXPECT_EQ(projectCents, cents);
+
+                // The totals the agent's summary, the chart and the to-bill card read.
+                const SpanTotals totals = s.workspace.totals(period.from, period.to);
+                EXPECT_EQ(totals.amountCents, cents);
+                EXPECT_DOUBLE_EQ(totals.billable, seconds);
+                std::int64_t dailyCents = 0;
+                for (const DayTotal& d : totals.daily)
+                    dailyCents += d.amountCents;
+                EXPECT_EQ(dailyCents, cents);
+                EXPECT_EQ(totals.billing.toBillCents, cents);
+                const SpanTotals chart = SpanTotals::make(s.workspace.billingDigests(period.from, period.to),
+                                                          period.from, period.to);
+                EXPECT_EQ(chart.amountCents, cents);
+
+                // The reports page, on its worker and here, its statement and its bar.
+                ReportsFilters f;
+                f.period = ReportPeriod::custom;
+                f.customStart = period.from;
+                f.customEnd = Format::calendar().addDays(period.to, -1);
+                ReportsPageModel model(s.all(), ReportTemplate::statement);
+                model.setFilters(f);
+                await([&] { return !model.computing(); });
+                ASSERT_TRUE(model.ready());
+                const ReportsDrawing here = ReportsPageModel::compute(f, now, s.all());
+                for (const ReportsDrawing* d : {&model.drawing(), &here}) {
+                    ASSERT_FALSE(d->error);
+                    EXPECT_EQ(d->report.amountCents, cents);
+                    EXPECT_DOUBLE_EQ(d->report.billable, seconds);
+                    EXPECT_EQ(d->totals.toBillCents, cents);
+                    if (period.holds) {
+                        const QString amount = ReportFormat::decimal(double(cents) / 100.0, 2);
+                        const QString csv = QString::fromUtf8(ReportsPageModel::csvBytes(
+                            ReportTemplate::statement, d->report, d->table, DurationStyle::decimal));
+                        EXPECT_TRUE(csv.endsWith(QLatin1Char(';') + amount + QStringLiteral("\r\n")))
+                            << csv.toStdString();
+                    }
+                }
+            }
+            // The to-bill card over the whole history: the work once, on Monday.
+            ToBillRefresh card(s.workspace);
+            card.start();
+            await([&] { return card.answers() >= 1; });
+            ASSERT_TRUE(card.totals());
+            EXPECT_EQ(card.totals()->toBillCents, rate.whole) << howName << ", " << rate.name;
+            EXPECT_DOUBLE_EQ(card.totals()->toBillSeconds, 1500);
+        }
+}
+
+// A run that goes on is billed whole on its day; a break, another project or
+// idle time between ends it at midnight.
+TEST(OnePeriodOneAmount, OnlyWorkWithoutABreakGoesBackToItsDay) {
+    const ProgramCalendar cal = Format::calendar();
+    const double d0 = day(2026, 12, 14), d1 = day(2026, 12, 15), d2 = day(2026, 12, 16);
+    struct Piece {
+        double start, end;
+        std::int64_t project;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::vector<double> billedDays;  // of each piece
+    };
+    const Case cases[] = {
+        {"rows that follow one another", {{d1 - 600, d1, 1}, {d1, d1 + 600, 1}, {d1 + 600, d1 + 900, 1}},
+         {d0, d0, d0}},
+        {"a gap at midnight", {{d1 - 600, d1 - 5, 1}, {d1, d1 + 600, 1}}, {d0, d1}},
+        {"another project after midnight", {{d1 - 600, d1, 1}, {d1, d1 + 600, 2}, {d1 + 600, d1 + 900, 1}},
+         {d0, d1, d1}},
+        {"idle time between", {{d1 - 600, d1, 1}, {d1, d1 + 60, 0}, {d1 + 60, d1 + 900, 1}}, {d0, d1, d1}},
+        {"a break after midnight ends the run", {{d1 - 600, d1, 1}, {d1, d1 + 600, 1}, {d1 + 700, d1 + 900, 1}},
+         {d0, d0, d1}},
+        {"work all day and into the next", {{d1 - 600, d1, 1}, {d1, d2, 1}, {d2, d2 + 600, 1}}, {d0, d0, d0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Classified> items;
+        for (const Piece& p : c.pieces) {
+            Classified item;
+            item.activity.id = std::int64_t(items.size()) + 1;
+            item.activity.start = p.start;
+            item.activity.end = p.end;
+            item.activity.kind = p.project ? Activity::Kind::app : Activity::Kind::idle;
+            if (p.project)
+                item.project = project(p.project, QStringLiteral("P"));
+            items.push_back(item);
+        }
+        const std::vector<Classified> billed = Insights::billedIn(items, d0 - 1, d2 + 86400, cal);
+        ASSERT_EQ(billed.size(), c.billedDays.size());
+        for (std::size_t i = 0; i < billed.size(); ++i)
+            EXPECT_EQ(cal.startOfDay(billed[i].billedAt()), c.billedDays[i]) << i;
     }
 }

@@ -346,7 +346,7 @@ TEST_F(BillingTotalsTest, TheStatusesOfADayShareItsPriceInTheOrderTheyCome) {
         EXPECT_EQ(totals.toBillCents + totals.billedCents + totals.paidCents, c.project.amountCentsForDaySeconds(billable));
         // The day digests give the same figures, also once kept as the file keeps them:
         // seconds only, priced when read.
-        const DayDigest digest = DayDigest::make(Format::calendar().startOfDay(at(19, 9)), items, marks);
+        const DayDigest digest = DayDigest::make(Format::calendar().startOfDay(at(19, 9)), Format::calendar().endOfDay(at(19, 9)), items, marks);
         EXPECT_EQ(SpanTotals::make({digest}).billing, totals);
         const QHash<std::int64_t, const Project*> projects{{c.project.id, &c.project}};
         const std::optional<DayDigest> kept = DayDigest::decode(digest.day, digest.encode(), projects, {});

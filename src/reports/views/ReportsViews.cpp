@@ -30,7 +30,7 @@ public:
             if (!clients.empty())
                 client = clients.front();
         }
-        const std::vector<Classified> items = services.workspace ? services.workspace->itemsStartingIn(from, to)
+        const std::vector<Classified> items = services.workspace ? services.workspace->billedIn(from, to)
                                                                  : std::vector<Classified>();
         report_ = Report::build(items, from, to, client, clients);
         page_.report = &report_;

@@ -179,12 +179,13 @@ void DashboardView::refresh() {
     const double first = Dashboard::historyStart(now, cal);
     bool incomplete = false;
     if (Workspace* ws = services_.workspace) {
-        summary = Insights::summary(ws->items(span.from, span.to), cal);
+        // Time as it fell in the span, money as it is billed in it.
+        summary = Insights::summary(ws->items(span.from, span.to), ws->billedIn(span.from, span.to), cal);
         incomplete = ws->readError().has_value();
         // The chart's days come from the day digests, kept for whole past days;
         // today's is read at each refresh, and the to-bill card takes it from here.
-        digests = ws->digests(first, span.to);
-        days = Dashboard::history(SpanTotals::make(digests).daily, first, Dashboard::historyDays, cal);
+        digests = ws->billingDigests(first, span.to);
+        days = Dashboard::history(SpanTotals::make(digests, first, span.to).daily, first, Dashboard::historyDays, cal);
         incomplete = incomplete || ws->readError().has_value();
     } else {
         days = Dashboard::history({}, Dashboard::historyStart(now, cal), Dashboard::historyDays, cal);
@@ -228,12 +229,8 @@ void DashboardView::refresh() {
     if (toBill_) {
         if (toBill_->totals() && toBill_->through() >= first && !incomplete) {
             // The days since the pass are among the chart's: not read a second time.
-            std::vector<DayDigest> recent;
-            for (const DayDigest& d : digests)
-                if (d.day >= toBill_->through())
-                    recent.push_back(d);
             recentFrom_ = toBill_->through();
-            recentBilling_ = SpanTotals::make(recent).billing;
+            recentBilling_ = SpanTotals::make(digests, recentFrom_, span.to).billing;
         } else {
             readRecentBilling();
         }

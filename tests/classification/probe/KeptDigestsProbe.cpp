@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QTimer>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 namespace {
@@ -101,24 +102,37 @@ int main(int argc, char** argv) {
     // The straightforward reading: day by day, each activity classified on its own.
     const ProgramCalendar cal = Format::calendar();
     std::vector<Classified> items;
-    // Billing takes each day's merged pieces that start on it, whole.
-    std::vector<Classified> starting;
     if (const auto first = store.firstStart()) {
         for (double day = cal.startOfDay(*first); day < now; day = cal.endOfDay(day)) {
             const double a = day, b = std::min(cal.endOfDay(day), now);
             for (Activity x : DeviceMerge::resolve(store.activities(a, b))) {
-                if (x.start >= a && x.start < b)
-                    starting.push_back(catalog.classify({x}, projects.projects()).front());
                 x.start = std::max(x.start, a);
                 x.end = std::min(x.end, b);
                 items.push_back(catalog.classify({x}, projects.projects()).front());
             }
         }
     }
-    const Summary summary = Insights::summary(items, cal);
+    // Billing takes the work on the day it started, past midnight included.
+    const std::vector<Classified> billed = Insights::billedIn(items, Insights::distantPast, now, cal);
+    const Summary summary = Insights::summary(items, billed, cal);
     const double firstDay = kept->daily.empty() ? cal.startOfDay(now) : kept->daily.front().day;
-    const auto daily = Insights::daily(items, firstDay, int(kept->daily.size()), cal);
-    const BillingTotals bill = BillingTotals::compute(starting, billing.statuses(starting), Insights::distantPast, now);
+    auto daily = Insights::daily(items, firstDay, int(kept->daily.size()), cal);
+    std::map<double, std::map<std::int64_t, std::pair<Project, double>>> billedDays;
+    for (const Classified& c : billed)
+        if (c.activity.kind != Activity::Kind::idle && c.project && c.project->billable) {
+            auto& entry = billedDays[cal.startOfDay(c.billedAt())][c.project->id];
+            entry.first = *c.project;
+            entry.second += Insights::seconds(c);
+        }
+    for (DayTotal& d : daily) {
+        d.billable = 0;
+        d.amountCents = 0;
+        for (const auto& [id, entry] : billedDays[d.day]) {
+            d.billable += entry.second;
+            d.amountCents += entry.first.amountCentsForDaySeconds(entry.second);
+        }
+    }
+    const BillingTotals bill = BillingTotals::compute(billed, billing.statuses(billed), Insights::distantPast, now);
 
     const QJsonObject out{
         {QStringLiteral("read"), counts.read},
