@@ -68,17 +68,11 @@ LinuxWindowDetails::Places LinuxWindowDetails::Places::fromEnvironment() {
 
 LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     : QObject(parent), places_(std::move(places)), cache_(std::make_unique<Cached>()),
-      watcher_(new QFileSystemWatcher(this)), patience_(new QTimer(this)) {
+      watcher_(new QFileSystemWatcher(this)), patience_(Clock::shared().makeTimer()) {
     // One reader at a time: answers come back in the order asked.
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
-    patience_->setInterval(5000);
-    connect(patience_, &QTimer::timeout, this, [this] {
-        giveUpOldTabs();
-        // Also covers a write the watcher did not report.
-        lookUpTabs();
-    });
 }
 
 LinuxWindowDetails::~LinuxWindowDetails() {
@@ -269,8 +263,7 @@ WindowDetails::FirefoxSessions LinuxWindowDetails::firefoxSessions() {
 }
 
 void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, TabAnswer answer) {
-    Waiting w{pid, title, std::move(answer), {}};
-    w.since.start();
+    Waiting w{pid, title, std::move(answer), Clock::shared().now()};
     waiting_.push_back(std::move(w));
     // Only the latest few windows wait: the recorder drops answers for rows
     // that are no longer open anyway.
@@ -279,13 +272,17 @@ void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, TabAnswer 
         waiting_.erase(waiting_.begin());
     }
     if (!patience_->isActive())
-        patience_->start();
+        patience_->start(5, 1, true, [this] {
+            giveUpOldTabs();
+            // Also covers a write the watcher did not report.
+            lookUpTabs();
+        });
     lookUpTabs();
 }
 
 void LinuxWindowDetails::giveUpOldTabs() {
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (it->since.elapsed() < tabPatience) {
+        if ((Clock::shared().now() - it->since) * 1000 < tabPatience) {
             ++it;
             continue;
         }

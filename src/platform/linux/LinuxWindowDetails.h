@@ -1,17 +1,16 @@
 #pragma once
+#include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 #include "platform/WindowDetails.h"
 #include "platform/linux/DocumentMatch.h"
 #include "platform/linux/FirefoxSession.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QThreadPool>
-#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -19,7 +18,7 @@
 // is read on one worker thread, never on the main thread; what was read is
 // kept until the file changes. A Firefox window the session does not show yet
 // (a tab chosen since Firefox last wrote it) waits for the next write, which
-// the folder's watcher reports, up to `tabPatience`.
+// the folder's watcher reports, up to `tabPatience` on the program's clock.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
     Q_OBJECT
 public:
@@ -55,7 +54,7 @@ private:
         qint64 pid;
         QString title;
         TabAnswer answer;
-        QElapsedTimer since;
+        double since;  // the clock's time when asked
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
     // The document whose swap file the program in front of the terminal
@@ -78,5 +77,5 @@ private:
     bool lookingUp_ = false;
     bool lookAgain_ = false;
     QFileSystemWatcher* watcher_;
-    QTimer* patience_;
+    std::unique_ptr<Timer> patience_;
 };
