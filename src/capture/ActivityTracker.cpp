@@ -623,16 +623,27 @@ void ActivityTracker::lookUpTab(const QString& bundleID, qint64 pid, const std::
     const std::uint64_t lookUp = ++lastLookUp_;
     heldTitles_[lookUp] = WindowTitle{current_->id, current_->start, title, pid};
     QPointer<ActivityTracker> self(this);
+    // The row the first answer completed, for a later one to make private.
+    auto completed = std::make_shared<std::optional<RowKey>>();
     BrowserInspector::activeTab(platform_, bundleID, pid, title,
-                                [self, lookUp](const std::optional<BrowserInspector::Tab>& tab) {
-                                    if (self)
-                                        self->applyTab(lookUp, tab);
+                                [self, lookUp, completed](const std::optional<BrowserInspector::Tab>& tab) {
+                                    if (!self)
+                                        return;
+                                    if (*completed)
+                                        self->applyLaterTab(**completed, tab);
+                                    else
+                                        *completed = self->applyTab(lookUp, tab);
                                 });
+}
+
+bool ActivityTracker::privatises(const Activity& row, const std::optional<QString>& title,
+                                 const std::optional<BrowserInspector::Tab>& tab) {
+    return tab && (tab->isPrivate || Privacy::isExcluded(row.bundleID, tab->host, title));
 }
 
 void ActivityTracker::withTab(Activity& row, const std::optional<QString>& title,
                               const std::optional<BrowserInspector::Tab>& tab) {
-    if (tab && (tab->isPrivate || Privacy::isExcluded(row.bundleID, tab->host, title))) {
+    if (privatises(row, title, tab)) {
         makePrivate(row);
         return;
     }
@@ -644,43 +655,67 @@ void ActivityTracker::withTab(Activity& row, const std::optional<QString>& title
     }
 }
 
-void ActivityTracker::applyTab(std::uint64_t lookUp, const std::optional<BrowserInspector::Tab>& tab) {
+std::optional<ActivityTracker::RowKey> ActivityTracker::applyTab(std::uint64_t lookUp,
+                                                                  const std::optional<BrowserInspector::Tab>& tab) {
     const auto it = heldTitles_.find(lookUp);
     if (it == heldTitles_.end())
-        return;
+        return std::nullopt;
     const WindowTitle held = it->second;
     heldTitles_.erase(it);
+    const RowKey key{held.rowID, held.start};
     // A late answer completes the row it was asked for, never the next one.
     if (!current_ || current_->id != held.rowID || current_->start != held.start) {
-        applyTabToClosed(held.rowID, held.start, held.title, tab);
-        return;
+        // Gone (shorter than a second, erased) or changed since: nothing to complete.
+        changeClosed(key, [&](Activity& row) {
+            if (row.kind != Activity::Kind::app || row.title)
+                return false;
+            withTab(row, held.title, tab);
+            return true;
+        });
+        return key;
     }
     // Turned private meanwhile (a private window): its title stays out.
     if (current_->kind != Activity::Kind::app)
-        return;
+        return std::nullopt;
     const Activity before = *current_;
     Activity row = before;
     withTab(row, held.title, tab);
     replaceOpen(row, before);
+    return key;
 }
 
-void ActivityTracker::applyTabToClosed(std::int64_t rowID, double start, const std::optional<QString>& title,
-                                       const std::optional<BrowserInspector::Tab>& tab) {
-    if (rowID == 0) {
+void ActivityTracker::applyLaterTab(RowKey key, const std::optional<BrowserInspector::Tab>& tab) {
+    // A later answer can only take the row's title and site away.
+    const auto change = [&](Activity& row) {
+        if (row.kind != Activity::Kind::app || !privatises(row, row.title, tab))
+            return false;
+        makePrivate(row);
+        return true;
+    };
+    if (!current_ || current_->id != key.id || current_->start != key.start) {
+        changeClosed(key, change);
+        return;
+    }
+    const Activity before = *current_;
+    Activity row = before;
+    if (change(row))
+        replaceOpen(row, before);
+}
+
+void ActivityTracker::changeClosed(RowKey key, const std::function<bool(Activity&)>& change) {
+    if (key.id == 0) {
         // Never stored yet: the row waits in memory with the others.
         for (Activity& row : unsaved_)
-            if (row.start == start && row.kind == Activity::Kind::app)
-                withTab(row, title, tab);
+            if (row.start == key.start)
+                change(row);
         return;
     }
     if (!store_)
         return;
     try {
-        std::optional<Activity> row = store_->activitiesByID(rowID);
-        // Gone (shorter than a second, erased) or changed since: nothing to complete.
-        if (!row || row->start != start || row->kind != Activity::Kind::app || row->title)
+        std::optional<Activity> row = store_->activitiesByID(key.id);
+        if (!row || row->start != key.start || !change(*row))
             return;
-        withTab(*row, title, tab);
         store_->updateDetails(*row);
     } catch (const DatabaseError& e) {
         qCCritical(logTracker, "Écriture impossible : %s", qUtf8Printable(e.description()));

@@ -120,10 +120,20 @@ private:
     // Asks the browser for the open row's site; the window `title` waits for
     // the answer: stored with the site, never when the site makes the row private.
     void lookUpTab(const QString& bundleID, qint64 pid, const std::optional<QString>& title);
-    void applyTab(std::uint64_t lookUp, const std::optional<BrowserInspector::Tab>& tab);
-    // The answer for a row closed before it came: that row, and no other, gets it.
-    void applyTabToClosed(std::int64_t rowID, double start, const std::optional<QString>& title,
-                          const std::optional<BrowserInspector::Tab>& tab);
+    // A row by its id (0 while never stored) and its start.
+    struct RowKey {
+        std::int64_t id;
+        double start;
+    };
+    // Applies the answer to the row it was asked for, open or closed since:
+    // that row, and no other, gets it. Returns the row when it was still to complete.
+    std::optional<RowKey> applyTab(std::uint64_t lookUp, const std::optional<BrowserInspector::Tab>& tab);
+    // A later answer for a row already completed (Firefox writing the page
+    // on an excluded site after all): the row, open or closed, becomes private.
+    void applyLaterTab(RowKey key, const std::optional<BrowserInspector::Tab>& tab);
+    // Changes a row that is no longer open, in memory or in the store, when
+    // `change` says it did.
+    void changeClosed(RowKey key, const std::function<bool(Activity&)>& change);
     // The window title the open row stands for, which its stored title may not
     // show yet (held back) or any more (made private by its site).
     std::optional<QString> openTitle() const;
@@ -172,6 +182,9 @@ private:
     // excluded site; else its window title, and its site when one came.
     static void withTab(Activity& row, const std::optional<QString>& title,
                         const std::optional<BrowserInspector::Tab>& tab);
+    // Whether that answer makes the row private.
+    static bool privatises(const Activity& row, const std::optional<QString>& title,
+                           const std::optional<BrowserInspector::Tab>& tab);
     double now() const;
 
     ActivityStore* store_;

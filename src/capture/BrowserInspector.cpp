@@ -64,12 +64,13 @@ Tab tabOfAddress(const QString& address, bool recordFullURL) {
     return tab;
 }
 
+bool onExcludedSite(const QString& address) { return Privacy::isExcluded(std::nullopt, host(address), std::nullopt); }
+
 std::optional<Tab> tabOfAddresses(const QStringList& addresses, bool recordFullURL) {
     if (addresses.size() == 1)
         return tabOfAddress(addresses.front(), recordFullURL);
-    for (const QString& address : addresses)
-        if (Privacy::isExcluded(std::nullopt, host(address), std::nullopt))
-            return Tab{std::nullopt, true, std::nullopt};
+    if (std::any_of(addresses.begin(), addresses.end(), onExcludedSite))
+        return Tab{std::nullopt, true, std::nullopt};
     return std::nullopt;
 }
 
@@ -102,7 +103,7 @@ void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const st
         completion(std::nullopt);
         return;
     }
-    platform.windowDetails().firefoxTab(pid, *title, [completion](const QStringList& addresses) {
+    platform.windowDetails().firefoxTab(pid, *title, onExcludedSite, [completion](const QStringList& addresses) {
         completion(tabOfAddresses(addresses, Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
     });
 }

@@ -37,7 +37,8 @@ void activeTab(const QString& bundleID, TabCompletion completion);
 void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion completion);
 // The same for the front window `title` of process `pid`: Firefox, which
 // answers no script, through the session it writes (the platform's window
-// details); any other browser through its script.
+// details); any other browser through its script. Firefox may answer once
+// more, later, with a tab on an excluded site: its page was there after all.
 void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
                TabCompletion completion);
 // Whether that call asks the browser at all; when not, it answers none at once
@@ -48,6 +49,8 @@ bool asksTab(Platform& platform, const std::optional<QString>& bundleID, qint64 
 inline const QString firefoxID = QStringLiteral("org.mozilla.firefox");
 // The tab of an address read from a browser's own records.
 Tab tabOfAddress(const QString& address, bool recordFullURL);
+// Whether the page at `address` is on a site excluded from recording.
+bool onExcludedSite(const QString& address);
 // The tab of the addresses a browser's records give for its front window: the
 // one address's; when pages at several addresses show that window, a private
 // tab if one of them is on an excluded site (it may be the one in front), else none.

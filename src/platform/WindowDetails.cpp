@@ -16,4 +16,4 @@ void answerLater(WindowDetails::TabAnswer answer, QStringList addresses) {
 
 void NoWindowDetails::document(qint64, const QString&, Answer answer) { answerLater(std::move(answer), std::nullopt); }
 
-void NoWindowDetails::firefoxTab(qint64, const QString&, TabAnswer answer) { answerLater(std::move(answer), {}); }
+void NoWindowDetails::firefoxTab(qint64, const QString&, Excluded, TabAnswer answer) { answerLater(std::move(answer), {}); }

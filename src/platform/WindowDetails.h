@@ -31,15 +31,21 @@ public:
     // `title` may show, from the session Firefox writes: one when sure, several
     // when pages at different addresses show that title. Waits for the next
     // write while no tab gives the title; empty when none did in time.
+    // `excluded` tells the addresses whose pages stay private. A page the
+    // user left (an earlier page of a tab, a closed tab) that gives the title
+    // counts only when on one of them: the answer then comes at once, with it.
+    // After an answer, a write made during the wait that shows the title on
+    // such a page brings a second answer, with it.
     using TabAnswer = std::function<void(const QStringList&)>;
-    virtual void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) = 0;
+    using Excluded = std::function<bool(const QString& address)>;
+    virtual void firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) = 0;
 };
 
 // Where nothing can be read: every answer is none.
 class NoWindowDetails final : public WindowDetails {
 public:
     void document(qint64, const QString&, Answer answer) override;
-    void firefoxTab(qint64, const QString&, TabAnswer answer) override;
+    void firefoxTab(qint64, const QString&, Excluded, TabAnswer answer) override;
 };
 
 // Runs a completion on the main thread after the caller returned.

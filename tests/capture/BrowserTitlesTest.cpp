@@ -5,6 +5,7 @@
 #include "platform/linux/LinuxWindowDetails.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -398,9 +399,10 @@ protected:
         reader->tabPatience = std::numeric_limits<int>::max();
         platform.realDetails = reader.get();
     }
-    void writeSession(const std::vector<TabSpec>& tabs) {
+    void writeSession(const std::vector<TabSpec>& tabs) { writeJson(sessionJson({{tabs, 1}})); }
+    void writeJson(const QByteArray& json) {
         replaceSession(home->filePath(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4")),
-                       mozLz4(sessionJson({{tabs, 1}})));
+                       mozLz4(json));
     }
     // Every read asked so far has ended and its answer, if any, is applied.
     void readsDone() {
@@ -509,6 +511,91 @@ TEST_F(FirefoxSessionWrites, RowWaitsForTheTabItShowsAndNeverTakesAnotherTabsSit
                   std::vector<std::int64_t>{0});
         EXPECT_TRUE(std::none_of(published.begin(), published.end(),
                                  [&](const Activity& a) { return a.domain == c.olderSite; }));
+    }
+}
+
+// A page of an excluded site that the user leaves before Firefox next writes
+// its session (navigated away in its tab, or its tab closed) is never written
+// as a tab's page: the next write holds it only in the tab's history or among
+// the closed tabs. Its row becomes private there, its title never written; and
+// a row that took the site of a normal tab of the same title becomes private
+// when a later write shows the excluded page too. Then the reader's wait ends
+// on the fake clock.
+TEST_F(FirefoxSessionWrites, PageOfAnExcludedSiteLeftBeforeTheWriteStaysPrivate) {
+    BrowserInspector::setEnabled(BrowserInspector::firefoxID, true);
+    const QString coffre = QStringLiteral("Coffre Hetre 1188");
+    const QString coffreAddress = QStringLiteral("https://espace.banque-arvel.fr/coffre/1188");
+    const QString notesAddress = QStringLiteral("https://notes.karvel.fr/coffre");
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")};
+    const TabSpec devis{QStringLiteral("Devis"), otherAddress};
+    const TabSpec excludedPage{coffre, coffreAddress};
+    const TabSpec normalPage{coffre, notesAddress};
+    const struct {
+        const char* name;
+        std::vector<TabSpec> before;  // the session when the page comes to the front
+        bool leaves;                  // 5 s later the window shows Devis, a page the next write holds
+        QByteArray after;             // that write
+        bool titleNeverWritten;       // else the normal tab's site came first, with the title
+    } cases[] = {
+        // First: the database file is the same for every case, and the later ones write the title.
+        {"left in its tab", {accueil}, true, sessionWithHistory({{{{{accueil, excludedPage, devis}, 3}}}}), true},
+        {"tab closed",
+         {accueil},
+         true,
+         sessionWithHistory({{{{{accueil}, 1}, {{devis}, 1}}, 2, {{{excludedPage}, 1}}}}),
+         true},
+        {"same title as a normal tab, still in front",
+         {accueil, normalPage},
+         false,
+         sessionWithHistory({{{{{accueil}, 1}, {{normalPage}, 1}, {{excludedPage}, 1}}, 3}}),
+         false},
+        {"same title as a normal tab, left",
+         {accueil, normalPage},
+         true,
+         sessionWithHistory({{{{{accueil}, 1}, {{normalPage}, 1}, {{excludedPage, devis}, 2}}, 3}}),
+         false},
+    };
+    const QString coffreWindow = coffre + QStringLiteral(" — Mozilla Firefox");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSession(c.before);
+        reader->tabPatience = 45000;
+        startWatching(window(Browser::firefox, coffreWindow));
+        readsDone();
+        if (c.leaves) {
+            at(5);
+            platform.front.setTitle(devis.title + QStringLiteral(" — Mozilla Firefox"));
+            tickAt(5);
+            readsDone();
+            ASSERT_EQ(rows().size(), 2u);
+        }
+        writeJson(c.after);
+        ASSERT_TRUE(waitFor([&] {
+            return c.leaves ? tracker->current() && tracker->current()->domain
+                            : tracker->current() && tracker->current()->kind == Kind::privateTime;
+        }));
+        // The wait for the session ends; the last write holds the page.
+        clock.advance(60);
+        readsDone();
+
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), c.leaves ? 2u : 1u);
+        EXPECT_EQ(stored[0].kind, Kind::privateTime);
+        EXPECT_FALSE(stored[0].title);
+        EXPECT_FALSE(stored[0].domain);
+        if (c.leaves) {
+            EXPECT_EQ(stored[1].title, devis.title + QStringLiteral(" — Mozilla Firefox"));
+            EXPECT_EQ(stored[1].domain, QStringLiteral("docs.karvel.fr"));
+        }
+        if (!c.titleNeverWritten)
+            continue;
+        expectNowhere(coffreWindow);
+        // Nor in the bytes of the database and its journal.
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile file(temp.path() + suffix);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+            EXPECT_FALSE(file.readAll().contains(coffre.toUtf8())) << qPrintable(file.fileName());
+        }
     }
 }
 

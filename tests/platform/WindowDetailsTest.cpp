@@ -324,6 +324,34 @@ TEST(FirefoxSession, EveryTabOfEachWindow) {
     EXPECT_EQ(*windows, expected);
 }
 
+// A page the user left before Firefox wrote the session (navigated away in
+// its tab, or closed the tab) is there only as an earlier entry of the tab's
+// history or in the window's closed tabs: the pages left, matched apart.
+TEST(FirefoxSession, PagesLeftAreTheOtherEntriesOfEachTabAndTheClosedTabs) {
+    using T = FirefoxSession::Tab;
+    const T accueil{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")};
+    const T coffre{QStringLiteral("Coffre Hetre 1188"), QStringLiteral("https://espace.banque-arvel.fr/coffre")};
+    const T devis{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")};
+    const T ferme{QStringLiteral("Fermé"), QStringLiteral("https://ferme.example/")};
+    const T sansTitre{QStringLiteral("https://sans-titre.example/"), QStringLiteral("https://sans-titre.example/")};
+    const auto windows = FirefoxSession::windows(sessionWithHistory({
+        {{{{{accueil.title, accueil.url}, {coffre.title, coffre.url}, {devis.title, devis.url}}, 3}},
+         1,
+         {{{{ferme.title, ferme.url}, {QString(), sansTitre.url}}, 1}}},
+        // Only closed tabs left: the window still tells them.
+        {{}, 1, {{{{coffre.title, coffre.url}}, 1}}},
+    }));
+    ASSERT_TRUE(windows);
+    const std::vector<FirefoxSession::Window> expected = {{{devis}, {accueil, coffre, ferme, sansTitre}}, {{}, {coffre}}};
+    EXPECT_EQ(*windows, expected);
+
+    const QString left = QStringLiteral("Coffre Hetre 1188 — Mozilla Firefox");
+    EXPECT_EQ(FirefoxSession::match(*windows, left), QStringList());
+    EXPECT_EQ(FirefoxSession::matchLeft(*windows, left), QStringList{coffre.url});
+    EXPECT_EQ(FirefoxSession::matchLeft(*windows, QStringLiteral("Devis — Mozilla Firefox")), QStringList());
+    EXPECT_EQ(FirefoxSession::matchLeft(*windows, QStringLiteral("Coffre — Mozilla Firefox")), QStringList());
+}
+
 TEST(FirefoxSession, WindowTitleGivesEveryTabShowingIt) {
     using T = FirefoxSession::Tab;
     // The file names the first tab of each window as selected; the user may
@@ -481,7 +509,7 @@ struct TempHome {
 QStringList askTabs(LinuxWindowDetails& details, qint64 pid, const QString& title) {
     bool answered = false;
     QStringList value;
-    details.firefoxTab(pid, title, [&](const QStringList& v) {
+    details.firefoxTab(pid, title, {}, [&](const QStringList& v) {
         answered = true;
         value = v;
     });
@@ -718,7 +746,7 @@ TEST(LinuxWindowDetails, FirefoxTabWaitsForTheNextWriteOfTheSession) {
     // A tab chosen since the last write: the answer comes with the next one.
     bool answered = false;
     QStringList value;
-    details.firefoxTab(firefox, QStringLiteral("Devis — Mozilla Firefox"), [&](const QStringList& v) {
+    details.firefoxTab(firefox, QStringLiteral("Devis — Mozilla Firefox"), {}, [&](const QStringList& v) {
         answered = true;
         value = v;
     });

@@ -32,21 +32,56 @@ struct TabSpec {
     QString title;
     QString url;
 };
-inline QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
+// A tab with the pages it showed, in order, and the one it shows (from 1).
+struct TabHistory {
+    std::vector<TabSpec> pages;
+    int index = 1;
+};
+// A window: its tabs, the selected one, and the tabs closed lately.
+struct WindowSpec {
+    std::vector<TabHistory> tabs;
+    int selected = 1;
+    std::vector<TabHistory> closed = {};
+};
+inline QJsonObject tabJson(const TabHistory& tab) {
+    QJsonArray entries;
+    for (const TabSpec& t : tab.pages) {
+        QJsonObject entry{{QStringLiteral("url"), t.url}};
+        if (!t.title.isEmpty())
+            entry.insert(QStringLiteral("title"), t.title);
+        entries.append(entry);
+    }
+    return QJsonObject{{QStringLiteral("entries"), entries}, {QStringLiteral("index"), tab.index}};
+}
+inline QByteArray sessionWithHistory(const std::vector<WindowSpec>& windows) {
     QJsonArray list;
-    for (const auto& [tabs, selected] : windows) {
-        QJsonArray tabList;
-        for (const TabSpec& t : tabs) {
-            QJsonObject entry{{QStringLiteral("url"), t.url}};
-            if (!t.title.isEmpty())
-                entry.insert(QStringLiteral("title"), t.title);
-            tabList.append(QJsonObject{{QStringLiteral("entries"), QJsonArray{entry}}, {QStringLiteral("index"), 1}});
-        }
-        list.append(QJsonObject{{QStringLiteral("tabs"), tabList}, {QStringLiteral("selected"), selected}});
+    for (const WindowSpec& w : windows) {
+        QJsonArray tabs;
+        for (const TabHistory& t : w.tabs)
+            tabs.append(tabJson(t));
+        // Firefox keeps a closed tab's history under "state", beside what its menu shows.
+        QJsonArray closed;
+        for (const TabHistory& t : w.closed)
+            closed.append(QJsonObject{{QStringLiteral("state"), tabJson(t)},
+                                      {QStringLiteral("title"), t.pages.at(std::size_t(t.index - 1)).title},
+                                      {QStringLiteral("closedAt"), 1792400000000.0}});
+        list.append(QJsonObject{{QStringLiteral("tabs"), tabs},
+                                {QStringLiteral("selected"), w.selected},
+                                {QStringLiteral("_closedTabs"), closed}});
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
                                      {QStringLiteral("windows"), list}})
         .toJson(QJsonDocument::Compact);
+}
+inline QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
+    std::vector<WindowSpec> specs;
+    for (const auto& [tabs, selected] : windows) {
+        WindowSpec w{{}, selected, {}};
+        for (const TabSpec& t : tabs)
+            w.tabs.push_back({{t}, 1});
+        specs.push_back(std::move(w));
+    }
+    return sessionWithHistory(specs);
 }
 
 // Writes `path` as Firefox does: a new file renamed over the old one.

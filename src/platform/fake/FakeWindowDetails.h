@@ -14,7 +14,7 @@ public:
         documentsAsked.append({pid, title});
         reply(std::move(answer), find(documents, title));
     }
-    void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) override {
+    void firefoxTab(qint64 pid, const QString& title, Excluded, TabAnswer answer) override {
         tabsAsked.append({pid, title});
         const std::optional<QString> address = find(tabs, title);
         reply(std::move(answer), address ? QStringList{*address} : QStringList());

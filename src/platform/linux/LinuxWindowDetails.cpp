@@ -68,17 +68,11 @@ LinuxWindowDetails::Places LinuxWindowDetails::Places::fromEnvironment() {
 
 LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     : QObject(parent), places_(std::move(places)), cache_(std::make_unique<Cached>()),
-      watcher_(new QFileSystemWatcher(this)), patience_(new QTimer(this)) {
+      watcher_(new QFileSystemWatcher(this)), patience_(Clock::shared().makeTimer()) {
     // One reader at a time: answers come back in the order asked.
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
-    patience_->setInterval(5000);
-    connect(patience_, &QTimer::timeout, this, [this] {
-        giveUpOldTabs();
-        // Also covers a write the watcher did not report.
-        lookUpTabs();
-    });
 }
 
 LinuxWindowDetails::~LinuxWindowDetails() {
@@ -268,28 +262,36 @@ WindowDetails::FirefoxSessions LinuxWindowDetails::firefoxSessions() {
     return out;
 }
 
-void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, TabAnswer answer) {
-    Waiting w{pid, title, std::move(answer), {}};
-    w.since.start();
-    waiting_.push_back(std::move(w));
-    // Only the latest few windows wait: the recorder drops answers for rows
-    // that are no longer open anyway.
+void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) {
+    waiting_.push_back({++lastWaiting_, pid, title, std::move(excluded), std::move(answer), Clock::shared().now()});
+    // Only the latest few windows wait, those answered going first: the
+    // recorder drops answers for rows that are no longer open anyway.
     while (waiting_.size() > 8) {
-        answerLater(std::move(waiting_.front().answer), QStringList());
-        waiting_.erase(waiting_.begin());
+        auto drop = std::find_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.answered; });
+        if (drop == waiting_.end())
+            drop = waiting_.begin();
+        if (!drop->answered)
+            answerLater(std::move(drop->answer), QStringList());
+        waiting_.erase(drop);
     }
     if (!patience_->isActive())
-        patience_->start();
+        patience_->start(5, 1, true, [this] {
+            giveUpOldTabs();
+            // Also covers a write the watcher did not report.
+            lookUpTabs();
+        });
     lookUpTabs();
 }
 
 void LinuxWindowDetails::giveUpOldTabs() {
+    const double now = Clock::shared().now();
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (it->since.elapsed() < tabPatience) {
+        if ((now - it->since) * 1000 < tabPatience) {
             ++it;
             continue;
         }
-        answerLater(std::move(it->answer), QStringList());
+        if (!it->answered)
+            answerLater(std::move(it->answer), QStringList());
         it = waiting_.erase(it);
     }
     if (waiting_.empty())
@@ -305,35 +307,54 @@ void LinuxWindowDetails::lookUpTabs() {
     }
     lookingUp_ = true;
     lookAgain_ = false;
-    std::vector<std::pair<qint64, QString>> asked;
+    struct Asked {
+        std::uint64_t id;
+        qint64 pid;
+        QString title;
+    };
+    std::vector<Asked> asked;
     for (const Waiting& w : waiting_)
-        asked.emplace_back(w.pid, w.title);
+        asked.push_back({w.id, w.pid, w.title});
     pool_.start([this, asked] {
-        std::vector<QStringList> found;
+        // For each window: the tabs that give its title, the pages left that do.
+        std::vector<std::pair<QStringList, QStringList>> found;
         QStringList folders;
         std::map<qint64, std::vector<FirefoxSession::Window>> byProcess;
-        for (const auto& [pid, title] : asked) {
-            auto it = byProcess.find(pid);
+        for (const Asked& a : asked) {
+            auto it = byProcess.find(a.pid);
             if (it == byProcess.end())
-                it = byProcess.emplace(pid, readSessions(pid, &folders)).first;
-            found.push_back(FirefoxSession::match(it->second, title));
+                it = byProcess.emplace(a.pid, readSessions(a.pid, &folders)).first;
+            found.emplace_back(FirefoxSession::match(it->second, a.title), FirefoxSession::matchLeft(it->second, a.title));
         }
         QMetaObject::invokeMethod(
             this,
             [this, asked, found, folders] {
                 lookingUp_ = false;
                 watch(folders);
-                // Answered windows leave the queue; the others wait for the next write.
                 for (std::size_t i = 0; i < asked.size(); ++i) {
-                    if (found[i].isEmpty())
+                    const auto it = std::find_if(waiting_.begin(), waiting_.end(),
+                                                 [&](const Waiting& w) { return w.id == asked[i].id; });
+                    if (it == waiting_.end())
                         continue;
-                    for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
-                        if (it->pid == asked[i].first && it->title == asked[i].second) {
-                            TabAnswer answer = std::move(it->answer);
-                            waiting_.erase(it);
-                            answer(found[i]);
-                            break;
+                    const auto& [shown, left] = found[i];
+                    // A page to keep private settles it, whatever else gives the title.
+                    QStringList addresses = shown;
+                    bool excluded = false;
+                    for (const QString& a : shown + left)
+                        if (it->excluded && it->excluded(a)) {
+                            excluded = true;
+                            if (!addresses.contains(a))
+                                addresses.append(a);
                         }
+                    if (!excluded && (it->answered || shown.isEmpty()))
+                        continue;  // the next write may tell
+                    TabAnswer answer = it->answer;
+                    // Once answered, a window waits only for a page to keep private.
+                    if (excluded)
+                        waiting_.erase(it);
+                    else
+                        it->answered = true;
+                    answer(addresses);
                 }
                 giveUpOldTabs();
                 if (lookAgain_)

@@ -1,17 +1,17 @@
 #pragma once
+#include "platform/Clock.h"
 #include "platform/ProcessInfo.h"
 #include "platform/WindowDetails.h"
 #include "platform/linux/DocumentMatch.h"
 #include "platform/linux/FirefoxSession.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QThreadPool>
-#include <QTimer>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,7 +19,8 @@
 // is read on one worker thread, never on the main thread; what was read is
 // kept until the file changes. A Firefox window the session does not show yet
 // (a tab chosen since Firefox last wrote it) waits for the next write, which
-// the folder's watcher reports, up to `tabPatience`.
+// the folder's watcher reports, up to `tabPatience` on the program's clock;
+// one answered keeps watching until then for a page to keep private.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     ~LinuxWindowDetails() override;
 
     void document(qint64 pid, const QString& title, Answer answer) override;
-    void firefoxTab(qint64 pid, const QString& title, TabAnswer answer) override;
+    void firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) override;
     FirefoxSessions firefoxSessions() override;
 
     // Limits: a session's JSON, a recent-documents list, open files looked at.
@@ -52,10 +53,13 @@ public:
 private:
     struct Cached;
     struct Waiting {
+        std::uint64_t id;
         qint64 pid;
         QString title;
+        Excluded excluded;
         TabAnswer answer;
-        QElapsedTimer since;
+        double since;           // the clock's time when asked
+        bool answered = false;  // by the tabs that show the title
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
     // The document whose swap file the program in front of the terminal
@@ -75,8 +79,9 @@ private:
     QMutex mutex_;  // guards cache_, read on the worker only but cleared at destruction
     std::unique_ptr<Cached> cache_;
     std::vector<Waiting> waiting_;
+    std::uint64_t lastWaiting_ = 0;
     bool lookingUp_ = false;
     bool lookAgain_ = false;
     QFileSystemWatcher* watcher_;
-    QTimer* patience_;
+    std::unique_ptr<Timer> patience_;
 };
