@@ -25,6 +25,18 @@ add_test(NAME links_and_hot_key
 orvalie_test_environment(links_and_hot_key)
 set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+# The quick switcher opened by its hot key over Orvalie's own active main window,
+# on a real X server with openbox: the focus that keyboard grabs take from that
+# window leaves it open; a click elsewhere closes it.
+add_executable(test_switcher_desktop ${CMAKE_CURRENT_LIST_DIR}/desktop/QuickSwitcherDesktopTest.cpp
+               ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
+target_link_libraries(test_switcher_desktop PRIVATE orvalie_testsupport orvalie_ui Qt6::Test PkgConfig::XCB_XINPUT)
+add_test(NAME switcher_over_main_window
+  COMMAND env X11_TEST_WM=openbox X11_TEST_SCREEN=1600x900 QT_QPA_PLATFORM=xcb
+          bash ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh $<TARGET_FILE:test_switcher_desktop>)
+orvalie_test_environment(switcher_over_main_window)
+set_tests_properties(switcher_over_main_window PROPERTIES TIMEOUT 300)
+
 # A link carrying terminal escape sequences, handed to the running copy: no
 # control character reaches the launch's output nor the running copy's log.
 add_test(NAME link_control_characters

@@ -19,14 +19,14 @@ namespace {
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 }
 
-RadialPanel::RadialPanel(QWidget* content) {
+RadialPanel::RadialPanel(QWidget* content, bool grabsKeyboard) {
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     // Out of the window manager's hands: it neither focuses the panel nor names
     // it the active window, so the application in front stays in front.
-    if (onX11())
+    if (grabsKeyboard)
         flags |= Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
     setWindowFlags(flags);
-    setAttribute(Qt::WA_ShowWithoutActivating, onX11());
+    setAttribute(Qt::WA_ShowWithoutActivating, grabsKeyboard);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QuickSwitcher::windowTitle());
@@ -79,9 +79,16 @@ void QuickSwitcher::pressedAt(QPoint global) {
 }
 
 void QuickSwitcher::applicationStateChanged(Qt::ApplicationState state) {
-    // A click in another application takes the focus from the whole program:
-    // the panel goes. A click in another Orvalie window keeps the program
-    // active, and the panel stays, as the platform's global click watch would.
+    // Under a keyboard grab the program's state tells nothing of the user: the
+    // hot key's grab, then the panel's, take the focus from Orvalie's own active
+    // window, and Qt names the program inactive whenever the focus comes back
+    // later than it waits for it (on a busy machine). The press watch sees a
+    // click in another application; the keys are the panel's while it is open.
+    if (keys_ == Keys::grab)
+        return;
+    // An activated panel: a click in another application takes the focus from
+    // the whole program, and the panel goes. A click in another Orvalie window
+    // keeps the program active, and the panel stays.
     if (state != Qt::ApplicationActive)
         close();
 }
@@ -93,6 +100,8 @@ QuickSwitcher::~QuickSwitcher() {
 }
 
 QString QuickSwitcher::windowTitle() { return tr("Sélecteur rapide"); }
+
+QuickSwitcher::Keys QuickSwitcher::sessionKeys() { return onX11() ? Keys::grab : Keys::activation; }
 
 void QuickSwitcher::registerKey() {
     if (!hotKey_->registerKey([this] { toggle(); }))
@@ -113,7 +122,7 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
         return;
     }
     auto* content = new VospelPicker(projects_, focus_, [this] { close(); });
-    auto* panel = new RadialPanel(content);
+    auto* panel = new RadialPanel(content, keys_ == Keys::grab);
     panel->onCancel = [guard = QPointer<QuickSwitcher>(this)] {
         if (guard)
             guard->close();
@@ -129,7 +138,7 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
     panel_ = panel;
     panel->show();
     panel->raise();
-    if (onX11()) {
+    if (keys_ == Keys::grab) {
         takeKeyboard(120);
     } else {
         // Wayland lets no client take the keyboard without its window being

@@ -16,13 +16,13 @@ class ProjectStore;
 class VospelPicker;
 
 // The floating panel of the quick switcher: no frame, above every window, out of
-// the taskbar. Digits 1 to 9 choose and Escape cancels. On X11 the window
-// manager never sees it: it is not a window to activate, and the keyboard comes
-// to it by a grab while it is open.
+// the taskbar. Digits 1 to 9 choose and Escape cancels. Where it takes the
+// keyboard by a grab (X11) the window manager never sees it: it is not a window
+// to activate.
 class RadialPanel final : public QWidget {
     Q_OBJECT
 public:
-    explicit RadialPanel(QWidget* content);
+    RadialPanel(QWidget* content, bool grabsKeyboard);
 
     std::function<void()> onCancel;
     std::function<void(int)> onKey;
@@ -57,7 +57,17 @@ public:
     RadialPanel* panel() const { return panel_; }
 
     static QString windowTitle();
-    // The program became active or inactive (as a whole, not one window).
+
+    // How the panel gets the keys while the program stays behind: a keyboard
+    // grab on X11, the compositor's activation of the panel elsewhere (Wayland).
+    enum class Keys { grab, activation };
+    static Keys sessionKeys();
+    // The session's way unless set (the tests try both); read at each opening.
+    void setKeys(Keys keys) { keys_ = keys; }
+
+    // The program became active or inactive (as a whole, not one window): an
+    // activated panel closes when the program loses the focus; a panel holding
+    // the keyboard by a grab pays no heed.
     void applicationStateChanged(Qt::ApplicationState state);
     // A left or right press somewhere on the desktop, at that point.
     void pressedAt(QPoint global);
@@ -73,5 +83,6 @@ private:
     std::unique_ptr<HotKey> hotKey_;
     std::unique_ptr<ClickWatch> clicks_;
     QPointer<RadialPanel> panel_;
+    Keys keys_ = sessionKeys();
     bool keyboardHeld_ = false;
 };

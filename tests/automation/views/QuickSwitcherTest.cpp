@@ -108,6 +108,41 @@ TEST_F(QuickSwitcherTest, OnlyAClickInAnotherApplicationCloses) {
     EXPECT_FALSE(switcher->isOpen()) << "a click in another application";
 }
 
+// Taking the keyboard by a grab (the hot key's, then the panel's) takes the
+// focus from the program's own active window, and the program is named inactive
+// when the focus comes back late, before the panel holds the keyboard: that
+// closes nothing. A panel the compositor activated closes when the program
+// loses the focus. Either way a press elsewhere and Escape close it.
+TEST_F(QuickSwitcherTest, TheProgramsStateClosesOnlyAnActivatedPanel) {
+    struct Case {
+        const char* name;
+        QuickSwitcher::Keys keys;
+        bool openWhenInactive;
+    };
+    const Case cases[] = {
+        {"keyboard grab", QuickSwitcher::Keys::grab, true},
+        {"activation", QuickSwitcher::Keys::activation, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        switcher->setKeys(c.keys);
+        open();
+        // No grab is ever held offscreen: the state changes come before it.
+        ASSERT_FALSE(switcher->holdsKeyboard());
+        switcher->applicationStateChanged(Qt::ApplicationInactive);
+        EXPECT_EQ(switcher->isOpen(), c.openWhenInactive);
+        switcher->applicationStateChanged(Qt::ApplicationActive);
+        EXPECT_EQ(switcher->isOpen(), c.openWhenInactive);
+        if (switcher->isOpen()) {
+            switcher->pressedAt(QPoint(1500, 900));
+            EXPECT_FALSE(switcher->isOpen()) << "a press in another application";
+        }
+        open();
+        type(Qt::Key_Escape, QString());
+        EXPECT_FALSE(switcher->isOpen());
+    }
+}
+
 // The program is never activated for the panel: the presses seen on the whole
 // desktop tell a click in another application from one in the program's windows.
 TEST_F(QuickSwitcherTest, ThePressesOfTheDesktopAreWatchedWhileOpen) {

@@ -1,0 +1,139 @@
+// The quick switcher over Orvalie's own main window, on a real X server with
+// openbox (tests/platform/x11_backend.sh starts them): the hot key is pressed through the
+// server, and the focus that keyboard grabs take from the main window must not
+// close the panel. Every wait is for a condition, bounded.
+#include "app/MainWindow.h"
+#include "automation/views/QuickSwitcher.h"
+#include "platform/HotKey.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakePlatform.h"
+#include "selfcheck/views/DemoStores.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QProcess>
+#include <QTest>
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+namespace {
+
+bool xdotool(const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; }
+
+bool waitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, 60000); }
+
+// Another client's hold on the keyboard, as another program's hot key takes it.
+class KeyboardHold {
+public:
+    KeyboardHold() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~KeyboardHold() {
+        release();
+        xcb_disconnect(connection_);
+    }
+    bool take() {
+        if (xcb_connection_has_error(connection_))
+            return false;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            connection_,
+            xcb_grab_keyboard(connection_, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+            nullptr);
+        const bool taken = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        return taken;
+    }
+    void release() {
+        if (xcb_connection_has_error(connection_))
+            return;
+        xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    xcb_connection_t* connection_;
+};
+
+class QuickSwitcherDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        window = std::make_unique<MainWindow>(stores.services());
+        window->setGeometry(40, 60, 1000, 700);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(waitFor([&] {
+            return window->isActiveWindow() && QGuiApplication::applicationState() == Qt::ApplicationActive;
+        })) << "the main window never became active";
+        switcher = std::make_unique<QuickSwitcher>(stores.projects, stores.focus, HotKey::create());
+        switcher->registerKey();
+        ASSERT_TRUE(switcher->hotKey()->availability().available)
+            << qPrintable(switcher->hotKey()->availability().reason);
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, switcher.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive)
+                                 ++inactive;
+                         });
+        // The panel opens at the pointer, right of the main window.
+        QCursor::setPos(1250, 450);
+    }
+    void TearDown() override {
+        xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super+c")});
+        switcher.reset();
+    }
+
+    TemporarySettings settings;
+    FakePlatform platform;
+    PreviewRenderer::DemoStores stores;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QuickSwitcher> switcher;
+    int inactive = 0;  // times the program was named inactive
+};
+
+TEST_F(QuickSwitcherDesktop, TheHotKeyOverTheMainWindowKeepsThePanelOpen) {
+    // Held down, the hot key's own grab keeps the focus from the main window.
+    ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+super+c")}));
+    ASSERT_TRUE(waitFor([&] { return switcher->isOpen(); })) << "the hot key did not open the switcher";
+    ASSERT_FALSE(switcher->holdsKeyboard()) << "the panel took the keyboard while the hot key held it";
+    // Released, and at once (before the loop turns again and the panel asks for
+    // the keyboard) another client takes it: the panel waits for it, and the main
+    // window loses the focus for long enough for the program to be named inactive.
+    ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super+c")}));
+    KeyboardHold other;
+    ASSERT_TRUE(other.take()) << "no other client could take the keyboard";
+    const int before = inactive;
+    waitFor([&] { return inactive > before || !switcher->isOpen(); });
+    EXPECT_TRUE(switcher->isOpen()) << "the focus taken by a grab closed the switcher";
+    EXPECT_FALSE(switcher->holdsKeyboard());
+
+    // Given back: the panel takes the keyboard and stays over several turns of the loop.
+    other.release();
+    EXPECT_TRUE(waitFor([&] { return switcher->holdsKeyboard() || !switcher->isOpen(); }) && switcher->isOpen())
+        << "the switcher closed while it took the keyboard";
+    // The keyboard's focus events reach the program, whichever way they fall.
+    EXPECT_TRUE(waitFor([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    for (int turn = 0; turn < 20; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(switcher->isOpen()) << "the switcher closed once it held the keyboard";
+
+    // Keys reach the panel: Escape closes it.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    EXPECT_TRUE(waitFor([&] { return !switcher->isOpen(); })) << "Escape did not close the switcher";
+}
+
+// A click on the desktop, outside every Orvalie window, still closes it (a
+// click in the main window leaving it open is links_and_hot_key's).
+TEST_F(QuickSwitcherDesktop, AClickElsewhereClosesIt) {
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+c")}));
+    ASSERT_TRUE(waitFor([&] { return switcher->isOpen(); })) << "the hot key did not open the switcher";
+    ASSERT_TRUE(waitFor([&] { return switcher->holdsKeyboard() || !switcher->isOpen(); }) && switcher->isOpen())
+        << "the switcher closed while it took the keyboard";
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("1580"), QStringLiteral("880"),
+                         QStringLiteral("click"), QStringLiteral("1")}));
+    EXPECT_TRUE(waitFor([&] { return !switcher->isOpen(); })) << "a click elsewhere left the switcher open";
+}
+
+}
