@@ -81,9 +81,11 @@ public:
         holder->setContentsMargins(0, 0, 0, 0);
         holder->addWidget(page);
         holder->addStretch(1);
-        layout_->addStretch(1);
-        layout_->addLayout(holder, 100);
-        layout_->addStretch(1);
+        // The sides take only what the page cannot: with a stretch of their own
+        // they would take a share of every width, narrower than the block.
+        layout_->addStretch(0);
+        layout_->addLayout(holder, 1);
+        layout_->addStretch(0);
     }
 
 protected:

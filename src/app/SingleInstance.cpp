@@ -135,7 +135,9 @@ QByteArray SingleInstance::encode(const QString& url) {
 }
 
 std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& raw) {
-    if (raw.size() > maxMessageBytes)
+    // The line's end is no part of the message: a link of exactly the bound is taken.
+    const qsizetype size = raw.endsWith('\n') ? raw.size() - 1 : raw.size();
+    if (size > maxMessageBytes)
         return std::nullopt;
     const QByteArray message = raw.trimmed();
     if (message == showMessage)

@@ -72,7 +72,8 @@ public:
     bool isListening() const;
 
     // What a message asks: none when it is not a request (not "show", or a URL
-    // that is not an "orvalie:" address, or longer than maxMessageBytes).
+    // that is not an "orvalie:" address, or longer than maxMessageBytes, its
+    // line's end not counted).
     struct Request {
         std::optional<QString> url;  // none: bring the main window forward
     };

@@ -9,7 +9,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QUrl>
 #include <sqlite3.h>
@@ -18,8 +20,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -55,6 +59,81 @@ bool flushToDisk(const QString& path) {
 void removeRegular(const QString& path) {
     if (isRegularFile(path))
         QFile::remove(path);
+}
+
+// A copy under way holds an flock on its temporary file while it writes it, so
+// that no other copy takes the file for a leftover; the kernel drops the lock
+// when the copy ends, however it ends. SQLite's own locks on it are of another
+// kind and never meet this one.
+class PartialLock {
+public:
+    PartialLock() = default;
+    PartialLock(PartialLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    PartialLock& operator=(PartialLock&&) = delete;
+    ~PartialLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool held() const { return fd_ >= 0; }
+
+    // Creates the temporary file empty ("VACUUM INTO" writes into an empty file)
+    // and locks it; not held when anything is at the path.
+    static PartialLock create(const QString& partial) {
+        return PartialLock(
+            ::open(QFile::encodeName(partial).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    }
+    // Locks a temporary file that no copy writes any more; not held while one does.
+    static PartialLock leftover(const QString& partial) {
+        return PartialLock(
+            ::open(QFile::encodeName(partial).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    }
+
+private:
+    explicit PartialLock(int fd) : fd_(fd) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    int fd_ = -1;
+};
+
+// The journal SQLite keeps beside a file it writes; left behind when the copy is cut.
+QString journalOf(const QString& partial) { return partial + QStringLiteral("-journal"); }
+
+// Removes a copy's temporary file and its journal unless a copy under way
+// holds it; true when the path is then free. A journal without its file is
+// always a leftover: the file is made before the copy starts.
+bool removeLeftover(const QString& partial) {
+    if (occupied(partial)) {
+        if (!isRegularFile(partial))
+            return false;
+        const PartialLock lock = PartialLock::leftover(partial);
+        if (!lock.held())
+            return false;
+        removeRegular(journalOf(partial));
+        removeRegular(partial);
+        return !occupied(partial);
+    }
+    removeRegular(journalOf(partial));
+    return true;
+}
+
+// What earlier copies cut midway (the program killed, a crash, a power cut) left
+// in the folder: their temporary files and journals, under the daily names only.
+void removeLeftovers(const QString& folder) {
+    static const QRegularExpression name(
+        QStringLiteral("^(orvalie-[0-9]{4}-[0-9]{2}-[0-9]{2}\\.sqlite\\.partial)(-journal)?$"));
+    QSet<QString> partials;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(native(folder), ec)) {
+        const QRegularExpressionMatch match = name.match(fromNative(entry.path().filename()));
+        if (match.hasMatch())
+            partials.insert(match.captured(1));
+    }
+    for (const QString& partial : std::as_const(partials))
+        removeLeftover(folder + QLatin1Char('/') + partial);
 }
 
 // The order of the listing: names by code point, greatest first, except that the
@@ -232,12 +311,13 @@ std::optional<QString> daily(const QString& folder, double now, const std::funct
     }
 
     // The listing ignores the temporary name (its extension is not "sqlite").
+    // Held until the copy is renamed into place or given up.
     const QString partial = target + QStringLiteral(".partial");
-    if (occupied(partial) && !isRegularFile(partial)) {
+    const PartialLock writing = removeLeftover(partial) ? PartialLock::create(partial) : PartialLock();
+    if (!writing.held()) {
         qCCritical(logBackups, "Sauvegarde impossible : %s occupé", qUtf8Printable(partial));
         return std::nullopt;
     }
-    removeRegular(partial);
     try {
         copy(partial);
         if (stop && *stop)
@@ -248,6 +328,7 @@ std::optional<QString> daily(const QString& folder, double now, const std::funct
         if (ec)
             throw FileError(QString::fromStdString(ec.message()));
     } catch (const std::exception& e) {
+        removeRegular(journalOf(partial));
         removeRegular(partial);
         if (stop && *stop)
             qCInfo(logBackups, "Sauvegarde abandonnée à l'arrêt : %s", qUtf8Printable(name));
@@ -260,6 +341,7 @@ std::optional<QString> daily(const QString& folder, double now, const std::funct
     const std::vector<Item> items = list(folder);
     for (std::size_t i = retention; i < items.size(); ++i)
         removeRegular(items[i].path);
+    removeLeftovers(folder);
     return target;
 }
 

@@ -282,6 +282,11 @@ TEST(SingleInstanceTest, messagesAreCheckedBeforeUse) {
     EXPECT_FALSE(SingleInstance::parse("url https://example.com"));
     EXPECT_FALSE(SingleInstance::parse("rm -rf"));
     EXPECT_FALSE(SingleInstance::parse("url orvalie:" + QByteArray(SingleInstance::maxMessageBytes, 'a')));
+    // A line as a launch sends it: the link at the bound, and one byte over it.
+    const QByteArray atBound = "url orvalie:" + QByteArray(SingleInstance::maxLinkBytes - 8, 'a');
+    ASSERT_EQ(atBound.size(), SingleInstance::maxMessageBytes);
+    EXPECT_TRUE(SingleInstance::parse(atBound + '\n'));
+    EXPECT_FALSE(SingleInstance::parse(atBound + "a\n"));
 }
 
 // Runs a later launch on a thread of its own (it blocks while it waits for an
@@ -390,6 +395,50 @@ TEST(SingleInstanceTest, aRefusedLinkIsAnsweredWithItsReason) {
     EXPECT_EQ(accepted, QString());
     EXPECT_EQ(carried, (QStringList{"orvalie://travailler?projet=Inexistant", "orvalie://arreter"}));
     EXPECT_EQ(tooLong.toStdString(), "ok\tLien trop long\u202f: 131072 octets au plus\n");
+}
+
+// A link exactly as long as the running copy takes, whatever its characters (an
+// invalid byte of a command line is read as U+FFFD, three bytes in UTF-8), is
+// taken and answered like any other; one byte more is refused before it is sent.
+TEST(SingleInstanceTest, aLinkOfExactlyTheBoundIsAnsweredAtOnce) {
+    RuntimeFolder runtime;
+    SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
+    ASSERT_EQ(first.claim(), SingleInstance::Claim::first);
+    ASSERT_TRUE(first.listen());
+    QStringList carried;
+    first.setUrlHandler([&](const QString& url) {
+        carried << url;
+        return QString();
+    });
+    // "orvalie://arreter?x=", `replaced` replacement characters, then "a" up to `bytes` in UTF-8.
+    const auto link = [](int bytes, int replaced) {
+        const QString start = QStringLiteral("orvalie://arreter?x=") + QString(replaced, QChar(0xFFFD));
+        return start + QString(bytes - start.toUtf8().size(), QLatin1Char('a'));
+    };
+    using Claim = SingleInstance::Claim;
+    struct Case {
+        const char* name;
+        QString url;
+        Claim expected;
+    };
+    const Case cases[] = {
+        {"plain characters", link(SingleInstance::maxLinkBytes, 0), Claim::handedOver},
+        {"replacement characters", link(SingleInstance::maxLinkBytes, 1000), Claim::handedOver},
+        {"one byte more", link(SingleInstance::maxLinkBytes + 1, 1000), Claim::tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Claim claim = Claim::unsafe;
+        QString refusal = QStringLiteral("unset");
+        besideTheEventLoop([&] {
+            SingleInstance second("orvalie-test", runtime.filePath("db.sqlite"));
+            claim = second.claim(c.url);
+            refusal = second.refusal();
+        });
+        EXPECT_EQ(int(claim), int(c.expected));
+        EXPECT_EQ(refusal, c.expected == Claim::tooLong ? SingleInstance::tooLongRefusal() : QString());
+    }
+    EXPECT_TRUE(carried == (QStringList{cases[0].url, cases[1].url})) << carried.size() << " links carried out";
 }
 
 }

@@ -149,6 +149,44 @@ TEST(DailyBackup, leftoverPartialFileIsReplacedNotCounted) {
     EXPECT_EQ(fileNames(folder), QStringList{Backups::fileName(day(0))});
 }
 
+// A copy cut midway (the program killed, a crash, a power cut) leaves its
+// temporary file and SQLite's journal of it. The next copy removes them,
+// whatever day they are of; finished backups and other files stay.
+TEST(DailyBackup, leftoversOfCopiesCutMidwayGoAtTheNextCopy) {
+    QTemporaryDir dir;
+    Database db(dir.filePath(QStringLiteral("orvalie.sqlite")));
+    const QString folder = dir.filePath(QStringLiteral("Sauvegardes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString earlier = Backups::fileName(day(-3)), yesterday = Backups::fileName(day(-1));
+    const QString today = Backups::fileName(day(0));
+    const QStringList leftovers = {
+        earlier + QStringLiteral(".partial"), earlier + QStringLiteral(".partial-journal"),
+        yesterday + QStringLiteral(".partial-journal"),  // its file already gone
+        today + QStringLiteral(".partial"), today + QStringLiteral(".partial-journal"),
+    };
+    const QStringList kept = {
+        yesterday,  // a finished backup
+        QStringLiteral("notes.partial"),
+        QStringLiteral("orvalie.sqlite.partial-journal"),
+        QStringLiteral("orvalie-2026-10.sqlite.partial"),
+    };
+    for (const QString& name : leftovers + kept)
+        writeFile(folder + QLatin1Char('/') + name, "moitié");
+    // Under a leftover's name, a folder and a link are not what a copy leaves.
+    const QString folderNamed = Backups::fileName(day(-5)) + QStringLiteral(".partial");
+    const QString linkNamed = Backups::fileName(day(-4)) + QStringLiteral(".partial");
+    ASSERT_TRUE(QDir().mkpath(folder + QLatin1Char('/') + folderNamed));
+    writeFile(dir.filePath(QStringLiteral("precious")), "keep");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("precious")), folder + QLatin1Char('/') + linkNamed));
+
+    ASSERT_TRUE(Backups::dailyIfNeeded(db, folder, day(0)));
+    QStringList expected = kept + QStringList{today, folderNamed, linkNamed};
+    expected.sort();
+    const auto names = [](const QStringList& list) { return list.join(QStringLiteral(", ")).toStdString(); };
+    EXPECT_EQ(names(fileNames(folder)), names(expected));
+    EXPECT_EQ(readFile(dir.filePath(QStringLiteral("precious"))), QByteArray("keep"));
+}
+
 TEST(DailyBackup, foldersAndLinksAreNeverListedNorPruned) {
     QTemporaryDir dir;
     Database db(dir.filePath(QStringLiteral("orvalie.sqlite")));
@@ -166,19 +204,27 @@ TEST(DailyBackup, foldersAndLinksAreNeverListedNorPruned) {
 
 // ---- today's copy on a worker ---------------------------------------------------
 
+// A database of one row whose copies on a worker are held at their first write.
+struct HeldCopies {
+    HeldCopies() {
+        writes.hold(".partial");
+        store.insert(named(QStringLiteral("Avant la copie"), day(0)));
+    }
+    FileWrites writes;  // before every connection, gone after them
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvalie.sqlite"));
+    const QString folder = Backups::folderFor(path);
+    Database db{path};
+    ActivityStore store{db};
+};
+
 // The copy held at its first write: a second start does nothing, the program's
 // own connection writes meanwhile, nothing is listed until the copy is whole,
 // and the answer comes back on the caller's thread with the file in place.
 TEST(DailyBackupWorker, oneCopyAtATimeAnsweredOnceWhole) {
-    FileWrites writes;  // before every connection, gone after them
-    writes.hold(".partial");
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("orvalie.sqlite"));
-    const QString folder = Backups::folderFor(path);
+    HeldCopies copies;
+    auto& [writes, dir, path, folder, db, store] = copies;
     const QString target = folder + QLatin1Char('/') + Backups::fileName(day(0));
-    Database db(path);
-    ActivityStore store(db);
-    store.insert(named(QStringLiteral("Avant la copie"), day(0)));
 
     Backups::Daily daily;
     QStringList answers;
@@ -210,6 +256,33 @@ TEST(DailyBackupWorker, oneCopyAtATimeAnsweredOnceWhole) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 120000));
     EXPECT_EQ(answers.back(), QString());
     EXPECT_EQ(fileNames(folder), QStringList{Backups::fileName(day(0))});
+}
+
+// A copy under way keeps its temporary file while another copy, of a later
+// day, cleans the folder; it then ends whole.
+TEST(DailyBackupWorker, aCopyUnderWayKeepsItsFileWhileAnotherCleans) {
+    HeldCopies copies;
+    auto& [writes, dir, path, folder, db, store] = copies;
+    const QString partial = folder + QLatin1Char('/') + Backups::fileName(day(0)) + QStringLiteral(".partial");
+
+    Backups::Daily daily;
+    QStringList answers;
+    QObject::connect(&daily, &Backups::Daily::finished, [&](const QString& file) { answers << file; });
+    ASSERT_TRUE(daily.start(path, folder, day(0)));
+    const bool held = writes.waitHeld(120000);
+    // This thread's writes go through: the copy of the next day ends meanwhile.
+    const std::optional<QString> next = Backups::dailyIfNeeded(db, folder, day(1));
+    const bool kept = QFileInfo::exists(partial);
+    writes.release();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(next);
+    EXPECT_TRUE(kept) << "the temporary file of the copy under way was removed";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty(); }, 120000));
+    const QString first = folder + QLatin1Char('/') + Backups::fileName(day(0));
+    EXPECT_EQ(answers, QStringList{first});
+    EXPECT_EQ(fileNames(folder), (QStringList{Backups::fileName(day(0)), Backups::fileName(day(1))}));
+    EXPECT_EQ(integrity(first), QStringLiteral("ok"));
 }
 
 TEST(BackupList, orderAndWhatCounts) {

@@ -14,6 +14,7 @@
 #include "app/ui/ClampedLabel.h"
 #include "timeline/views/ActiveProjectViews.h"
 #include "timeline/views/DashboardCards.h"
+#include "timeline/DashboardModel.h"
 #include "timeline/views/DashboardView.h"
 
 #include "LanguageScope.h"
@@ -253,11 +254,26 @@ TEST_F(PageWidth, figureCardsShowTheirWholeText) {
     }
 }
 
+// The page takes the whole block its column gives it (40 points inside each
+// side, at most 1120 wide, centred): no width is lost beside it.
+TEST_F(PageWidth, thePageFillsItsBlock) {
+    for (const Screen& screen : {screens[0], screens[1], Screen{{1600, 900}, "wide"}}) {
+        SCOPED_TRACE(screen.name);
+        ShownPage shown(Page::dashboard, SettingsGroup::tracking, screen.window);
+        auto* scroll = shown.root()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(scroll, nullptr);
+        QWidget* page = shown.root()->currentPage();
+        ASSERT_EQ(page->parentWidget(), scroll->widget());
+        const QRect block = RootLayout::pageBlockGeometry(scroll->widget()->width());
+        EXPECT_NEAR(page->x(), block.x(), 1);  // the odd pixel of the centring goes either side
+        EXPECT_EQ(page->width(), block.width());
+    }
+}
+
 // At the window's opening size the dashboard's shares read whole in both
-// languages: the whole line when it fits, else the figure alone, never a
-// phrase cut midway ("62 % du temps a…").
+// languages, whatever share below 100 % they name ("30 % du temps actif", not
+// "30 %"); never a phrase cut midway ("62 % du temps a…").
 TEST_F(PageWidth, dashboardSharesReadWholeAtTheOpeningSize) {
-    const QRegularExpression figureAlone(QStringLiteral("^[0-9]+ ?%$"));
     for (const char* language : {"fr", "en"}) {
         SCOPED_TRACE(language);
         LanguageScope scope(QString::fromLatin1(language));
@@ -281,7 +297,14 @@ TEST_F(PageWidth, dashboardSharesReadWholeAtTheOpeningSize) {
                 drawn << d.text;
             // The caption, the figure, then the share line, drawn last.
             ASSERT_GE(drawn.size(), 3) << drawn.join(QStringLiteral(" | ")).toStdString();
-            EXPECT_TRUE(drawn.back() == share || figureAlone.match(drawn.back()).hasMatch()) << drawn.back().toStdString();
+            EXPECT_EQ(drawn.back().toStdString(), share.toStdString()) << cards[i]->width() << " px";
+            QStringList shortened;
+            for (int percent = 1; percent < 100; ++percent) {
+                cards[i]->setDetail(Dashboard::share(percent, 100), {Dashboard::shortShare(percent, 100)});
+                if (cards[i]->shownDetail() != Dashboard::share(percent, 100))
+                    shortened << cards[i]->shownDetail().value_or(QStringLiteral("(none)"));
+            }
+            EXPECT_TRUE(shortened.isEmpty()) << cards[i]->width() << " px: " << shortened.join(", ").toStdString();
         }
     }
 }
