@@ -64,10 +64,8 @@ DayDigest DayDigest::make(double day, double next, const std::vector<Classified>
     Builder builder(day);
     std::vector<Insights::EdgePiece> pieces;
     pieces.reserve(items.size());
-    for (const Classified& item : items) {
-        const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
-        pieces.push_back(Insights::EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0});
-    }
+    for (const Classified& item : items)
+        pieces.push_back(Insights::edgePiece(item));
     std::vector<bool> lead;
     builder.setEdges(Insights::dayEdges(pieces, day, next, &lead));
     std::size_t i = 0;

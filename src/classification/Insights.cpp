@@ -57,6 +57,11 @@ double Summary::unassigned() const {
 
 namespace Insights {
 
+EdgePiece edgePiece(const Classified& item) {
+    const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
+    return EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0};
+}
+
 DayEdges dayEdges(const std::vector<EdgePiece>& pieces, double dayStart, double dayEnd, std::vector<bool>* lead) {
     DayEdges edges;
     if (lead)
@@ -132,12 +137,8 @@ std::vector<Classified> billedIn(std::vector<Classified> read, double from, doub
         const double next = calendar.endOfDay(read[first].activity.start);
         std::size_t last = first;
         pieces.clear();
-        while (last < read.size() && read[last].activity.start < next) {
-            const Classified& item = read[last];
-            const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
-            pieces.push_back(EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0});
-            ++last;
-        }
+        while (last < read.size() && read[last].activity.start < next)
+            pieces.push_back(edgePiece(read[last++]));
         const double leadStart = carry.lead(day, dayEdges(pieces, day, next, &lead));
         if (leadStart != day)
             for (std::size_t i = first; i < last; ++i)

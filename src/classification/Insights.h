@@ -106,6 +106,8 @@ struct EdgePiece {
     double end = 0;
     std::int64_t project = 0;
 };
+// An item as the rule sees it.
+EdgePiece edgePiece(const Classified& item);
 // The edges of a day [dayStart, dayEnd) from its pieces, in time order; `lead`,
 // when given, says which pieces belong to the lead run.
 DayEdges dayEdges(const std::vector<EdgePiece>& pieces, double dayStart, double dayEnd,

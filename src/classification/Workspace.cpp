@@ -393,6 +393,24 @@ std::vector<Classified> Workspace::billedIn(double from, double to) {
     return Insights::billedIn(items(readFrom, readTo), from, to, Format::calendar());
 }
 
+Summary Workspace::summary(double from, double to) {
+    const auto [readFrom, readTo] = billingSpan(from, to);
+    std::vector<Classified> read = items(readFrom, readTo);
+    // The time of the span is what items(from, to) gives: the read cut at its bounds.
+    std::vector<Classified> fell;
+    fell.reserve(read.size());
+    for (const Classified& item : read) {
+        const Activity& a = item.activity;
+        if (a.start >= to || a.end < from || (a.end == from && a.start < from))
+            continue;
+        Classified& piece = fell.emplace_back(item);
+        piece.activity.start = std::max(a.start, from);
+        piece.activity.end = std::min(a.end, to);
+    }
+    const ProgramCalendar cal = Format::calendar();
+    return Insights::summary(fell, Insights::billedIn(std::move(read), from, to, cal), cal);
+}
+
 std::vector<DayDigest> Workspace::digests(double from, double to) {
     std::optional<QString> failure;
     const ProgramCalendar cal = Format::calendar();

@@ -51,6 +51,9 @@ public:
     // Those items (Insights::billedIn()): work that runs on past midnight counts
     // on the day it started, and a period takes it by that start, whole.
     std::vector<Classified> billedIn(double from, double to);
+    // The summary of [from, to): its time as it fell, its money as billed in
+    // it (Insights::summary() over both), from one read.
+    Summary summary(double from, double to);
     // The figures of each day of [from, to) that has activities, in day order:
     // what items() would give for each day, folded, with the billing marks of
     // its project time. Whole past days are kept (a few hundred bytes each) until

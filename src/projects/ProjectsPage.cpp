@@ -87,8 +87,7 @@ Seconds weekSeconds(Workspace& workspace, double now) {
     const double from = weekStart(now);
     if (now <= from)
         return {};
-    return byProject(
-        Insights::summary(workspace.items(from, now), workspace.billedIn(from, now), Format::calendar()).byProject);
+    return byProject(workspace.summary(from, now).byProject);
 }
 
 double Usage::weekOf(std::int64_t project) const {

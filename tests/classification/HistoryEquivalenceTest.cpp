@@ -127,6 +127,12 @@ protected:
             EXPECT_FALSE(ws.readError());
             const std::vector<Classified> billed = referenceBilled(from, to);
             const Summary summary = Insights::summary(expected, billed, cal);
+            // The pages' summary, from one read, is the same.
+            const Summary pages = ws.summary(from, to);
+            EXPECT_NEAR(pages.active, summary.active, 1e-6);
+            EXPECT_NEAR(pages.billable, summary.billable, 1e-6);
+            EXPECT_EQ(pages.amountCents, summary.amountCents);
+            EXPECT_EQ(pages.byCategory.size(), summary.byCategory.size());
             EXPECT_NEAR(totals.active, summary.active, 1e-6);
             EXPECT_NEAR(totals.billable, summary.billable, 1e-6);
             EXPECT_NEAR(totals.distraction, summary.distraction, 1e-6);

@@ -267,9 +267,7 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
                 const double seconds = period.holds ? 1500 : 0;
 
                 // The dashboard and the projects page: time as it fell, money as billed.
-                const Summary summary = Insights::summary(s.workspace.items(period.from, period.to),
-                                                          s.workspace.billedIn(period.from, period.to),
-                                                          Format::calendar());
+                const Summary summary = s.workspace.summary(period.from, period.to);
                 EXPECT_EQ(summary.amountCents, cents);
                 EXPECT_DOUBLE_EQ(summary.billable, seconds);
                 std::int64_t projectCents = 0;

@@ -180,7 +180,7 @@ void DashboardView::refresh() {
     bool incomplete = false;
     if (Workspace* ws = services_.workspace) {
         // Time as it fell in the span, money as it is billed in it.
-        summary = Insights::summary(ws->items(span.from, span.to), ws->billedIn(span.from, span.to), cal);
+        summary = ws->summary(span.from, span.to);
         incomplete = ws->readError().has_value();
         // The chart's days come from the day digests, kept for whole past days;
         // today's is read at each refresh, and the to-bill card takes it from here.
