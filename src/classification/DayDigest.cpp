@@ -242,7 +242,8 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, dou
             out.byCategory[*it].seconds += e.seconds;
         }
         dailyOf.insert(d.day, out.daily.size());
-        out.daily.push_back(DayTotal{d.day, d.active, 0, 0});
+        // The day's billable time comes below, on the day it is billed on.
+        out.daily.push_back(DayTotal{d.day, std::max(0.0, d.active - d.billable), 0, 0});
     }
 
     // Each project's day priced once: the amount from all its time, shared
@@ -269,6 +270,7 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, dou
         total.amountCents = saturatingAdd(total.amountCents, cents);
         out.billable += s;
         if (const auto d = dailyOf.constFind(key.second); d != dailyOf.constEnd()) {
+            out.daily[*d].active += s;
             out.daily[*d].billable += s;
             out.daily[*d].amountCents = saturatingAdd(out.daily[*d].amountCents, cents);
         }

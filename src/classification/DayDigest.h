@@ -101,7 +101,9 @@ struct SpanTotals {
     std::int64_t amountCents = 0;
     std::vector<ProjectTotal> byProject;     // largest time first
     std::vector<CategoryTotal> byCategory;   // largest time first
-    std::vector<DayTotal> daily;             // one per day that has a digest, in day order
+    // One per day that has a digest, in day order: its time without billing as
+    // it fell, its billable time on the day it is billed on (as the chart draws them).
+    std::vector<DayTotal> daily;
     BillingTotals billing;
 
     // From the digests of a span's days in day order. Time counts on the days

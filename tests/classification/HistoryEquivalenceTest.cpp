@@ -169,13 +169,14 @@ protected:
             ASSERT_EQ(days.size(), totals.daily.size());
             for (std::size_t i = 0; i < days.size(); ++i) {
                 EXPECT_EQ(totals.daily[i].day, days[i].day);
-                EXPECT_NEAR(totals.daily[i].active, days[i].active, 1e-6);
                 double billable = 0;
                 std::int64_t cents = 0;
                 for (const auto& [id, entry] : billedDays[days[i].day]) {
                     billable += entry.second;
                     cents += entry.first.amountCentsForDaySeconds(entry.second);
                 }
+                // Its time without billing as it fell, its billable time as billed.
+                EXPECT_NEAR(totals.daily[i].active, days[i].active - days[i].billable + billable, 1e-6);
                 EXPECT_NEAR(totals.daily[i].billable, billable, 1e-6);
                 EXPECT_EQ(totals.daily[i].amountCents, cents);
             }

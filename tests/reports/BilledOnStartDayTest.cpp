@@ -287,6 +287,12 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
                 const SpanTotals chart = SpanTotals::make(s.workspace.billingDigests(period.from, period.to),
                                                           period.from, period.to);
                 EXPECT_EQ(chart.amountCents, cents);
+                // The chart draws the whole evening as billable on Monday, none of it
+                // as time without billing on Tuesday.
+                for (const DayTotal& d : chart.daily) {
+                    EXPECT_NEAR(d.active, d.billable, 1e-6) << d.day;
+                    EXPECT_DOUBLE_EQ(d.billable, period.holds && d.day == day(2026, 12, 14) ? 1500 : 0) << d.day;
+                }
 
                 // The reports page, on its worker and here, its statement and its bar.
                 ReportsFilters f;

@@ -125,9 +125,12 @@ int main(int argc, char** argv) {
             entry.second += Insights::seconds(c);
         }
     for (DayTotal& d : daily) {
+        // Its time without billing as it fell, its billable time as billed.
+        d.active -= d.billable;
         d.billable = 0;
         d.amountCents = 0;
         for (const auto& [id, entry] : billedDays[d.day]) {
+            d.active += entry.second;
             d.billable += entry.second;
             d.amountCents += entry.first.amountCentsForDaySeconds(entry.second);
         }
