@@ -64,7 +64,8 @@ void Reminders::check(double now) {
     if (isOn(weeklyKey) && calendar.weekday(now) == weeklyWeekday && hour >= weeklyHour &&
         notHandledSince(lastWeeklyKey, week)) {
         remember(lastWeeklyKey, now);
-        const Summary summary = Insights::summary(workspace_.items(week, now), calendar);
+        // Its money as billed in the week, as the dashboard gives it.
+        const Summary summary = workspace_.summary(week, now);
         if (summary.active >= 3600 && !workspace_.readError())
             post(QStringLiteral("weekly"), tr("Votre semaine"), weeklyText(summary));
     }

@@ -180,6 +180,27 @@ TEST_F(RemindersTest, ARefusedAuthorizationDropsTheNotice) {
     EXPECT_EQ(notifier.authorizationRequests, 1);
 }
 
+// Work that runs on past Sunday midnight is billed on Sunday, as on the
+// dashboard: the recap's amount is the week's as billed, not its Monday hour
+// priced as one more day.
+TEST_F(RemindersTest, TheRecapGivesTheWeeksAmountAsBilled) {
+    Project p;
+    p.name = QStringLiteral("Karvel");
+    p.rateCents = 50000;
+    p.rateKind = Project::RateKind::day;
+    p.rounding = Project::Rounding::day;
+    p.dayHours = 7;
+    const std::int64_t project = projects.save(p);
+    ASSERT_TRUE(workspace.addManual(october(18, 23), october(19, 1), QStringLiteral("Atelier"), project));
+    ASSERT_TRUE(workspace.addManual(october(21, 9), october(21, 13), QStringLiteral("Atelier"), project));
+    checkAt(october(23, 17));
+    ASSERT_EQ(posted(weekly), 1);
+    const QString body = notifier.posted.last().body;
+    EXPECT_TRUE(body.startsWith(QStringLiteral("5 h 00 de travail, dont 4 h 00 facturables"))) << body.toStdString();
+    EXPECT_TRUE(body.contains(Format::euros(50000))) << body.toStdString();
+    EXPECT_EQ(workspace.summary(Format::calendar().startOfWeek(october(23, 17)), october(23, 17)).amountCents, 50000);
+}
+
 TEST_F(RemindersTest, TheTimerChecksEveryFiveMinutesNotAtOnce) {
     work(october(22, 9), 42);
     clock.set(october(22, 18, 1));
