@@ -25,9 +25,9 @@ add_test(NAME links_and_hot_key
 orvalie_test_environment(links_and_hot_key)
 set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-# The quick switcher opened by its hot key over Orvalie's own active main window,
-# on a real X server with openbox: the focus that keyboard grabs take from that
-# window leaves it open; a click elsewhere closes it.
+# The quick switcher opened by its hot key over Orvalie's own active main window
+# or its menu window, on a real X server with openbox: the focus that keyboard
+# grabs take from that window leaves it open; a click elsewhere closes it.
 add_executable(test_switcher_desktop ${CMAKE_CURRENT_LIST_DIR}/desktop/QuickSwitcherDesktopTest.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
 target_link_libraries(test_switcher_desktop PRIVATE orvalie_testsupport orvalie_ui Qt6::Test PkgConfig::XCB_XINPUT)

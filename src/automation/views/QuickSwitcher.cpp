@@ -121,6 +121,12 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
         close();
         return;
     }
+    // An open popup (the tray's menu window, a list) holds the keyboard and the
+    // pointer: the panel takes its place, as another application's window would.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        if (!popup->close())
+            break;
+    }
     auto* content = new VospelPicker(projects_, focus_, [this] { close(); });
     auto* panel = new RadialPanel(content, keys_ == Keys::grab);
     panel->onCancel = [guard = QPointer<QuickSwitcher>(this)] {

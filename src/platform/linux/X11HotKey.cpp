@@ -5,6 +5,7 @@
 #include "platform/linux/PortalHotKey.h"
 #include "platform/linux/XcbDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cstdlib>
@@ -69,6 +70,26 @@ unsigned short modifierHolding(xcb_connection_t* c, const std::vector<unsigned c
 
 }
 
+class X11HotKey::OwnWindows final : public QAbstractNativeEventFilter {
+public:
+    explicit OwnWindows(X11HotKey& key) : key_(key) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+            return false;
+        const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        if (!key_.isHotKey(key->detail, key->state))
+            return false;
+        key_.firePressed();
+        return true;  // the window holding the keyboard never sees it as a C
+    }
+
+private:
+    X11HotKey& key_;
+};
+
 X11HotKey::X11HotKey(const QString& display) : display_(display) {}
 
 X11HotKey::~X11HotKey() {
@@ -132,11 +153,20 @@ bool X11HotKey::registerKey(std::function<void()> pressed) {
     pressed_ = std::move(pressed);
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        ownWindows_ = std::make_unique<OwnWindows>(*this);
+        app->installNativeEventFilter(ownWindows_.get());
+    }
     availability_ = Availability::yes();
     return true;
 }
 
 void X11HotKey::unregisterKey() {
+    if (ownWindows_) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(ownWindows_.get());
+        ownWindows_.reset();
+    }
     notifier_.reset();
     if (connection_ && pressed_) {
         for (unsigned short variant : variants_)
@@ -159,8 +189,23 @@ void X11HotKey::readEvents() {
     // A lost server leaves the socket readable at its end: stop listening.
     if (xcb_connection_has_error(connection_))
         notifier_->setEnabled(false);
+    if (pressed)
+        firePressed();
+}
+
+bool X11HotKey::isHotKey(unsigned char keycode, unsigned short state) const {
+    if (!pressed_ || keycode != keycode_)
+        return false;
+    // The eight modifier bits, Caps Lock and Num Lock aside (the keyboard group lies above them).
+    unsigned short locks = 0;
+    for (unsigned short variant : variants_)
+        locks |= variant;
+    return (state & 0xff & ~locks) == modifiers_;
+}
+
+void X11HotKey::firePressed() {
     // The handler may open a window: run it after the queue is read, on the main loop.
-    if (pressed && pressed_)
+    if (pressed_ && notifier_)
         QMetaObject::invokeMethod(notifier_.get(), [this] { if (pressed_) pressed_(); }, Qt::QueuedConnection);
 }
 

@@ -9,7 +9,10 @@ struct xcb_connection_t;
 
 // Ctrl+Alt+Super+C as a passive grab on the root window, over a connection of
 // our own, with the Num Lock and Caps Lock variants so the key works whatever
-// their state. The grab is released when the key is unregistered.
+// their state. The grab is released when the key is unregistered. While one of
+// the program's own windows holds the keyboard (a popup menu, the switcher's
+// panel) the server hands the key to that window instead: it is caught there,
+// among the events of the program's own connection.
 class X11HotKey final : public HotKey {
 public:
     explicit X11HotKey(const QString& display);
@@ -20,15 +23,20 @@ public:
     Availability availability() const override { return availability_; }
 
 private:
+    class OwnWindows;
+
     void readEvents();
+    bool isHotKey(unsigned char keycode, unsigned short state) const;
+    void firePressed();
 
     QString display_;
     xcb_connection_t* connection_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<OwnWindows> ownWindows_;
     std::function<void()> pressed_;
     Availability availability_ = Availability::yes();
     unsigned root_ = 0;
     unsigned char keycode_ = 0;
     unsigned short modifiers_ = 0;
-    std::vector<unsigned short> variants_;
+    std::vector<unsigned short> variants_;  // Caps Lock and Num Lock, held or not
 };

@@ -3,6 +3,7 @@
 // server, and the focus that keyboard grabs take from the main window must not
 // close the panel. Every wait is for a condition, bounded.
 #include "app/MainWindow.h"
+#include "app/MenuWindow.h"
 #include "automation/views/QuickSwitcher.h"
 #include "platform/HotKey.h"
 #include "platform/Settings.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -122,6 +124,31 @@ TEST_F(QuickSwitcherDesktop, TheHotKeyOverTheMainWindowKeepsThePanelOpen) {
     // Keys reach the panel: Escape closes it.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     EXPECT_TRUE(waitFor([&] { return !switcher->isOpen(); })) << "Escape did not close the switcher";
+}
+
+// The tray's menu window, a popup, holds the keyboard while it is open: the
+// server gives the hot key to it, not to the grab on the root window. The
+// switcher opens all the same, in the menu's place.
+TEST_F(QuickSwitcherDesktop, TheHotKeyOverTheMenuWindowOpensThePanelInItsPlace) {
+    auto* content = new QLabel(QStringLiteral("Aujourd'hui"));
+    content->setFixedSize(260, 300);
+    MenuWindow menu(content);
+    menu.showAt(QRect(1400, 880, 1, 1));
+    ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() == &menu; }));
+    // Held by the menu: another client cannot take the keyboard.
+    ASSERT_TRUE(waitFor([&] {
+        KeyboardHold probe;
+        return !probe.take();
+    })) << "the menu window never held the keyboard";
+
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+c")}));
+    ASSERT_TRUE(waitFor([&] { return switcher->isOpen(); })) << "the hot key did not open the switcher over the menu";
+    EXPECT_FALSE(menu.isVisible()) << "the menu stayed open under the switcher";
+    EXPECT_TRUE(waitFor([&] { return switcher->holdsKeyboard() || !switcher->isOpen(); }) && switcher->isOpen())
+        << "the switcher closed while it took the keyboard";
+    // Pressed again while the panel holds the keyboard, the hot key closes it.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+c")}));
+    EXPECT_TRUE(waitFor([&] { return !switcher->isOpen(); })) << "the hot key pressed again left the switcher open";
 }
 
 // A click on the desktop, outside every Orvalie window, still closes it (a
