@@ -516,8 +516,8 @@ TEST_F(FirefoxSessionWrites, RowWaitsForTheTabItShowsAndNeverTakesAnotherTabsSit
 
 // A page of an excluded site that the user leaves before Firefox next writes
 // its session (navigated away in its tab, or its tab closed) is never written
-// as a tab's page: the next write holds it only in the tab's history or among
-// the closed tabs. Its row becomes private there, its title never written; and
+// as a tab's page: the next write holds it only in the tab's history, among
+// the closed tabs or in a closed window. Its row becomes private there, its title never written; and
 // a row that took the site of a normal tab of the same title becomes private
 // when a later write shows the excluded page too. Then the reader's wait ends
 // on the fake clock.
@@ -543,6 +543,11 @@ TEST_F(FirefoxSessionWrites, PageOfAnExcludedSiteLeftBeforeTheWriteStaysPrivate)
          {accueil},
          true,
          sessionWithHistory({{{{{accueil}, 1}, {{devis}, 1}}, 2, {{{excludedPage}, 1}}}}),
+         true},
+        {"its window closed",
+         {accueil},
+         true,
+         sessionWithHistory({{{{{accueil}, 1}, {{devis}, 1}}, 2}}, {{{{{excludedPage}, 1}}, 1}}),
          true},
         {"same title as a normal tab, still in front",
          {accueil, normalPage},

@@ -53,24 +53,32 @@ inline QJsonObject tabJson(const TabHistory& tab) {
     }
     return QJsonObject{{QStringLiteral("entries"), entries}, {QStringLiteral("index"), tab.index}};
 }
-inline QByteArray sessionWithHistory(const std::vector<WindowSpec>& windows) {
+inline QJsonObject windowJson(const WindowSpec& w) {
+    QJsonArray tabs;
+    for (const TabHistory& t : w.tabs)
+        tabs.append(tabJson(t));
+    // Firefox keeps a closed tab's history under "state", beside what its menu shows.
+    QJsonArray closed;
+    for (const TabHistory& t : w.closed)
+        closed.append(QJsonObject{{QStringLiteral("state"), tabJson(t)},
+                                  {QStringLiteral("title"), t.pages.at(std::size_t(t.index - 1)).title},
+                                  {QStringLiteral("closedAt"), 1792400000000.0}});
+    return QJsonObject{{QStringLiteral("tabs"), tabs},
+                       {QStringLiteral("selected"), w.selected},
+                       {QStringLiteral("_closedTabs"), closed}};
+}
+// The open windows and those closed lately.
+inline QByteArray sessionWithHistory(const std::vector<WindowSpec>& windows,
+                                     const std::vector<WindowSpec>& closedWindows = {}) {
     QJsonArray list;
-    for (const WindowSpec& w : windows) {
-        QJsonArray tabs;
-        for (const TabHistory& t : w.tabs)
-            tabs.append(tabJson(t));
-        // Firefox keeps a closed tab's history under "state", beside what its menu shows.
-        QJsonArray closed;
-        for (const TabHistory& t : w.closed)
-            closed.append(QJsonObject{{QStringLiteral("state"), tabJson(t)},
-                                      {QStringLiteral("title"), t.pages.at(std::size_t(t.index - 1)).title},
-                                      {QStringLiteral("closedAt"), 1792400000000.0}});
-        list.append(QJsonObject{{QStringLiteral("tabs"), tabs},
-                                {QStringLiteral("selected"), w.selected},
-                                {QStringLiteral("_closedTabs"), closed}});
-    }
+    for (const WindowSpec& w : windows)
+        list.append(windowJson(w));
+    QJsonArray closedList;
+    for (const WindowSpec& w : closedWindows)
+        closedList.append(windowJson(w));
     return QJsonDocument(QJsonObject{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
-                                     {QStringLiteral("windows"), list}})
+                                     {QStringLiteral("windows"), list},
+                                     {QStringLiteral("_closedWindows"), closedList}})
         .toJson(QJsonDocument::Compact);
 }
 inline QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
