@@ -155,8 +155,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
     std::vector<Insights::EdgePiece> edgePieces;
     edgePieces.reserve(items.size());
     for (const Item& item : items)
-        edgePieces.push_back(Insights::EdgePiece{item.start, item.end,
-                                                 item.kind != Activity::Kind::idle && item.project ? item.project->id : 0});
+        edgePieces.push_back(Insights::edgePiece(item.kind, item.start, item.end, item.project));
     std::vector<bool> lead;
     builder.setEdges(Insights::dayEdges(edgePieces, from, to, &lead));
     std::size_t i = 0;

@@ -57,9 +57,14 @@ double Summary::unassigned() const {
 
 namespace Insights {
 
+EdgePiece edgePiece(Activity::Kind kind, double start, double end, const Project* project) {
+    const bool counted = kind != Activity::Kind::idle && project;
+    return EdgePiece{start, end, counted ? project->id : 0};
+}
+
 EdgePiece edgePiece(const Classified& item) {
-    const bool counted = item.activity.kind != Activity::Kind::idle && item.project;
-    return EdgePiece{item.activity.start, item.activity.end, counted ? item.project->id : 0};
+    const Activity& a = item.activity;
+    return edgePiece(a.kind, a.start, a.end, item.project ? &*item.project : nullptr);
 }
 
 DayEdges dayEdges(const std::vector<EdgePiece>& pieces, double dayStart, double dayEnd, std::vector<bool>* lead) {

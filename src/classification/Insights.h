@@ -106,6 +106,8 @@ struct EdgePiece {
     double end = 0;
     std::int64_t project = 0;
 };
+// A piece of time as the rule sees it: idle time and time without a project count as none.
+EdgePiece edgePiece(Activity::Kind kind, double start, double end, const Project* project);
 // An item as the rule sees it.
 EdgePiece edgePiece(const Classified& item);
 // The edges of a day [dayStart, dayEnd) from its pieces, in time order; `lead`,

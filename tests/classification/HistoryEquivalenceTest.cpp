@@ -2,6 +2,7 @@
 // of texts, the day digests) against the straightforward computation: every
 // activity of every day read, merged, clipped and classified on its own, then
 // added up by Insights and the billing totals. Randomized histories, span by span.
+#include "BilledDays.h"
 #include "Fixtures.h"
 #include "SampleHistory.h"
 #include "TempDatabase.h"
@@ -159,26 +160,15 @@ protected:
             const double firstDay = totals.daily.front().day;
             const auto days = Insights::daily(expected, firstDay, int(totals.daily.size()), cal);
             // Each day's billable time and amount: what is billed on it.
-            std::map<double, std::map<std::int64_t, std::pair<Project, double>>> billedDays;
-            for (const Classified& c : billed)
-                if (c.activity.kind != Activity::Kind::idle && c.project && c.project->billable) {
-                    auto& entry = billedDays[cal.startOfDay(c.billedAt())][c.project->id];
-                    entry.first = *c.project;
-                    entry.second += Insights::seconds(c);
-                }
+            std::map<double, BilledDay> billedOn = billedDays(billed, cal);
             ASSERT_EQ(days.size(), totals.daily.size());
             for (std::size_t i = 0; i < days.size(); ++i) {
                 EXPECT_EQ(totals.daily[i].day, days[i].day);
-                double billable = 0;
-                std::int64_t cents = 0;
-                for (const auto& [id, entry] : billedDays[days[i].day]) {
-                    billable += entry.second;
-                    cents += entry.first.amountCentsForDaySeconds(entry.second);
-                }
+                const BilledDay& b = billedOn[days[i].day];
                 // Its time without billing as it fell, its billable time as billed.
-                EXPECT_NEAR(totals.daily[i].active, days[i].active - days[i].billable + billable, 1e-6);
-                EXPECT_NEAR(totals.daily[i].billable, billable, 1e-6);
-                EXPECT_EQ(totals.daily[i].amountCents, cents);
+                EXPECT_NEAR(totals.daily[i].active, days[i].active - days[i].billable + b.seconds, 1e-6);
+                EXPECT_NEAR(totals.daily[i].billable, b.seconds, 1e-6);
+                EXPECT_EQ(totals.daily[i].amountCents, b.cents);
             }
         }
     }

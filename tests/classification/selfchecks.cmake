@@ -38,5 +38,6 @@ set_tests_properties(bench_history_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mém
 # One launch of the program over a database, for the kept-digests test.
 add_executable(kept_digests_probe ${CMAKE_CURRENT_LIST_DIR}/probe/KeptDigestsProbe.cpp)
 target_link_libraries(kept_digests_probe PRIVATE orvalie_core)
+target_include_directories(kept_digests_probe PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 add_dependencies(test_classification kept_digests_probe)
 target_compile_definitions(test_classification PRIVATE KEPT_DIGESTS_PROBE="$<TARGET_FILE:kept_digests_probe>")

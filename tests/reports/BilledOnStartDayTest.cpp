@@ -84,6 +84,21 @@ void await(const std::function<bool()>& done) {
     loop.exec();
 }
 
+// The statement of the period [from, to) as the page gives it: read on its
+// worker as it is shown, and read here. Empty when the page never became ready.
+std::vector<ReportsDrawing> statementDrawings(Stores& s, double from, double to, double now) {
+    ReportsFilters f;
+    f.period = ReportPeriod::custom;
+    f.customStart = from;
+    f.customEnd = Format::calendar().addDays(to, -1);
+    ReportsPageModel model(s.all(), ReportTemplate::statement);
+    model.setFilters(f);
+    await([&] { return !model.computing(); });
+    if (!model.ready())
+        return {};
+    return {model.drawing(), ReportsPageModel::compute(f, now, s.all())};
+}
+
 void expectTotals(const BillingTotals& got, const BillingTotals& expected) {
     EXPECT_EQ(got.toBillCents, expected.toBillCents);
     EXPECT_DOUBLE_EQ(got.toBillSeconds, expected.toBillSeconds);
@@ -173,16 +188,9 @@ TEST(BilledOnStartDay, PageExportsAndToBillCardAgree) {
         }
 
         // The page, read on its worker as it is shown, and read here.
-        ReportsFilters f;
-        f.period = ReportPeriod::custom;
-        f.customStart = c.from;
-        f.customEnd = Format::calendar().addDays(c.to, -1);
-        ReportsPageModel model(s.all(), ReportTemplate::statement);
-        model.setFilters(f);
-        await([&] { return !model.computing(); });
-        ASSERT_TRUE(model.ready());
-        const ReportsDrawing here = ReportsPageModel::compute(f, c.now, s.all());
-        for (const ReportsDrawing* d : {&model.drawing(), &here}) {
+        const std::vector<ReportsDrawing> drawings = statementDrawings(s, c.from, c.to, c.now);
+        ASSERT_EQ(drawings.size(), 2u) << "the page never became ready";
+        for (const ReportsDrawing* d : {&drawings[0], &drawings[1]}) {
             ASSERT_FALSE(d->error);
             EXPECT_EQ(d->from, c.from);
             EXPECT_EQ(d->to, c.to);
@@ -207,7 +215,8 @@ TEST(BilledOnStartDay, PageExportsAndToBillCardAgree) {
         ASSERT_TRUE(card.totals());
         expectTotals(*card.totals(), c.dashboard);
         const double today = Format::calendar().startOfDay(c.now);
-        ReportsFilters history = f;
+        ReportsFilters history;
+        history.period = ReportPeriod::custom;
         history.customStart = day(2026, 11, 1);
         history.customEnd = Format::calendar().addDays(today, -1);
         expectTotals(ReportsPageModel::compute(history, c.now, s.all()).totals, c.dashboard);
@@ -295,16 +304,9 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
                 }
 
                 // The reports page, on its worker and here, its statement and its bar.
-                ReportsFilters f;
-                f.period = ReportPeriod::custom;
-                f.customStart = period.from;
-                f.customEnd = Format::calendar().addDays(period.to, -1);
-                ReportsPageModel model(s.all(), ReportTemplate::statement);
-                model.setFilters(f);
-                await([&] { return !model.computing(); });
-                ASSERT_TRUE(model.ready());
-                const ReportsDrawing here = ReportsPageModel::compute(f, now, s.all());
-                for (const ReportsDrawing* d : {&model.drawing(), &here}) {
+                const std::vector<ReportsDrawing> drawings = statementDrawings(s, period.from, period.to, now);
+                ASSERT_EQ(drawings.size(), 2u) << "the page never became ready";
+                for (const ReportsDrawing* d : {&drawings[0], &drawings[1]}) {
                     ASSERT_FALSE(d->error);
                     EXPECT_EQ(d->report.amountCents, cents);
                     EXPECT_DOUBLE_EQ(d->report.billable, seconds);

@@ -7,6 +7,7 @@
 // many days' digests were read from the file and how many computed.
 //
 //   kept_digests_probe <database>
+#include "BilledDays.h"
 #include "classification/Catalog.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
@@ -117,23 +118,13 @@ int main(int argc, char** argv) {
     const Summary summary = Insights::summary(items, billed, cal);
     const double firstDay = kept->daily.empty() ? cal.startOfDay(now) : kept->daily.front().day;
     auto daily = Insights::daily(items, firstDay, int(kept->daily.size()), cal);
-    std::map<double, std::map<std::int64_t, std::pair<Project, double>>> billedDays;
-    for (const Classified& c : billed)
-        if (c.activity.kind != Activity::Kind::idle && c.project && c.project->billable) {
-            auto& entry = billedDays[cal.startOfDay(c.billedAt())][c.project->id];
-            entry.first = *c.project;
-            entry.second += Insights::seconds(c);
-        }
+    std::map<double, BilledDay> billedOn = billedDays(billed, cal);
     for (DayTotal& d : daily) {
         // Its time without billing as it fell, its billable time as billed.
-        d.active -= d.billable;
-        d.billable = 0;
-        d.amountCents = 0;
-        for (const auto& [id, entry] : billedDays[d.day]) {
-            d.active += entry.second;
-            d.billable += entry.second;
-            d.amountCents += entry.first.amountCentsForDaySeconds(entry.second);
-        }
+        const BilledDay& b = billedOn[d.day];
+        d.active = d.active - d.billable + b.seconds;
+        d.billable = b.seconds;
+        d.amountCents = b.cents;
     }
     const BillingTotals bill = BillingTotals::compute(billed, billing.statuses(billed), Insights::distantPast, now);
 
