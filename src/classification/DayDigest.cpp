@@ -220,15 +220,12 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, dou
         }
         if (!inSpan(d.day))
             continue;
+        // Time counts where it fell; only money follows the billing rule, below.
         out.active += d.active;
+        out.billable += d.billable;
         out.distraction += d.distraction;
-        for (const DayDigest::ProjectSeconds& e : d.projects) {
-            const Project* p = d.project(e.project);
-            ProjectTotal& total = projectTotal(e.project, p);
-            // A billable project's hours are those its amount is priced on, below.
-            if (!(p && p->billable))
-                total.seconds += e.seconds;
-        }
+        for (const DayDigest::ProjectSeconds& e : d.projects)
+            projectTotal(e.project, d.project(e.project)).seconds += e.seconds;
         for (const DayDigest::CategorySeconds& e : d.categories) {
             auto it = categoryIndex.constFind(e.category);
             if (it == categoryIndex.constEnd()) {
@@ -242,8 +239,7 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, dou
             out.byCategory[*it].seconds += e.seconds;
         }
         dailyOf.insert(d.day, out.daily.size());
-        // The day's billable time comes below, on the day it is billed on.
-        out.daily.push_back(DayTotal{d.day, std::max(0.0, d.active - d.billable), 0, 0});
+        out.daily.push_back(DayTotal{d.day, d.active, d.billable, 0});
     }
 
     // Each project's day priced once: the amount from all its time, shared
@@ -266,14 +262,9 @@ SpanTotals SpanTotals::make(const std::vector<DayDigest>& days, double from, dou
         const Project* p = priced.value(key.first);
         const std::int64_t cents = p->amountCentsForDaySeconds(s);
         ProjectTotal& total = projectTotal(key.first, p);
-        total.seconds += s;
         total.amountCents = saturatingAdd(total.amountCents, cents);
-        out.billable += s;
-        if (const auto d = dailyOf.constFind(key.second); d != dailyOf.constEnd()) {
-            out.daily[*d].active += s;
-            out.daily[*d].billable += s;
+        if (const auto d = dailyOf.constFind(key.second); d != dailyOf.constEnd())
             out.daily[*d].amountCents = saturatingAdd(out.daily[*d].amountCents, cents);
-        }
     }
     for (const ProjectTotal& t : out.byProject)
         out.amountCents = saturatingAdd(out.amountCents, t.amountCents);

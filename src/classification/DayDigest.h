@@ -101,14 +101,14 @@ struct SpanTotals {
     std::int64_t amountCents = 0;
     std::vector<ProjectTotal> byProject;     // largest time first
     std::vector<CategoryTotal> byCategory;   // largest time first
-    // One per day that has a digest, in day order: its time without billing as
-    // it fell, its billable time on the day it is billed on (as the chart draws them).
+    // One per day that has a digest, in day order: its time as it fell (as the
+    // chart draws it) and the amount billed on it.
     std::vector<DayTotal> daily;
     BillingTotals billing;
 
     // From the digests of a span's days in day order. Time counts on the days
-    // of [from, to); billable time and money on the days of [from, to) it is
-    // billed on, which needs the day before `from` and the days after `to`
-    // that a run open at its end goes on into (Workspace::billingDigests()).
+    // of [from, to) it fell on; money on the days of [from, to) it is billed
+    // on, which needs the day before `from` and the days after `to` that a run
+    // open at its end goes on into (Workspace::billingDigests()).
     static SpanTotals make(const std::vector<DayDigest>& days, double from = -qInf(), double to = qInf());
 };

@@ -128,29 +128,77 @@ std::pair<double, double> billingSpan(double from, double to, double longest, co
     return {readFrom, std::max(readTo, to)};
 }
 
+namespace {
+
+// Walks pieces in time order day by day: `visit(first, last, dayStart, leadStart, lead)`
+// for the pieces [first, last) of each day.
+template <class Visit>
+void walkDays(const std::vector<EdgePiece>& pieces, const ProgramCalendar& calendar, RunCarry& carry, Visit visit) {
+    std::vector<EdgePiece> ofDay;
+    std::vector<bool> lead;
+    for (std::size_t first = 0; first < pieces.size();) {
+        const double day = calendar.startOfDay(pieces[first].start);
+        const double next = calendar.endOfDay(pieces[first].start);
+        std::size_t last = first;
+        while (last < pieces.size() && pieces[last].start < next)
+            ++last;
+        ofDay.assign(pieces.begin() + std::ptrdiff_t(first), pieces.begin() + std::ptrdiff_t(last));
+        const double leadStart = carry.lead(day, dayEdges(ofDay, day, next, &lead));
+        visit(first, last, day, leadStart, lead);
+        first = last;
+    }
+}
+
+}  // namespace
+
+bool runGoesOn(const std::vector<Classified>& read, double to, double readTo, const ProgramCalendar& calendar) {
+    if (calendar.startOfDay(readTo) != readTo)
+        return false;  // a bound within a day cuts the time there
+    std::vector<EdgePiece> pieces;
+    pieces.reserve(read.size());
+    for (const Classified& item : read)
+        pieces.push_back(edgePiece(item));
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const EdgePiece& a, const EdgePiece& b) { return a.start < b.start; });
+    RunCarry carry;
+    walkDays(pieces, calendar, carry, [](auto&&...) {});
+    const std::optional<double> open = carry.openAt(readTo);
+    return open && *open < to;
+}
+
+void readRunToItsEnd(std::vector<Classified>& read, double to, double readTo, double now,
+                     const ProgramCalendar& calendar,
+                     const std::function<std::vector<Classified>(double, double)>& more) {
+    while (readTo < now && runGoesOn(read, to, readTo, calendar)) {
+        const double next = calendar.endOfDay(readTo);
+        if (next <= readTo)
+            return;
+        std::vector<Classified> day = more(readTo, next);
+        if (day.empty())
+            return;
+        read.insert(read.end(), std::make_move_iterator(day.begin()), std::make_move_iterator(day.end()));
+        readTo = next;
+    }
+}
+
 std::vector<Classified> billedIn(std::vector<Classified> read, double from, double to,
                                  const ProgramCalendar& calendar) {
     std::stable_sort(read.begin(), read.end(), [](const Classified& a, const Classified& b) {
         return a.activity.start < b.activity.start;
     });
     // Day by day, in order: where each day's lead run started.
-    RunCarry carry;
     std::vector<EdgePiece> pieces;
-    std::vector<bool> lead;
-    for (std::size_t first = 0; first < read.size();) {
-        const double day = calendar.startOfDay(read[first].activity.start);
-        const double next = calendar.endOfDay(read[first].activity.start);
-        std::size_t last = first;
-        pieces.clear();
-        while (last < read.size() && read[last].activity.start < next)
-            pieces.push_back(edgePiece(read[last++]));
-        const double leadStart = carry.lead(day, dayEdges(pieces, day, next, &lead));
-        if (leadStart != day)
-            for (std::size_t i = first; i < last; ++i)
-                if (lead[i - first])
-                    read[i].runStart = leadStart;
-        first = last;
-    }
+    pieces.reserve(read.size());
+    for (const Classified& item : read)
+        pieces.push_back(edgePiece(item));
+    RunCarry carry;
+    walkDays(pieces, calendar, carry,
+             [&](std::size_t first, std::size_t last, double day, double leadStart, const std::vector<bool>& lead) {
+                 if (leadStart != day)
+                     for (std::size_t i = first; i < last; ++i)
+                         if (lead[i - first])
+                             read[i].runStart = leadStart;
+             });
 
     std::vector<Classified> whole;
     whole.reserve(read.size());
@@ -190,29 +238,29 @@ QString documentName(const QString& path) {
 
 namespace {
 
-// The billable time and amounts of a summary: each billable project's time
-// priced per day, so each day's time is rounded on its own; `day` gives the day
-// an item's time is billed on.
+// The amounts of a summary: each billable project's time priced per day, so
+// each day's time is rounded on its own; `day` gives the day an item's time is
+// billed on.
 template <class Day>
-void addBilling(Summary& out, Totals<std::int64_t, ProjectTotal>& projects, const std::vector<Classified>& billed,
-                Day day) {
-    QHash<std::int64_t, QMap<double, double>> billableByDay;
+void addAmounts(Totals<std::int64_t, ProjectTotal>& projects, const std::vector<Classified>& billed, Day day) {
+    QHash<std::int64_t, std::pair<const Project*, QMap<double, double>>> billableByDay;
     for (const Classified& item : billed) {
         if (isIdle(item) || !item.project || !item.project->billable)
             continue;
-        const double s = seconds(item);
-        out.billable += s;
-        billableByDay[item.project->id][day(item)] += s;
+        auto& [project, byDay] = billableByDay[item.project->id];
+        project = &*item.project;
+        byDay[day(item)] += seconds(item);
     }
     for (auto it = billableByDay.constBegin(); it != billableByDay.constEnd(); ++it) {
-        ProjectTotal& total = projects.entries[projects.index.value(it.key())];
-        for (double daySeconds : *it)
-            total.amountCents += total.project->amountCentsForDaySeconds(daySeconds);
+        const auto& [project, byDay] = *it;
+        // Its entry even when none of its time fell in the span.
+        ProjectTotal& total = projects.at(it.key(), [&] { return ProjectTotal{*project, 0, 0}; });
+        for (double daySeconds : byDay)
+            total.amountCents += project->amountCentsForDaySeconds(daySeconds);
     }
 }
 
-Summary timeSummary(const std::vector<Classified>& items, Totals<std::int64_t, ProjectTotal>& projects,
-                    bool billableTime) {
+Summary timeSummary(const std::vector<Classified>& items, Totals<std::int64_t, ProjectTotal>& projects) {
     Summary out;
     Totals<std::int64_t, CategoryTotal> categories;
     Totals<QString, LabelTotal> labels, apps, domains, documents;
@@ -223,11 +271,10 @@ Summary timeSummary(const std::vector<Classified>& items, Totals<std::int64_t, P
         const Activity& a = item.activity;
         const double s = seconds(item);
         out.active += s;
-        const bool billable = item.project && item.project->billable;
-        ProjectTotal& project =
-            projects.at(item.project ? item.project->id : 0, [&] { return ProjectTotal{item.project, 0, 0}; });
-        if (!billable || billableTime)
-            project.seconds += s;
+        if (item.project && item.project->billable)
+            out.billable += s;
+        projects.at(item.project ? item.project->id : 0, [&] { return ProjectTotal{item.project, 0, 0}; }).seconds +=
+            s;
         categories.at(item.category ? item.category->id : 0, [&] { return CategoryTotal{item.category, 0}; })
             .seconds += s;
         addLabel(labels, a.label(), a.bundleID, s);
@@ -258,9 +305,8 @@ void finish(Summary& out, Totals<std::int64_t, ProjectTotal>& projects) {
 
 Summary summary(const std::vector<Classified>& items, const ProgramCalendar& calendar) {
     Totals<std::int64_t, ProjectTotal> projects;
-    Summary out = timeSummary(items, projects, true);
-    addBilling(out, projects, items,
-               [&](const Classified& item) { return calendar.startOfDay(item.activity.start); });
+    Summary out = timeSummary(items, projects);
+    addAmounts(projects, items, [&](const Classified& item) { return calendar.startOfDay(item.activity.start); });
     finish(out, projects);
     return out;
 }
@@ -268,13 +314,9 @@ Summary summary(const std::vector<Classified>& items, const ProgramCalendar& cal
 Summary summary(const std::vector<Classified>& items, const std::vector<Classified>& billed,
                 const ProgramCalendar& calendar) {
     Totals<std::int64_t, ProjectTotal> projects;
-    // A billable project's hours are those its amount is priced on.
-    Summary out = timeSummary(items, projects, false);
-    for (const Classified& item : billed)
-        if (!isIdle(item) && item.project && item.project->billable)
-            projects.at(item.project->id, [&] { return ProjectTotal{item.project, 0, 0}; }).seconds +=
-                seconds(item);
-    addBilling(out, projects, billed, [&](const Classified& item) { return calendar.startOfDay(item.billedAt()); });
+    // Every time figure is the time that fell in the span; only money follows the billing rule.
+    Summary out = timeSummary(items, projects);
+    addAmounts(projects, billed, [&](const Classified& item) { return calendar.startOfDay(item.billedAt()); });
     finish(out, projects);
     return out;
 }

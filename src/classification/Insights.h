@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -121,6 +122,10 @@ public:
     double lead(double dayStart, const DayEdges& edges);
     // The start of the day of the last lead run's start.
     double leadDay() const { return leadDay_; }
+    // Where the run open at the end of the last day walked started, when that end is `at`.
+    std::optional<double> openAt(double at) const {
+        return project_ != 0 && at_ == at ? std::optional<double>(start_) : std::nullopt;
+    }
 
 private:
     std::int64_t project_ = 0;
@@ -135,6 +140,15 @@ private:
 // longest activity, to take in the work that goes on past it. A bound within
 // a day is read as it is: the time is cut there, as it fell.
 std::pair<double, double> billingSpan(double from, double to, double longest, const ProgramCalendar& calendar);
+// Whether a read that ends at `readTo` ends inside a run that started before
+// `to`: the period bills that run whole, so the read must go on to its end.
+bool runGoesOn(const std::vector<Classified>& read, double to, double readTo, const ProgramCalendar& calendar);
+// Reads on from `readTo` (`more` gives the items of a span), a day at a time,
+// while runGoesOn() and the days are before `now`: a run is billed alike in
+// every period however many days it lasts.
+void readRunToItsEnd(std::vector<Classified>& read, double to, double readTo, double now,
+                     const ProgramCalendar& calendar,
+                     const std::function<std::vector<Classified>(double, double)>& more);
 // The items billed in [from, to), from those read over billingSpan(): each
 // whose run starts in the period, whole (the pieces a midnight cut apart are
 // joined again), with runStart set where it continues a run of an earlier day.

@@ -287,6 +287,8 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
     read.projects_ = projects_.projects();
     read.generation_ = generation_;
     read.cache_ = dayCache_;
+    read.calendar_ = Format::calendar();
+    read.now_ = Clock::shared().now();
     // The days are cut here: the calendar reads the preferences, which belong to this thread.
     // Only those the stored rows reach; a file that cannot say is read here, where
     // the failure is told.
@@ -298,8 +300,8 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
     }
     if (!stored)
         return read;
-    const ProgramCalendar cal = Format::calendar();
-    const double todayStart = cal.startOfDay(Clock::shared().now());
+    const ProgramCalendar& cal = *read.calendar_;
+    const double todayStart = cal.startOfDay(read.now_);
     for (double cursor = cal.startOfDay(std::max(from, stored->first)); cursor < to && cursor <= std::max(stored->last, todayStart);) {
         const double next = cal.endOfDay(cursor);
         if (next <= cursor)
@@ -350,6 +352,25 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
     return out;
 }
 
+std::vector<Classified> Workspace::SpanRead::billedIn(Database& reader, double billedFrom, double billedTo,
+                                                      const std::atomic<bool>* cancel) {
+    std::vector<Classified> read = items(reader, cancel);
+    const ProgramCalendar cal = calendar_ ? *calendar_ : Format::calendar();
+    if (!(cancel && *cancel)) {
+        std::optional<ActivityStore> store;
+        std::optional<Catalog> catalog;
+        Insights::readRunToItsEnd(read, billedTo, to, now_, cal, [&](double a, double b) {
+            if (!store) {
+                store.emplace(reader);
+                store->refresh();
+                catalog.emplace(&reader, categories_, rules_);
+            }
+            return readSpan(*store, *catalog, projects_, a, b, nullptr);
+        });
+    }
+    return Insights::billedIn(std::move(read), billedFrom, billedTo, cal);
+}
+
 void Workspace::keep(SpanRead&& read) {
     read.cache_.clear();
     std::vector<std::vector<Classified>> dropped;
@@ -388,14 +409,20 @@ std::pair<double, double> Workspace::billingSpan(double from, double to) const {
     return Insights::billingSpan(from, to, store_ ? store_->longest() : 0, Format::calendar());
 }
 
-std::vector<Classified> Workspace::billedIn(double from, double to) {
+std::vector<Classified> Workspace::billingRead(double from, double to) {
     const auto [readFrom, readTo] = billingSpan(from, to);
-    return Insights::billedIn(items(readFrom, readTo), from, to, Format::calendar());
+    std::vector<Classified> read = items(readFrom, readTo);
+    Insights::readRunToItsEnd(read, to, readTo, Clock::shared().now(), Format::calendar(),
+                              [this](double a, double b) { return items(a, b); });
+    return read;
+}
+
+std::vector<Classified> Workspace::billedIn(double from, double to) {
+    return Insights::billedIn(billingRead(from, to), from, to, Format::calendar());
 }
 
 Summary Workspace::summary(double from, double to) {
-    const auto [readFrom, readTo] = billingSpan(from, to);
-    std::vector<Classified> read = items(readFrom, readTo);
+    std::vector<Classified> read = billingRead(from, to);
     // The time of the span is what items(from, to) gives: the read cut at its bounds.
     std::vector<Classified> fell;
     fell.reserve(read.size());

@@ -1,6 +1,7 @@
 #pragma once
 #include "classification/Catalog.h"
 #include "classification/DayDigest.h"
+#include "storage/ProgramCalendar.h"
 #include "storage/Classified.h"
 
 #include <QHash>
@@ -20,7 +21,6 @@ class BillingStore;
 class DigestKeeper;
 class Database;
 class Timer;
-class ProgramCalendar;
 class ProjectStore;
 class SearchIndexFill;
 
@@ -48,6 +48,9 @@ public:
     // What to read for the items billed in [from, to): Insights::billingSpan()
     // with the longest stored activity.
     std::pair<double, double> billingSpan(double from, double to) const;
+    // What billing [from, to) reads: billingSpan(), and on to the end of a run
+    // open at its end however many days it lasts.
+    std::vector<Classified> billingRead(double from, double to);
     // Those items (Insights::billedIn()): work that runs on past midnight counts
     // on the day it started, and a period takes it by that start, whole.
     std::vector<Classified> billedIn(double from, double to);
@@ -95,6 +98,10 @@ public:
         // read and classified. Stops between two days once `cancel` is set
         // (what it returns then is partial). Throws DatabaseError.
         std::vector<Classified> items(Database& reader, const std::atomic<bool>* cancel = nullptr);
+        // The items billed in [billedFrom, billedTo) (Insights::billedIn()) from a
+        // read over billingSpan(), read on to the end of a run open at its end.
+        std::vector<Classified> billedIn(Database& reader, double billedFrom, double billedTo,
+                                         const std::atomic<bool>* cancel = nullptr);
 
     private:
         friend class Workspace;
@@ -107,6 +114,8 @@ public:
         std::vector<Rule> rules_;
         std::vector<Project> projects_;
         std::vector<Cut> cuts_;
+        std::optional<ProgramCalendar> calendar_;  // made here: it reads the preferences
+        double now_ = 0;
         QHash<double, CachedDay> cache_;  // shared with the workspace's, never changed here
         std::vector<std::pair<double, CachedDay>> fresh_;  // whole days read by the worker
         std::uint64_t generation_ = 0;

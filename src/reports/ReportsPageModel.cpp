@@ -111,7 +111,7 @@ struct ReportsPageModel::Reading {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            std::vector<Classified> items = Insights::billedIn(span.items(db, &cancel), from, to, Format::calendar());
+            std::vector<Classified> items = span.billedIn(db, from, to, &cancel);
             if (!cancel) {
                 BillingStore billing(&db);
                 BillingStatuses statuses = billing.statuses(items);

@@ -312,6 +312,42 @@ TEST_F(MCPToolsTest, SummaryTotalsProjectsAndCategories) {
         EXPECT_TRUE(c.toObject().value(QStringLiteral("category")).isString());
 }
 
+// Work that runs on past midnight: each day's minutes are those that fell on
+// it, as the timeline shows them; its money is billed on the day it started.
+TEST_F(MCPToolsTest, SummaryMinutesAsTheyFellAmountsAsBilled) {
+    const std::int64_t audit = addProject(QStringLiteral("Audit"));
+    Project p = projects.projects().front();
+    ASSERT_EQ(p.id, audit);
+    p.billable = true;
+    p.rateKind = Project::RateKind::day;
+    p.rateCents = 50000;
+    p.rounding = Project::Rounding::day;
+    p.dayHours = 7;
+    projects.save(p);
+    // Monday 16 June 23:00 to Tuesday 01:00, as the recorder cuts it at midnight.
+    const std::int64_t a = add(activity(paris(2025, 6, 16, 23), paris(2025, 6, 17), QStringLiteral("Editor"), QStringLiteral("x")));
+    const std::int64_t b = add(activity(paris(2025, 6, 17), paris(2025, 6, 17, 1), QStringLiteral("Editor"), QStringLiteral("x")));
+    ASSERT_TRUE(catalog.assign({a, b}, audit, std::nullopt, QStringLiteral("manual")));
+    struct Case {
+        const char* from;
+        const char* to;
+        int minutes;
+        double euros;
+    };
+    for (const Case& c : {Case{"2025-06-16", "2025-06-16", 60, 500}, Case{"2025-06-17", "2025-06-17", 60, 0},
+                          Case{"2025-06-16", "2025-06-17", 120, 500}}) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        const QJsonObject s = ok(QStringLiteral("get_summary"), {{QStringLiteral("from"), QString::fromLatin1(c.from)},
+                                                                 {QStringLiteral("to"), QString::fromLatin1(c.to)}});
+        EXPECT_EQ(s.value(QStringLiteral("active_minutes")).toInteger(), c.minutes);
+        EXPECT_EQ(s.value(QStringLiteral("billable_minutes")).toInteger(), c.minutes);
+        EXPECT_DOUBLE_EQ(s.value(QStringLiteral("amount_eur")).toDouble(), c.euros);
+        const QJsonArray byProject = s.value(QStringLiteral("by_project")).toArray();
+        ASSERT_EQ(byProject.size(), 1);
+        EXPECT_EQ(byProject[0].toObject().value(QStringLiteral("minutes")).toInteger(), c.minutes);
+    }
+}
+
 // A default category reads in the program's language in the answers, as the
 // block's title does; the stored name stays as it is.
 TEST_F(MCPToolsTest, DefaultCategoriesInTheProgramLanguage) {

@@ -159,16 +159,14 @@ protected:
             ASSERT_FALSE(totals.daily.empty());
             const double firstDay = totals.daily.front().day;
             const auto days = Insights::daily(expected, firstDay, int(totals.daily.size()), cal);
-            // Each day's billable time and amount: what is billed on it.
+            // Each day's time as it fell, and the amount billed on it.
             std::map<double, BilledDay> billedOn = billedDays(billed, cal);
             ASSERT_EQ(days.size(), totals.daily.size());
             for (std::size_t i = 0; i < days.size(); ++i) {
                 EXPECT_EQ(totals.daily[i].day, days[i].day);
-                const BilledDay& b = billedOn[days[i].day];
-                // Its time without billing as it fell, its billable time as billed.
-                EXPECT_NEAR(totals.daily[i].active, days[i].active - days[i].billable + b.seconds, 1e-6);
-                EXPECT_NEAR(totals.daily[i].billable, b.seconds, 1e-6);
-                EXPECT_EQ(totals.daily[i].amountCents, b.cents);
+                EXPECT_NEAR(totals.daily[i].active, days[i].active, 1e-6);
+                EXPECT_NEAR(totals.daily[i].billable, days[i].billable, 1e-6);
+                EXPECT_EQ(totals.daily[i].amountCents, billedOn[days[i].day].cents);
             }
         }
     }

@@ -196,7 +196,8 @@ TEST_F(RemindersTest, TheRecapGivesTheWeeksAmountAsBilled) {
     checkAt(october(23, 17));
     ASSERT_EQ(posted(weekly), 1);
     const QString body = notifier.posted.last().body;
-    EXPECT_TRUE(body.startsWith(QStringLiteral("5 h 00 de travail, dont 4 h 00 facturables"))) << body.toStdString();
+    // Its hours as they fell in the week; its money as billed in it (Sunday's evening is billed on Sunday).
+    EXPECT_TRUE(body.startsWith(QStringLiteral("5 h 00 de travail, dont 5 h 00 facturables"))) << body.toStdString();
     EXPECT_TRUE(body.contains(Format::euros(50000))) << body.toStdString();
     EXPECT_EQ(workspace.summary(Format::calendar().startOfWeek(october(23, 17)), october(23, 17)).amountCents, 50000);
 }

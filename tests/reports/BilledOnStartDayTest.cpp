@@ -254,12 +254,14 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
     struct Period {
         const char* name;
         double from, to;
-        bool holds;  // the evening's work is billed in it
+        bool holds;       // the evening's work is billed in it
+        double monday;    // of its time, what fell on Monday in the period
+        double tuesday;   // and on Tuesday
     };
     const Period periods[] = {
-        {"a period that ends at that midnight", day(2026, 12, 14), midnight, true},
-        {"a period that begins at that midnight", midnight, day(2026, 12, 17), false},
-        {"the week", day(2026, 12, 14), day(2026, 12, 17), true},
+        {"a period that ends at that midnight", day(2026, 12, 14), midnight, true, 300, 0},
+        {"a period that begins at that midnight", midnight, day(2026, 12, 17), false, 0, 1200},
+        {"the week", day(2026, 12, 14), day(2026, 12, 17), true, 300, 1200},
     };
     const std::pair<Entered, const char*> ways[] = {
         {Entered::byHand, "entered by hand"}, {Entered::imported, "imported"}, {Entered::recorded, "recorded"}};
@@ -274,20 +276,27 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
                 SCOPED_TRACE(std::string(howName) + ", " + rate.name + ", " + period.name);
                 const std::int64_t cents = period.holds ? rate.whole : 0;
                 const double seconds = period.holds ? 1500 : 0;
+                const double fell = period.monday + period.tuesday;
 
                 // The dashboard and the projects page: time as it fell, money as billed.
                 const Summary summary = s.workspace.summary(period.from, period.to);
                 EXPECT_EQ(summary.amountCents, cents);
-                EXPECT_DOUBLE_EQ(summary.billable, seconds);
+                EXPECT_DOUBLE_EQ(summary.billable, fell);
+                EXPECT_DOUBLE_EQ(summary.active, fell);
                 std::int64_t projectCents = 0;
-                for (const ProjectTotal& t : summary.byProject)
+                for (const ProjectTotal& t : summary.byProject) {
                     projectCents += t.amountCents;
+                    EXPECT_DOUBLE_EQ(t.seconds, fell);
+                }
                 EXPECT_EQ(projectCents, cents);
 
                 // The totals the agent's summary, the chart and the to-bill card read.
                 const SpanTotals totals = s.workspace.totals(period.from, period.to);
                 EXPECT_EQ(totals.amountCents, cents);
-                EXPECT_DOUBLE_EQ(totals.billable, seconds);
+                EXPECT_DOUBLE_EQ(totals.billable, fell);
+                EXPECT_DOUBLE_EQ(totals.active, fell);
+                for (const ProjectTotal& t : totals.byProject)
+                    EXPECT_DOUBLE_EQ(t.seconds, fell);
                 std::int64_t dailyCents = 0;
                 for (const DayTotal& d : totals.daily)
                     dailyCents += d.amountCents;
@@ -296,11 +305,13 @@ TEST(OnePeriodOneAmount, EveryPlaceGivesTheFigureOfTheDayTheWorkStarted) {
                 const SpanTotals chart = SpanTotals::make(s.workspace.billingDigests(period.from, period.to),
                                                           period.from, period.to);
                 EXPECT_EQ(chart.amountCents, cents);
-                // The chart draws the whole evening as billable on Monday, none of it
-                // as time without billing on Tuesday.
+                // The chart draws each day's time as it fell; its money on Monday.
                 for (const DayTotal& d : chart.daily) {
                     EXPECT_NEAR(d.active, d.billable, 1e-6) << d.day;
-                    EXPECT_DOUBLE_EQ(d.billable, period.holds && d.day == day(2026, 12, 14) ? 1500 : 0) << d.day;
+                    const bool monday = d.day == day(2026, 12, 14);
+                    EXPECT_DOUBLE_EQ(d.billable, monday ? period.monday : d.day == midnight ? period.tuesday : 0)
+                        << d.day;
+                    EXPECT_EQ(d.amountCents, monday ? cents : 0) << d.day;
                 }
 
                 // The reports page, on its worker and here, its statement and its bar.
@@ -372,5 +383,67 @@ TEST(OnePeriodOneAmount, OnlyWorkWithoutABreakGoesBackToItsDay) {
         ASSERT_EQ(billed.size(), c.billedDays.size());
         for (std::size_t i = 0; i < billed.size(); ++i)
             EXPECT_EQ(cal.startOfDay(billed[i].billedAt()), c.billedDays[i]) << i;
+    }
+}
+
+// A run of several days without a break is billed whole on the day it started,
+// in every period that holds that day, however long it lasts; the periods of
+// its later days bill none of it, and every time figure outside the reports
+// keeps the time that fell in its span.
+TEST(OnePeriodOneAmount, ARunOfManyDaysIsBilledWholeOnItsFirstDay) {
+    LanguageScope scope;
+    // Tuesday 15 December 22:00 to Friday 18 at 03:00: 2 h, 24 h, 24 h and 3 h.
+    const double tuesday = day(2026, 12, 15), wednesday = day(2026, 12, 16), thursday = day(2026, 12, 17),
+                 friday = day(2026, 12, 18), saturday = day(2026, 12, 19);
+    const double now = at(2027, 1, 5, 12);
+    const std::pair<double, double> rows[] = {{at(2026, 12, 15, 22), wednesday},
+                                              {wednesday, thursday},
+                                              {thursday, friday},
+                                              {friday, at(2026, 12, 18, 3)}};
+    // 500 € a day of 7 h, unrounded: 53 h are 3 785,71 €.
+    const std::int64_t whole = 378571;
+    struct Period {
+        const char* name;
+        double from, to;
+        std::int64_t cents;
+        double fell;  // the run's time in the period
+    };
+    const Period periods[] = {
+        {"its first day", tuesday, wednesday, whole, 2 * 3600.0},
+        {"the month", day(2026, 12, 1), day(2027, 1, 1), whole, 53 * 3600.0},
+        {"its second day", wednesday, thursday, 0, 24 * 3600.0},
+        {"its last day", friday, saturday, 0, 3 * 3600.0},
+    };
+    Stores s(now);
+    Project p = project(0, QStringLiteral("Karvel"), std::nullopt, R::none, 50000, K::day, 7);
+    const std::int64_t projectID = s.projects.save(p);
+    std::vector<std::int64_t> ids;
+    for (const auto& [start, end] : rows) {
+        Activity row;
+        row.start = start;
+        row.end = end;
+        row.kind = Activity::Kind::manual;
+        row.appName = QStringLiteral("Atelier");
+        ids.push_back(s.store.insert(row));
+    }
+    ASSERT_TRUE(s.catalog.assign(ids, projectID, std::nullopt, QStringLiteral("manual")));
+
+    for (const Period& period : periods) {
+        SCOPED_TRACE(period.name);
+        const std::vector<ReportsDrawing> drawings = statementDrawings(s, period.from, period.to, now);
+        ASSERT_EQ(drawings.size(), 2u) << "the page never became ready";
+        for (const ReportsDrawing* d : {&drawings[0], &drawings[1]}) {
+            ASSERT_FALSE(d->error);
+            EXPECT_EQ(d->report.amountCents, period.cents);
+            EXPECT_DOUBLE_EQ(d->report.billable, period.cents ? 53 * 3600.0 : 0);
+        }
+        const Summary summary = s.workspace.summary(period.from, period.to);
+        EXPECT_EQ(summary.amountCents, period.cents);
+        EXPECT_DOUBLE_EQ(summary.active, period.fell);
+        EXPECT_DOUBLE_EQ(summary.billable, period.fell);
+        const SpanTotals totals = s.workspace.totals(period.from, period.to);
+        EXPECT_EQ(totals.amountCents, period.cents);
+        EXPECT_DOUBLE_EQ(totals.active, period.fell);
+        EXPECT_DOUBLE_EQ(totals.billable, period.fell);
     }
 }

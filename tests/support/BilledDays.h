@@ -13,7 +13,6 @@
 // billable project's time counted on the day its run started and priced per
 // project and day.
 struct BilledDay {
-    double seconds = 0;
     std::int64_t cents = 0;
 };
 
@@ -28,7 +27,6 @@ inline std::map<double, BilledDay> billedDays(const std::vector<Classified>& bil
     std::map<double, BilledDay> out;
     for (const auto& [day, projects] : byProject)
         for (const auto& [id, entry] : projects) {
-            out[day].seconds += entry.second;
             out[day].cents += entry.first.amountCentsForDaySeconds(entry.second);
         }
     return out;

@@ -119,13 +119,9 @@ int main(int argc, char** argv) {
     const double firstDay = kept->daily.empty() ? cal.startOfDay(now) : kept->daily.front().day;
     auto daily = Insights::daily(items, firstDay, int(kept->daily.size()), cal);
     std::map<double, BilledDay> billedOn = billedDays(billed, cal);
-    for (DayTotal& d : daily) {
-        // Its time without billing as it fell, its billable time as billed.
-        const BilledDay& b = billedOn[d.day];
-        d.active = d.active - d.billable + b.seconds;
-        d.billable = b.seconds;
-        d.amountCents = b.cents;
-    }
+    // Each day's time as it fell, and the amount billed on it.
+    for (DayTotal& d : daily)
+        d.amountCents = billedOn[d.day].cents;
     const BillingTotals bill = BillingTotals::compute(billed, billing.statuses(billed), Insights::distantPast, now);
 
     const QJsonObject out{
