@@ -105,11 +105,13 @@ int main(int& argc, char** argv) {
     const bool showWindow = !QApplication::arguments().contains(QStringLiteral("--no-window"));
 
     // An "orvalie:" link given to a new launch goes to the running copy, or is
-    // carried out by this one once it has started.
-    QString link;
-    for (const QString& argument : QApplication::arguments().mid(1))
-        if (argument.startsWith(QLatin1String("orvalie:"), Qt::CaseInsensitive))
-            link = argument;
+    // carried out by this one once it has started. It is sent as the command line
+    // holds it (QApplication left only the arguments it did not take): decoded, an
+    // invalid byte would become three and a link that fits would not.
+    QByteArray link;
+    for (int i = 1; i < argc; ++i)
+        if (qstrnicmp(argv[i], "orvalie:", 8) == 0)
+            link = argv[i];
 
     // One copy per identity and database: the lock decides, a second launch hands over and ends.
     SingleInstance instance(AppIdentity::running(), Database::defaultURL());
@@ -124,12 +126,12 @@ int main(int& argc, char** argv) {
         } else if (!instance.refusal().isEmpty()) {
             // The running copy answers with the outcome: a refused link is a failure here too.
             qCCritical(logApp, "Orvalie tourne déjà : le lien %s est refusé (%s)",
-                       qUtf8Printable(TextLimits::withoutControls(link)),
+                       qUtf8Printable(TextLimits::withoutControls(QString::fromUtf8(link))),
                        qUtf8Printable(TextLimits::withoutControls(instance.refusal())));
             return 1;
         } else {
             qCInfo(logApp, "Orvalie tourne déjà : le lien %s lui est transmis",
-                   qUtf8Printable(TextLimits::withoutControls(link)));
+                   qUtf8Printable(TextLimits::withoutControls(QString::fromUtf8(link))));
         }
         return 0;
     case SingleInstance::Claim::tooLong:
@@ -173,7 +175,7 @@ int main(int& argc, char** argv) {
 
     controller.launch();
     if (!link.isEmpty())
-        controller.handleUrl(link);
+        controller.handleUrl(QString::fromUtf8(link));
     const DuringRun duringRun(controller);
     // A quit during the start-up's alerts ended their loops; exec() would forget it.
     const int status = controller.quitting() ? controller.exitStatus() : app.exec();

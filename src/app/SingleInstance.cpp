@@ -104,7 +104,7 @@ bool SingleInstance::tryLock() {
     return true;
 }
 
-SingleInstance::Claim SingleInstance::claim(const QString& url, int patienceMs) {
+SingleInstance::Claim SingleInstance::claim(const QByteArray& url, int patienceMs) {
     if (path_.isEmpty())
         return Claim::unsafe;
     QElapsedTimer waited;
@@ -113,7 +113,7 @@ SingleInstance::Claim SingleInstance::claim(const QString& url, int patienceMs) 
         if (tryLock())
             return Claim::first;
         // Refused here rather than by the running copy, which would not read it.
-        if (url.toUtf8().size() > maxLinkBytes) {
+        if (url.size() > maxLinkBytes) {
             refusal_ = tooLongRefusal();
             return Claim::tooLong;
         }
@@ -130,8 +130,8 @@ QString SingleInstance::tooLongRefusal() {
     return QStringLiteral("Lien trop long\u202f: %1 octets au plus").arg(maxLinkBytes);
 }
 
-QByteArray SingleInstance::encode(const QString& url) {
-    return url.isEmpty() ? showMessage : urlPrefix + url.toUtf8();
+QByteArray SingleInstance::encode(const QByteArray& url) {
+    return url.isEmpty() ? showMessage : urlPrefix + url;
 }
 
 std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& raw) {
@@ -151,7 +151,7 @@ std::optional<SingleInstance::Request> SingleInstance::parse(const QByteArray& r
     return Request{url};
 }
 
-bool SingleInstance::handOff(const QString& url) {
+bool SingleInstance::handOff(const QByteArray& url) {
     refusal_.clear();
     if (path_.isEmpty())
         return false;

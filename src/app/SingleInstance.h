@@ -16,9 +16,10 @@ class QLocalServer;
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    // The longest link taken, in UTF-8: what one argument of a command line can
-    // hold on Linux (MAX_ARG_STRLEN, 128 KiB), so a link given to a launch fits,
-    // however long its note. The running copy reads no more than this.
+    // The longest link taken, in bytes as received: no argument of a command line
+    // is longer on Linux (MAX_ARG_STRLEN, 128 KiB with its ending zero, so 131 071
+    // bytes), so a link given to a launch fits, however long its note or invalid
+    // its bytes. The running copy reads no more than this.
     static constexpr int maxLinkBytes = 128 * 1024;
     // "url " and the link.
     static constexpr int maxMessageBytes = 4 + maxLinkBytes;
@@ -36,8 +37,9 @@ public:
     // How long a later launch keeps trying to reach a running copy that is busy.
     static constexpr int defaultPatienceMs = 15000;
     // Takes the lock, or else hands the request over to the copy holding it,
-    // retrying while that copy is busy or still starting.
-    Claim claim(const QString& url = {}, int patienceMs = defaultPatienceMs);
+    // retrying while that copy is busy or still starting. `url` is the link's
+    // bytes as the command line gave them: they are counted and sent as they are.
+    Claim claim(const QByteArray& url = {}, int patienceMs = defaultPatienceMs);
     bool holdsLock() const { return lockFd_ >= 0; }
     // Why the folder was refused, for the message.
     QString problem() const { return problem_; }
@@ -57,7 +59,7 @@ public:
     // Sends the request to a running copy: true when one took it (this process
     // then ends). `url` is an "orvalie:" address, or empty to bring the window forward.
     // When the running copy refused the link, refusal() says why.
-    bool handOff(const QString& url = {});
+    bool handOff(const QByteArray& url = {});
     // Why the running copy refused the last link handed over; empty when it took it.
     QString refusal() const { return refusal_; }
     // The refusal of a link longer than maxLinkBytes.
@@ -78,7 +80,7 @@ public:
         std::optional<QString> url;  // none: bring the main window forward
     };
     static std::optional<Request> parse(const QByteArray& message);
-    static QByteArray encode(const QString& url);
+    static QByteArray encode(const QByteArray& url);
 
 Q_SIGNALS:
     void activationRequested();

@@ -397,9 +397,11 @@ TEST(SingleInstanceTest, aRefusedLinkIsAnsweredWithItsReason) {
     EXPECT_EQ(tooLong.toStdString(), "ok\tLien trop long\u202f: 131072 octets au plus\n");
 }
 
-// A link exactly as long as the running copy takes, whatever its characters (an
-// invalid byte of a command line is read as U+FFFD, three bytes in UTF-8), is
-// taken and answered like any other; one byte more is refused before it is sent.
+// A link is counted in the bytes it came in: one exactly as long as the running
+// copy takes, or as long as a command line's argument can be, is taken and
+// answered like any other whatever its bytes (an invalid byte is read as U+FFFD,
+// three bytes in UTF-8, only once received); one byte more is refused before it
+// is sent.
 TEST(SingleInstanceTest, aLinkOfExactlyTheBoundIsAnsweredAtOnce) {
     RuntimeFolder runtime;
     SingleInstance first("orvalie-test", runtime.filePath("db.sqlite"));
@@ -410,22 +412,25 @@ TEST(SingleInstanceTest, aLinkOfExactlyTheBoundIsAnsweredAtOnce) {
         carried << url;
         return QString();
     });
-    // "orvalie://arreter?x=", `replaced` replacement characters, then "a" up to `bytes` in UTF-8.
-    const auto link = [](int bytes, int replaced) {
-        const QString start = QStringLiteral("orvalie://arreter?x=") + QString(replaced, QChar(0xFFFD));
-        return start + QString(bytes - start.toUtf8().size(), QLatin1Char('a'));
+    // "orvalie://arreter?x=", `invalid` bytes that are no UTF-8, then "a" up to `bytes`.
+    const auto link = [](int bytes, int invalid) {
+        const QByteArray start = "orvalie://arreter?x=" + QByteArray(invalid, '\xff');
+        return start + QByteArray(bytes - start.size(), 'a');
     };
+    const int longestArgument = SingleInstance::maxLinkBytes - 1;  // the kernel's bound holds the ending zero
     using Claim = SingleInstance::Claim;
     struct Case {
         const char* name;
-        QString url;
+        QByteArray url;
         Claim expected;
     };
     const Case cases[] = {
         {"plain characters", link(SingleInstance::maxLinkBytes, 0), Claim::handedOver},
-        {"replacement characters", link(SingleInstance::maxLinkBytes, 1000), Claim::handedOver},
+        {"an argument's length with one invalid byte", link(longestArgument, 1), Claim::handedOver},
+        {"invalid bytes", link(SingleInstance::maxLinkBytes, 1000), Claim::handedOver},
         {"one byte more", link(SingleInstance::maxLinkBytes + 1, 1000), Claim::tooLong},
     };
+    QStringList taken;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Claim claim = Claim::unsafe;
@@ -437,8 +442,10 @@ TEST(SingleInstanceTest, aLinkOfExactlyTheBoundIsAnsweredAtOnce) {
         });
         EXPECT_EQ(int(claim), int(c.expected));
         EXPECT_EQ(refusal, c.expected == Claim::tooLong ? SingleInstance::tooLongRefusal() : QString());
+        if (c.expected == Claim::handedOver)
+            taken << QString::fromUtf8(c.url);
     }
-    EXPECT_TRUE(carried == (QStringList{cases[0].url, cases[1].url})) << carried.size() << " links carried out";
+    EXPECT_TRUE(carried == taken) << carried.size() << " links carried out";
 }
 
 }

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Long "orvalie:" links handed to the running copy by a second launch: a link
-# as long as one argument can be (a note of thousands of characters, 100 kB) is
-# taken and carried out, and so is one whose text is exactly as long as the copy
-# reads (invalid bytes, each read as a three-byte replacement character); one
-# whose text is longer is refused at once, with the reason. None is ever "ne
-# répond pas".
+# as long as one argument can be (a note of thousands of characters, 100 kB, the
+# kernel's 131 071 bytes) is taken and carried out, counted in the bytes given,
+# invalid ones too (each is read as a three-byte replacement character only once
+# received). None is ever refused as too long nor "ne répond pas".
 # Usage: link_length.sh <orvalie> <work folder>
 set -u
 program=$1
@@ -20,8 +19,8 @@ repeat() { head -c "$2" /dev/zero | tr '\0' "$1"; }
 cases=(
     "note of 5000 characters|orvalie://travailler?projet=Lostec&note=$(repeat n 5000)|0|lui est transmis"
     "100 kB argument|orvalie://arreter?x=$(repeat a 100000)|0|lui est transmis"
-    "text of exactly 131072 bytes|orvalie://arreter?x=$(repeat '\377' 1000)$(repeat a $((131072 - 20 - 3 * 1000)))|0|lui est transmis"
-    "60000 invalid bytes|orvalie://arreter?x=$(repeat '\377' 60000)|1|refusé (Lien trop long.*131072 octets au plus)"
+    "131071 bytes with one invalid byte|orvalie://arreter?x=$(repeat '\377' 1)$(repeat a $((131071 - 20 - 1)))|0|lui est transmis"
+    "60000 invalid bytes|orvalie://arreter?x=$(repeat '\377' 60000)|0|lui est transmis"
 )
 taken=0
 for c in "${cases[@]}"; do

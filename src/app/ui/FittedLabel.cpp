@@ -31,20 +31,21 @@ double advanceAt(const QFont& font, double pointSize, const QString& text) {
 
 }
 
-double FittedLabel::fittedPointSize() const {
-    const double full = font_.pointSizeF();
-    const double room = width();
-    if (text_.isEmpty() || advanceAt(font_, full, text_) <= room)
+double FittedLabel::fittedPointSize() const { return pointSizeToFit(font_, text_, width(), minimumScale_); }
+
+double FittedLabel::pointSizeToFit(const QFont& font, const QString& text, double room, double minimumScale) {
+    const double full = font.pointSizeF();
+    if (text.isEmpty() || advanceAt(font, full, text) <= room)
         return full;
     // Advances do not scale quite with the size (hinting, rounding): the size
     // is found by measuring, to a hundredth of a point.
-    double low = full * minimumScale_;
-    if (advanceAt(font_, low, text_) > room)
+    double low = full * minimumScale;
+    if (advanceAt(font, low, text) > room)
         return low;
     double high = full;
     while (high - low > 0.01) {
         const double middle = (low + high) / 2;
-        (advanceAt(font_, middle, text_) <= room ? low : high) = middle;
+        (advanceAt(font, middle, text) <= room ? low : high) = middle;
     }
     return low;
 }

@@ -16,6 +16,9 @@ public:
     // The point size the text is drawn at in the current width: the largest
     // size, measured, at which it fits, but not below `minimumScale`.
     double fittedPointSize() const;
+    // The largest point size, measured, at which `text` in `font` fits `room`,
+    // but not below `minimumScale` of the font's size.
+    static double pointSizeToFit(const QFont& font, const QString& text, double room, double minimumScale);
     // The text as drawn at the current width: the whole text, or its start and "…".
     QString shownText() const;
 

@@ -1,5 +1,6 @@
 #include "app/ui/StatCard.h"
 
+#include "app/ui/FittedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/Theme.h"
@@ -10,12 +11,13 @@
 #include <QVBoxLayout>
 
 // One line of text cut at the end with "…" when narrower than its text, or a
-// caption that wraps. A whole label is never narrower than its text, so the
+// caption that wraps. A line that may shrink is drawn smaller, down to
+// `minimumScale` of its size, before it is shortened or cut. A whole label is never narrower than its text, so the
 // row holding the card makes room for it (by wrapping) rather than cutting it.
 class ElidedKitLabel final : public QWidget {
 public:
-    ElidedKitLabel(const QFont& font, bool secondary, bool wraps, bool whole, QWidget* parent)
-        : QWidget(parent), font_(font), secondary_(secondary), wraps_(wraps), whole_(whole) {
+    ElidedKitLabel(const QFont& font, bool secondary, bool wraps, bool whole, QWidget* parent, double minimumScale = 1)
+        : QWidget(parent), font_(font), secondary_(secondary), wraps_(wraps), whole_(whole), minimumScale_(minimumScale) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
     }
@@ -33,14 +35,25 @@ public:
     }
     const QString& text() const { return text_; }
     // The form drawn at the current width, with "…" when even the last is cut.
-    QString shownText() const {
+    QString shownText() const { return shown().first; }
+    // That form and its font: the first form that fits at full size, else the
+    // first that fits a little smaller, else the last, cut.
+    std::pair<QString, QFont> shown() const {
         if (wraps_)
-            return text_;
+            return {text_, font_};
         const QFontMetrics m(font_);
         for (const QString& form : forms_)
             if (m.horizontalAdvance(form) <= width())
-                return form;
-        return m.elidedText(forms_.back(), Qt::ElideRight, width());
+                return {form, font_};
+        for (const QString& form : forms_) {
+            if (minimumScale_ >= 1)
+                break;
+            QFont smaller = font_;
+            smaller.setPointSizeF(FittedLabel::pointSizeToFit(font_, form, width(), minimumScale_));
+            if (QFontMetricsF(smaller).horizontalAdvance(form) <= width())
+                return {form, smaller};
+        }
+        return {m.elidedText(forms_.back(), Qt::ElideRight, width()), font_};
     }
     QSize sizeHint() const override {
         const QFontMetrics m(font_);
@@ -67,13 +80,14 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setFont(font_);
         p.setPen(secondary_ ? Theme::secondaryText() : Theme::primaryText());
+        const auto [text, font] = shown();
+        p.setFont(font);
         if (wraps_) {
-            p.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text_);
+            p.drawText(rect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
             return;
         }
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shownText());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text);
     }
     void resizeEvent(QResizeEvent*) override {
         // A shortened or cut text shows whole in its tooltip.
@@ -85,6 +99,7 @@ private:
     bool secondary_;
     bool wraps_;
     bool whole_;
+    double minimumScale_;
     QString text_;
     QStringList forms_{QString()};
 };
@@ -101,8 +116,9 @@ StatCard::StatCard(const QString& symbol, const Accent& accent, const QString& l
     lines->setSpacing(3);
     label_ = new ElidedKitLabel(Fonts::ui(12, QFont::Medium), true, true, true, this);
     value_ = new ElidedKitLabel(Fonts::ui(20, QFont::Bold), false, false, true, this);
-    // The further line is a comment on the figure: it may be cut.
-    detail_ = new ElidedKitLabel(Fonts::ui(11.5), true, false, false, this);
+    // The further line is a comment on the figure: drawn a little smaller
+    // rather than cut ("Inactif en ce moment" beside three others), cut at last.
+    detail_ = new ElidedKitLabel(Fonts::ui(11.5), true, false, false, this, 0.85);
     label_->setText(label);
     value_->setText(value);
     lines->addWidget(label_);

@@ -12,7 +12,8 @@ class IconBadge;
 // optional further line. The label comes translated by the caller; the value
 // and detail are shown exactly as given. The card is never narrower than its
 // label and value; the further line takes the longest of its forms that fits,
-// and only its last form is cut at the end when none does.
+// else the first that fits drawn a little smaller, and only its last form is
+// cut at the end when none does.
 class StatCard final : public Card {
     Q_OBJECT
 public:

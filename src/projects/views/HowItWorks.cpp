@@ -6,45 +6,9 @@
 #include "app/ui/SoftButton.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
-
-// The three steps side by side, sharing the width equally; each is as tall as
-// its wrapped text needs at that width, so no text is ever cut.
-class StepsRow final : public QWidget {
-public:
-    static constexpr int gap = 16;
-
-    void add(QWidget* step) {
-        step->setParent(this);
-        steps_.append(step);
-    }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override {
-        int height = 0;
-        for (QWidget* s : steps_)
-            height = std::max(height, s->heightForWidth(columnWidth(width)));
-        return height;
-    }
-    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
-    QSize minimumSizeHint() const override { return {300, 0}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        const int w = columnWidth(width());
-        for (int i = 0; i < steps_.size(); ++i)
-            steps_[i]->setGeometry(i * (w + gap), 0, w, height());
-    }
-
-private:
-    int columnWidth(int width) const {
-        const int n = std::max<int>(1, int(steps_.size()));
-        return std::max(1, (width - gap * (n - 1)) / n);
-    }
-    QList<QWidget*> steps_;
-};
 
 QWidget* step(int number, const QString& symbol, const Accent& accent, const QString& title, const QString& text) {
     auto* box = new QWidget;
@@ -86,21 +50,29 @@ HowItWorks::HowItWorks(bool canHide, std::function<void()> onHide, QWidget* pare
     }
     column->addLayout(header);
 
-    auto* steps = new StepsRow;
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    steps->setSizePolicy(policy);
-    steps->add(step(1, QStringLiteral("person.crop.rectangle.stack"), Palette::lavender,
+    // The three steps side by side, sharing the width equally, in a layout of
+    // their own: each is as tall as its wrapped text needs at that width, and a
+    // step that needs another height (its labels polished, a text changed) tells
+    // the card, so no text is ever cut.
+    auto* steps = new QHBoxLayout;
+    steps->setSpacing(16);
+    const auto add = [steps](QWidget* step) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        step->setSizePolicy(policy);
+        steps->addWidget(step, 1, Qt::AlignTop);
+    };
+    add(step(1, QStringLiteral("person.crop.rectangle.stack"), Palette::lavender,
                           tr("Créez vos clients et projets"),
                           tr("Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.")));
     // The tray icon's menu stands where a menu bar would hold the program's menu.
-    steps->add(step(2, QStringLiteral("hand.tap"), Palette::vospel, tr("Dites sur quoi vous travaillez"),
+    add(step(2, QStringLiteral("hand.tap"), Palette::vospel, tr("Dites sur quoi vous travaillez"),
                           tr("Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
                              "tout ce que vous faites ensuite est noté pour lui.")));
-    steps->add(step(3, QStringLiteral("wand.and.stars"), Palette::teal, tr("Ou laissez Orvalie classer"),
+    add(step(3, QStringLiteral("wand.and.stars"), Palette::teal, tr("Ou laissez Orvalie classer"),
                           tr("Ajoutez des règles dans la fiche projet (appli, site, mot du titre). Pour corriger, "
                              "glissez un bloc de la Chronologie sur un projet.")));
-    column->addWidget(steps);
+    column->addLayout(steps);
 
     auto* footer = new KitLabel(tr("Le temps facturable et le montant hors taxes apparaissent dans le Tableau de bord "
                                    "et les Rapports."),

@@ -9,6 +9,7 @@
 #include "reports/views/ReportsPage.h"
 #include "reports/views/TableText.h"
 #include "storage/Format.h"
+#include "projects/views/HowItWorks.h"
 #include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
 #include "app/ui/ClampedLabel.h"
@@ -305,6 +306,56 @@ TEST_F(PageWidth, dashboardSharesReadWholeAtTheOpeningSize) {
                     shortened << cards[i]->shownDetail().value_or(QStringLiteral("(none)"));
             }
             EXPECT_TRUE(shortened.isEmpty()) << cards[i]->width() << " px: " << shortened.join(", ").toStdString();
+        }
+    }
+}
+
+// The dashboard's further lines read whole at the window's opening size in both
+// languages: what the tracker is doing ("Inactif en ce moment") is never cut
+// ("Inactif en ce mom…") beside three other figures.
+TEST_F(PageWidth, dashboardDetailsReadWholeAtTheOpeningSize) {
+    Activity idle;
+    idle.kind = Activity::Kind::idle;
+    for (const char* language : {"fr", "en"}) {
+        SCOPED_TRACE(language);
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        ShownPage shown(Page::dashboard, SettingsGroup::tracking, screens[0].window);
+        auto* page = qobject_cast<DashboardView*>(shown.root()->currentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->figures().size(), 4);
+        for (const QString& detail : {Dashboard::currentLabel(idle, false), Dashboard::currentLabel(std::nullopt, true)}) {
+            for (StatCard* card : page->figures()) {
+                card->setDetail(detail);
+                EXPECT_EQ(card->shownDetail().value_or(QString()).toStdString(), detail.toStdString())
+                    << card->width() << " px";
+            }
+        }
+    }
+}
+
+// The how-it-works card's steps are as tall as their wrapped texts at the widths
+// they are given, at the window's opening size and at its smallest, in both
+// languages: no last line is cut ("…est noté pour" without "lui.").
+TEST_F(PageWidth, howItWorksStepsShowTheirWholeText) {
+    for (const char* language : {"fr", "en"}) {
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(language) + " at " + screen.name);
+            ShownPage shown(Page::projects, SettingsGroup::tracking, screen.window);
+            auto* card = shown.root()->currentPage()->findChild<HowItWorks*>();
+            ASSERT_NE(card, nullptr);
+            int wrapped = 0;
+            for (QLabel* label : card->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(card) || !label->wordWrap())
+                    continue;
+                ++wrapped;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->width() << " px: " << label->text().toStdString();
+                EXPECT_LE(label->geometry().bottom(), label->parentWidget()->height() - 1) << label->text().toStdString();
+            }
+            EXPECT_EQ(wrapped, 7);  // three headings, three texts, the footer
         }
     }
 }
