@@ -38,6 +38,16 @@ const QDBusArgument& operator>>(const QDBusArgument& a, PortalShortcut& s) {
 
 namespace {
 
+// Counts the portal's deactivations as the client receives them: each comes after
+// the signals sent before it.
+class Deactivations : public QObject {
+    Q_OBJECT
+public:
+    std::atomic<int> seen{0};
+public Q_SLOTS:
+    void onDeactivated(const QDBusObjectPath&, const QString&, qulonglong, const QVariantMap&) { ++seen; }
+};
+
 // Answers as xdg-desktop-portal does: a request path per call, then a Response signal on it.
 class FakeGlobalShortcuts : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -129,11 +139,11 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }
-    void activate(const QString& session, const QString& shortcut) {
+    void activate(const QString& session, const QString& shortcut, qulonglong time = 1,
+                  const QString& name = QStringLiteral("Activated")) {
         QDBusMessage m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                    QStringLiteral("org.freedesktop.portal.GlobalShortcuts"),
-                                                    QStringLiteral("Activated"));
-        m.setArguments({QVariant::fromValue(QDBusObjectPath(session)), shortcut, qulonglong(1), QVariantMap{}});
+                                                    QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), name);
+        m.setArguments({QVariant::fromValue(QDBusObjectPath(session)), shortcut, time, QVariantMap{}});
         service->send(m);
     }
 
@@ -168,6 +178,34 @@ TEST_F(PortalHotKeyTest, BindsTheShortcutAndCallsBackOnActivation) {
     activate(QStringLiteral("/org/freedesktop/portal/desktop/session/x/orvalie"), QStringLiteral("quick-switcher"));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_EQ(pressed, 2);
+}
+
+// A desktop that reports the key's release: activations while the key is held
+// are its repeats, and the switcher opens once.
+TEST_F(PortalHotKeyTest, AHeldShortcutCallsBackOnce) {
+    startPortal();
+    PortalHotKey key(*client);
+    int pressed = 0;
+    ASSERT_TRUE(key.registerKey([&pressed] { ++pressed; }));
+    ASSERT_TRUE(waitFor([&] { return portal->bound.load() == 1 && !key.sessionHandle().isEmpty(); }));
+    Deactivations ends;
+    ASSERT_TRUE(client->connect(QStringLiteral("org.freedesktop.portal.Desktop"),
+                                QStringLiteral("/org/freedesktop/portal/desktop"),
+                                QStringLiteral("org.freedesktop.portal.GlobalShortcuts"), QStringLiteral("Deactivated"),
+                                &ends, SLOT(onDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap))));
+    const QString session = key.sessionHandle();
+    const QString id = QStringLiteral("quick-switcher");
+    const QString released = QStringLiteral("Deactivated");
+    activate(session, id, 100);
+    activate(session, id, 180, released);
+    activate(session, id, 400);  // held from here: repeated twice
+    activate(session, id, 1060);
+    activate(session, id, 1100);
+    activate(session, id, 1900, released);
+    activate(session, id, 2500);
+    activate(session, id, 2560, released);
+    ASSERT_TRUE(waitFor([&] { return ends.seen.load() == 3; }));
+    EXPECT_EQ(pressed, 3);
 }
 
 TEST_F(PortalHotKeyTest, ARefusedBindingIsReported) {

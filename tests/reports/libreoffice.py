@@ -1,8 +1,10 @@
 """LibreOffice reads the fixture report's workbook and CSV files: typed values and the texts shown.
 
 Usage: libreoffice.py <export_fixture> <folder>
-One headless conversion to flat OpenDocument, with a profile of its own in the build tree and a
-fixed locale; it shows both what each cell holds and what its number format displays.
+One headless run converts the three files to flat OpenDocument, with a profile of its own in the build
+tree and a fixed locale; it shows both what each cell holds and what its number format displays. Each
+start of LibreOffice costs seconds of processor time (the first one more, making the profile), many
+times that on a busy machine: one start for all files.
 """
 import os
 import shutil
@@ -18,16 +20,20 @@ if not soffice:
     sys.exit(1)
 env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8", LANGUAGE="en_US", HOME=folder)
 profile = "file://" + os.path.abspath(folder) + "/lo-profile"
-subprocess.run([soffice, f"-env:UserInstallation={profile}", "--headless", "--norestore", "--convert-to", "fods",
-                "--outdir", folder, f"{folder}/workbook.xlsx"], check=True, env=env, capture_output=True, timeout=300)
-
-# The CSV files opened as a user would, formulas evaluated: text cells must stay text.
+out = f"{folder}/converted"
+shutil.rmtree(out, ignore_errors=True)
+# The CSV files opened as a user would, formulas evaluated: text cells must stay text. The filter's
+# options apply to every file of the run; the workbook is still read by the filter its type calls for.
 csv_filter = "CSV:59,34,76,1,,1036,false,true,false,false,false,-1,true"
-for name in ("statement", "table"):
-    os.makedirs(f"{folder}/{name}", exist_ok=True)
-    subprocess.run([soffice, f"-env:UserInstallation={profile}", "--headless", "--norestore",
-                    f"--infilter={csv_filter}", "--convert-to", "fods", "--outdir", f"{folder}/{name}",
-                    f"{folder}/{name}.csv"], check=True, env=env, capture_output=True, timeout=300)
+# Bounded below the test's own limit, so that what LibreOffice said is shown.
+run = subprocess.run([soffice, f"-env:UserInstallation={profile}", "--headless", "--norestore",
+                      f"--infilter={csv_filter}", "--convert-to", "fods", "--outdir", out,
+                      f"{folder}/workbook.xlsx", f"{folder}/statement.csv", f"{folder}/table.csv"],
+                     env=env, capture_output=True, text=True, timeout=800)
+if run.returncode != 0:
+    print(run.stdout, run.stderr)
+    print(f"FAILED: soffice ended with {run.returncode}")
+    sys.exit(1)
 
 T = "{urn:oasis:names:tc:opendocument:xmlns:table:1.0}"
 O = "{urn:oasis:names:tc:opendocument:xmlns:office:1.0}"
@@ -49,7 +55,7 @@ def read_rows(path):
     return rows
 
 
-rows = read_rows(f"{folder}/workbook.fods")
+rows = read_rows(f"{out}/workbook.fods")
 
 failures = []
 
@@ -71,7 +77,7 @@ expect(formula[2][:3] == ("string", None, "=1+1"), f"text read as a formula: {fo
 expect(total[0][2] == "Total" and total[9][:2] == ("float", "1375"), f"total: {total}")
 expect(all(c[3] is None for r in rows for c in r), "a cell holds a formula")
 for name in ("statement", "table"):
-    sheet = read_rows(f"{folder}/{name}/{name}.fods")
+    sheet = read_rows(f"{out}/{name}.fods")
     expect(all(c[3] is None for r in sheet for c in r), f"{name}.csv: a cell holds a formula")
     texts = [c for r in sheet for c in r if "1+1" in c[2] or "2+3" in c[2]]
     expect(len(texts) >= 2 and all(c[0] == "string" for c in texts), f"{name}.csv: {texts}")

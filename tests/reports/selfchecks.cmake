@@ -42,12 +42,13 @@ foreach(lines 4 30)
   endforeach()
 endforeach()
 
-# LibreOffice opens the workbook (one headless run, 5-20 s).
+# LibreOffice opens the workbook and the CSV files (one headless run, 5-20 s on an idle machine; a
+# busy one, every core taken several times over, stretches it many times over).
 add_test(NAME report_exports_libreoffice
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/libreoffice.py $<TARGET_FILE:export_fixture>
           ${CMAKE_CURRENT_BINARY_DIR}/exports-libreoffice)
 orvalie_test_environment(report_exports_libreoffice)
-set_tests_properties(report_exports_libreoffice PROPERTIES TIMEOUT 300)
+set_tests_properties(report_exports_libreoffice PROPERTIES TIMEOUT 900)
 
 # The reports benchmark; here on two weeks of history only, to prove it runs.
 add_executable(bench_reports ${CMAKE_CURRENT_LIST_DIR}/bench/BenchReports.cpp)

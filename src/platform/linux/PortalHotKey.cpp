@@ -109,6 +109,8 @@ bool PortalHotKey::registerKey(std::function<void()> pressed) {
     });
     bus_.connect(service, path, interface, QStringLiteral("Activated"), this,
                  SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    bus_.connect(service, path, interface, QStringLiteral("Deactivated"), this,
+                 SLOT(onDeactivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
     availability_ = Availability::yes();
     return true;
 }
@@ -141,13 +143,26 @@ void PortalHotKey::onBound(uint response, const QVariantMap&) {
         fail(QStringLiteral("raccourci refusé (%1)").arg(response));
 }
 
-void PortalHotKey::onActivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong, const QVariantMap&) {
-    if (session.path() == session_ && shortcut == QLatin1String(shortcutID) && pressed_)
+bool PortalHotKey::isOurs(const QDBusObjectPath& session, const QString& shortcut) const {
+    return session.path() == session_ && shortcut == QLatin1String(shortcutID) && pressed_;
+}
+
+void PortalHotKey::onActivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
+                               const QVariantMap&) {
+    // The clock's low bits: only the times' order and equality count.
+    if (isOurs(session, shortcut) && repeat_.press(static_cast<std::uint32_t>(timestamp)))
         pressed_();
+}
+
+void PortalHotKey::onDeactivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
+                                 const QVariantMap&) {
+    if (isOurs(session, shortcut))
+        repeat_.release(static_cast<std::uint32_t>(timestamp));
 }
 
 void PortalHotKey::unregisterKey() {
     bus_.disconnect(service, path, interface, QStringLiteral("Activated"), this, nullptr);
+    bus_.disconnect(service, path, interface, QStringLiteral("Deactivated"), this, nullptr);
     if (!pendingRequest_.isEmpty())
         bus_.disconnect(service, pendingRequest_, requestInterface, QStringLiteral("Response"), this, nullptr);
     pendingRequest_.clear();

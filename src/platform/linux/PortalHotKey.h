@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/HotKey.h"
+#include "platform/KeyRepeat.h"
 
 #include <QDBusConnection>
 #include <QDBusObjectPath>
@@ -10,7 +11,8 @@
 // The quick switcher's key through the desktop portal's global shortcuts, where a
 // Wayland desktop offers them: a session is created, the shortcut bound (the
 // desktop may ask the user to confirm or change the keys), and each activation
-// calls back. Every call is asynchronous; nothing waits on the portal but the
+// calls back, once for a held key where the desktop reports the key's release
+// (a deactivation). Every call is asynchronous; nothing waits on the portal but the
 // first check that it offers global shortcuts at all.
 class PortalHotKey final : public QObject, public HotKey {
     Q_OBJECT
@@ -35,8 +37,11 @@ private Q_SLOTS:
     void onBound(uint response, const QVariantMap& results);
     void onActivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
                      const QVariantMap& options);
+    void onDeactivated(const QDBusObjectPath& session, const QString& shortcut, qulonglong timestamp,
+                       const QVariantMap& options);
 
 private:
+    bool isOurs(const QDBusObjectPath& session, const QString& shortcut) const;
     QString requestPath(const QString& token) const;
     void expectResponse(const QString& token, const char* slot);
     void fail(const QString& why);
@@ -47,4 +52,5 @@ private:
     QString session_;
     QString pendingRequest_;
     int tokenCounter_ = 0;
+    KeyRepeat repeat_;
 };

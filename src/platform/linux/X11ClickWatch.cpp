@@ -8,25 +8,6 @@
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
-namespace {
-
-// The mask of one event type, as XI2 lays it out (XISetMask).
-struct RawPressMask {
-    xcb_input_event_mask_t head;
-    uint32_t bits;
-};
-
-void selectRawPresses(xcb_connection_t* c, unsigned root, bool on) {
-    RawPressMask mask{};
-    mask.head.deviceid = XCB_INPUT_DEVICE_ALL_MASTER;
-    mask.head.mask_len = 1;
-    mask.bits = on ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0;
-    xcb_input_xi_select_events(c, root, 1, &mask.head);
-    xcb_flush(c);
-}
-
-}
-
 X11ClickWatch::X11ClickWatch(const QString& display) : display_(display) {}
 
 X11ClickWatch::~X11ClickWatch() {
@@ -41,24 +22,16 @@ bool X11ClickWatch::start(std::function<void()> pressed) {
         const std::optional<XcbDisplay> x = XcbDisplay::connect(display_);
         if (!x)
             return false;
-        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(x->connection, &xcb_input_id);
-        // Raw events reach every client only from version 2.1 on.
-        xcb_input_xi_query_version_reply_t* version =
-            extension && extension->present
-                ? xcb_input_xi_query_version_reply(x->connection, xcb_input_xi_query_version(x->connection, 2, 2), nullptr)
-                : nullptr;
-        const bool usable = version && (version->major_version > 2 ||
-                                        (version->major_version == 2 && version->minor_version >= 1));
-        std::free(version);
-        if (!usable) {
+        const std::optional<unsigned char> opcode = XcbDisplay::rawInput(x->connection);
+        if (!opcode) {
             xcb_disconnect(x->connection);
             return false;
         }
         connection_ = x->connection;
         root_ = x->root;
-        opcode_ = extension->major_opcode;
+        opcode_ = *opcode;
     }
-    selectRawPresses(connection_, root_, true);
+    XcbDisplay::selectRawEvents(connection_, root_, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
     pressed_ = std::move(pressed);
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
@@ -68,7 +41,7 @@ bool X11ClickWatch::start(std::function<void()> pressed) {
 void X11ClickWatch::stop() {
     notifier_.reset();
     if (connection_ && pressed_)
-        selectRawPresses(connection_, root_, false);
+        XcbDisplay::selectRawEvents(connection_, root_, 0);
     pressed_ = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
 namespace {
 
@@ -77,13 +78,16 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
-            return false;
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-        if (!key_.isHotKey(key->detail, key->state))
+        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE)
+            key_.released(key->detail, key->time);
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS || !key_.isHotKey(key->detail, key->state))
             return false;
-        key_.firePressed();
-        return true;  // the window holding the keyboard never sees it as a C
+        // The key's last release may wait, unread, on the other connection.
+        key_.readEvents();
+        if (key_.newPress(key->detail, key->time))
+            key_.firePressed();
+        return true;  // the window holding the keyboard never sees it as a C, repeated or not
     }
 
 private:
@@ -109,6 +113,7 @@ bool X11HotKey::registerKey(std::function<void()> pressed) {
         }
         connection_ = x->connection;
         root_ = x->root;
+        rawInput_ = XcbDisplay::rawInput(connection_);
     }
     const Keyboard keyboard = readKeyboard(connection_);
     const std::vector<unsigned char> keys = keyboard.keycodesOf(keysymC);
@@ -151,6 +156,10 @@ bool X11HotKey::registerKey(std::function<void()> pressed) {
         return false;
     }
     pressed_ = std::move(pressed);
+    // The key's releases wherever they go: a window of ours (or another
+    // program's) that gets the keyboard after the switcher's grab gets them.
+    if (rawInput_)
+        XcbDisplay::selectRawEvents(connection_, root_, XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE);
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
     if (QCoreApplication* app = QCoreApplication::instance()) {
@@ -171,6 +180,8 @@ void X11HotKey::unregisterKey() {
     if (connection_ && pressed_) {
         for (unsigned short variant : variants_)
             xcb_ungrab_key(connection_, keycode_, root_, static_cast<uint16_t>(modifiers_ | variant));
+        if (rawInput_)
+            XcbDisplay::selectRawEvents(connection_, root_, 0);
         xcb_flush(connection_);
     }
     pressed_ = nullptr;
@@ -179,10 +190,23 @@ void X11HotKey::unregisterKey() {
 void X11HotKey::readEvents() {
     bool pressed = false;
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS) {
-            const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-            if (key->detail == keycode_)
-                pressed = true;
+        const auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+        const auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+        switch (event->response_type & 0x7f) {
+        case XCB_KEY_PRESS:  // only the grabbed combination comes here
+            pressed = newPress(key->detail, key->time) || pressed;
+            break;
+        case XCB_KEY_RELEASE:
+            released(key->detail, key->time);
+            break;
+        case XCB_GE_GENERIC:
+            if (rawInput_ && generic->extension == *rawInput_ && generic->event_type == XCB_INPUT_RAW_KEY_RELEASE) {
+                const auto* raw = reinterpret_cast<xcb_input_raw_key_release_event_t*>(event);
+                released(static_cast<unsigned char>(raw->detail), raw->time);
+            }
+            break;
+        default:
+            break;
         }
         std::free(event);
     }
@@ -191,6 +215,13 @@ void X11HotKey::readEvents() {
         notifier_->setEnabled(false);
     if (pressed)
         firePressed();
+}
+
+bool X11HotKey::newPress(unsigned char keycode, unsigned time) { return keycode == keycode_ && repeat_.press(time); }
+
+void X11HotKey::released(unsigned char keycode, unsigned time) {
+    if (keycode == keycode_)
+        repeat_.release(time);
 }
 
 bool X11HotKey::isHotKey(unsigned char keycode, unsigned short state) const {

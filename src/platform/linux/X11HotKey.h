@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/HotKey.h"
+#include "platform/KeyRepeat.h"
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 struct xcb_connection_t;
@@ -12,7 +14,9 @@ struct xcb_connection_t;
 // their state. The grab is released when the key is unregistered. While one of
 // the program's own windows holds the keyboard (a popup menu, the switcher's
 // panel) the server hands the key to that window instead: it is caught there,
-// among the events of the program's own connection.
+// among the events of the program's own connection. A held key opens or closes
+// the switcher once: the server's repeats of it are let go, and its release is
+// read from the input extension's raw events wherever the keyboard went.
 class X11HotKey final : public HotKey {
 public:
     explicit X11HotKey(const QString& display);
@@ -27,6 +31,9 @@ private:
 
     void readEvents();
     bool isHotKey(unsigned char keycode, unsigned short state) const;
+    // The key's press or release, from either connection: true for a new press.
+    bool newPress(unsigned char keycode, unsigned time);
+    void released(unsigned char keycode, unsigned time);
     void firePressed();
 
     QString display_;
@@ -39,4 +46,6 @@ private:
     unsigned char keycode_ = 0;
     unsigned short modifiers_ = 0;
     std::vector<unsigned short> variants_;  // Caps Lock and Num Lock, held or not
+    std::optional<unsigned char> rawInput_;  // the input extension's opcode
+    KeyRepeat repeat_;
 };

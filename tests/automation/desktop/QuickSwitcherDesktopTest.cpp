@@ -57,6 +57,32 @@ private:
     xcb_connection_t* connection_;
 };
 
+// The server repeats a key held down, as on a desktop: turned on for every key.
+bool keysRepeat() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const uint32_t on = XCB_AUTO_REPEAT_MODE_ON;
+    xcb_change_keyboard_control(c, XCB_KB_AUTO_REPEAT_MODE, &on);
+    xcb_get_keyboard_control_reply_t* reply = xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr);
+    const bool repeats = reply && reply->global_auto_repeat == XCB_AUTO_REPEAT_MODE_ON;
+    std::free(reply);
+    xcb_disconnect(c);
+    return repeats;
+}
+
+// The switcher's panels shown, one per opening.
+class PanelOpenings : public QObject {
+public:
+    PanelOpenings() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<RadialPanel*>(watched))
+            ++count;
+        return false;
+    }
+};
+
 class QuickSwitcherDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,6 +150,31 @@ TEST_F(QuickSwitcherDesktop, TheHotKeyOverTheMainWindowKeepsThePanelOpen) {
     // Keys reach the panel: Escape closes it.
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     EXPECT_TRUE(waitFor([&] { return !switcher->isOpen(); })) << "Escape did not close the switcher";
+}
+
+// Held down a while, as a slow hand does, the hot key opens the switcher once;
+// held over the open switcher, it closes it once. Only a new press toggles it.
+TEST_F(QuickSwitcherDesktop, AHeldHotKeyTogglesTheSwitcherOnce) {
+    ASSERT_TRUE(keysRepeat()) << "the server does not repeat keys";
+    PanelOpenings openings;
+    const auto hold = [] {
+        // Long past the server's delay before it repeats a key (660 ms unless set).
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+super+c")}));
+        QTest::qWait(1500);
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super+c")}));
+    };
+    ASSERT_NO_FATAL_FAILURE(hold());
+    // Released: the panel takes the keyboard, which the hot key held till then.
+    EXPECT_TRUE(waitFor([&] { return switcher->holdsKeyboard() || !switcher->isOpen(); }) && switcher->isOpen())
+        << "the held hot key left the switcher closed";
+    EXPECT_EQ(openings.count, 1);
+
+    ASSERT_NO_FATAL_FAILURE(hold());
+    // A new press opens it again: the only opening since the first.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+super+c")}));
+    EXPECT_TRUE(waitFor([&] { return switcher->isOpen() && switcher->holdsKeyboard(); }))
+        << "the hot key pressed after the hold left the switcher closed";
+    EXPECT_EQ(openings.count, 2) << "the held hot key opened the switcher again over the open one";
 }
 
 // The tray's menu window, a popup, holds the keyboard while it is open: the
