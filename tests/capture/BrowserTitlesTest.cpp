@@ -677,6 +677,15 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
          {{shown(counter("Bouleau", 2)), std::nullopt, false},
           {shown(counter("Bouleau", 3)), std::nullopt, false},
           {shown(counter("Bouleau", 4)), std::nullopt, false}}},
+        // The title the write before held but for its number, the tab left
+        // before the next write and the history a title behind.
+        {"counting title, left before the next write",
+         {accueil, counter("Cerisier", 1)},
+         {counter("Cerisier", 1)},
+         {{0, counter("Cerisier", 2), {}},
+          {5, accueil, {}},
+          {15, std::nullopt, {}, sessionWithHistory({{{{{accueil}, 1}, {{counter("Cerisier", 3)}, 1}}, 1}})}},
+         {{shown(counter("Cerisier", 2)), std::nullopt, false}, {shown(accueil), QStringLiteral("karvel.fr"), true}}},
         {"Back, then another address",
          {accueil},
          {accueil},

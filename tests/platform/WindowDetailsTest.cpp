@@ -341,16 +341,16 @@ TEST(FirefoxSession, TabInFrontOfTheWindowInFront) {
     } cases[] = {
         {"the second window in front",
          sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}, {{{{devis}, 1}}, 1}}, {}, 2),
-         F{1, 1, devis.url}},
+         F{1, 1, devis.url, devis.title}},
         {"the first window in front, its second tab",
          sessionWithHistory({{{{{accueil}, 1}, {{devis, boite}, 2}}, 2}, {{{{devis}, 1}}, 1}}, {}, 1),
-         F{0, 2, boite.url}},
-        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}), F{0, 2, boite.url}},
+         F{0, 2, boite.url, boite.title}},
+        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}), F{0, 2, boite.url, boite.title}},
         {"two windows, not said", sessionWithHistory({{{{{accueil}, 1}}, 1}, {{{{devis}, 1}}, 1}}), std::nullopt},
         // A window closed lately is not open.
         {"one window open, one closed",
          sessionWithHistory({{{{{accueil}, 1}}, 1}}, {{{{{devis}, 1}}, 1}}),
-         F{0, 1, accueil.url}},
+         F{0, 1, accueil.url, accueil.title}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -375,6 +375,11 @@ void LinuxWindowDetails::lookUpTabs() {
 
 std::optional<QStringList> LinuxWindowDetails::settle(Waiting& w, const Found& found) {
     const auto excluded = [&](const QString& address) { return w.excluded && w.excluded(address); };
+    if (!w.read) {
+        w.read = true;
+        w.before = found.front;
+        w.beforeWrite = found.write;
+    }
     // A page to keep private settles it, whatever else gives the title; the
     // history counts while no tab gives it.
     QStringList addresses = found.shown;
@@ -390,18 +395,16 @@ std::optional<QStringList> LinuxWindowDetails::settle(Waiting& w, const Found& f
         if (!elsewhere.isEmpty())
             w.elsewhere = elsewhere;
         // No page gives the title (a title that changed between two writes):
-        // the tab in front stayed on a page to keep private from the write
-        // before the title to this later one.
-        if (w.read && w.elsewhere.isEmpty() && found.write != w.beforeWrite && w.before && found.front == w.before
-            && excluded(w.before->url)) {
-            settled = true;
-            addresses = {w.before->url};
+        // the tab in front showed a page to keep private in the write before
+        // the title with the same title but for its numbers (an unread
+        // counter), or stayed on that page until this later write.
+        if (w.elsewhere.isEmpty() && w.before && excluded(w.before->url)) {
+            const bool stayed = found.write != w.beforeWrite && found.front && found.front->sameTab(*w.before);
+            if (stayed || FirefoxSession::givesButForNumbers(w.before->title, w.title)) {
+                settled = true;
+                addresses = {w.before->url};
+            }
         }
-    }
-    if (!w.read) {
-        w.read = true;
-        w.before = found.front;
-        w.beforeWrite = found.write;
     }
     if (!settled && (w.answered || found.shown.isEmpty()))
         return std::nullopt;
