@@ -56,7 +56,9 @@ orvalie_pid=$!
 profile="$(firefox_profile "$HOME" 'user_pref("browser.urlbar.suggest.searches", false);' \
   'user_pref("browser.urlbar.autoFill", false);' 'user_pref("network.dns.disableIPv6", true);')"
 until_true 30 sh -c "/usr/bin/python3 -c 'import urllib.request; urllib.request.urlopen(\"$ordinary/accueil.html\")' 2>/dev/null"
-firefox-esr --no-remote --profile "$profile" "$ordinary/accueil.html" >"$work/firefox.log" 2>&1 &
+# In a locale the C library has: in one it lacks (the tests' French, not
+# installed), Firefox cannot write its window's name for xdotool to find.
+LC_ALL=C.UTF-8 firefox-esr --no-remote --profile "$profile" "$ordinary/accueil.html" >"$work/firefox.log" 2>&1 &
 pids+=($!)
 
 # The pointer moves while waiting: without input the user would turn idle.
@@ -92,7 +94,7 @@ check() {
 }
 
 until_true 120 shows "Accueil Karvel" || true
-seen "la première page"
+until_true 60 new_row 0 || true
 step "accueil"
 
 # The counting title: twelve titles in about 30 s, the recorder seeing it all along.
@@ -131,7 +133,7 @@ check "chaque attente de la session finie" settled
 
 rows="$(sql "SELECT kind || '|' || ifnull(title, '') || '|' || ifnull(domain, '') FROM activity WHERE bundle_id = 'org.mozilla.firefox' ORDER BY start")"
 private="$(grep -c '^private||$' <<<"$rows" || true)"
-stored_titles() { cat "$ORVALIE_DB" "$ORVALIE_DB-wal" 2>/dev/null | grep -a -o "$1[^|]*" | sort -u | wc -l; }
+stored_titles() { cat "$ORVALIE_DB" "$ORVALIE_DB-wal" 2>/dev/null | grep -a -o "$1" | sort -u | wc -l; }
 echo "titres du compteur enregistrés : $(stored_titles 'Boite Aulne ([0-9]*)') ; « Coffre Datte » : $(stored_titles 'Coffre Datte') ; lignes privées : $private"
 in_neither() { ! grep -a -q -s "$1" "$ORVALIE_DB" "$ORVALIE_DB-wal"; }
 check "le titre qui compte dans ni la base ni son journal" in_neither "Boite Aulne"
