@@ -32,8 +32,12 @@ public:
     // when pages at different addresses show that title. Waits for the next
     // write while no tab gives the title; empty when none did in time.
     // `excluded` tells the addresses whose pages stay private. A page the
-    // user left (an earlier page of a tab, a closed tab) that gives the title
-    // counts only when on one of them: the answer then comes at once, with it.
+    // user left (an earlier page of a tab, a closed tab), or one of the
+    // browser's history while no tab gives the title, that gives the title on
+    // one of them settles it at once: the answer comes with it. So does the
+    // tab in front when it showed such a page in the writes before and after
+    // the title. Otherwise pages left, else of the history, that give the
+    // title are the answer when no tab did in time.
     // After an answer, a write made during the wait that shows the title on
     // such a page brings a second answer, with it.
     using TabAnswer = std::function<void(const QStringList&)>;

@@ -409,6 +409,14 @@ protected:
         reader->waitForReads();
         settle();
     }
+    // Nor in the bytes of the database and its journal.
+    void expectNotInFiles(const QString& text) {
+        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+            QFile file(temp.path() + suffix);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+            EXPECT_FALSE(file.readAll().contains(text.toUtf8())) << qPrintable(file.fileName());
+        }
+    }
     template <class Done>
     bool waitFor(Done done) {
         QDeadlineTimer deadline(60000);
@@ -595,11 +603,175 @@ TEST_F(FirefoxSessionWrites, PageOfAnExcludedSiteLeftBeforeTheWriteStaysPrivate)
         if (!c.titleNeverWritten)
             continue;
         expectNowhere(coffreWindow);
-        // Nor in the bytes of the database and its journal.
-        for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
-            QFile file(temp.path() + suffix);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
-            EXPECT_FALSE(file.readAll().contains(coffre.toUtf8())) << qPrintable(file.fileName());
+        expectNotInFiles(coffre);
+    }
+}
+
+// A page no session write ever gives with the title its window showed: a
+// title that changes between two writes (a webmail's unread counter), a page
+// left by Back and dropped from its tab by the address typed next, a page
+// left within seconds. Firefox's history holds each visit with the page's
+// latest title; the tab in front holds the page between two writes. A page of
+// an excluded site stays private, its title in neither the database nor its
+// journal; another page gets its own site. Read by the real reader from the
+// test's own session file and history, on the fake clock.
+TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSite) {
+    BrowserInspector::setEnabled(BrowserInspector::firefoxID, true);
+    const QString boite = QStringLiteral("https://courrier.banque-arvel.fr/boite");
+    const QString coffre = QStringLiteral("https://espace.banque-arvel.fr/coffre/datte");
+    const QString notes = QStringLiteral("https://notes.karvel.fr/chantier");
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")};
+    const TabSpec devis{QStringLiteral("Devis"), otherAddress};
+    const auto counter = [&](const char* name, int n) {
+        return TabSpec{QStringLiteral("%1 (%2)").arg(QLatin1String(name)).arg(n), boite};
+    };
+    // The window's title for a page.
+    const auto shown = [](const TabSpec& page) { return page.title + QStringLiteral(" — Mozilla Firefox"); };
+    // At `at` seconds: the window shows `window` (none: unchanged), the history
+    // takes `visits`, then Firefox writes `write` (none: no write).
+    struct Step {
+        double at;
+        std::optional<TabSpec> window;
+        std::vector<TabSpec> visits;
+        QByteArray write = {};
+    };
+    struct Expected {
+        QString window;
+        std::optional<QString> site;  // none with `kept` false: private
+        bool kept;
+    };
+    const auto counterTab = [&](const char* name, int n) {
+        return sessionWithHistory({{{{{accueil}, 1}, {{counter(name, n)}, 1}}, 2}});
+    };
+    const struct {
+        const char* name;
+        std::vector<TabSpec> before;  // the session when the first window shows
+        std::vector<TabSpec> history;
+        std::vector<Step> steps;
+        std::vector<Expected> rows;
+    } cases[] = {
+        // The history has each new title within a second.
+        {"counting title, left for another tab",
+         {accueil, counter("Aulne", 1)},
+         {counter("Aulne", 2)},
+         {{0, counter("Aulne", 2), {}},
+          {10, counter("Aulne", 3), {counter("Aulne", 3)}},
+          {15, std::nullopt, {}, counterTab("Aulne", 3)},
+          {20, counter("Aulne", 4), {counter("Aulne", 4)}},
+          {30, accueil, {counter("Aulne", 5)}},
+          {35, std::nullopt, {}, sessionWithHistory({{{{{accueil}, 1}, {{counter("Aulne", 5)}, 1}}, 1}})}},
+         {{shown(counter("Aulne", 2)), std::nullopt, false},
+          {shown(counter("Aulne", 3)), std::nullopt, false},
+          {shown(counter("Aulne", 4)), std::nullopt, false},
+          {shown(accueil), QStringLiteral("karvel.fr"), true}}},
+        // The history read before it had the new title: the tab in front held
+        // the page from the write before the title to the one after it.
+        {"counting title, the history a title behind",
+         {accueil, counter("Bouleau", 1)},
+         {counter("Bouleau", 1)},
+         {{0, counter("Bouleau", 2), {}},
+          {10, counter("Bouleau", 3), {}},
+          {15, std::nullopt, {}, counterTab("Bouleau", 3)},
+          {20, counter("Bouleau", 4), {}},
+          {30, std::nullopt, {}, counterTab("Bouleau", 5)}},
+         {{shown(counter("Bouleau", 2)), std::nullopt, false},
+          {shown(counter("Bouleau", 3)), std::nullopt, false},
+          {shown(counter("Bouleau", 4)), std::nullopt, false}}},
+        // The title the write before held but for its number, the tab left
+        // before the next write and the history a title behind.
+        {"counting title, left before the next write",
+         {accueil, counter("Cerisier", 1)},
+         {counter("Cerisier", 1)},
+         {{0, counter("Cerisier", 2), {}},
+          {5, accueil, {}},
+          {15, std::nullopt, {}, sessionWithHistory({{{{{accueil}, 1}, {{counter("Cerisier", 3)}, 1}}, 1}})}},
+         {{shown(counter("Cerisier", 2)), std::nullopt, false}, {shown(accueil), QStringLiteral("karvel.fr"), true}}},
+        {"Back, then another address",
+         {accueil},
+         {accueil},
+         {{0, TabSpec{QStringLiteral("Coffre Datte"), coffre}, {{QStringLiteral("Coffre Datte"), coffre}}},
+          {5, accueil, {}},
+          {7, devis, {devis}},
+          {15, std::nullopt, {}, sessionWithHistory({{{{{accueil, devis}, 2}}, 1}})}},
+         {{QStringLiteral("Coffre Datte — Mozilla Firefox"), std::nullopt, false},
+          {shown(accueil), QStringLiteral("karvel.fr"), true},
+          {shown(devis), QStringLiteral("docs.karvel.fr"), true}}},
+        {"brief page, then only in its tab's history",
+         {accueil},
+         {accueil},
+         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes}, {{QStringLiteral("Notes du chantier"), notes}}},
+          {10, devis, {devis}},
+          {15,
+           std::nullopt,
+           {},
+           sessionWithHistory({{{{{accueil, {QStringLiteral("Notes du chantier"), notes}, devis}, 3}}, 1}})}},
+         {{QStringLiteral("Notes du chantier — Mozilla Firefox"), QStringLiteral("notes.karvel.fr"), true},
+          {shown(devis), QStringLiteral("docs.karvel.fr"), true}}},
+        {"brief page, then Back and another address",
+         {accueil},
+         {accueil},
+         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes}, {{QStringLiteral("Notes du chantier"), notes}}},
+          {5, accueil, {}},
+          {7, devis, {devis}},
+          {15, std::nullopt, {}, sessionWithHistory({{{{{accueil, devis}, 2}}, 1}})}},
+         {{QStringLiteral("Notes du chantier — Mozilla Firefox"), QStringLiteral("notes.karvel.fr"), true},
+          {shown(accueil), QStringLiteral("karvel.fr"), true},
+          {shown(devis), QStringLiteral("docs.karvel.fr"), true}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSession(c.before);
+        // Firefox shows the last tab of the session first.
+        writeJson(sessionWithHistory({{[&] {
+                                           std::vector<TabHistory> tabs;
+                                           for (const TabSpec& t : c.before)
+                                               tabs.push_back({{t}, 1});
+                                           return tabs;
+                                       }(),
+                                       int(c.before.size())}}));
+        reader->tabPatience = 45000;
+        FirefoxHistoryFile history(home->filePath(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
+        for (const TabSpec& page : c.history)
+            history.visit(page);
+        const auto readAll = [&] {
+            readsDone();
+            readsDone();
+        };
+        for (const Step& step : c.steps) {
+            clock.advance(base + step.at - clock.now());
+            for (const TabSpec& page : step.visits)
+                history.visit(page);
+            if (step.window) {
+                if (step.at == 0)
+                    startWatching(window(Browser::firefox, shown(*step.window)));
+                else {
+                    platform.front.setTitle(shown(*step.window));
+                    tickAt(step.at);
+                }
+            }
+            readAll();
+            if (!step.write.isEmpty()) {
+                writeJson(step.write);
+                // The reader's next look at the session.
+                clock.advance(5);
+                readAll();
+            }
+        }
+        // The reader's wait ends.
+        clock.advance(60);
+        readAll();
+
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), c.rows.size());
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            SCOPED_TRACE(c.rows[i].window.toStdString());
+            EXPECT_EQ(stored[i].kind, c.rows[i].kept ? Kind::app : Kind::privateTime);
+            EXPECT_EQ(stored[i].title, c.rows[i].kept ? std::optional(c.rows[i].window) : std::nullopt);
+            EXPECT_EQ(stored[i].domain, c.rows[i].site);
+            if (c.rows[i].kept)
+                continue;
+            expectNowhere(c.rows[i].window);
+            expectNotInFiles(c.rows[i].window.section(QStringLiteral(" — "), 0, 0));
         }
     }
 }

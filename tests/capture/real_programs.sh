@@ -11,7 +11,9 @@
 set -euo pipefail
 orvalie="$1"
 classified="$2"
-. "$(cd "$(dirname "$0")/../support" && pwd)/waits.sh"
+support="$(cd "$(dirname "$0")/../support" && pwd)"
+. "$support/waits.sh"
+. "$support/firefox_profile.sh"
 for tool in mousepad soffice xfce4-terminal vim firefox-esr dbus-daemon python3 sqlite3 xdotool; do
   command -v "$tool" >/dev/null || { echo "ÉCHEC  outil manquant : $tool (tools/deps.sh --tests)"; exit 1; }
 done
@@ -130,17 +132,7 @@ expect_row "vim dans le terminal : son fichier et son projet" "\|[^|]*: ~/Client
 port="$(/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
 printf '<!doctype html><html><head><meta charset="utf-8"><title>Devis Karvel en ligne</title></head><body>Devis</body></html>' >"$work/site/devis.html"
 start /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/site"
-profile="$HOME/.mozilla/firefox/essai.default-esr"
-mkdir -p "$profile"
-printf '[Profile0]\nName=default-esr\nIsRelative=1\nPath=essai.default-esr\nDefault=1\n\n[General]\nStartWithLastProfile=1\nVersion=2\n' >"$HOME/.mozilla/firefox/profiles.ini"
-cat >"$profile/user.js" <<PREFS
-user_pref("browser.shell.checkDefaultBrowser", false);
-user_pref("browser.aboutwelcome.enabled", false);
-user_pref("datareporting.policy.dataSubmissionEnabled", false);
-user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
-user_pref("browser.startup.homepage_override.mstone", "ignore");
-user_pref("app.update.enabled", false);
-PREFS
+profile="$(firefox_profile "$HOME")"
 until_true 30 sh -c "/usr/bin/python3 -c 'import urllib.request; urllib.request.urlopen(\"http://127.0.0.1:$port/devis.html\")' 2>/dev/null"
 start firefox-esr --no-remote --profile "$profile" "http://localhost:$port/devis.html"
 until_true 120 front "Devis Karvel en ligne" || true

@@ -316,12 +316,48 @@ TEST(FirefoxSession, EveryTabOfEachWindow) {
     const auto windows = FirefoxSession::windows(json);
     ASSERT_TRUE(windows);
     using T = FirefoxSession::Tab;
+    const T devis{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")};
+    const T untitled{QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")};
     const std::vector<FirefoxSession::Window> expected = {
-        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")},
-          T{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")}}},
-        {{T{QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")}}},
-        {{T{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}}};
+        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}, devis}, {}, false, 2, devis},
+        {{untitled}, {}, false, 1, untitled},
+        {{T{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}, {}, false, 5}};
     EXPECT_EQ(*windows, expected);
+    // Which window was in front the file does not say: no tab is.
+    EXPECT_FALSE(FirefoxSession::frontTab(*windows));
+}
+
+// The tab in front: the selected tab of the window Firefox says it had in
+// front, else of the only window open.
+TEST(FirefoxSession, TabInFrontOfTheWindowInFront) {
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")};
+    const TabSpec boite{QStringLiteral("Boîte (3)"), QStringLiteral("https://courrier.example/boite")};
+    const TabSpec devis{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis")};
+    using F = FirefoxSession::FrontTab;
+    const struct {
+        const char* name;
+        QByteArray json;
+        std::optional<F> front;
+    } cases[] = {
+        {"the second window in front",
+         sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}, {{{{devis}, 1}}, 1}}, {}, 2),
+         F{1, 1, devis.url, devis.title}},
+        {"the first window in front, its second tab",
+         sessionWithHistory({{{{{accueil}, 1}, {{devis, boite}, 2}}, 2}, {{{{devis}, 1}}, 1}}, {}, 1),
+         F{0, 2, boite.url, boite.title}},
+        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}), F{0, 2, boite.url, boite.title}},
+        {"two windows, not said", sessionWithHistory({{{{{accueil}, 1}}, 1}, {{{{devis}, 1}}, 1}}), std::nullopt},
+        // A window closed lately is not open.
+        {"one window open, one closed",
+         sessionWithHistory({{{{{accueil}, 1}}, 1}}, {{{{{devis}, 1}}, 1}}),
+         F{0, 1, accueil.url, accueil.title}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto windows = FirefoxSession::windows(c.json);
+        ASSERT_TRUE(windows);
+        EXPECT_EQ(FirefoxSession::frontTab(*windows), c.front);
+    }
 }
 
 // A page the user left before Firefox wrote the session (navigated away in
@@ -342,7 +378,8 @@ TEST(FirefoxSession, PagesLeftAreTheOtherEntriesOfEachTabAndTheClosedTabs) {
         {{}, 1, {{{{coffre.title, coffre.url}}, 1}}},
     }));
     ASSERT_TRUE(windows);
-    const std::vector<FirefoxSession::Window> expected = {{{devis}, {accueil, coffre, ferme, sansTitre}}, {{}, {coffre}}};
+    const std::vector<FirefoxSession::Window> expected = {
+        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis}, {{}, {coffre}, false, 1}};
     EXPECT_EQ(*windows, expected);
 
     const QString left = QStringLiteral("Coffre Hetre 1188 — Mozilla Firefox");

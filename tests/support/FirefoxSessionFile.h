@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <lz4.h>
+#include <sqlite3.h>
 #include <utility>
 #include <vector>
 
@@ -67,19 +68,21 @@ inline QJsonObject windowJson(const WindowSpec& w) {
                        {QStringLiteral("selected"), w.selected},
                        {QStringLiteral("_closedTabs"), closed}};
 }
-// The open windows and those closed lately.
+// The open windows and those closed lately; the one in front (from 1), when said.
 inline QByteArray sessionWithHistory(const std::vector<WindowSpec>& windows,
-                                     const std::vector<WindowSpec>& closedWindows = {}) {
+                                     const std::vector<WindowSpec>& closedWindows = {}, int selectedWindow = 0) {
     QJsonArray list;
     for (const WindowSpec& w : windows)
         list.append(windowJson(w));
     QJsonArray closedList;
     for (const WindowSpec& w : closedWindows)
         closedList.append(windowJson(w));
-    return QJsonDocument(QJsonObject{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
-                                     {QStringLiteral("windows"), list},
-                                     {QStringLiteral("_closedWindows"), closedList}})
-        .toJson(QJsonDocument::Compact);
+    QJsonObject session{{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},
+                        {QStringLiteral("windows"), list},
+                        {QStringLiteral("_closedWindows"), closedList}};
+    if (selectedWindow > 0)
+        session.insert(QStringLiteral("selectedWindow"), selectedWindow);
+    return QJsonDocument(session).toJson(QJsonDocument::Compact);
 }
 inline QByteArray sessionJson(const std::vector<std::pair<std::vector<TabSpec>, int>>& windows) {
     std::vector<WindowSpec> specs;
@@ -102,3 +105,43 @@ inline void replaceSession(const QString& path, const QByteArray& bytes) {
     QFile::remove(path);
     ASSERT_TRUE(QFile::rename(f.fileName(), path));
 }
+
+// Firefox's history (places.sqlite) as Firefox keeps it while it runs: in WAL
+// mode, its journal never folded back, the file locked against other readers.
+class FirefoxHistoryFile {
+public:
+    explicit FirefoxHistoryFile(const QString& path) {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db_) != SQLITE_OK)
+            ADD_FAILURE() << sqlite3_errmsg(db_);
+        run("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; PRAGMA locking_mode=EXCLUSIVE;"
+            "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url LONGVARCHAR, title LONGVARCHAR,"
+            " visit_count INTEGER DEFAULT 0, last_visit_date INTEGER);"
+            "CREATE UNIQUE INDEX moz_places_url_uniqueindex ON moz_places (url);");
+    }
+    ~FirefoxHistoryFile() { sqlite3_close(db_); }
+    FirefoxHistoryFile(const FirefoxHistoryFile&) = delete;
+    FirefoxHistoryFile& operator=(const FirefoxHistoryFile&) = delete;
+
+    // A visit of the page, or a new title of a page visited.
+    void visit(const TabSpec& page) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO moz_places (url, title, visit_count) VALUES (?1, ?2, 1) "
+                           "ON CONFLICT (url) DO UPDATE SET title = ?2",
+                           -1, &s, nullptr);
+        const QByteArray url = page.url.toUtf8(), title = page.title.toUtf8();
+        sqlite3_bind_text(s, 1, url.constData(), int(url.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db_);
+        sqlite3_finalize(s);
+    }
+
+private:
+    void run(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK)
+            ADD_FAILURE() << error;
+        sqlite3_free(error);
+    }
+    sqlite3* db_ = nullptr;
+};

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/linux/LinuxProcessInfo.h"
+#include "platform/linux/FileVersion.h"
 #include "platform/linux/RecentDocuments.h"
 
 #include <QDir>
@@ -13,20 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// A file's identity for the cache: it is read again when one of these changes.
-struct Version {
-    qint64 size = -1;
-    qint64 modified = 0;
-    bool operator==(const Version&) const = default;
-};
-
-Version versionOf(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return {};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-}
 
 QByteArray readBounded(const QString& path, qint64 limit, bool* tooLarge) {
     QFile f(path);
@@ -50,7 +37,7 @@ QString environmentFolder(const char* name, const QString& fallback) {
 struct LinuxWindowDetails::Cached {
     template <class T>
     struct Entry {
-        Version version;
+        FileVersion version;
         T value{};
     };
     Entry<std::vector<DocumentMatch::Recent>> xbel;
@@ -106,7 +93,7 @@ QStringList LinuxWindowDetails::openFiles(const QString& procRoot, qint64 pid) {
 std::vector<DocumentMatch::Recent> LinuxWindowDetails::readRecent() {
     QMutexLocker lock(&mutex_);
     const auto refresh = [&](auto& entry, const QString& path, auto parse) {
-        const Version now = versionOf(path);
+        const FileVersion now = FileVersion::of(path);
         if (now == entry.version)
             return;
         entry.version = now;
@@ -212,7 +199,8 @@ void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answe
     });
 }
 
-std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched) {
+std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched,
+                                                                     QStringList* profiles, qint64* write) {
     QStringList folders = FirefoxSession::profiles(places_.home, places_.configHome).folders;
     // The profile that process holds, when its lock says so; else every profile
     // (a sandbox shows Firefox under another process id).
@@ -222,13 +210,15 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
             own.append(f);
     if (!own.isEmpty())
         folders = own;
+    *profiles = folders;
     std::vector<FirefoxSession::Window> out;
     QMutexLocker lock(&mutex_);
     for (const QString& folder : folders) {
         const QString file = FirefoxSession::sessionFile(folder);
         watched->append(QFileInfo(file).path());
         auto& entry = cache_->sessions[file];
-        const Version now = versionOf(file);
+        const FileVersion now = FileVersion::of(file);
+        *write += now.modified + now.size;
         if (!(now == entry.version)) {
             entry.version = now;
             entry.value.clear();
@@ -264,14 +254,15 @@ WindowDetails::FirefoxSessions LinuxWindowDetails::firefoxSessions() {
 
 void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) {
     waiting_.push_back({++lastWaiting_, pid, title, std::move(excluded), std::move(answer), Clock::shared().now()});
-    // Only the latest few windows wait, those answered going first: the
-    // recorder drops answers for rows that are no longer open anyway.
-    while (waiting_.size() > 8) {
+    // Only the latest windows wait, those answered going first: the recorder
+    // drops answers for rows that are no longer open anyway. Enough for a
+    // title that changes every second during the whole wait.
+    while (waiting_.size() > 64) {
         auto drop = std::find_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return w.answered; });
         if (drop == waiting_.end())
             drop = waiting_.begin();
         if (!drop->answered)
-            answerLater(std::move(drop->answer), QStringList());
+            answerLater(std::move(drop->answer), drop->elsewhere);
         waiting_.erase(drop);
     }
     if (!patience_->isActive())
@@ -291,7 +282,7 @@ void LinuxWindowDetails::giveUpOldTabs() {
             continue;
         }
         if (!it->answered)
-            answerLater(std::move(it->answer), QStringList());
+            answerLater(std::move(it->answer), it->elsewhere);
         it = waiting_.erase(it);
     }
     if (waiting_.empty())
@@ -311,21 +302,48 @@ void LinuxWindowDetails::lookUpTabs() {
         std::uint64_t id;
         qint64 pid;
         QString title;
+        bool answered;
     };
     std::vector<Asked> asked;
     for (const Waiting& w : waiting_)
-        asked.push_back({w.id, w.pid, w.title});
+        asked.push_back({w.id, w.pid, w.title, w.answered});
     pool_.start([this, asked] {
-        // For each window: the tabs that give its title, the pages left that do.
-        std::vector<std::pair<QStringList, QStringList>> found;
+        std::vector<Found> found;
         QStringList folders;
-        std::map<qint64, std::vector<FirefoxSession::Window>> byProcess;
+        struct Read {
+            std::vector<FirefoxSession::Window> windows;
+            QStringList profiles;
+            qint64 write = 0;
+        };
+        std::map<qint64, Read> byProcess;
+        bool historyRead = false;
         for (const Asked& a : asked) {
             auto it = byProcess.find(a.pid);
-            if (it == byProcess.end())
-                it = byProcess.emplace(a.pid, readSessions(a.pid, &folders)).first;
-            found.emplace_back(FirefoxSession::match(it->second, a.title), FirefoxSession::matchLeft(it->second, a.title));
+            if (it == byProcess.end()) {
+                Read read;
+                read.windows = readSessions(a.pid, &folders, &read.profiles, &read.write);
+                it = byProcess.emplace(a.pid, std::move(read)).first;
+            }
+            const Read& read = it->second;
+            Found f{FirefoxSession::match(read.windows, a.title), FirefoxSession::matchLeft(read.windows, a.title), {},
+                    FirefoxSession::frontTab(read.windows), read.write};
+            // The history only while the page is unknown: no tab gives the title yet.
+            const bool unknown = !a.answered && f.shown.isEmpty();
+            historyRead = historyRead || unknown;
+            if (unknown)
+                for (const QString& profile : read.profiles)
+                    if (const QString copy = histories_.of(profile); !copy.isEmpty()) {
+                        const std::vector<FirefoxSession::Tab> pages =
+                            FirefoxPlaces::titled(copy, FirefoxSession::pageTitles(a.title));
+                        for (const QString& url : FirefoxSession::match({FirefoxSession::Window{pages}}, a.title))
+                            if (!f.history.contains(url))
+                                f.history.append(url);
+                    }
+            found.push_back(std::move(f));
         }
+        // No copy of the history is kept once no page is unknown.
+        if (!historyRead)
+            histories_.clear();
         QMetaObject::invokeMethod(
             this,
             [this, asked, found, folders] {
@@ -336,25 +354,16 @@ void LinuxWindowDetails::lookUpTabs() {
                                                  [&](const Waiting& w) { return w.id == asked[i].id; });
                     if (it == waiting_.end())
                         continue;
-                    const auto& [shown, left] = found[i];
-                    // A page to keep private settles it, whatever else gives the title.
-                    QStringList addresses = shown;
-                    bool excluded = false;
-                    for (const QString& a : shown + left)
-                        if (it->excluded && it->excluded(a)) {
-                            excluded = true;
-                            if (!addresses.contains(a))
-                                addresses.append(a);
-                        }
-                    if (!excluded && (it->answered || shown.isEmpty()))
+                    const std::optional<QStringList> addresses = settle(*it, found[i]);
+                    if (!addresses)
                         continue;  // the next write may tell
                     TabAnswer answer = it->answer;
                     // Once answered, a window waits only for a page to keep private.
-                    if (excluded)
+                    if (it->answered)
                         waiting_.erase(it);
                     else
                         it->answered = true;
-                    answer(addresses);
+                    answer(*addresses);
                 }
                 giveUpOldTabs();
                 if (lookAgain_)
@@ -362,6 +371,46 @@ void LinuxWindowDetails::lookUpTabs() {
             },
             Qt::QueuedConnection);
     });
+}
+
+std::optional<QStringList> LinuxWindowDetails::settle(Waiting& w, const Found& found) {
+    const auto excluded = [&](const QString& address) { return w.excluded && w.excluded(address); };
+    if (!w.read) {
+        w.read = true;
+        w.before = found.front;
+        w.beforeWrite = found.write;
+    }
+    // A page to keep private settles it, whatever else gives the title; the
+    // history counts while no tab gives it.
+    QStringList addresses = found.shown;
+    bool settled = false;
+    for (const QString& a : found.shown + found.left + found.history)
+        if (excluded(a)) {
+            settled = true;
+            if (!addresses.contains(a))
+                addresses.append(a);
+        }
+    if (!settled && !w.answered && found.shown.isEmpty()) {
+        const QStringList& elsewhere = found.left.isEmpty() ? found.history : found.left;
+        if (!elsewhere.isEmpty())
+            w.elsewhere = elsewhere;
+        // No page gives the title (a title that changed between two writes):
+        // the tab in front showed a page to keep private in the write before
+        // the title with the same title but for its numbers (an unread
+        // counter), or stayed on that page until this later write.
+        if (w.elsewhere.isEmpty() && w.before && excluded(w.before->url)) {
+            const bool stayed = found.write != w.beforeWrite && found.front && found.front->sameTab(*w.before);
+            if (stayed || FirefoxSession::givesButForNumbers(w.before->title, w.title)) {
+                settled = true;
+                addresses = {w.before->url};
+            }
+        }
+    }
+    if (!settled && (w.answered || found.shown.isEmpty()))
+        return std::nullopt;
+    if (settled)
+        w.answered = true;  // nothing more to wait for
+    return addresses;
 }
 
 void LinuxWindowDetails::watch(const QStringList& folders) {

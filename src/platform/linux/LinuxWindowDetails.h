@@ -3,6 +3,7 @@
 #include "platform/ProcessInfo.h"
 #include "platform/WindowDetails.h"
 #include "platform/linux/DocumentMatch.h"
+#include "platform/linux/FirefoxPlaces.h"
 #include "platform/linux/FirefoxSession.h"
 
 #include <QDateTime>
@@ -20,7 +21,10 @@
 // kept until the file changes. A Firefox window the session does not show yet
 // (a tab chosen since Firefox last wrote it) waits for the next write, which
 // the folder's watcher reports, up to `tabPatience` on the program's clock;
-// one answered keeps watching until then for a page to keep private.
+// one answered keeps watching until then for a page to keep private. While
+// no tab gives a window's title, Firefox's history tells the page of that
+// title (a copy of it, read on the worker), and the tab in front tells when
+// it stayed on a page to keep private from the write before to a later one.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
     Q_OBJECT
 public:
@@ -60,6 +64,22 @@ private:
         TabAnswer answer;
         double since;           // the clock's time when asked
         bool answered = false;  // by the tabs that show the title
+        // The first read: the tab in front in the write made before the window
+        // showed that title, and that write.
+        bool read = false;
+        std::optional<FirefoxSession::FrontTab> before = {};
+        qint64 beforeWrite = 0;
+        // Pages of that title on no excluded site that no tab shows (pages
+        // left, the history): the answer when the wait ends.
+        QStringList elsewhere = {};
+    };
+    // What one read tells of a waiting window.
+    struct Found {
+        QStringList shown;    // tabs giving its title
+        QStringList left;     // pages left giving it
+        QStringList history;  // pages of the history giving it (read while unanswered)
+        std::optional<FirefoxSession::FrontTab> front;
+        qint64 write = 0;     // the session writes read
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
     // The document whose swap file the program in front of the terminal
@@ -68,16 +88,21 @@ private:
     std::optional<QString> swappedInFront(ProcessInfo& processes, const std::vector<ProcessInfo::Terminal>& terminals,
                                           qint64 pid, const QString& title);
     // The session windows of the profiles `pid` may own; the folders to watch.
-    std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched);
+    std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched, QStringList* profiles,
+                                                     qint64* write);
     std::vector<DocumentMatch::Recent> readRecent();
     void lookUpTabs();
     void watch(const QStringList& folders);
     void giveUpOldTabs();
+    // What one read gives a waiting window: the addresses to answer, if any
+    // (a page to keep private among them leaves nothing to wait for).
+    std::optional<QStringList> settle(Waiting& waiting, const Found& found);
 
     Places places_;
     QThreadPool pool_;
     QMutex mutex_;  // guards cache_, read on the worker only but cleared at destruction
     std::unique_ptr<Cached> cache_;
+    FirefoxPlaces::Copies histories_;  // the worker's only
     std::vector<Waiting> waiting_;
     std::uint64_t lastWaiting_ = 0;
     bool lookingUp_ = false;
