@@ -529,6 +529,28 @@ Cost recomputeHere(const QString& path, int runs, const QString& label = QString
     return cost;
 }
 
+// Thirty agents' summaries asked during a whole recompute (ten over the whole
+// history, ten over this week, ten over this month): all come ready at its
+// end. What counts is the main thread's longest work in one go until the last answer.
+void waitingRequests(const QString& path, int runs) {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const double tomorrow = cal.endOfDay(cal.startOfDay(now));
+    const std::pair<double, double> spans[] = {
+        {Insights::distantPast, tomorrow}, {cal.startOfWeek(now), tomorrow}, {cal.startOfMonth(now), tomorrow}};
+    std::vector<double> longest;
+    for (int i = 0; i < runs; ++i) {
+        forgetDigests(path);
+        Stores stores(path);
+        int answered = 0;
+        for (int k = 0; k < 30; ++k)
+            stores.workspace.requestTotals(spans[k % 3].first, spans[k % 3].second,
+                                           [&](const SpanTotals&) { ++answered; });
+        longest.push_back(turnUntil([&] { return answered == 30; }));
+    }
+    figure(QStringLiteral("30 résumés en attente d'un recalcul : fil principal occupé au plus"), median(longest));
+}
+
 Cost recomputeLate(const QString& path, int runs) {
     constexpr int late = 300;
     return recomputeHere(withLateRows(path, late), runs,
@@ -598,6 +620,7 @@ void measure(const QString& path, int runs, bool withItems) {
     stores.reset();
     recomputeHere(path, runs);
     recomputeLate(path, runs);
+    waitingRequests(path, runs);
     stores = std::make_unique<Stores>(path);
     megabytes(QStringLiteral("Mémoire résidente maximale (totaux)"));
 
@@ -709,6 +732,7 @@ int main(int argc, char** argv) {
         } else if (options.only == QLatin1String("recompute")) {
             recomputeHere(path, options.runs);
             recomputeLate(path, options.runs);
+            waitingRequests(path, options.runs);
         } else if (options.only == QLatin1String("reports")) {
             std::unique_ptr<Stores> stores;
             reportsPage(path, stores);
