@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "storage/Database.h"
+#include "storage/IdRuns.h"
 #include "storage/L10n.h"
 #include "storage/LogCopier.h"
 #include "storage/SyncSchema.h"
@@ -307,13 +308,13 @@ QHash<std::int64_t, Catalog::Override> Catalog::loadOverrides(const std::vector<
     QHash<std::int64_t, Override> map;
     if (!db_ || ids.empty())
         return map;
-    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
-    db_->forEachRow(QStringLiteral("SELECT activity_id, project_id, category_id, source, note FROM assignment "
-                                   "WHERE activity_id BETWEEN ? AND ?"),
-                    {*lo, *hi}, [&](const Row& r) {
-                        map.insert(r.int64(0), Override{r.optionalInt64(1), r.optionalInt64(2),
-                                                        r.text(3, QStringLiteral("manual")), r.text(4)});
-                    });
+    for (const auto& [lo, hi] : idRuns(ids))
+        db_->forEachRow(QStringLiteral("SELECT activity_id, project_id, category_id, source, note FROM assignment "
+                                       "WHERE activity_id BETWEEN ? AND ?"),
+                        {lo, hi}, [&](const Row& r) {
+                            map.insert(r.int64(0), Override{r.optionalInt64(1), r.optionalInt64(2),
+                                                            r.text(3, QStringLiteral("manual")), r.text(4)});
+                        });
     return map;
 }
 

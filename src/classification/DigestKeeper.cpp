@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -382,15 +383,56 @@ void DigestKeeper::request(double from, double to, std::function<void(const Span
 }
 
 void DigestKeeper::answer(Pending pending) {
-    QTimer::singleShot(0, this, [this, pending = std::move(pending)] { pending.done(ws_.totals(pending.from, pending.to)); });
+    answering_.push_back(std::move(pending));
+    if (answerPosted_)
+        return;
+    answerPosted_ = true;
+    QTimer::singleShot(0, this, [this] { answerNext(); });
+}
+
+void DigestKeeper::answerNext() {
+    // Dozens of requests may come ready at once (agent calls waiting for a
+    // recompute): the totals of each span are added up once, and each span
+    // in a turn of its own, so the window goes on between them.
+    answerPosted_ = false;
+    if (answering_.empty())
+        return;
+    const double from = answering_.front().from;
+    const double to = answering_.front().to;
+    std::vector<Pending> same;
+    for (auto it = answering_.begin(); it != answering_.end();) {
+        if (it->from == from && it->to == to) {
+            same.push_back(std::move(*it));
+            it = answering_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!answering_.empty()) {
+        answerPosted_ = true;
+        QTimer::singleShot(0, this, [this] { answerNext(); });
+    }
+    const SpanTotals totals = ws_.totals(from, to);
+    for (const Pending& p : same)
+        p.done(totals);
 }
 
 void DigestKeeper::answerReady() {
+    // Requests of one span are ready together: its days are looked over once.
+    std::vector<std::tuple<double, double, bool>> looked;
     for (auto it = pending_.begin(); it != pending_.end();) {
         bool ready = true;
-        try {
-            ready = missing(it->from, it->to).empty();
-        } catch (const DatabaseError&) {
+        const auto seen = std::find_if(looked.begin(), looked.end(), [&](const auto& l) {
+            return std::get<0>(l) == it->from && std::get<1>(l) == it->to;
+        });
+        if (seen != looked.end()) {
+            ready = std::get<2>(*seen);
+        } else {
+            try {
+                ready = missing(it->from, it->to).empty();
+            } catch (const DatabaseError&) {
+            }
+            looked.emplace_back(it->from, it->to, ready);
         }
         if (ready) {
             answer(std::move(*it));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -123,7 +124,10 @@ private:
     std::vector<Day> missing(double from, double to);
     // The days that [from, to) touches from the first row on (throws DatabaseError).
     std::vector<Day> days(double from, double to);
+    // Queues an answer; answers are given one span a turn of the event loop.
     void answer(Pending pending);
+    // Adds up the totals of the first queued span once, for every request of that span.
+    void answerNext();
     void answerReady();
     void startRefresh();
     void accept(std::uint64_t generation, std::vector<Fresh> batch);
@@ -151,6 +155,8 @@ private:
     std::optional<std::pair<double, double>> touchedWhileReading_;
     std::optional<Refresh> refresh_;
     std::vector<Pending> pending_;
+    std::deque<Pending> answering_;  // ready, waiting for their turn
+    bool answerPosted_ = false;
     std::vector<QPointer<QThread>> workers_;
     bool announcing_ = false;
     DigestCounts counts_;

@@ -4,9 +4,9 @@
 #include "storage/BillingStatus.h"
 #include "storage/Database.h"
 #include "storage/DeviceMerge.h"
+#include "storage/IdRuns.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -48,11 +48,21 @@ const QString* DigestReader::device(std::string_view bytes) {
     return &devices_.back().second;
 }
 
+void DigestReader::forEachOfIds(const QString& sql, std::vector<std::int64_t> ids,
+                                const std::function<void(const ::Row&)>& visit) {
+    for (const auto& [lo, hi] : idRuns(std::move(ids)))
+        store_.db().forEachRow(sql, {SQLValue(lo), SQLValue(hi)}, [&](const ::Row& r) {
+            ++rowsRead_;
+            visit(r);
+        });
+}
+
 DayDigest DigestReader::read(double day, double from, double to) {
     scorer_.trim();
     rows_.clear();
     std::vector<const RuleScorer::Entry*> entries;
     store_.activityRows(from, to, [&](const ::Row& r) {
+        ++rowsRead_;
         Row row;
         row.id = r.int64(Column::id);
         row.start = r.real(Column::start);
@@ -86,19 +96,20 @@ DayDigest DigestReader::read(double day, double from, double to) {
             pieces.push_back(DeviceMerge::Piece{i, rows_[i].start, rows_[i].end});
     }
 
-    // The assignment rows of the ids' range, as classification reads them.
+    // The assignment rows of the day's ids, as classification reads them.
     std::unordered_map<std::int64_t, Override> overrides;
-    if (!rows_.empty()) {
-        const auto [lo, hi] = std::minmax_element(rows_.begin(), rows_.end(),
-                                                  [](const Row& a, const Row& b) { return a.id < b.id; });
-        store_.db().forEachRow(
-            QStringLiteral("SELECT activity_id, project_id, category_id, source FROM assignment "
-                           "WHERE activity_id BETWEEN ? AND ?"),
-            {SQLValue(lo->id), SQLValue(hi->id)}, [&](const ::Row& r) {
-                const auto source = r.utf8(3);
-                overrides[r.int64(0)] = Override{r.optionalInt64(1), r.optionalInt64(2),
-                                                 !source || source == "manual" || source == "active"};
-            });
+    {
+        std::vector<std::int64_t> ids;
+        ids.reserve(rows_.size());
+        for (const Row& row : rows_)
+            ids.push_back(row.id);
+        forEachOfIds(QStringLiteral("SELECT activity_id, project_id, category_id, source FROM assignment "
+                                    "WHERE activity_id BETWEEN ? AND ?"),
+                     std::move(ids), [&](const ::Row& r) {
+                         const auto source = r.utf8(3);
+                         overrides[r.int64(0)] = Override{r.optionalInt64(1), r.optionalInt64(2),
+                                                          !source || source == "manual" || source == "active"};
+                     });
     }
     const auto project = [&](std::optional<std::int64_t> id) -> const Project* {
         return id ? projects_.value(*id, nullptr) : nullptr;
@@ -116,8 +127,7 @@ DayDigest DigestReader::read(double day, double from, double to) {
     };
     std::vector<Item> items;
     items.reserve(pieces.size());
-    std::int64_t lowBillable = std::numeric_limits<std::int64_t>::max();
-    std::int64_t highBillable = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> billable;
     for (const DeviceMerge::Piece& piece : pieces) {
         const Row& row = rows_[piece.index];
         if (row.kind == Activity::Kind::idle)
@@ -135,21 +145,17 @@ DayDigest DigestReader::read(double day, double from, double to) {
             if (const Category* named = scorer_.category(found->second.category))
                 item.category = named;
         }
-        if (item.project && item.project->billable) {
-            lowBillable = std::min(lowBillable, row.id);
-            highBillable = std::max(highBillable, row.id);
-        }
+        if (item.project && item.project->billable)
+            billable.push_back(row.id);
         items.push_back(item);
     }
 
     // Only billed and paid are stored; anything else reads as billed.
     std::unordered_map<std::int64_t, BillingStatus> marks;
-    if (lowBillable <= highBillable)
-        store_.db().forEachRow(QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
-                               {SQLValue(lowBillable), SQLValue(highBillable)}, [&](const ::Row& r) {
-                                   marks[r.int64(0)] = Billing::statusFromRaw(r.text(1, QString()))
-                                                           .value_or(BillingStatus::billed);
-                               });
+    forEachOfIds(QStringLiteral("SELECT activity_id, status FROM billing WHERE activity_id BETWEEN ? AND ?"),
+                 std::move(billable), [&](const ::Row& r) {
+                     marks[r.int64(0)] = Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed);
+                 });
 
     DayDigest::Builder builder(day);
     std::vector<Insights::EdgePiece> edgePieces;

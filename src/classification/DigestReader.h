@@ -4,10 +4,12 @@
 
 #include <QHash>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 class ActivityStore;
+class Row;
 
 // Folds stored days into digests without making their items: a row keeps only
 // what the figures need (times, kind, device, id), its texts go to the rules'
@@ -24,6 +26,8 @@ public:
 
     // The digest of [from, to), labelled with `day`. Throws DatabaseError.
     DayDigest read(double day, double from, double to);
+    // Rows its statements stepped through so far: what a read costs, whatever the clock.
+    std::uint64_t rowsRead() const { return rowsRead_; }
 
 private:
     struct Row {
@@ -35,10 +39,13 @@ private:
         RuleScorer::Verdict verdict;
     };
     const QString* device(std::string_view bytes);
+    // Runs `sql`, whose two parameters bound an id range, over the runs of these ids.
+    void forEachOfIds(const QString& sql, std::vector<std::int64_t> ids, const std::function<void(const ::Row&)>& visit);
 
     ActivityStore& store_;
     RuleScorer scorer_;
     QHash<std::int64_t, const Project*> projects_;
     std::deque<std::pair<std::string, QString>> devices_;  // each device's bytes and text
     std::vector<Row> rows_;
+    std::uint64_t rowsRead_ = 0;
 };

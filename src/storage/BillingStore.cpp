@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "storage/Database.h"
+#include "storage/IdRuns.h"
 
 #include <QSet>
 #include <algorithm>
@@ -49,19 +50,19 @@ BillingMarks BillingStore::rows(const std::vector<std::int64_t>& ids) {
         }
         return marks;
     }
-    // One query over the id range, which the primary key serves, then filtered here.
-    const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+    // A query over each run of near ids, which the primary key serves, then filtered here.
     try {
-        db_->forEachRow(QStringLiteral("SELECT activity_id, status, invoice FROM billing WHERE activity_id BETWEEN ? AND ?"),
-                        {SQLValue(*low), SQLValue(*high)}, [&](const Row& r) {
-                            const std::int64_t id = r.int64(0);
-                            if (!wanted.contains(id))
-                                return;
-                            // Only billed and paid are ever stored; anything else reads as billed.
-                            const BillingStatus status =
-                                Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed);
-                            marks[id] = BillingMark{status, r.text(2)};
-                        });
+        for (const auto& [low, high] : idRuns(ids))
+            db_->forEachRow(QStringLiteral("SELECT activity_id, status, invoice FROM billing WHERE activity_id BETWEEN ? AND ?"),
+                            {SQLValue(low), SQLValue(high)}, [&](const Row& r) {
+                                const std::int64_t id = r.int64(0);
+                                if (!wanted.contains(id))
+                                    return;
+                                // Only billed and paid are ever stored; anything else reads as billed.
+                                const BillingStatus status =
+                                    Billing::statusFromRaw(r.text(1, QString())).value_or(BillingStatus::billed);
+                                marks[id] = BillingMark{status, r.text(2)};
+                            });
     } catch (const DatabaseError& error) {
         qCCritical(logBilling, "Statuts de facturation illisibles : %s", qUtf8Printable(error.description()));
         throw;

@@ -4,9 +4,27 @@
 #include "classification/Workspace.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
+#include "storage/ActivityStore.h"
+#include "storage/Database.h"
 #include "storage/Format.h"
 
 #include <QPointer>
+#include <algorithm>
+
+namespace {
+
+// The file, the day the totals end and the four figures.
+const QString lastKey = QStringLiteral("toBillLast");
+
+QString fileOf(Workspace& workspace) {
+    if (!workspace.store())
+        return {};
+    const QString path = workspace.store()->db().path();
+    return path == QLatin1String(":memory:") ? QString() : path;
+}
+
+}  // namespace
 
 ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
     // The minute counts the time asleep: after a wake the totals are read at
@@ -17,9 +35,48 @@ ToBillRefresh::ToBillRefresh(Workspace& workspace, QObject* parent)
             pass();
     });
     connect(&workspace_, &Workspace::recomputingChanged, this, &ToBillRefresh::changed);
+    last_ = readLast();
 }
 
-bool ToBillRefresh::updating() const { return totals_ && workspace_.recomputing(); }
+std::optional<BillingTotals> ToBillRefresh::totals() const {
+    if (totals_)
+        return totals_;
+    // Not yet read: the last totals stand only while they are marked as being updated.
+    if (last_ && workspace_.recomputing())
+        return last_->totals;
+    return std::nullopt;
+}
+
+double ToBillRefresh::through() const { return !totals_ && last_ ? last_->through : through_; }
+
+bool ToBillRefresh::updating() const { return totals() && workspace_.recomputing(); }
+
+std::optional<ToBillRefresh::Last> ToBillRefresh::readLast() const {
+    const QString file = fileOf(workspace_);
+    const QStringList values = Settings::standard().stringList(lastKey);
+    if (file.isEmpty() || values.size() != 6 || values[0] != file)
+        return std::nullopt;
+    bool ok[5] = {};
+    Last last;
+    last.through = values[1].toDouble(&ok[0]);
+    last.totals.toBillCents = values[2].toLongLong(&ok[1]);
+    last.totals.toBillSeconds = values[3].toDouble(&ok[2]);
+    last.totals.billedCents = values[4].toLongLong(&ok[3]);
+    last.totals.paidCents = values[5].toLongLong(&ok[4]);
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+        return std::nullopt;
+    return last;
+}
+
+void ToBillRefresh::keepLast() const {
+    const QString file = fileOf(workspace_);
+    if (file.isEmpty() || !totals_)
+        return;
+    const auto number = [](double v) { return QString::number(v, 'g', 17); };
+    Settings::standard().setList(lastKey, {file, number(through_), QString::number(totals_->toBillCents),
+                                           number(totals_->toBillSeconds), QString::number(totals_->billedCents),
+                                           QString::number(totals_->paidCents)});
+}
 
 ToBillRefresh::~ToBillRefresh() { stop(); }
 
@@ -59,6 +116,7 @@ void ToBillRefresh::pass() {
             return;
         self->totals_ = totals.billing;
         self->through_ = through;
+        self->keepLast();
         Q_EMIT self->changed();
     });
 }

@@ -17,7 +17,8 @@ class Workspace;
 // a half-read history must never show as a smaller amount to bill. When the
 // workspace says its totals may have changed (an edit, a rule), a pass runs at
 // once; while the workspace recomputes its digests the last totals stay,
-// marked as being updated.
+// marked as being updated: those of this pass or, on a page just opened or a
+// launch that recomputes, the last ones shown over the same file.
 class ToBillRefresh final : public QObject {
     Q_OBJECT
 public:
@@ -29,10 +30,11 @@ public:
     void start();
     void stop();
     bool isRunning() const;
-    // None until the first pass has answered without failure.
-    const std::optional<BillingTotals>& totals() const { return totals_; }
+    // None until the first pass has answered without failure, except while
+    // the workspace recomputes: the last totals shown then.
+    std::optional<BillingTotals> totals() const;
     // Where the totals end: the start of the day their pass ran on.
-    double through() const { return through_; }
+    double through() const;
     // The totals shown are being recomputed.
     bool updating() const;
     // Passes asked for and passes answered, failed ones included.
@@ -45,11 +47,19 @@ Q_SIGNALS:
 
 private:
     void pass();
+    // The last totals shown over this workspace's file, kept across pages and launches.
+    struct Last {
+        BillingTotals totals;
+        double through = 0;
+    };
+    std::optional<Last> readLast() const;
+    void keepLast() const;
 
     Workspace& workspace_;
     std::unique_ptr<Timer> timer_;
     std::optional<BillingTotals> totals_;
     double through_ = 0;
+    std::optional<Last> last_;
     bool reading_ = false;
     int passes_ = 0;
     int answers_ = 0;

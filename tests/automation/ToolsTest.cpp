@@ -14,6 +14,7 @@
 #include "LanguageScope.h"
 #include "TempDatabase.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -825,6 +826,48 @@ TEST_F(ManyClients, FiftyCallsAtOnceReadOnAFewWorkers) {
         EXPECT_EQ(answers[std::size_t(k)], 1) << k;
         EXPECT_EQ(activities[std::size_t(k)], expected[std::size_t(k)]) << k;
     }
+}
+
+// Summaries waiting for the day digests (a recompute on a worker) all come
+// ready at its end: the totals of each span are added up once for all the calls
+// that ask for it, and one span at a time, each in a turn of the event loop of
+// its own, so the window is never held for the lot.
+TEST_F(MCPToolsTest, WaitingSummariesAreAnsweredOneSpanATurn) {
+    fill(6000, 60);
+    const QJsonObject spans[] = {
+        {{QStringLiteral("from"), QStringLiteral("0001-01-01")}, {QStringLiteral("to"), QStringLiteral("9999-12-31")}},
+        {{QStringLiteral("period"), QStringLiteral("week")}},
+        {{QStringLiteral("from"), QStringLiteral("2025-01-01")}, {QStringLiteral("to"), QStringLiteral("2025-02-15")}},
+    };
+    constexpr int perSpan = 10;
+    std::vector<std::optional<QJsonObject>> answers(3 * perSpan);
+    const int added = workspace.digestCounts().added;
+    for (int k = 0; k < 3 * perSpan; ++k)
+        tools.handle(message(QStringLiteral("tools/call"),
+                             {{QStringLiteral("name"), QStringLiteral("get_summary")},
+                              {QStringLiteral("arguments"), spans[k % 3]}},
+                             k + 1),
+                     [&, k](const std::optional<QJsonObject>& a) { answers[std::size_t(k)] = a; });
+    ASSERT_TRUE(workspace.reading()) << "the calls wait for the digests";
+    const auto answered = [&] { return std::count_if(answers.begin(), answers.end(), [](const auto& a) { return bool(a); }); };
+    // Each turn of the loop adds up the totals of one span at most.
+    QTimer wake;
+    wake.start(5);
+    for (int turn = 0; turn < 100000 && answered() < 3 * perSpan; ++turn) {
+        const int before = workspace.digestCounts().added;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ASSERT_LE(workspace.digestCounts().added - before, 1) << "totals added up twice in one turn";
+    }
+    ASSERT_EQ(answered(), 3 * perSpan);
+    EXPECT_EQ(workspace.digestCounts().added - added, 3) << "once for each span";
+    for (int k = 0; k < 3 * perSpan; ++k) {
+        const QJsonObject result = answers[std::size_t(k)]->value(QStringLiteral("result")).toObject();
+        EXPECT_FALSE(result.value(QStringLiteral("isError")).toBool()) << k;
+        EXPECT_EQ(result, answers[std::size_t(k % 3)]->value(QStringLiteral("result")).toObject()) << k;
+    }
+    const QJsonObject wide = answers[0]->value(QStringLiteral("result")).toObject()
+                                 .value(QStringLiteral("structuredContent")).toObject();
+    EXPECT_EQ(wide.value(QStringLiteral("active_minutes")).toInteger(), (6000 - 6000 / 50) * 290 / 60);
 }
 
 // Assignments applied at once take turns: one slice, then the event loop,

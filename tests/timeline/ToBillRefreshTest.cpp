@@ -10,6 +10,7 @@
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/ProjectStore.h"
+#include "timeline/DashboardModel.h"
 #include "timeline/ToBillRefresh.h"
 
 #include <QEventLoop>
@@ -17,6 +18,16 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The stores a launch opens over a file.
+struct Launch {
+    explicit Launch(const QString& path) : db(path), store(db), catalog(&db), projects(&db) { store.refresh(); }
+    Database db;
+    ActivityStore store;
+    Catalog catalog;
+    ProjectStore projects;
+    Workspace ws{&store, catalog, projects};
+};
 
 class ToBill : public ::testing::Test {
 protected:
@@ -54,6 +65,30 @@ protected:
         store.refresh();
     }
     void TearDown() override { Clock::setShared(nullptr); }
+
+    // Half an hour of quotes on each of 75 older days, which only a rule gives the project.
+    void addQuotes() {
+        t.db().transaction([&] {
+            for (int d = 6; d <= 80; ++d) {
+                Activity a;
+                a.bundleID = QStringLiteral("org.gnome.Calculator");
+                a.appName = QStringLiteral("Calculatrice");
+                a.title = QStringLiteral("Devis Karvel");
+                a.start = cal.atTime(cal.addDays(clock.now(), -d), 9, 0);
+                a.end = a.start + 1800;
+                store.insert(a);
+            }
+        });
+        store.refresh();
+    }
+    // A rule on titles that gives the project.
+    void addRule(const QString& pattern) {
+        Rule r;
+        r.field = Rule::Field::title;
+        r.pattern = pattern;
+        r.projectID = hourly;
+        ASSERT_FALSE(catalog.save(r));
+    }
 
     // Turns the event loop until the pass has answered.
     void await(const ToBillRefresh& refresh, int answers) {
@@ -172,16 +207,11 @@ TEST_F(ToBill, timeAddedToABilledDayNeverChangesWhatWasBilled) {
     EXPECT_EQ(*refresh.totals(), expected);
 
     // A new launch on the same file.
-    Database again(t.path());
-    ActivityStore store2(again);
-    store2.refresh();
-    Catalog catalog2(&again);
-    ProjectStore projects2(&again);
-    Workspace ws2(&store2, catalog2, projects2);
-    ToBillRefresh relaunched(ws2);
+    Launch again(t.path());
+    ToBillRefresh relaunched(again.ws);
     relaunched.start();
     await(relaunched, 1);
-    EXPECT_GT(ws2.digestCounts().read, 0) << "the past days come from the file";
+    EXPECT_GT(again.ws.digestCounts().read, 0) << "the past days come from the file";
     ASSERT_TRUE(relaunched.totals());
     EXPECT_EQ(*relaunched.totals(), expected);
 }
@@ -212,18 +242,7 @@ TEST_F(ToBill, aFailedReadKeepsThePreviousTotals) {
 // A rule changed over a long history: the pass runs at once, the last totals
 // stay on the card marked as being updated, and the new ones replace them.
 TEST_F(ToBill, aRuleChangeKeepsTheLastTotalsMarkedUntilTheNewOnes) {
-    t.db().transaction([&] {
-        for (int d = 6; d <= 80; ++d) {
-            Activity a;
-            a.bundleID = QStringLiteral("org.gnome.Calculator");
-            a.appName = QStringLiteral("Calculatrice");
-            a.title = QStringLiteral("Devis Karvel");
-            a.start = cal.atTime(cal.addDays(clock.now(), -d), 9, 0);
-            a.end = a.start + 1800;
-            store.insert(a);
-        }
-    });
-    store.refresh();
+    addQuotes();
     ToBillRefresh refresh(ws);
     refresh.start();
     await(refresh, 1);
@@ -233,11 +252,7 @@ TEST_F(ToBill, aRuleChangeKeepsTheLastTotalsMarkedUntilTheNewOnes) {
     std::vector<std::pair<bool, std::int64_t>> seen;  // updating, cents to bill
     QObject::connect(&refresh, &ToBillRefresh::changed,
                      [&] { seen.emplace_back(refresh.updating(), refresh.totals()->toBillCents); });
-    Rule r;
-    r.field = Rule::Field::title;
-    r.pattern = QStringLiteral("karvel");
-    r.projectID = hourly;
-    ASSERT_FALSE(catalog.save(r));
+    addRule(QStringLiteral("karvel"));
     const int answered = refresh.answers();
     await(refresh, answered + 1);
     ASSERT_FALSE(seen.empty());
@@ -245,6 +260,49 @@ TEST_F(ToBill, aRuleChangeKeepsTheLastTotalsMarkedUntilTheNewOnes) {
     EXPECT_FALSE(refresh.updating());
     EXPECT_EQ(refresh.totals()->toBillCents, 5 * 6000 + 75 * 3000);
     EXPECT_EQ(seen.back(), std::make_pair(false, std::int64_t(5 * 6000 + 75 * 3000)));
+}
+
+// The last totals stand, marked, through every recompute: on a page opened
+// while a rule change is recomputed, and at a launch that finds the kept
+// digests of an older program; never no card, which would say nothing is to bill.
+TEST_F(ToBill, aPageOrALaunchDuringARecomputeShowsTheLastTotalsMarked) {
+    addQuotes();
+    addRule(QStringLiteral("karvel"));
+    const BillingTotals first{5 * 6000 + 75 * 3000, 5 * 3600 + 75 * 1800, 0, 0};
+    {
+        ToBillRefresh left(ws);
+        left.start();
+        await(left, 1);
+        ASSERT_TRUE(left.totals());
+        ASSERT_EQ(*left.totals(), first);
+    }
+    // A rule change recomputes every day; the page is opened again meanwhile.
+    addRule(QStringLiteral("nowhere"));
+    ToBillRefresh opened(ws);
+    opened.start();
+    ASSERT_TRUE(ws.recomputing());
+    ASSERT_TRUE(opened.totals()) << "no card while the totals are being recomputed";
+    EXPECT_EQ(*opened.totals(), first);
+    EXPECT_TRUE(opened.updating());
+    EXPECT_TRUE(Dashboard::showsToBill(opened.totals()));
+    EXPECT_TRUE(Dashboard::toBillDetail(*opened.totals(), opened.updating()).endsWith(QStringLiteral("mise à jour en cours…")));
+    await(opened, 1);
+    EXPECT_FALSE(opened.updating());
+    EXPECT_EQ(*opened.totals(), first);
+
+    // A launch whose kept digests are those of an older program: all recomputed.
+    t.db().run(QStringLiteral("UPDATE day_digest SET basis = 'older'"));
+    Launch again(t.path());
+    ToBillRefresh launched(again.ws);
+    EXPECT_FALSE(launched.totals()) << "nothing shown before the first pass, unless it recomputes";
+    launched.start();
+    ASSERT_TRUE(again.ws.recomputing());
+    ASSERT_TRUE(launched.totals());
+    EXPECT_EQ(*launched.totals(), first);
+    EXPECT_TRUE(launched.updating());
+    await(launched, 1);
+    EXPECT_FALSE(launched.updating());
+    EXPECT_EQ(*launched.totals(), first);
 }
 
 TEST_F(ToBill, aPageLeftDuringItsReadIsNeverCalledBack) {

@@ -449,8 +449,69 @@ void tick(ActivityStore& store) {
     figure(QStringLiteral("Un pas d'enregistrement (faux système, UC)"), all.cpu / ticks);
 }
 
+// A copy of the history with `count` rows added afterwards to past days, as
+// entries by hand, imports and synced rows are: their ids lie beyond every other
+// row's. Half are assigned to a project, a third marked billed. Made once, kept.
+QString withLateRows(const QString& path, int count) {
+    const QString late = path + QStringLiteral(".late%1").arg(count);
+    if (QFile::exists(late))
+        return late;
+    const QString partial = late + QStringLiteral(".partial");
+    QFile::remove(partial);
+    QFile::copy(path, partial);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(partial.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "début");
+    double first = 0, last = 0;
+    std::int64_t project = 0;
+    sqlite3_stmt* bounds = nullptr;
+    sqlite3_prepare_v2(db, "SELECT MIN(start), MAX(start), (SELECT MIN(id) FROM project WHERE billable = 1) FROM activity",
+                       -1, &bounds, nullptr);
+    if (sqlite3_step(bounds) == SQLITE_ROW) {
+        first = sqlite3_column_double(bounds, 0);
+        last = sqlite3_column_double(bounds, 1);
+        project = sqlite3_column_int64(bounds, 2);
+    }
+    sqlite3_finalize(bounds);
+    sqlite3_stmt *insert = nullptr, *assign = nullptr, *bill = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO activity (start, end, app_name, kind) VALUES (?, ?, 'Rendez-vous', 'manual')", -1,
+                       &insert, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO assignment (activity_id, project_id, source) VALUES (?, ?, 'manual')", -1,
+                       &assign, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO billing (activity_id, status) VALUES (?, 'billed')", -1, &bill, nullptr);
+    QRandomGenerator random(69);
+    for (int i = 0; i < count; ++i) {
+        const double start = first + random.bounded(std::max(1.0, last - first - 86400));
+        sqlite3_reset(insert);
+        sqlite3_bind_double(insert, 1, start);
+        sqlite3_bind_double(insert, 2, start + 1800 + random.bounded(3600));
+        check(sqlite3_step(insert), db, "insertion");
+        const std::int64_t id = sqlite3_last_insert_rowid(db);
+        if (i % 2 == 0 && project) {
+            sqlite3_reset(assign);
+            sqlite3_bind_int64(assign, 1, id);
+            sqlite3_bind_int64(assign, 2, project);
+            check(sqlite3_step(assign), db, "affectation");
+        }
+        if (i % 3 == 0) {
+            sqlite3_reset(bill);
+            sqlite3_bind_int64(bill, 1, id);
+            check(sqlite3_step(bill), db, "facturation");
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(assign);
+    sqlite3_finalize(bill);
+    check(sqlite3_exec(db, "COMMIT; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), db, "fin");
+    sqlite3_close(db);
+    QFile::rename(partial, late);
+    QFile::remove(partial + QStringLiteral("-wal"));
+    QFile::remove(partial + QStringLiteral("-shm"));
+    return late;
+}
+
 // Every digest made again on this thread, day after day.
-Cost recomputeHere(const QString& path, int runs) {
+Cost recomputeHere(const QString& path, int runs, const QString& label = QStringLiteral("Recalcul complet sur un seul fil")) {
     std::vector<Cost> here;
     for (int i = 0; i < runs; ++i) {
         {
@@ -464,8 +525,36 @@ Cost recomputeHere(const QString& path, int runs) {
     for (int i = 0; i < runs; ++i)
         floors.push_back(once([&] { floorRead(path); }));
     const double floor = medianCost(floors).cpu;
-    line(QStringLiteral("Recalcul complet sur un seul fil"), cost, floor);
+    line(label, cost, floor);
     return cost;
+}
+
+// Thirty agents' summaries asked during a whole recompute (ten over the whole
+// history, ten over this week, ten over this month): all come ready at its
+// end. What counts is the main thread's longest work in one go until the last answer.
+void waitingRequests(const QString& path, int runs) {
+    const ProgramCalendar cal = Format::calendar();
+    const double now = Clock::shared().now();
+    const double tomorrow = cal.endOfDay(cal.startOfDay(now));
+    const std::pair<double, double> spans[] = {
+        {Insights::distantPast, tomorrow}, {cal.startOfWeek(now), tomorrow}, {cal.startOfMonth(now), tomorrow}};
+    std::vector<double> longest;
+    for (int i = 0; i < runs; ++i) {
+        forgetDigests(path);
+        Stores stores(path);
+        int answered = 0;
+        for (int k = 0; k < 30; ++k)
+            stores.workspace.requestTotals(spans[k % 3].first, spans[k % 3].second,
+                                           [&](const SpanTotals&) { ++answered; });
+        longest.push_back(turnUntil([&] { return answered == 30; }));
+    }
+    figure(QStringLiteral("30 résumés en attente d'un recalcul : fil principal occupé au plus"), median(longest));
+}
+
+Cost recomputeLate(const QString& path, int runs) {
+    constexpr int late = 300;
+    return recomputeHere(withLateRows(path, late), runs,
+                         QStringLiteral("  avec %1 lignes ajoutées après coup").arg(late));
 }
 
 void measure(const QString& path, int runs, bool withItems) {
@@ -527,9 +616,11 @@ void measure(const QString& path, int runs, bool withItems) {
          median_of([&] { stores->workspace.totals(past, tomorrow); }), floor);
     line(QStringLiteral("Carte À facturer à chaud"), median_of([&] { stores->workspace.totals(past, now).billing; }),
          floor);
-    // The same recompute on this thread alone.
+    // The same recompute on this thread alone, then with rows added later to past days.
     stores.reset();
     recomputeHere(path, runs);
+    recomputeLate(path, runs);
+    waitingRequests(path, runs);
     stores = std::make_unique<Stores>(path);
     megabytes(QStringLiteral("Mémoire résidente maximale (totaux)"));
 
@@ -640,6 +731,8 @@ int main(int argc, char** argv) {
             line(QStringLiteral("Recalcul complet (condensés à refaire, UC du processus)"), launch(path, stores).cost, 0);
         } else if (options.only == QLatin1String("recompute")) {
             recomputeHere(path, options.runs);
+            recomputeLate(path, options.runs);
+            waitingRequests(path, options.runs);
         } else if (options.only == QLatin1String("reports")) {
             std::unique_ptr<Stores> stores;
             reportsPage(path, stores);
