@@ -3,6 +3,7 @@
 #include "app/ShellServices.h"
 #include "app/ui/Appearance.h"
 #include "app/ui/Card.h"
+#include "app/ui/DateField.h"
 #include "app/ui/FittedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
@@ -434,8 +435,8 @@ ReportsPage::ReportsPage(const ShellServices& services, ReportTemplate templ, QW
     auto* days = new QHBoxLayout(customDays_);
     days->setContentsMargins(0, 0, 0, 0);
     const ProgramCalendar cal = Format::calendar();
-    from_ = new QDateEdit(cal.day(f.customStart));
-    to_ = new QDateEdit(cal.day(f.customEnd));
+    from_ = new DateField(cal.day(f.customStart));
+    to_ = new DateField(cal.day(f.customEnd));
     for (QDateEdit* e : {from_, to_}) {
         e->setLocale(reportLocale());
         e->setCalendarPopup(true);

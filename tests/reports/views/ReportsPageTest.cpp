@@ -1,5 +1,7 @@
 #include "LanguageScope.h"
 #include "app/ShellServices.h"
+#include "app/ui/ControlStyles.h"
+#include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/MenuCapsule.h"
 #include "app/ui/Pill.h"
@@ -21,12 +23,16 @@
 #include "storage/ProjectStore.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QFontMetricsF>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -586,6 +592,60 @@ TEST(ReportsTables, AFigureWiderThanItsColumnKeepsClearOfTheColumnBefore) {
             EXPECT_GE(left - right, 8) << t->text().toStdString();
             EXPECT_EQ(t->shownText(), t->text());
             right = left + advance;
+        }
+    }
+}
+
+// The custom period's two days show whole, the year's last digit included,
+// whatever the day: in the program's font and control styles, each entry leaves
+// the room its text needs, as a line edit draws it (2 px in from each side, and
+// 1 px for the cursor; with less it scrolls the text and hides its end).
+TEST(ReportsPage, TheCustomPeriodsDaysShowWhole) {
+    const struct {
+        const char* language;
+        QLocale::Territory region;
+        bool dark;
+    } cases[] = {{"fr", QLocale::France, false},
+                 {"fr", QLocale::France, true},
+                 {"en", QLocale::UnitedKingdom, true},
+                 {"en", QLocale::UnitedStates, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + QLocale::territoryToString(c.region).toStdString() +
+                     (c.dark ? " dark" : " light"));
+        DemoPage demo;
+        LanguageScope language(QString::fromLatin1(c.language), "Europe/Paris", QLocale(QLocale::English, c.region));
+        L10n::installTranslator();  // English only; French is the source
+        QWidget window;
+        window.setStyleSheet(ControlStyles::sheet(c.dark));
+        window.setFont(Fonts::ui(13));
+        auto* page = new ReportsPage(ShellServices{nullptr, nullptr, nullptr, &demo.projects, &demo.catalog,
+                                                   demo.workspace.get(), demo.billing.get()},
+                                     ReportTemplate::statement, &window);
+        ReportsFilters f = page->model().filters();
+        f.period = ReportPeriod::custom;
+        page->model().setFilters(f);
+        window.resize(1240, 900);
+        page->resize(window.size());
+        window.show();
+        QCoreApplication::processEvents();
+        const QList<QDateEdit*> fields = page->findChildren<QDateEdit*>();
+        ASSERT_EQ(fields.size(), 2);
+        for (QDateEdit* field : fields) {
+            ASSERT_TRUE(field->isVisible());
+            auto* entry = field->findChild<QLineEdit*>();
+            ASSERT_NE(entry, nullptr);
+            const QFontMetricsF metrics(entry->font());
+            const QMargins margins = entry->textMargins();
+            const int room = entry->width() - 2 * 2 - margins.left() - margins.right();
+            QStringList cut;
+            const QSignalBlocker quiet(field);  // the report is not made again for each day
+            for (QDate day(2025, 1, 1); day.year() < 2028; day = day.addDays(1)) {
+                field->setDate(day);
+                if (qRound(metrics.horizontalAdvance(entry->text())) + 1 > room)
+                    cut << entry->text();
+            }
+            EXPECT_TRUE(cut.isEmpty()) << cut.size() << " days cut in " << room << " px, such as "
+                                       << cut.mid(0, 5).join(QStringLiteral(", ")).toStdString();
         }
     }
 }
