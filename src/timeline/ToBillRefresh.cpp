@@ -68,10 +68,13 @@ std::optional<ToBillRefresh::Last> ToBillRefresh::readLast() const {
     return last;
 }
 
-void ToBillRefresh::keepLast() const {
+void ToBillRefresh::keepLast() {
     const QString file = fileOf(workspace_);
     if (file.isEmpty() || !totals_)
         return;
+    if (last_ && last_->through == through_ && last_->totals == *totals_)
+        return;
+    last_ = Last{*totals_, through_};
     const auto number = [](double v) { return QString::number(v, 'g', 17); };
     Settings::standard().setList(lastKey, {file, number(through_), QString::number(totals_->toBillCents),
                                            number(totals_->toBillSeconds), QString::number(totals_->billedCents),

@@ -53,7 +53,8 @@ private:
         double through = 0;
     };
     std::optional<Last> readLast() const;
-    void keepLast() const;
+    // Written only when they changed: a pass runs every minute.
+    void keepLast();
 
     Workspace& workspace_;
     std::unique_ptr<Timer> timer_;
