@@ -80,11 +80,15 @@ go() {
   xdotool type --delay 20 "$1" >/dev/null 2>&1
   xdotool key --clearmodifiers Return >/dev/null 2>&1
 }
-# The recorder saw the page now in front: a row begun since it showed.
+# A tick since the time `$1`: each tick writes the open row's end, or begins a
+# row, at its own time.
+ticked() { nudge; [ "$(sql "SELECT count(*) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND end >= $1")" -gt 0 ]; }
+# The recorder saw the page now in front: it ticked since the page showed. Its
+# row may have begun before the script saw the page, at a tick in between.
 seen() {
   local since
   since="$(date +%s.%N)"
-  check "$1 vue par l'enregistreur" until_true 60 new_row "$since"
+  check "$1 vue par l'enregistreur" until_true 60 ticked "$since"
 }
 # What the window showed at each step, for a failure's report.
 step() { echo "$SECONDS s  $1 : $(xdotool getactivewindow getwindowname 2>/dev/null)" >>"$work/steps.log"; }
