@@ -316,7 +316,9 @@ void LinuxWindowDetails::lookUpTabs() {
             qint64 write = 0;
         };
         std::map<qint64, Read> byProcess;
-        bool historyRead = false;
+        // The windows whose page is unknown (no tab gives the title yet), and
+        // their profiles: the history is read for them, once for them all.
+        std::vector<std::pair<std::size_t, const QStringList*>> unknown;
         for (const Asked& a : asked) {
             auto it = byProcess.find(a.pid);
             if (it == byProcess.end()) {
@@ -327,22 +329,28 @@ void LinuxWindowDetails::lookUpTabs() {
             const Read& read = it->second;
             Found f{FirefoxSession::match(read.windows, a.title), FirefoxSession::matchLeft(read.windows, a.title), {},
                     FirefoxSession::frontTab(read.windows), read.write};
-            // The history only while the page is unknown: no tab gives the title yet.
-            const bool unknown = !a.answered && f.shown.isEmpty();
-            historyRead = historyRead || unknown;
-            if (unknown)
-                for (const QString& profile : read.profiles)
-                    if (const QString copy = histories_.of(profile); !copy.isEmpty()) {
-                        const std::vector<FirefoxSession::Tab> pages =
-                            FirefoxPlaces::titled(copy, FirefoxSession::pageTitles(a.title));
-                        for (const QString& url : FirefoxSession::match({FirefoxSession::Window{pages}}, a.title))
-                            if (!f.history.contains(url))
-                                f.history.append(url);
-                    }
+            if (!a.answered && f.shown.isEmpty())
+                unknown.emplace_back(found.size(), &read.profiles);
             found.push_back(std::move(f));
         }
+        std::map<QString, QStringList> titlesOf;  // each profile's titles to look for
+        for (const auto& [i, profiles] : unknown)
+            for (const QString& profile : *profiles)
+                for (const QString& title : FirefoxSession::pageTitles(asked[i].title))
+                    if (!titlesOf[profile].contains(title))
+                        titlesOf[profile].append(title);
+        std::map<QString, FirefoxSession::Window> pagesOf;
+        for (const auto& [profile, titles] : titlesOf)
+            if (const QString copy = histories_.of(profile); !copy.isEmpty())
+                pagesOf[profile].tabs = FirefoxPlaces::titled(copy, titles);
+        for (const auto& [i, profiles] : unknown)
+            for (const QString& profile : *profiles)
+                if (const auto pages = pagesOf.find(profile); pages != pagesOf.end())
+                    for (const QString& url : FirefoxSession::match({pages->second}, asked[i].title))
+                        if (!found[i].history.contains(url))
+                            found[i].history.append(url);
         // No copy of the history is kept once no page is unknown.
-        if (!historyRead)
+        if (unknown.empty())
             histories_.clear();
         QMetaObject::invokeMethod(
             this,
