@@ -154,6 +154,13 @@ void walkDays(const std::vector<EdgePiece>& pieces, const ProgramCalendar& calen
 bool runGoesOn(const std::vector<Classified>& read, double to, double readTo, const ProgramCalendar& calendar) {
     if (calendar.startOfDay(readTo) != readTo)
         return false;  // a bound within a day cuts the time there
+    // Nearly always no work of a project reaches the read's end: no run is open
+    // there, and the days need not be walked.
+    if (std::none_of(read.begin(), read.end(), [&](const Classified& item) {
+            const EdgePiece piece = edgePiece(item);
+            return piece.project != 0 && piece.end >= readTo;
+        }))
+        return false;
     std::vector<EdgePiece> pieces;
     pieces.reserve(read.size());
     for (const Classified& item : read)
