@@ -12,8 +12,9 @@
 
 // One line of text cut at the end with "…" when narrower than its text, or a
 // caption that wraps. A line that may shrink is drawn smaller, down to
-// `minimumScale` of its size, before it is shortened or cut. A whole label is never narrower than its text, so the
-// row holding the card makes room for it (by wrapping) rather than cutting it.
+// `minimumScale` of its size, before it is shortened or cut. A whole label is
+// never narrower than its text, so the row holding the card makes room for it
+// (by wrapping) rather than cutting it.
 class ElidedKitLabel final : public QWidget {
 public:
     ElidedKitLabel(const QFont& font, bool secondary, bool wraps, bool whole, QWidget* parent, double minimumScale = 1)
@@ -45,14 +46,13 @@ public:
         for (const QString& form : forms_)
             if (m.horizontalAdvance(form) <= width())
                 return {form, font_};
-        for (const QString& form : forms_) {
-            if (minimumScale_ >= 1)
-                break;
-            QFont smaller = font_;
-            smaller.setPointSizeF(FittedLabel::pointSizeToFit(font_, form, width(), minimumScale_));
-            if (QFontMetricsF(smaller).horizontalAdvance(form) <= width())
-                return {form, smaller};
-        }
+        if (minimumScale_ < 1)
+            for (const QString& form : forms_) {
+                QFont smaller = font_;
+                smaller.setPointSizeF(FittedLabel::pointSizeToFit(font_, form, width(), minimumScale_));
+                if (QFontMetricsF(smaller).horizontalAdvance(form) <= width())
+                    return {form, smaller};
+            }
         return {m.elidedText(forms_.back(), Qt::ElideRight, width()), font_};
     }
     QSize sizeHint() const override {

@@ -63,15 +63,15 @@ HowItWorks::HowItWorks(bool canHide, std::function<void()> onHide, QWidget* pare
         steps->addWidget(step, 1, Qt::AlignTop);
     };
     add(step(1, QStringLiteral("person.crop.rectangle.stack"), Palette::lavender,
-                          tr("Créez vos clients et projets"),
-                          tr("Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.")));
+             tr("Créez vos clients et projets"),
+             tr("Un projet = une mission. Indiquez s'il est facturable et son tarif : TJM ou taux horaire.")));
     // The tray icon's menu stands where a menu bar would hold the program's menu.
     add(step(2, QStringLiteral("hand.tap"), Palette::vospel, tr("Dites sur quoi vous travaillez"),
-                          tr("Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
-                             "tout ce que vous faites ensuite est noté pour lui.")));
+             tr("Cliquez sur le projet dans la barre latérale ou dans le menu de l'icône de la zone de notification : "
+                "tout ce que vous faites ensuite est noté pour lui.")));
     add(step(3, QStringLiteral("wand.and.stars"), Palette::teal, tr("Ou laissez Orvalie classer"),
-                          tr("Ajoutez des règles dans la fiche projet (appli, site, mot du titre). Pour corriger, "
-                             "glissez un bloc de la Chronologie sur un projet.")));
+             tr("Ajoutez des règles dans la fiche projet (appli, site, mot du titre). Pour corriger, "
+                "glissez un bloc de la Chronologie sur un projet.")));
     column->addLayout(steps);
 
     auto* footer = new KitLabel(tr("Le temps facturable et le montant hors taxes apparaissent dans le Tableau de bord "
