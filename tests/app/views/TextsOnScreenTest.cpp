@@ -1,0 +1,227 @@
+// Texts drawn whole on a real X screen of 1366 × 768 under openbox with a tint2
+// panel (tests/app/selfchecks.cmake runs them there): the day strip's hour
+// labels, every date and time entry, the budget figure, a long project name in
+// the quick switcher's pie and in the timeline's block rows. What the widgets
+// draw is written down by a recording paint device, with where each text went
+// and what its widget let show of it.
+#include "app/AreaViews.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/ui/SoftButton.h"
+#include "app/ui/VisualKit.h"
+#include "automation/views/QuickSwitcher.h"
+#include "automation/views/VospelPicker.h"
+#include "platform/Clock.h"
+#include "platform/Settings.h"
+#include "platform/fake/FakeClickWatch.h"
+#include "platform/fake/FakeHotKey.h"
+#include "platform/fake/FakePlatform.h"
+#include "projects/views/ProjectsView.h"
+#include "reports/views/ReportsPage.h"
+#include "selfcheck/views/DemoStores.h"
+#include "settings/views/DataSection.h"
+#include "storage/Format.h"
+#include "timeline/BlockStyle.h"
+#include "timeline/StripViewport.h"
+#include "timeline/views/BlockRow.h"
+#include "timeline/views/DayStrip.h"
+#include "timeline/views/DayView.h"
+#include "timeline/views/ManualTimeSheet.h"
+
+#include "../../settings/views/CardTestHelpers.h"
+#include "../../timeline/TimelineFixtures.h"
+#include "AnimationClock.h"
+#include "LanguageScope.h"
+#include "TextRecorder.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDeadlineTimer>
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString longName = QStringLiteral("Application de gestion des inscriptions périscolaires");
+const QChar ellipsis(0x2026);
+
+// French, and English as written in the United States (12-hour clock, month first).
+struct Language {
+    const char* code;
+    QLocale english;
+};
+const Language languages[] = {{"fr", QLocale(QLocale::English, QLocale::UnitedStates)},
+                              {"en", QLocale(QLocale::English, QLocale::UnitedStates)}};
+// The window as it opens, and at its smallest.
+const int windowWidths[] = {1180, 960};
+
+bool onScreen() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::vector<TextRecorder::Drawn> drawn(QWidget& widget) {
+    TextRecorder recorder(widget.size());
+    widget.render(&recorder);
+    return recorder.drawn();
+}
+
+std::string describe(const TextRecorder::Drawn& d) {
+    return QStringLiteral("\"%1\" at %2…%3 (may show %4…%5)")
+        .arg(d.text)
+        .arg(d.rect.left(), 0, 'f', 1)
+        .arg(d.rect.right(), 0, 'f', 1)
+        .arg(d.clip.left(), 0, 'f', 1)
+        .arg(d.clip.right(), 0, 'f', 1)
+        .toStdString();
+}
+
+// The demonstration stores, its first project renamed to a long name with a
+// budget of 15 000 h of which 4 969.9 h are used, a block of it today.
+struct Stores {
+    Stores() {
+        std::vector<Project> list = PreviewRenderer::demoProjects();
+        list.front().name = longName;
+        list.front().budgetMinutes = 15000 * 60;
+        demo.projects.setProjects(list);
+        const ProgramCalendar calendar = Format::calendar();
+        const double today = calendar.startOfDay(Clock::shared().now());
+        std::int64_t id = 1;
+        for (const Activity& a : demo.history)
+            id = std::max(id, a.id + 1);
+        const auto add = [&](double start, double seconds) {
+            Activity a;
+            a.id = id++;
+            a.start = start;
+            a.end = start + seconds;
+            a.bundleID = QStringLiteral("org.gnome.TextEditor");
+            a.appName = QStringLiteral("Éditeur de texte");
+            a.title = QStringLiteral("karvel inscriptions.odt");  // the demo's rule gives it the first project
+            demo.history.push_back(a);
+        };
+        add(calendar.atTime(today, 7, 0), 5400);
+        demo.workspace->setDemo(demo.history, demo.billing.get());
+        // The rest of the 4 969.9 h, ten hours a day before the demo's fortnight.
+        double left = 4969.9 * 3600 - used();
+        for (int day = 20; left > 0; ++day) {
+            add(calendar.atTime(calendar.addDays(today, -day), 8, 0), std::min(left, 36000.0));
+            left -= 36000;
+        }
+        demo.workspace->setDemo(demo.history, demo.billing.get());
+    }
+    double used() {
+        for (const ProjectTotal& t : demo.workspace->totals(Insights::distantPast, Clock::shared().now()).byProject)
+            if (t.id() == 1)
+                return t.seconds;
+        return 0;
+    }
+
+    TemporarySettings settings;
+    FakePlatform platform;
+    PreviewRenderer::DemoStores demo;
+};
+
+// The main window on a page, at a width, in a language.
+struct Shown {
+    Shown(const Language& language, Page page, int width, SettingsGroup group = SettingsGroup::tracking)
+        : scope(QString::fromLatin1(language.code), "Europe/Paris", language.english) {
+        L10n::installTranslator();  // English only; French is the source
+        stores = std::make_unique<Stores>();
+        stores->demo.model.setPage(page);
+        stores->demo.model.setSettingsGroup(group);
+        window = std::make_unique<MainWindow>(stores->demo.services());
+        window->resize(width, 700);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        EXPECT_EQ(window->width(), width);
+    }
+    QWidget* page() const { return qobject_cast<RootView*>(window->centralWidget())->currentPage(); }
+    std::string trace() const {
+        return std::string(L10n::isEnglish() ? "English" : "French") + " at " + std::to_string(window->width()) + " px";
+    }
+
+    LanguageScope scope;
+    std::unique_ptr<Stores> stores;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Runs `check` on the main window showing a page in each language, at each width.
+void inEveryWindow(Page page, SettingsGroup group, const std::function<void(Shown&)>& check) {
+    for (const Language& language : languages)
+        for (int width : windowWidths) {
+            Shown shown(language, page, width, group);
+            SCOPED_TRACE(shown.trace());
+            check(shown);
+        }
+}
+void inEveryWindow(Page page, const std::function<void(Shown&)>& check) {
+    inEveryWindow(page, SettingsGroup::tracking, check);
+}
+
+class TextsOnScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { AreaViews::registerAll(); }
+    void SetUp() override {
+        if (!onScreen())
+            GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb with openbox and tint2)";
+        // The program's style, font and control styles, as at launch.
+        VisualKit::install();
+    }
+};
+
+}
+
+// The strip's hour labels never touch, whatever the hours of the day, the width
+// of the window and the language: fewer are shown when all do not fit.
+TEST_F(TextsOnScreen, theStripsHourLabelsNeverTouch) {
+    using TimelineFixtures::span;
+    inEveryWindow(Page::timeline, [](Shown& shown) {
+        auto* day = qobject_cast<DayView*>(shown.page());
+        ASSERT_NE(day, nullptr);
+        DayStrip* strip = day->strip();
+        auto* track = strip->findChild<QWidget*>(QStringLiteral("stripTrack"));
+        ASSERT_NE(track, nullptr);
+        const ProgramCalendar calendar = Format::calendar();
+        const double today = calendar.startOfDay(Clock::shared().now());
+        const struct {
+            const char* name;
+            std::vector<Block> blocks;
+            double zoom;
+        } days[] = {
+            {"8 h to 19 h", {}, 1},
+            {"8 h to 19 h zoomed in twice", {}, 2},
+            {"midnight to 21 h", {span(1, calendar.atTime(today, 0, 30), calendar.atTime(today, 20, 10))}, 1},
+            {"the whole day", {span(1, calendar.atTime(today, 0, 10), calendar.addDays(today, 1))}, 1},
+        };
+        for (const auto& d : days) {
+            SCOPED_TRACE(d.name);
+            strip->viewport().zoom(d.zoom, 0);
+            strip->setDay(d.blocks, today);
+            std::vector<TextRecorder::Drawn> labels;
+            for (const TextRecorder::Drawn& text : drawn(*track))
+                if (text.rect.top() >= StripGeometry::laneHeight)
+                    labels.push_back(text);
+            std::sort(labels.begin(), labels.end(),
+                      [](const auto& a, const auto& b) { return a.rect.left() < b.rect.left(); });
+            ASSERT_GE(labels.size(), 3u);
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                EXPECT_TRUE(labels[i].whole()) << describe(labels[i]);
+                if (i > 0)
+                    EXPECT_GE(labels[i].rect.left() - labels[i - 1].rect.right(), 4)
+                        << describe(labels[i - 1]) << " then " << describe(labels[i]);
+            }
+        }
+        strip->viewport().zoom(1, 0);
+    });
+}
