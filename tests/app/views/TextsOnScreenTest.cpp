@@ -225,3 +225,78 @@ TEST_F(TextsOnScreen, theStripsHourLabelsNeverTouch) {
         strip->viewport().zoom(1, 0);
     });
 }
+
+// Every date and time entry shows its whole text, the year's and the minutes'
+// last digits included, whatever the day and time: the reports' custom period,
+// the erase sheet's period and the off-computer time sheet.
+TEST_F(TextsOnScreen, everyDateAndTimeEntryShowsItsWholeText) {
+    // The texts an entry hides part of: the line edit inside draws its text 2 px
+    // in from each side, and scrolls it (its end out of sight) unless the text
+    // and 1 px for the cursor fit.
+    const auto cut = [](QDateTimeEdit* field) {
+        auto* entry = field->findChild<QLineEdit*>();
+        if (!entry)
+            return QStringList{QStringLiteral("no entry")};
+        const QFontMetricsF metrics(entry->font());
+        const QMargins margins = entry->textMargins();
+        const int room = entry->contentsRect().width() - 2 * 2 - margins.left() - margins.right();
+        const QSignalBlocker quiet(field);
+        const QDateTime was = field->dateTime();
+        QStringList out;
+        const auto check = [&](const QDateTime& time) {
+            field->setDateTime(time);
+            if (qRound(metrics.horizontalAdvance(entry->text())) + 1 > room && !out.contains(entry->text()))
+                out << entry->text();
+        };
+        for (QDate day(2025, 1, 1); day.year() < 2028; day = day.addDays(1))
+            check(QDateTime(day, QTime(23, 58)));
+        for (int minute = 0; minute < 24 * 60; ++minute)
+            check(QDateTime(QDate(2027, 12, 28), QTime(minute / 60, minute % 60)));
+        field->setDateTime(was);
+        return out;
+    };
+    const auto expectWhole = [&](const QList<QDateTimeEdit*>& fields, std::size_t count) {
+        ASSERT_EQ(std::size_t(fields.size()), count);
+        for (QDateTimeEdit* field : fields) {
+            ASSERT_TRUE(field->isVisible());
+            const QStringList hidden = cut(field);
+            EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " texts cut in a field " << field->width()
+                                          << " px wide, such as "
+                                          << hidden.mid(0, 4).join(QStringLiteral(", ")).toStdString();
+        }
+    };
+    inEveryWindow(Page::reports, [&](Shown& shown) {
+        SCOPED_TRACE("the reports' custom period");
+        auto* reports = qobject_cast<ReportsPage*>(shown.page());
+        ASSERT_NE(reports, nullptr);
+        reports->model().setPeriod(ReportPeriod::custom);
+        settle();
+        expectWhole(reports->findChildren<QDateTimeEdit*>(), 2);
+    });
+    inEveryWindow(Page::settings, SettingsGroup::data, [&](Shown& shown) {
+        SCOPED_TRACE("the erase sheet's period");
+        auto* card = shown.page()->findChild<DataSection*>();
+        ASSERT_NE(card, nullptr);
+        card->findChild<QAbstractButton*>(QStringLiteral("eraseData"))->click();
+        auto* sheet = card->findChild<EraseSheet*>();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+        pick(*sheet->choices(), int(DataErasing::Choice::range));
+        settle();
+        expectWhole({sheet->fromEdit(), sheet->toEdit()}, 2);
+        sheet->reject();
+    });
+    inEveryWindow(Page::timeline, [&](Shown& shown) {
+        SCOPED_TRACE("the off-computer time sheet");
+        auto* day = qobject_cast<DayView*>(shown.page());
+        ASSERT_NE(day, nullptr);
+        day->openTimeSheet();
+        auto* sheet = qobject_cast<ManualTimeSheet*>(day->timeSheet());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->window()));
+        settle();
+        expectWhole({sheet->startField(), sheet->endField()}, 2);
+        sheet->cancelButton()->click();
+        settle();
+    });
+}
