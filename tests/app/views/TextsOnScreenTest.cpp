@@ -300,3 +300,32 @@ TEST_F(TextsOnScreen, everyDateAndTimeEntryShowsItsWholeText) {
         settle();
     });
 }
+
+// The budget gauge's figure is never cut: "4 969,9 h / 15 000 h" reads whole at
+// the window's opening width and at its smallest, the project's name giving way.
+TEST_F(TextsOnScreen, theBudgetFigureReadsWhole) {
+    inEveryWindow(Page::projects, [](Shown& shown) {
+        auto* page = qobject_cast<ProjectsView*>(shown.page());
+        ASSERT_NE(page, nullptr);
+        // The totals task answers on the next turn of the event loop.
+        QWidget* gauge = nullptr;
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && !(gauge && gauge->toolTip().contains(QStringLiteral("33")))) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            gauge = page->findChild<QWidget*>(QStringLiteral("budgetGauge"));
+        }
+        ASSERT_NE(gauge, nullptr);
+        ASSERT_NEAR(page->usage().totalOf(1).value_or(0) / 3600, 4969.9, 0.04);
+        const QString figure = QStringLiteral("%1 / %2").arg(Format::hours(4969.9 * 3600), Format::hours(15000 * 3600));
+        bool seen = false;
+        for (const TextRecorder::Drawn& text : drawn(*gauge)) {
+            seen |= text.text == figure;
+            EXPECT_TRUE(text.whole()) << describe(text);
+        }
+        EXPECT_TRUE(seen) << figure.toStdString();
+        // The gauge itself shows whole in its row.
+        QWidget* row = gauge->parentWidget();
+        EXPECT_TRUE(row->rect().contains(gauge->geometry())) << gauge->geometry().right() << " > " << row->width();
+    });
+}
+
