@@ -329,3 +329,49 @@ TEST_F(TextsOnScreen, theBudgetFigureReadsWhole) {
     });
 }
 
+// In the quick switcher's pie, a long project name takes two lines at most, the
+// second ending in "…".
+TEST_F(TextsOnScreen, aLongNameInThePieEndsItsSecondLineWithAnEllipsis) {
+    for (const Language& language : languages) {
+        LanguageScope scope(QString::fromLatin1(language.code), "Europe/Paris", language.english);
+        SCOPED_TRACE(language.code);
+        AnimationClock frames;
+        Stores stores;
+        QuickSwitcher switcher(stores.demo.projects, stores.demo.focus, std::make_unique<FakeHotKey>(), nullptr,
+                               std::make_unique<FakeClickWatch>());
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        switcher.toggle(QPointF(free.center()), QRectF(free));
+        ASSERT_TRUE(switcher.isOpen());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(switcher.panel()));
+        for (int i = 0; i < 120; ++i)
+            frames.frame();
+        auto* picker = switcher.panel()->findChild<VospelPicker*>();
+        ASSERT_NE(picker, nullptr);
+        // The name's lines, top to bottom (each drawn twice: its shadow, then itself).
+        std::vector<TextRecorder::Drawn> lines;
+        for (const TextRecorder::Drawn& text : drawn(*picker)) {
+            QString bare = text.text;
+            if (bare.endsWith(ellipsis))
+                bare.chop(1);
+            if (bare.trimmed().size() < 3 || !longName.contains(bare.trimmed()))
+                continue;
+            EXPECT_TRUE(text.whole()) << describe(text);
+            if (std::none_of(lines.begin(), lines.end(), [&](const auto& l) { return l.text == text.text; }))
+                lines.push_back(text);
+        }
+        std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.rect.top() < b.rect.top(); });
+        QStringList texts;
+        for (const auto& line : lines)
+            texts << line.text.trimmed();
+        SCOPED_TRACE(texts.join(QStringLiteral(" / ")).toStdString());
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_LE(texts.size(), 2);
+        EXPECT_TRUE(texts.last().endsWith(ellipsis));
+        QString shown = texts.join(QLatin1Char(' '));
+        shown.chop(1);
+        EXPECT_TRUE(longName.startsWith(shown));
+        switcher.toggle();
+        settle();
+    }
+}
+
