@@ -375,3 +375,31 @@ TEST_F(TextsOnScreen, aLongNameInThePieEndsItsSecondLineWithAnEllipsis) {
     }
 }
 
+// A block row's title too long for its row ends in "…" rather than being cut.
+TEST_F(TextsOnScreen, aLongBlockTitleEndsWithAnEllipsis) {
+    inEveryWindow(Page::timeline, [](Shown& shown) {
+        auto* day = qobject_cast<DayView*>(shown.page());
+        ASSERT_NE(day, nullptr);
+        day->refresh();
+        settle();
+        int rows = 0;
+        for (BlockRow* row : day->rows()) {
+            if (!row->isVisible() || BlockStyle::title(row->block()) != longName)
+                continue;
+            ++rows;
+            bool titled = false;
+            for (const TextRecorder::Drawn& text : drawn(*row)) {
+                QString bare = text.text;
+                if (bare.endsWith(ellipsis))
+                    bare.chop(1);
+                if (!text.text.startsWith(QStringLiteral("Application")) || !longName.startsWith(bare))
+                    continue;
+                titled = true;
+                EXPECT_TRUE(text.whole()) << describe(text);
+                EXPECT_TRUE(text.text == longName || text.text.endsWith(ellipsis)) << describe(text);
+            }
+            EXPECT_TRUE(titled);
+        }
+        EXPECT_GE(rows, 1);
+    });
+}
