@@ -57,12 +57,11 @@ int tickStep(double pixelsPerHour) {
     return 60;
 }
 
-std::vector<Tick> ticks(const HourRange& range, double bandWidth) {
+namespace {
+
+// Every step from `step` minutes, up to and including the span's last minute.
+std::vector<Tick> ticksEvery(int step, const HourRange& range, double bandWidth, int n) {
     std::vector<Tick> out;
-    const int n = int(std::lround(range.span / 60));
-    if (n <= 0 || !(bandWidth > 0))
-        return out;
-    const int step = tickStep(bandWidth / (range.span / 3600));
     for (int m = 0; m <= n; m += step) {
         Tick tick;
         tick.minute = m;
@@ -75,9 +74,52 @@ std::vector<Tick> ticks(const HourRange& range, double bandWidth) {
     return out;
 }
 
+// Where a label as wide as the widest of its kind reaches, left and right.
+std::pair<double, double> reach(const Tick& tick, const LabelWidths& widest) {
+    const double w = tick.wholeHour ? widest.hour : widest.minute;
+    switch (tick.anchor) {
+    case Tick::Anchor::leading: return {tick.x, tick.x + w};
+    case Tick::Anchor::trailing: return {tick.x - w, tick.x};
+    case Tick::Anchor::centre: break;
+    }
+    return {tick.x - w / 2, tick.x + w / 2};
+}
+
+bool apart(const std::vector<Tick>& ticks, const LabelWidths& widest) {
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        if (reach(ticks[i - 1], widest).second + labelGap > reach(ticks[i], widest).first + 1e-9)
+            return false;
+    return true;
+}
+
+// The zoom's steps, then whole hours that divide a day.
+constexpr int steps[] = {5, 10, 15, 30, 60, 120, 180, 240, 360, 720, 1440};
+
+int minutes(const HourRange& range) { return int(std::lround(range.span / 60)); }
+
+}
+
+int labelStep(const HourRange& range, double bandWidth, const LabelWidths& widest) {
+    const int n = minutes(range);
+    if (n <= 0 || !(bandWidth > 0))
+        return 60;
+    const int least = tickStep(bandWidth / (range.span / 3600));
+    for (int step : steps)
+        if (step >= least && apart(ticksEvery(step, range, bandWidth, n), widest))
+            return step;
+    return std::max(least, n + 1);  // room for the first label alone
+}
+
+std::vector<Tick> ticks(const HourRange& range, double bandWidth, const LabelWidths& widest) {
+    const int n = minutes(range);
+    if (n <= 0 || !(bandWidth > 0))
+        return {};
+    return ticksEvery(labelStep(range, bandWidth, widest), range, bandWidth, n);
+}
+
 std::vector<double> hourLines(const HourRange& range, double bandWidth) {
     std::vector<double> out;
-    const int n = int(std::lround(range.span / 60));
+    const int n = minutes(range);
     for (int m = 60; m < n; m += 60)
         out.push_back(bandWidth * m / n);
     return out;

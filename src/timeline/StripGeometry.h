@@ -49,9 +49,20 @@ struct Tick {
     Anchor anchor = Anchor::centre;
     bool wholeHour = false; // semibold, secondary; the others regular, tertiary
 };
+// The widest label of each kind, in points, in the font and language they are drawn in.
+struct LabelWidths {
+    double hour = 0;    // "12 AM", "18 h"
+    double minute = 0;  // "12:45 PM", "18 h 45"
+};
+inline constexpr double labelGap = 8;  // the least room between two labels
+
+// Minutes between two labels: the zoom's step, or a longer one (2, 3, 4, 6, 12 or
+// 24 hours) when labels as wide as `widest` would come closer than `labelGap`.
+int labelStep(const HourRange& range, double bandWidth, const LabelWidths& widest);
 // One tick every step from 0 to the span's last minute included; the first is
-// flush with the band's left end, the last with its right end.
-std::vector<Tick> ticks(const HourRange& range, double bandWidth);
+// flush with the band's left end, the last with its right end. Labels that would
+// touch at every step leave only the first.
+std::vector<Tick> ticks(const HourRange& range, double bandWidth, const LabelWidths& widest);
 // The whole hours strictly inside the range, as x positions of the zoomed grid.
 std::vector<double> hourLines(const HourRange& range, double bandWidth);
 

@@ -64,6 +64,16 @@ add_test(NAME tray_desktop
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
 orvalie_test_environment(tray_desktop)
 set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# Texts drawn whole on a 1366 × 768 X screen with openbox and a tint2 panel: the
+# strip's hour labels, the date and time entries, the budget figure, and long
+# names in the switcher's pie and the timeline's block rows.
+add_test(NAME texts_on_screen
+  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1366x768 X11_TEST_PANEL=tint2
+          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+          ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb
+          $<TARGET_FILE:test_app_views> --gtest_filter=TextsOnScreen.*)
+orvalie_test_environment(texts_on_screen)
+set_tests_properties(texts_on_screen PROPERTIES TIMEOUT 600)
 # Every way out on a desktop with a window manager and a tray host ends the
 # process and closes the last activity.
 add_test(NAME app_quit

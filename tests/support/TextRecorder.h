@@ -1,17 +1,24 @@
 #pragma once
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <climits>
 #include <vector>
 
 // A paint device that draws nothing and writes down every text drawn on it
-// (the texts widgets paint themselves as well as the labels').
+// (the texts widgets paint themselves as well as the labels'), with where it
+// went and what the painter let show of it, in the device's coordinates.
 class TextRecorder final : public QPaintDevice {
 public:
     struct Drawn {
         QString text;
+        QRectF rect;  // from the pen's start, its advance wide, ascent to descent
+        QRectF clip;  // the rectangle around what may show: the widget's, or the painter's own clip
+        // The text shows whole: it ends inside what may show.
+        bool whole() const { return clip.isNull() || (rect.left() >= clip.left() - 0.5 && rect.right() <= clip.right() + 0.5); }
     };
 
     explicit TextRecorder(QSize size) : size_(size), engine_(*this) {}
@@ -54,7 +61,17 @@ private:
         void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
         Type type() const override { return User; }
 
-        void drawTextItem(const QPointF&, const QTextItem& item) override { owner_.drawn_.push_back({item.text()}); }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            const QTransform toDevice = painter()->deviceTransform();
+            const QRectF rect = toDevice.mapRect(QRectF(at.x(), at.y() - item.ascent(), item.width(),
+                                                        item.ascent() + item.descent()));
+            QRectF clip = systemClip().isEmpty() ? QRectF() : QRectF(systemClip().boundingRect());
+            if (painter()->hasClipping()) {
+                const QRectF own = toDevice.mapRect(painter()->clipBoundingRect());
+                clip = clip.isNull() ? own : clip.intersected(own);
+            }
+            owner_.drawn_.push_back({item.text(), rect, clip});
+        }
 
     private:
         TextRecorder& owner_;

@@ -82,7 +82,7 @@ TEST(StripGeometry, TickStepByPixelsPerHour) {
 
 TEST(StripGeometry, TicksAtNineHundredPoints) {
     const auto r = StripGeometry::hourRange({}, day, paris());
-    const auto ticks = StripGeometry::ticks(r, 900);
+    const auto ticks = StripGeometry::ticks(r, 900, {});
     ASSERT_EQ(ticks.size(), 12u);  // 8 h ... 19 h
     EXPECT_EQ(ticks.front().x, 0);
     EXPECT_EQ(ticks.front().anchor, Anchor::leading);
@@ -97,12 +97,66 @@ TEST(StripGeometry, TicksAtNineHundredPoints) {
     const std::vector<std::pair<double, int>> zooms = {{1, 60}, {2, 30}, {4, 15}, {8, 10}, {16, 5}, {24, 5}};
     for (auto [zoom, step] : zooms) {
         SCOPED_TRACE(zoom);
-        const auto zt = StripGeometry::ticks(r, 900 * zoom);
+        const auto zt = StripGeometry::ticks(r, 900 * zoom, {});
         ASSERT_GE(zt.size(), 2u);
         EXPECT_EQ(zt[1].minute, step);
         EXPECT_EQ(zt.size(), std::size_t(11 * 60 / step + 1));
         EXPECT_EQ(zt.back().x, 900 * zoom);
         EXPECT_EQ(zt[1].wholeHour, step == 60);
+    }
+}
+
+// Fewer labels when they would touch: the step grows with the widest label of
+// the language (10.5 px labels: about 24 px for "20 h", 34 px for "12 AM", 38 px
+// for "10 h 30" and 50 px for "10:30 AM") until every two neighbours stand 8 px
+// apart, the first one flush left and the last flush right included.
+TEST(StripGeometry, LabelStepByWidthAndLanguage) {
+    const StripGeometry::LabelWidths french{24, 38}, english{34, 50};
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        double band;
+        StripGeometry::LabelWidths widest;
+        int step;
+    };
+    const std::vector<Block> none;
+    const std::vector<Block> fromMidnight = {span(1, t(0, 30), t(20, 10))};  // 0 h to 21 h
+    const std::vector<Block> wholeDay = {span(1, t(0, 10), day + 86400)};
+    const std::vector<Case> cases = {
+        {"8 h to 19 h at 960 px, French", none, 597, french, 60},
+        {"8 h to 19 h at 960 px, English", none, 597, english, 120},
+        {"8 h to 19 h at 1180 px, English", none, 817, english, 60},
+        {"0 h to 21 h at 960 px, French", fromMidnight, 597, french, 120},
+        {"0 h to 21 h at 960 px, English", fromMidnight, 597, english, 180},
+        {"0 h to 21 h at 1180 px, English", fromMidnight, 817, english, 120},
+        {"the whole day at 960 px, French", wholeDay, 597, french, 120},
+        {"the whole day at 960 px, English", wholeDay, 597, english, 180},
+        {"8 h to 19 h zoomed in twice at 960 px, English", none, 2 * 597, english, 60},
+        {"8 h to 19 h zoomed in four times at 960 px, English", none, 4 * 597, english, 30},
+        {"8 h to 19 h zoomed in 24 times, French", none, 24 * 597, french, 5},
+        {"a band too narrow for two labels", none, 60, english, 720},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = StripGeometry::hourRange(c.blocks, day, paris());
+        EXPECT_EQ(StripGeometry::labelStep(r, c.band, c.widest), c.step);
+        const auto ticks = StripGeometry::ticks(r, c.band, c.widest);
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_EQ(ticks.front().x, 0);
+        const int n = int(r.span / 60);
+        for (std::size_t i = 1; i < ticks.size(); ++i) {
+            EXPECT_EQ(ticks[i].minute, int(i) * c.step);
+            // Where two labels as wide as the widest reach, their anchors taken into account.
+            const auto left = [&](const StripGeometry::Tick& k) {
+                const double w = k.wholeHour ? c.widest.hour : c.widest.minute;
+                return k.anchor == Anchor::leading ? k.x : k.anchor == Anchor::trailing ? k.x - w : k.x - w / 2;
+            };
+            const auto right = [&](const StripGeometry::Tick& k) {
+                return left(k) + (k.wholeHour ? c.widest.hour : c.widest.minute);
+            };
+            EXPECT_GE(left(ticks[i]) - right(ticks[i - 1]), StripGeometry::labelGap - 1e-9) << ticks[i].minute;
+        }
+        EXPECT_EQ(ticks.back().minute == n, n % c.step == 0);
     }
 }
 

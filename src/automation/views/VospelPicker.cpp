@@ -1,5 +1,6 @@
 #include "automation/views/VospelPicker.h"
 
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/Logo.h"
 #include "app/ui/Palette.h"
@@ -295,21 +296,25 @@ void VospelPicker::paintEvent(QPaintEvent*) {
         const QPointF labelCenter(c.x() + 144 * std::cos(middle), c.y() + 144 * std::sin(middle));
         const QFont nameFont = Fonts::ui(12.5, QFont::Bold);
         const QFontMetricsF metrics(nameFont);
-        const QRectF nameBox = metrics.boundingRect(QRectF(0, 0, width - 14, 200), Qt::AlignCenter | Qt::TextWordWrap,
-                                                    project.name);
-        const double nameHeight = std::min(nameBox.height(), metrics.lineSpacing() * 2);
+        // Two lines at most, the second ending in "…" when the name goes on.
+        const QStringList nameLines = ClampedLabel::lines(project.name, nameFont, width - 14, 2);
+        double nameWidth = 0;
+        for (const QString& line : nameLines)
+            nameWidth = std::max(nameWidth, std::ceil(metrics.horizontalAdvance(line)));
+        const double nameHeight = metrics.lineSpacing() * double(std::max<qsizetype>(1, nameLines.size()));
         const bool numbered = i + 1 <= 9;
         const double height = nameHeight + (numbered ? 3 + 13 : 0);
         const double top = labelCenter.y() - height / 2;
-        const double rowWidth = std::min(width, 9 + 5 + nameBox.width());
+        const double rowWidth = std::min(width, 9 + 5 + nameWidth);
         const double left = labelCenter.x() - rowWidth / 2;
         const QRectF dot(left, top + nameHeight / 2 - 4.5, 9, 9);
         p.setPen(QPen(white(0.9), 1));
         p.setBrush(Palette::named(project.color).strong.color());
         p.drawEllipse(dot);
         const QRectF textBox(left + 14, top, rowWidth - 14, nameHeight);
-        drawText(p, textBox.translated(0, 1), project.name, nameFont, black(0.15), Qt::AlignCenter | Qt::TextWordWrap);
-        drawText(p, textBox, project.name, nameFont, Qt::white, Qt::AlignCenter | Qt::TextWordWrap);
+        const QString name = nameLines.join(QLatin1Char('\n'));
+        drawText(p, textBox.translated(0, 1), name, nameFont, black(0.15));
+        drawText(p, textBox, name, nameFont, Qt::white);
         if (numbered)
             drawText(p, QRectF(labelCenter.x() - width / 2, top + nameHeight + 3, width, 13), QString::number(i + 1),
                      Fonts::ui(10, QFont::Bold), white(0.7));

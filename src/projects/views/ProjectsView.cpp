@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -73,7 +74,6 @@ class BudgetGauge final : public QWidget {
 public:
     explicit BudgetGauge(const ProjectsPage::Gauge& gauge, QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(QStringLiteral("budgetGauge"));
-        setFixedWidth(90);
         const Accent accent = gauge.withinBudget() ? Palette::peach : Palette::vospel;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +85,9 @@ public:
             figure->setColor(accent.strong);
         column->addWidget(figure);
         column->addWidget(new ProgressBar(gauge.fraction(), accent));
+        // 90 points, or the figure's whole width: a large budget widens the gauge,
+        // never cuts its figure.
+        setFixedWidth(std::max(90, figure->sizeHint().width()));
         setToolTip(gauge.tooltip());
     }
 };
@@ -102,7 +105,11 @@ public:
         row->setContentsMargins(20, 11, 20, 11);
         row->setSpacing(12);
         row->addWidget(new Swatch(project.color, 12, 3));
-        row->addWidget(new KitLabel(project.name, 13.5, QFont::Medium));
+        // A long name ends in "…" rather than push the pills, the budget or the week off the row.
+        auto* name = new ClampedLabel(13.5, QFont::Medium, 1);
+        name->setObjectName(QStringLiteral("projectName"));
+        name->setText(project.name);
+        row->addWidget(name, 0, Qt::AlignVCenter);
         row->addStretch(1);
         // The pills take a second line rather than widen the page in a narrow window.
         auto* pills = new QWidget;

@@ -1,5 +1,6 @@
 #include "settings/views/DataSection.h"
 
+#include "app/ui/DateField.h"
 #include "app/ui/FileDialogs.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
@@ -20,7 +21,6 @@
 #include "storage/ProgramCalendar.h"
 #include "sync/CloudSync.h"
 
-#include <QDateEdit>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -177,7 +177,7 @@ EraseSheet::EraseSheet(DataSection& card) : QDialog(&card), card_(card) {
     dates->setContentsMargins(0, 0, 0, 0);
     dates->setSpacing(8);
     const auto dateEdit = [](const QDate& date) {
-        auto* edit = new QDateEdit(date);
+        auto* edit = new DateField(date);
         edit->setLocale(Format::locale());
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(Format::locale().dateFormat(QLocale::ShortFormat));

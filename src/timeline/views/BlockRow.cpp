@@ -96,8 +96,10 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
     column->setSpacing(5);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(8);
-    title_ = new KitLabel({}, 14, QFont::DemiBold);
-    titleLine->addWidget(title_);
+    // A long title ends in "…": the list gives the row its own width.
+    title_ = new ClampedLabel(14, QFont::DemiBold, 1);
+    title_->setObjectName(QStringLiteral("blockTitle"));
+    titleLine->addWidget(title_, 0, Qt::AlignVCenter);
     marks_ = new QHBoxLayout;
     marks_->setSpacing(8);
     titleLine->addLayout(marks_);

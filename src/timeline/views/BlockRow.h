@@ -62,7 +62,7 @@ private:
     QWidget* grip_;
     KitLabel* time_;
     QWidget* bar_;
-    KitLabel* title_;
+    ClampedLabel* title_;
     QHBoxLayout* marks_;
     QWidget* noteSymbol_;
     ClampedLabel* note_;

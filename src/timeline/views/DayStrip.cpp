@@ -7,6 +7,7 @@
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
 #include "storage/Format.h"
+#include "storage/L10n.h"
 #include "storage/ProjectStore.h"
 #include "timeline/BlockStyle.h"
 #include "timeline/StripViewport.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,6 +97,9 @@ protected:
     }
 
 private:
+    StripGeometry::LabelWidths labelWidths(const StripGeometry::HourRange& range, const QFont& hourFont,
+                                           const QFont& minuteFont);
+
     // A pinch multiplies the zoom it began with by the magnification accumulated
     // since its beginning, about where it began.
     void pinch(QNativeGestureEvent* e) {
@@ -130,7 +135,33 @@ private:
     std::optional<double> pinchBase_;
     double magnification_ = 1;
     double pinchX_ = 0;
+    QString widthsFor_;
+    StripGeometry::LabelWidths widths_;
 };
+
+// The widest hour and minute labels of the band's hours, every five minutes, in
+// the fonts they are drawn with: measured again when the hours, the language or
+// the fonts change.
+StripGeometry::LabelWidths StripTrack::labelWidths(const StripGeometry::HourRange& range, const QFont& hourFont,
+                                                   const QFont& minuteFont) {
+    const QString key = QStringList{L10n::language(), Format::locale().name(), hourFont.key(), minuteFont.key(),
+                                    QString::number(range.lo, 'f', 0), QString::number(range.span, 'f', 0)}
+                            .join(QChar(0x1f));
+    if (key == widthsFor_)
+        return widths_;
+    widthsFor_ = key;
+    widths_ = {};
+    const QFontMetricsF hours(hourFont);
+    const QFontMetricsF minutes(minuteFont);
+    for (int m = 0; m * 60.0 <= range.span; m += 5) {
+        const QString text = Format::hourMark(range.lo + m * 60.0);
+        if (m % 60 == 0)
+            widths_.hour = std::max(widths_.hour, hours.horizontalAdvance(text));
+        else
+            widths_.minute = std::max(widths_.minute, minutes.horizontalAdvance(text));
+    }
+    return widths_;
+}
 
 void StripTrack::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -179,7 +210,7 @@ void StripTrack::paintEvent(QPaintEvent*) {
 
     const QFont hourFont = Fonts::ui(10.5, QFont::DemiBold);
     const QFont minuteFont = Fonts::ui(10.5);
-    for (const auto& tick : StripGeometry::ticks(range, band)) {
+    for (const auto& tick : StripGeometry::ticks(range, band, labelWidths(range, hourFont, minuteFont))) {
         const QFont& font = tick.wholeHour ? hourFont : minuteFont;
         const QString text = Format::hourMark(tick.time);
         const double tw = QFontMetricsF(font).horizontalAdvance(text);

@@ -1,5 +1,6 @@
 #include "timeline/views/ManualTimeSheet.h"
 
+#include "app/ui/DateField.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
 #include "app/ui/Sheet.h"
@@ -11,7 +12,6 @@
 #include "storage/ProjectStore.h"
 
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -38,7 +38,7 @@ ManualTimeSheet::ManualTimeSheet(Workspace& workspace, ProjectStore& projects, d
     label_->setMinimumWidth(300);
     column->addWidget(new SheetField(tr("Description"), label_));
     const auto picker = [&](double time) {
-        auto* edit = new QDateTimeEdit(calendar.dateTime(time));
+        auto* edit = new DateTimeField(calendar.dateTime(time));
         edit->setLocale(Format::locale());
         edit->setDisplayFormat(Format::locale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" HH:mm"));
         edit->setCalendarPopup(true);
