@@ -102,7 +102,10 @@ public:
         row->setContentsMargins(20, 11, 20, 11);
         row->setSpacing(12);
         row->addWidget(new Swatch(project.color, 12, 3));
-        row->addWidget(new KitLabel(project.name, 13.5, QFont::Medium));
+        // As the client's name: a long one wraps, then ends in "…".
+        auto* name = new ClampedLabel(13.5, QFont::Medium, 2);
+        name->setText(project.name);
+        row->addWidget(name);
         row->addStretch(1);
         // The pills take a second line rather than widen the page in a narrow window.
         auto* pills = new QWidget;

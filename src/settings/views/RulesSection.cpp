@@ -56,13 +56,16 @@ public:
         chip->setParent(this);
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
         setCursor(Qt::PointingHandCursor);
-        setFixedSize(chip->sizeHint());
+        // As narrow as the chip may be: a long rule ends in "…" rather than widen the page.
+        setSizePolicy(chip->sizePolicy());
         chip->resize(chip->sizeHint());
     }
     QSize sizeHint() const override { return chip_->sizeHint(); }
+    QSize minimumSizeHint() const override { return chip_->minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent*) override { chip_->resize(size()); }
 
 private:
     Chip* chip_;
