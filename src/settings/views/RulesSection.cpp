@@ -1,6 +1,7 @@
 #include "settings/views/RulesSection.h"
 
 #include "app/ui/Chip.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/FlowLayout.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
@@ -129,7 +130,9 @@ void RulesSection::refill() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(14);
-        auto* label = new KitLabel(title, 13, QFont::Medium, KitLabel::Tone::secondary);
+        // A category's long name ends in "…" in its column.
+        auto* label = new ClampedLabel(13, QFont::Medium, 1, KitLabel::Tone::secondary);
+        label->setText(title);
         label->setFixedWidth(130);
         line->addWidget(label, 0, Qt::AlignTop);
         auto* chips = new QWidget;

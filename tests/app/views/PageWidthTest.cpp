@@ -522,6 +522,12 @@ void fillLongNames(AppController& app, double monday) {
     rule.categoryID = category;
     rule.projectID = first.id;
     ASSERT_FALSE(catalog.save(rule));
+    // A rule of the category alone: its group is named after it.
+    Rule words;
+    words.field = Rule::Field::title;
+    words.pattern = QStringLiteral("conseil d'école");
+    words.categoryID = category;
+    ASSERT_FALSE(catalog.save(words));
 
     struct Row {
         double start, hours;
