@@ -1,11 +1,17 @@
 // The soft button's symbol and icon, the menu capsule as menu button and as
-// picker, and the label that shrinks to fit.
+// picker, the label that shrinks to fit, and the chips and pills of long names.
+#include "app/ui/Chip.h"
 #include "app/ui/FittedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/MenuCapsule.h"
 #include "app/ui/MenuText.h"
+#include "app/ui/Palette.h"
+#include "app/ui/Pill.h"
 #include "app/ui/SoftButton.h"
+#include "app/ui/SymbolButton.h"
 #include "app/ui/Symbols.h"
+
+#include "TextRecorder.h"
 
 #include <QAction>
 #include <QImage>
@@ -30,6 +36,44 @@ int inkedPixels(QWidget& w, int untilX) {
     return count;
 }
 
+// The texts `w` draws at its current size.
+QStringList drawnTexts(QWidget& w) {
+    TextRecorder recorder(w.size());
+    w.render(&recorder, QPoint(), QRegion(), QWidget::DrawChildren);
+    QStringList texts;
+    for (const TextRecorder::Drawn& d : recorder.drawn())
+        texts << d.text;
+    return texts;
+}
+
+}
+
+// A chip, and a pill made shrinkable for a name, may be narrower than their
+// text: it then ends in "…", never cut midway; an ordinary pill keeps its text.
+TEST(Capsules, ALongNameGivesWayWithAnEllipsis) {
+    const QString name = QStringLiteral("Application de gestion des inscriptions périscolaires");
+    Pill label(QStringLiteral("Facturable"), Palette::green);
+    EXPECT_EQ(label.minimumSizeHint(), label.sizeHint());
+    EXPECT_EQ(label.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    Chip chip(name, Palette::teal, [] {});
+    Chip plainChip(name, Palette::teal);
+    Pill pill(name, Palette::teal);
+    pill.setShrinkable(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{&chip, &plainChip, &pill}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_LT(w->minimumSizeHint().width(), 80);
+        EXPECT_EQ(w->minimumSizeHint().height(), w->sizeHint().height());
+        EXPECT_TRUE(w->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag);
+        w->resize(w->sizeHint());
+        EXPECT_EQ(drawnTexts(*w), QStringList{name});
+        w->resize(160, w->sizeHint().height());
+        const QStringList shown = drawnTexts(*w);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Appli"))) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(QChar(0x2026))) << shown[0].toStdString();
+    }
+    // The remove button stays inside the narrower chip.
+    EXPECT_LE(chip.removeButton()->geometry().right(), chip.width() - 1);
 }
 
 TEST(SoftButton, DrawsItsSymbolOrItsIconBeforeTheLabelAndPlainButtonsStayAsTheyWere) {

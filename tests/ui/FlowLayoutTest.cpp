@@ -89,7 +89,38 @@ TEST(FlowLayoutWidget, RebuildsItsSizesWhenItemsChange) {
     EXPECT_EQ(flow->count(), 1);
 }
 
-TEST(FlowLayoutWidget, NeverShrinksAnItemNarrowerThanItsIdealWidth) {
+// A widget that may be narrower than its ideal width, down to a minimum of its own.
+class Shrinkable final : public QWidget {
+public:
+    Shrinkable(QSize ideal, int least) : ideal_(ideal), least_(least) {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return ideal_; }
+    QSize minimumSizeHint() const override { return {least_, ideal_.height()}; }
+
+private:
+    QSize ideal_;
+    int least_;
+};
+
+TEST(FlowLayoutWidget, AnItemThatMayShrinkTakesTheRowsWidthDownToItsMinimum) {
+    QWidget host;
+    auto* flow = new FlowLayout(&host, 8);
+    auto* wide = new Shrinkable(QSize(500, 30), 60);
+    auto* box = new Box(QSize(50, 10));
+    flow->addWidget(wide);
+    flow->addWidget(box);
+    EXPECT_EQ(flow->minimumSize().width(), 60) << "the widest minimum, not the widest ideal width";
+    flow->setGeometry(QRect(0, 0, 200, 100));
+    EXPECT_EQ(wide->geometry(), QRect(0, 0, 200, 30));
+    EXPECT_EQ(box->geometry(), QRect(0, 38, 50, 10));
+    flow->setGeometry(QRect(0, 0, 40, 100));
+    EXPECT_EQ(wide->width(), 60) << "never below its minimum";
+    flow->setGeometry(QRect(0, 0, 600, 100));
+    EXPECT_EQ(wide->geometry(), QRect(0, 0, 500, 30)) << "never wider than its ideal width";
+}
+
+TEST(FlowLayoutWidget, KeepsTheIdealWidthOfAnItemWithoutAMinimumOfItsOwn) {
     QWidget host;
     auto* flow = new FlowLayout(&host, 8);
     auto* wide = new Box(QSize(500, 30));

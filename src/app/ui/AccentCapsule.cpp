@@ -18,9 +18,12 @@ void paint(QPainter& p, const QRectF& rect, const QRectF& textRect, const QStrin
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(Shapes::capsule(rect), accent.soft.color());
-    p.setFont(Fonts::ui(fontSize, QFont::DemiBold));
+    const QFont font = Fonts::ui(fontSize, QFont::DemiBold);
+    p.setFont(font);
     p.setPen(accent.strong.color());
-    p.drawText(textRect, (centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+    // A capsule given less than its text ends it in "…" rather than cut a letter.
+    const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, textRect.width());
+    p.drawText(textRect, (centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
     p.restore();
 }
 

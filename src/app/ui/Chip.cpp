@@ -15,7 +15,8 @@ constexpr double fontSize = 12, paddingX = 10, paddingY = 4.5, gap = 5, removeSi
 
 Chip::Chip(const QString& text, const Accent& accent, std::function<void()> onRemove, QWidget* parent)
     : QWidget(parent), text_(text), accent_(accent) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Narrower than its text only when its row is: the text then ends in "…".
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     if (onRemove) {
         remove_ = new SymbolButton(QStringLiteral("xmark"), removeSize, [this] { return accent_.strong.color(); }, this);
         remove_->setToolTip(QCoreApplication::translate("Chip", "Retirer"));
@@ -25,13 +26,20 @@ Chip::Chip(const QString& text, const Accent& accent, std::function<void()> onRe
     connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
 
-QSize Chip::sizeHint() const {
-    QSizeF s = AccentCapsule::size(text_, fontSize, paddingX, paddingY);
+QSize Chip::sizeHint() const { return sizeFor(text_); }
+
+QSize Chip::sizeFor(const QString& text) const {
+    QSizeF s = AccentCapsule::size(text, fontSize, paddingX, paddingY);
     if (remove_) {
         s.rwidth() += gap + remove_->sizeHint().width();
         s.rheight() = std::max(s.height(), remove_->sizeHint().height() + 2 * paddingY);
     }
     return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
+}
+
+QSize Chip::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    return {std::min(whole.width(), sizeFor(QStringLiteral("W\u2026")).width()), whole.height()};
 }
 
 void Chip::resizeEvent(QResizeEvent*) {

@@ -16,12 +16,16 @@ public:
     // The remove button, or nullptr when the chip has none.
     SymbolButton* removeButton() const { return remove_; }
     QSize sizeHint() const override;
+    // A few letters and "…": a long entry never widens its row.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    QSize sizeFor(const QString& text) const;
+
     QString text_;
     Accent accent_;
     SymbolButton* remove_ = nullptr;

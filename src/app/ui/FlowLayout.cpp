@@ -64,12 +64,20 @@ void FlowLayout::invalidate() {
     QLayout::invalidate();
 }
 
-const QList<QSizeF>& FlowLayout::ideal() const {
+const FlowLayout::Sizes& FlowLayout::sizes() const {
     if (!cache_) {
-        QList<QSizeF> sizes;
-        sizes.reserve(items_.size());
-        for (QLayoutItem* item : items_)
-            sizes << QSizeF(item->sizeHint());
+        Sizes sizes;
+        sizes.ideal.reserve(items_.size());
+        sizes.least.reserve(items_.size());
+        for (QLayoutItem* item : items_) {
+            const QSizeF ideal(item->sizeHint());
+            double least = ideal.width();
+            // A widget without a minimum of its own would count as none wide: it keeps its ideal width.
+            if (QWidget* w = item->widget(); w && w->minimumSizeHint().isValid())
+                least = std::min(least, double(item->minimumSize().width()));
+            sizes.ideal << ideal;
+            sizes.least << least;
+        }
         cache_ = std::move(sizes);
     }
     return *cache_;
@@ -93,7 +101,9 @@ QSize FlowLayout::minimumSize() const {
     // item stacked one per row would make whatever holds the flow that tall.
     QSizeF largest;
     for (const QSizeF& s : ideal())
-        largest = largest.expandedTo(s);
+        largest.setHeight(std::max(largest.height(), s.height()));
+    for (double least : sizes().least)
+        largest.setWidth(std::max(largest.width(), least));
     const QMargins m = contentsMargins();
     return QSize(int(std::ceil(largest.width())) + m.left() + m.right(),
                  int(std::ceil(largest.height())) + m.top() + m.bottom());
@@ -102,11 +112,14 @@ QSize FlowLayout::minimumSize() const {
 void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     const QRect inner = rect.marginsRemoved(contentsMargins());
-    const QList<QSizeF>& sizes = ideal();
-    const Arrangement a = arrange(sizes, inner.width(), spacing_);
+    const Sizes& sizes = this->sizes();
+    const Arrangement a = arrange(sizes.ideal, inner.width(), spacing_);
     const qsizetype n = std::min(items_.size(), a.positions.size());
     for (qsizetype i = 0; i < n; ++i) {
         const QPointF p = a.positions[i] + QPointF(inner.topLeft());
-        items_[i]->setGeometry(QRect(QPoint(int(std::lround(p.x())), int(std::lround(p.y()))), sizes[i].toSize()));
+        QSize size = sizes.ideal[i].toSize();
+        if (size.width() > inner.width())
+            size.setWidth(int(std::ceil(std::max(sizes.least[i], double(inner.width())))));
+        items_[i]->setGeometry(QRect(QPoint(int(std::lround(p.x())), int(std::lround(p.y()))), size));
     }
 }

@@ -7,8 +7,11 @@
 
 // Lines its items up left to right at their ideal sizes and starts a new row when
 // the next item would pass the right edge, unless it is the first of its row.
-// Items are `spacing` apart in a row and rows `spacing` apart; items are never
-// shrunk, so one wider than the layout runs past its right edge on a row of its own.
+// Items are `spacing` apart in a row and rows `spacing` apart. An item wider than
+// the layout gets a row of its own and the layout's width, but never less than
+// its minimum: a widget that names a minimum size and may shrink (a chip whose
+// text ends in "…") gives way; any other keeps its ideal width and runs past the
+// right edge.
 class FlowLayout final : public QLayout {
     Q_OBJECT
 public:
@@ -43,10 +46,15 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
-    // Ideal sizes, one per item in order; rebuilt whenever the items change.
-    const QList<QSizeF>& ideal() const;
+    struct Sizes {
+        QList<QSizeF> ideal;
+        QList<double> least;  // the narrowest each item may be
+    };
+    // One of each per item in order; rebuilt whenever the items change.
+    const Sizes& sizes() const;
+    const QList<QSizeF>& ideal() const { return sizes().ideal; }
 
     QList<QLayoutItem*> items_;
     int spacing_;
-    mutable std::optional<QList<QSizeF>> cache_;
+    mutable std::optional<Sizes> cache_;
 };

@@ -21,6 +21,20 @@ QSize Pill::sizeHint() const {
     return QSize(int(std::ceil(s.width())), int(std::ceil(s.height())));
 }
 
+QSize Pill::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    if (!shrinkable_)
+        return whole;
+    const QSizeF least = AccentCapsule::size(QStringLiteral("W\u2026"), fontSize, paddingX, paddingY);
+    return {std::min(whole.width(), int(std::ceil(least.width()))), whole.height()};
+}
+
+void Pill::setShrinkable(bool shrinkable) {
+    shrinkable_ = shrinkable;
+    setSizePolicy(shrinkable ? QSizePolicy::Maximum : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateGeometry();
+}
+
 void Pill::paintEvent(QPaintEvent*) {
     QPainter p(this);
     AccentCapsule::paint(p, QRectF(rect()), QRectF(rect()), text_, accent_, fontSize, true);

@@ -12,6 +12,10 @@ class Pill final : public QWidget {
 public:
     explicit Pill(const QString& text, std::optional<Accent> accent = std::nullopt, QWidget* parent = nullptr);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // For a name of the user's: the pill may be narrower than its text when its
+    // row is, the text then ending in "…". Other pills keep their whole text.
+    void setShrinkable(bool shrinkable);
     const QString& text() const { return text_; }
     const Accent& accent() const { return accent_; }
 
@@ -21,4 +25,5 @@ protected:
 private:
     QString text_;
     Accent accent_;
+    bool shrinkable_ = false;
 };

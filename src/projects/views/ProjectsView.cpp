@@ -105,11 +105,10 @@ public:
         row->setContentsMargins(20, 11, 20, 11);
         row->setSpacing(12);
         row->addWidget(new Swatch(project.color, 12, 3));
-        // A long name ends in "…" rather than push the pills, the budget or the week off the row.
-        auto* name = new ClampedLabel(13.5, QFont::Medium, 1);
-        name->setObjectName(QStringLiteral("projectName"));
+        // As the client's name: a long one wraps, then ends in "…".
+        auto* name = new ClampedLabel(13.5, QFont::Medium, 2);
         name->setText(project.name);
-        row->addWidget(name, 0, Qt::AlignVCenter);
+        row->addWidget(name);
         row->addStretch(1);
         // The pills take a second line rather than widen the page in a narrow window.
         auto* pills = new QWidget;

@@ -2,6 +2,7 @@
 
 #include "app/ui/AppIcon.h"
 #include "app/ui/Card.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/ComingSoon.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/KitLabel.h"
@@ -69,10 +70,10 @@ private:
     int inset_;
 };
 
-KitLabel* oneLine(const QString& text, double size, QFont::Weight weight, KitLabel::Tone tone) {
-    auto* label = new KitLabel(text, size, weight, tone);
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(0);
+// A long title or name ends in "…" at the row's width rather than widen the page.
+ClampedLabel* oneLine(const QString& text, double size, QFont::Weight weight, KitLabel::Tone tone) {
+    auto* label = new ClampedLabel(size, weight, 1, tone);
+    label->setText(text);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -331,11 +332,17 @@ QWidget* SearchPage::groupsCard() {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         // Window titles are shown isolated, so their direction marks stay inside.
-        texts->addWidget(oneLine(Format::isolated(g.key), 13, QFont::Medium, KitLabel::Tone::primary));
+        ClampedLabel* title = oneLine(Format::isolated(g.key), 13, QFont::Medium, KitLabel::Tone::primary);
+        // Beside a long project's pill the title keeps room to be read; the pill ends in "…".
+        title->setMinimumWidth(200);
+        texts->addWidget(title);
         texts->addWidget(oneLine(g.detail, 11.5, QFont::Normal, KitLabel::Tone::secondary));
         row->addLayout(texts, 1);
-        if (g.project)
-            row->addWidget(new Pill(g.project->name, Palette::named(g.project->color), line));
+        if (g.project) {
+            auto* pill = new Pill(g.project->name, Palette::named(g.project->color), line);
+            pill->setShrinkable(true);
+            row->addWidget(pill);
+        }
         auto* seconds = new KitLabel(Format::duration(g.seconds), 13, QFont::DemiBold);
         seconds->setFixedWidth(70);
         seconds->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

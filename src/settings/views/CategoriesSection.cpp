@@ -29,15 +29,15 @@ public:
     explicit CategoryTag(const Category& category) : category_(category), name_(Catalog::displayName(category)) {
         setCursor(Qt::PointingHandCursor);
         setText(name_);
-        setFixedSize(sizeHint());
+        // Narrower than its name only when its row is: the name then ends in "…".
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setFixedHeight(sizeHint().height());
     }
 
-    QSize sizeHint() const override {
-        const QFontMetricsF metrics(tagFont());
-        double width = 11 + 13 + 6 + metrics.horizontalAdvance(name_) + 11;
-        if (category_.isDistraction)
-            width += 6 + 12;
-        return {int(std::ceil(width)), int(std::ceil(metrics.height() + 12))};
+    QSize sizeHint() const override { return sizeFor(QFontMetricsF(tagFont()).horizontalAdvance(name_)); }
+    QSize minimumSizeHint() const override {
+        return sizeFor(std::min(QFontMetricsF(tagFont()).horizontalAdvance(name_),
+                                QFontMetricsF(tagFont()).horizontalAdvance(QStringLiteral("W\u2026"))));
     }
 
 protected:
@@ -55,8 +55,11 @@ protected:
         x += 13 + 6;
         p.setFont(tagFont());
         p.setPen(strong);
-        const double nameWidth = QFontMetricsF(tagFont()).horizontalAdvance(name_);
-        p.drawText(QRectF(x, 0, nameWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, name_);
+        const QFontMetricsF metrics(tagFont());
+        const double room = width() - sizeFor(0).width();
+        const QString shown = metrics.elidedText(name_, Qt::ElideRight, room);
+        const double nameWidth = metrics.horizontalAdvance(shown);
+        p.drawText(QRectF(x, 0, nameWidth + 1, box.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
         if (category_.isDistraction) {
             p.setOpacity(0.8);
             Symbols::paint(p, QRectF(x + nameWidth + 6, (box.height() - 12) / 2, 12, 12), QStringLiteral("bell.badge"),
@@ -65,6 +68,13 @@ protected:
     }
 
 private:
+    // The tag around a name `nameWidth` wide.
+    QSize sizeFor(double nameWidth) const {
+        double width = 11 + 13 + 6 + nameWidth + 11;
+        if (category_.isDistraction)
+            width += 6 + 12;
+        return {int(std::ceil(width)), int(std::ceil(QFontMetricsF(tagFont()).height() + 12))};
+    }
     QFont tagFont() const {
         QFont f = font();
         f.setPixelSize(13);

@@ -1,6 +1,7 @@
 #include "settings/views/RulesSection.h"
 
 #include "app/ui/Chip.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/FlowLayout.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/Palette.h"
@@ -56,13 +57,16 @@ public:
         chip->setParent(this);
         chip->setAttribute(Qt::WA_TransparentForMouseEvents);
         setCursor(Qt::PointingHandCursor);
-        setFixedSize(chip->sizeHint());
+        // As narrow as the chip may be: a long rule ends in "…" rather than widen the page.
+        setSizePolicy(chip->sizePolicy());
         chip->resize(chip->sizeHint());
     }
     QSize sizeHint() const override { return chip_->sizeHint(); }
+    QSize minimumSizeHint() const override { return chip_->minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {}
+    void resizeEvent(QResizeEvent*) override { chip_->resize(size()); }
 
 private:
     Chip* chip_;
@@ -126,7 +130,9 @@ void RulesSection::refill() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(14);
-        auto* label = new KitLabel(title, 13, QFont::Medium, KitLabel::Tone::secondary);
+        // A category's long name ends in "…" in its column.
+        auto* label = new ClampedLabel(13, QFont::Medium, 1, KitLabel::Tone::secondary);
+        label->setText(title);
         label->setFixedWidth(130);
         line->addWidget(label, 0, Qt::AlignTop);
         auto* chips = new QWidget;

@@ -3,6 +3,7 @@
 #include "app/MenuWidgets.h"
 #include "app/ui/AppIcon.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
 #include "app/ui/KitLabel.h"
@@ -213,7 +214,10 @@ void ProjectsCard::setTotals(const std::vector<ProjectTotal>& totals) {
         column->setSpacing(6);
         auto* line = new QHBoxLayout;
         line->addWidget(new ColourDot(accent, 8));
-        line->addWidget(new KitLabel(r.name, 13, QFont::Medium));
+        // A long name ends in "…" rather than widen the card and the page.
+        auto* name = new ClampedLabel(13, QFont::Medium, 1);
+        name->setText(r.name);
+        line->addWidget(name);
         line->addStretch(1);
         Parts parts;
         if (r.amount) {
@@ -308,7 +312,8 @@ void LabelsCard::fill() {
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(10);
         line->addWidget(new AppIcon(t.bundleID, 20));
-        auto* name = new KitLabel(t.label, 13, QFont::Medium);
+        auto* name = new ClampedLabel(13, QFont::Medium, 1);
+        name->setText(t.label);
         name->setFixedWidth(130);
         line->addWidget(name);
         Parts parts;
@@ -407,7 +412,12 @@ void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double 
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new ColourDot(t.category ? Palette::named(t.category->color) : DashboardCards::neutral(), 8));
-        row->addWidget(new KitLabel(Dashboard::categoryName(t), 12, QFont::Medium));
+        // A long name ends in "…" before the legend is cut at the card's edge; a
+        // short one is never shortened for it.
+        auto* name = new ClampedLabel(12, QFont::Medium, 1);
+        name->setText(Dashboard::categoryName(t));
+        name->setMinimumWidth(std::min(name->sizeHint().width(), 160));
+        row->addWidget(name);
         auto* duration = new KitLabel(Format::duration(t.seconds), 12, QFont::Normal, KitLabel::Tone::secondary);
         row->addWidget(duration);
         durations_.push_back(duration);

@@ -1,19 +1,27 @@
+#include "app/AppController.h"
 #include "app/AreaViews.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/ui/StatCard.h"
 #include "focus/FocusStats.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/fake/FakeClock.h"
 #include "platform/fake/FakePlatform.h"
 #include "app/ui/FittedLabel.h"
 #include "reports/views/ReportsPage.h"
 #include "reports/views/TableText.h"
+#include "storage/ActivityStore.h"
 #include "storage/Format.h"
+#include "storage/ProjectStore.h"
+#include "classification/Catalog.h"
 #include "projects/views/HowItWorks.h"
 #include "projects/views/SearchPage.h"
 #include "selfcheck/views/DemoStores.h"
 #include "app/ui/ClampedLabel.h"
+#include "app/ui/SegmentedControl.h"
 #include "timeline/views/ActiveProjectViews.h"
+#include "timeline/views/BlockList.h"
 #include "timeline/views/DashboardCards.h"
 #include "timeline/DashboardModel.h"
 #include "timeline/views/DashboardView.h"
@@ -30,6 +38,8 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +59,7 @@ struct PageCase {
     SettingsGroup group = SettingsGroup::tracking;
     std::optional<ReportTemplate> templ = std::nullopt;
     std::optional<ReportPeriod> period = std::nullopt;
+    std::optional<Dashboard::Scope> scope = std::nullopt;
 };
 
 
@@ -58,6 +69,9 @@ QList<PageCase> pageCases() {
         if (page != Page::settings)
             cases.append({Pages::rawValue(page), page});
     }
+    // The week holds more projects and names than the day.
+    cases.append({QStringLiteral("dashboard-week"), Page::dashboard, SettingsGroup::tracking, std::nullopt, std::nullopt,
+                  Dashboard::Scope::week});
     for (SettingsGroup group : SettingsGroups::all)
         cases.append({QStringLiteral("settings-") + SettingsGroups::rawValue(group), Page::settings, group});
     for (ReportTemplate templ : ReportTemplates::all())
@@ -118,32 +132,41 @@ protected:
 };
 
 TEST_F(PageWidth, everyPageFitsTheWindowWithoutSideScrolling) {
-    for (const Screen& screen : screens) {
-        for (const PageCase& c : pageCases()) {
-            SCOPED_TRACE(c.name.toStdString() + " at " + screen.name);
-            ShownPage shown(c.page, c.group, screen.window);
-            MainWindow& window = *shown.window;
-            RootView* root = shown.root();
-            ASSERT_NE(root, nullptr);
-            if (auto* reports = qobject_cast<ReportsPage*>(root->currentPage())) {
-                if (c.templ)
-                    reports->model().setTemplate(*c.templ);
-                if (c.period)
-                    reports->model().setPeriod(*c.period);
-                const QDeadlineTimer deadline(10000);
-                while (!reports->model().ready() && !deadline.hasExpired())
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-                ASSERT_TRUE(reports->model().ready());
+    for (const char* language : {"fr", "en"}) {
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        for (const Screen& screen : screens) {
+            for (const PageCase& c : pageCases()) {
+                SCOPED_TRACE(c.name.toStdString() + " in " + language + " at " + screen.name);
+                ShownPage shown(c.page, c.group, screen.window);
+                MainWindow& window = *shown.window;
+                RootView* root = shown.root();
+                ASSERT_NE(root, nullptr);
+                if (auto* reports = qobject_cast<ReportsPage*>(root->currentPage())) {
+                    if (c.templ)
+                        reports->model().setTemplate(*c.templ);
+                    if (c.period)
+                        reports->model().setPeriod(*c.period);
+                    const QDeadlineTimer deadline(10000);
+                    while (!reports->model().ready() && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                    ASSERT_TRUE(reports->model().ready());
+                }
+                if (c.scope) {
+                    auto* dashboard = qobject_cast<DashboardView*>(root->currentPage());
+                    ASSERT_NE(dashboard, nullptr);
+                    dashboard->setScope(*c.scope);
+                }
+                settle();
+                auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+                ASSERT_NE(scroll, nullptr);
+                ASSERT_NE(scroll->widget(), nullptr);
+                EXPECT_EQ(window.size(), screen.window);
+                const int viewport = scroll->viewport()->width();
+                const int needed = scroll->widget()->minimumSizeHint().width();
+                EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
+                EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
             }
-            settle();
-            auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-            ASSERT_NE(scroll, nullptr);
-            ASSERT_NE(scroll->widget(), nullptr);
-            EXPECT_EQ(window.size(), screen.window);
-            const int viewport = scroll->viewport()->width();
-            const int needed = scroll->widget()->minimumSizeHint().width();
-            EXPECT_LE(needed, viewport) << tooWide(root->currentPage(), viewport - 80).join(QStringLiteral(", ")).toStdString();
-            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
         }
     }
 }
@@ -440,6 +463,268 @@ TEST_F(PageWidth, aWiderPageScrollsSideways) {
     EXPECT_EQ(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_GE(scroll->horizontalScrollBar()->maximum(), 1000 + 80 - scroll->viewport()->width());
+}
+
+// ---- long names, on the program's own stores, on a desktop ----
+
+// Names as long as users give them, in words and in one word, on every kind of
+// text the pages show: clients, projects, applications, documents, sites, notes,
+// categories and rules.
+const QString longClient = QStringLiteral("Coopérative des Artisans Réunis de la Vallée Bleue et de ses Environs");
+const QString longProject = QStringLiteral("Application de gestion des inscriptions périscolaires");
+const QString wordClient = QStringLiteral("CommunautéDeCommunesDuPaysDesTroisRivièresEtDesCollines");
+const QString wordProject = QStringLiteral(
+    "PortailFamilleInscriptionsCantineGarderieEtudesSurveilléesAccueilDeLoisirsEtTransportsScolairesDeLaCommune");
+const QString longApp = QStringLiteral("Gestionnaire des inscriptions périscolaires et extrascolaires");
+const QString longBundle = QStringLiteral("org.example.GestionnaireDesInscriptionsPeriscolairesEtExtrascolaires");
+const QString longSite = QStringLiteral("inscriptions-periscolaires.mairie-de-saint-remy-sur-la-riviere.example.fr");
+const QString longDocument =
+    QStringLiteral("/home/claire/Documents/Compte-rendu du conseil d'école et planning des inscriptions 2027-2028.odt");
+const QString longNote = QStringLiteral(
+    "Relecture du compte-rendu du conseil d'école avec les représentants des parents d'élèves, puis planning");
+const QString wordNote = QStringLiteral("RelectureDuCompteRenduDuConseilDEcoleAvecLesRepresentantsDesParents");
+const QString longCategory = QStringLiteral(
+    "Documentation administrative des inscriptions périscolaires, de la cantine, de la garderie et des transports");
+
+// Fills the program's database: two clients and two projects with long names,
+// and on Monday and Wednesday (today) time on them in long-named applications,
+// sites and documents, with long notes; the first project is being worked on.
+void fillLongNames(AppController& app, double monday) {
+    ProjectStore& projects = app.projects();
+    Catalog& catalog = app.catalog();
+    ASSERT_TRUE(projects.save(Client{0, longClient, QStringLiteral("teal")}));
+    ASSERT_TRUE(projects.save(Client{0, wordClient, QStringLiteral("peach")}));
+    ASSERT_EQ(projects.clients().size(), 2u);
+    Project first;
+    first.clientID = projects.clients()[0].name == longClient ? projects.clients()[0].id : projects.clients()[1].id;
+    first.name = longProject;
+    first.rateCents = 6500;
+    first.budgetMinutes = 600;
+    first.id = projects.save(first);
+    Project second;
+    second.clientID = first.clientID == projects.clients()[0].id ? projects.clients()[1].id : projects.clients()[0].id;
+    second.name = wordProject;
+    second.color = QStringLiteral("green");
+    second.rateKind = Project::RateKind::day;
+    second.rateCents = 55000;
+    second.id = projects.save(second);
+    ASSERT_NE(first.id, 0);
+    ASSERT_NE(second.id, 0);
+    ASSERT_FALSE(catalog.save(Category{0, longCategory, QStringLiteral("yellow"), QStringLiteral("doc.text")}));
+    std::optional<std::int64_t> category;
+    for (const Category& c : catalog.categories())
+        if (c.name == longCategory)
+            category = c.id;
+    ASSERT_TRUE(category);
+    Rule rule;
+    rule.field = Rule::Field::domain;
+    rule.pattern = longSite;
+    rule.categoryID = category;
+    rule.projectID = first.id;
+    ASSERT_FALSE(catalog.save(rule));
+    // A rule of the category alone: its group is named after it.
+    Rule words;
+    words.field = Rule::Field::title;
+    words.pattern = QStringLiteral("conseil d'école");
+    words.categoryID = category;
+    ASSERT_FALSE(catalog.save(words));
+
+    struct Row {
+        double start, hours;
+        QString app, bundle;
+        std::optional<QString> domain, title, path, note;
+        std::int64_t project;
+    };
+    const double hour = 3600;
+    const QString writer = QStringLiteral("LibreOffice Writer");
+    const QString browser = QStringLiteral("Firefox");
+    const std::vector<Row> rows = {
+        {monday + 9 * hour, 2, longApp, longBundle, {}, longApp, {}, longNote, first.id},
+        {monday + 14 * hour, 1.5, browser, QStringLiteral("org.mozilla.firefox"), longSite, longNote, {}, wordNote, second.id},
+        {monday + 2 * 86400 + 8 * hour, 1.5, longApp, longBundle, {}, longNote, {}, longNote, first.id},
+        {monday + 2 * 86400 + 10 * hour, 1, browser, QStringLiteral("org.mozilla.firefox"), longSite, longNote, {}, {}, second.id},
+        {monday + 2 * 86400 + 11 * hour, 1.25, writer, QStringLiteral("libreoffice-writer"), {}, longDocument,
+         longDocument, wordNote, first.id},
+        // Filed by the rule: its category and its project.
+        {monday + 2 * 86400 + 13 * hour, 0.5, browser, QStringLiteral("org.mozilla.firefox"), longSite, longApp, {}, {}, 0},
+    };
+    for (const Row& r : rows) {
+        Activity a;
+        a.start = r.start;
+        a.end = r.start + r.hours * hour;
+        a.appName = r.app;
+        a.bundleID = r.bundle;
+        a.domain = r.domain;
+        a.title = r.title;
+        a.path = r.path;
+        a.id = app.activityStore()->insert(a);
+        ASSERT_NE(a.id, 0);
+        if (r.project) {
+            ASSERT_TRUE(catalog.assign({a.id}, r.project, std::nullopt, QStringLiteral("manual")));
+        }
+        if (r.note) {
+            ASSERT_TRUE(catalog.setNote({a.id}, r.note));
+        }
+    }
+    projects.setActive(first);
+    projects.setActiveNote(longNote);
+    Settings::standard().setList(QStringLiteral("excludedApps"), {longBundle});
+    Settings::standard().setList(QStringLiteral("excludedDomains"), {longSite});
+    Settings::standard().setList(QStringLiteral("excludedKeywords"), {wordNote});
+}
+
+// The one-line labels of `page` drawn narrower than their text: cut at their
+// edge without "…". The day page's block rows are left out: their headings are
+// tested with the rows.
+QStringList clippedLabels(QWidget* page) {
+    QStringList clipped;
+    const QList<BlockList*> blocks = page->findChildren<BlockList*>();
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(page) || label->wordWrap() || label->text().isEmpty() ||
+            std::any_of(blocks.begin(), blocks.end(), [label](BlockList* list) { return list->isAncestorOf(label); }))
+            continue;
+        const int room = label->contentsRect().width();
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        if (needed > room)
+            clipped << QStringLiteral("\"%1\" %2 < %3").arg(label->text().left(40)).arg(room).arg(needed);
+    }
+    return clipped;
+}
+
+// The segment controls of `page` given less than their labels ("Aujourd" for "Aujourd'hui").
+QStringList squeezedSwitches(QWidget* page) {
+    QStringList squeezed;
+    for (SegmentedControl* control : page->findChildren<SegmentedControl*>()) {
+        if (control->isVisibleTo(page) && control->width() < control->minimumSizeHint().width())
+            squeezed << QStringLiteral("switch %1 < %2").arg(control->width()).arg(control->minimumSizeHint().width());
+    }
+    return squeezed;
+}
+
+// One look at a page: what makes it, then what to do on it once shown.
+struct LongNamesCase {
+    QString name;
+    Page page;
+    SettingsGroup group = SettingsGroup::tracking;
+    std::function<void(QWidget*)> prepare = {};
+};
+
+template <class F>
+bool waitUntil(F done) {
+    const QDeadlineTimer deadline(20000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QList<LongNamesCase> longNamesCases(std::optional<std::int64_t> client) {
+    QList<LongNamesCase> cases;
+    for (Dashboard::Scope scope : Dashboard::scopes)
+        for (Dashboard::Tab tab : Dashboard::tabs)
+            cases.append({QStringLiteral("dashboard-%1-%2").arg(Dashboard::rawValue(scope), Dashboard::rawValue(tab)),
+                          Page::dashboard, SettingsGroup::tracking, [scope, tab](QWidget* page) {
+                              auto* dashboard = qobject_cast<DashboardView*>(page);
+                              ASSERT_NE(dashboard, nullptr);
+                              dashboard->setScope(scope);
+                              dashboard->labelsCard()->setTab(tab);
+                          }});
+    cases.append({QStringLiteral("timeline"), Page::timeline});
+    cases.append({QStringLiteral("search"), Page::search, SettingsGroup::tracking, [](QWidget* page) {
+                      auto* search = qobject_cast<SearchPage*>(page);
+                      ASSERT_NE(search, nullptr);
+                      search->queryField()->setText(QStringLiteral("inscriptions"));
+                      search->refresh();
+                      ASSERT_TRUE(waitUntil([search] { return !search->searching(); }));
+                  }});
+    cases.append({QStringLiteral("projects"), Page::projects});
+    for (ReportTemplate templ : ReportTemplates::all())
+        for (std::optional<std::int64_t> chosen : {std::optional<std::int64_t>(), client})
+            cases.append({QStringLiteral("reports-") + ReportTemplates::rawValue(templ) + (chosen ? "-client" : ""),
+                          Page::reports, SettingsGroup::tracking, [templ, chosen](QWidget* page) {
+                              auto* reports = qobject_cast<ReportsPage*>(page);
+                              ASSERT_NE(reports, nullptr);
+                              reports->model().setTemplate(templ);
+                              reports->model().setPeriod(ReportPeriod::thisWeek);
+                              reports->model().setClientID(chosen);
+                              ASSERT_TRUE(waitUntil([reports] { return reports->model().ready(); }));
+                          }});
+    for (SettingsGroup group : SettingsGroups::all)
+        cases.append({QStringLiteral("settings-") + SettingsGroups::rawValue(group), Page::settings, group});
+    return cases;
+}
+
+// The program's own stores on a database of its own, on a Wednesday afternoon:
+// Monday's time is in the week, not in the day.
+class PageWidthOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb)";
+        AreaViews::registerAll();
+        previousDb = qgetenv("ORVALIE_DB");
+        qputenv("ORVALIE_DB", folder.filePath(QStringLiteral("orvalie.sqlite")).toUtf8());
+        Clock::setShared(&clock);
+    }
+    void TearDown() override {
+        Clock::setShared(nullptr);
+        if (previousDb)
+            qputenv("ORVALIE_DB", *previousDb);
+    }
+
+    QTemporaryDir folder;
+    std::optional<QByteArray> previousDb;
+    TemporarySettings settings;
+    LanguageScope zone;
+    const double monday = Format::calendar().date(2027, 3, 8);
+    FakeClock clock{monday + 2 * 86400 + 16 * 3600};
+};
+
+// The main window at 960 points wide, as a window snapped to half of a 1920
+// screen, and at its opening size, on the program's own stores: no page, in
+// French or in English, grows wider than its column for a long name; the name
+// gives way ("…" or a second line), never the page.
+TEST_F(PageWidthOnScreen, longNamesNeverWidenAPage) {
+    AppController app(false);
+    app.createStores();
+    ASSERT_NE(app.database(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(fillLongNames(app, monday));
+    std::optional<std::int64_t> client;
+    for (const Client& c : app.projects().clients())
+        if (c.name == longClient)
+            client = c.id;
+    for (const char* language : {"fr", "en"}) {
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        MainWindow window(app.services());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const QSize size : {QSize(960, 620), QSize(960, 800), QSize(1180, 800)}) {
+            window.resize(size);
+            ASSERT_TRUE(waitUntil([&] { return window.size() == size; })) << window.width() << " × " << window.height();
+            for (const LongNamesCase& c : longNamesCases(client)) {
+                SCOPED_TRACE(c.name.toStdString() + " in " + language + " at " + std::to_string(size.width()) + " × " +
+                             std::to_string(size.height()));
+                app.model().setPage(c.page);
+                app.model().setSettingsGroup(c.group);
+                settle();
+                auto* root = qobject_cast<RootView*>(window.centralWidget());
+                ASSERT_NE(root, nullptr);
+                QWidget* page = root->currentPage();
+                if (c.prepare)
+                    c.prepare(page);
+                settle();
+                auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+                ASSERT_NE(scroll, nullptr);
+                const int viewport = scroll->viewport()->width();
+                EXPECT_LE(scroll->widget()->minimumSizeHint().width(), viewport)
+                    << tooWide(page, viewport - 80).join(QStringLiteral(", ")).toStdString();
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+                // The names give way; the figures and the switches keep their whole texts.
+                const QStringList cut = clippedLabels(page) + cutTexts(page) + squeezedSwitches(page);
+                EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace
