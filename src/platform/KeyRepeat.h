@@ -15,6 +15,8 @@ public:
     bool press(std::uint32_t time);
     // A release reported late, older than the last press, does not end the hold.
     void release(std::uint32_t time);
+    // Whether the key is down: pressed, and not released since.
+    bool held() const { return held_; }
 
 private:
     bool held_ = false;

@@ -27,7 +27,8 @@ set_tests_properties(links_and_hot_key PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 30
 
 # The quick switcher opened by its hot key over Orvalie's own active main window
 # or its menu window, on a real X server with openbox: the focus that keyboard
-# grabs take from that window leaves it open; a click elsewhere closes it.
+# grabs take from that window leaves it open; a click elsewhere closes it. Held
+# long over a terminal (xfce4-terminal), the key leaves the keys to the panel.
 add_executable(test_switcher_desktop ${CMAKE_CURRENT_LIST_DIR}/desktop/QuickSwitcherDesktopTest.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/gui_main.cpp)
 target_link_libraries(test_switcher_desktop PRIVATE orvalie_testsupport orvalie_ui Qt6::Test PkgConfig::XCB_XINPUT)

@@ -161,7 +161,7 @@ TEST_F(PortalHotKeyTest, BindsTheShortcutAndCallsBackOnActivation) {
     ASSERT_TRUE(PortalHotKey::offered(*client));
     PortalHotKey key(*client);
     int pressed = 0;
-    ASSERT_TRUE(key.registerKey([&pressed] { ++pressed; }));
+    ASSERT_TRUE(key.registerKey([&pressed] { ++pressed; }, nullptr));
     ASSERT_TRUE(waitFor([&] { return portal->bound.load() == 1 && !key.sessionHandle().isEmpty(); }));
     EXPECT_EQ(portal->boundTrigger, QStringLiteral("CTRL+ALT+LOGO+c"));
 
@@ -186,7 +186,7 @@ TEST_F(PortalHotKeyTest, AHeldShortcutCallsBackOnce) {
     startPortal();
     PortalHotKey key(*client);
     int pressed = 0;
-    ASSERT_TRUE(key.registerKey([&pressed] { ++pressed; }));
+    ASSERT_TRUE(key.registerKey([&pressed] { ++pressed; }, nullptr));
     ASSERT_TRUE(waitFor([&] { return portal->bound.load() == 1 && !key.sessionHandle().isEmpty(); }));
     Deactivations ends;
     ASSERT_TRUE(client->connect(QStringLiteral("org.freedesktop.portal.Desktop"),
@@ -212,7 +212,7 @@ TEST_F(PortalHotKeyTest, ARefusedBindingIsReported) {
     startPortal();
     portal->refuseBinding = true;
     PortalHotKey key(*client);
-    key.registerKey([] {});
+    key.registerKey([] {}, nullptr);
     EXPECT_TRUE(waitFor([&] { return !key.availability().available; }));
     EXPECT_FALSE(key.availability().reason.isEmpty());
 }

@@ -11,7 +11,6 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -66,7 +65,8 @@ void RadialPanel::closeEvent(QCloseEvent* event) {
 QuickSwitcher::QuickSwitcher(ProjectStore& projects, FocusController& focus, std::unique_ptr<HotKey> hotKey,
                              QObject* parent, std::unique_ptr<ClickWatch> clicks)
     : QObject(parent), projects_(projects), focus_(focus), hotKey_(hotKey ? std::move(hotKey) : HotKey::create()),
-      clicks_(clicks ? std::move(clicks) : ClickWatch::create()) {
+      clicks_(clicks ? std::move(clicks) : ClickWatch::create()),
+      keyboard_(*hotKey_, [this] { return grabKeyboard(); }) {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QuickSwitcher::applicationStateChanged);
 }
 
@@ -104,7 +104,7 @@ QString QuickSwitcher::windowTitle() { return tr("Sélecteur rapide"); }
 QuickSwitcher::Keys QuickSwitcher::sessionKeys() { return onX11() ? Keys::grab : Keys::activation; }
 
 void QuickSwitcher::registerKey() {
-    if (!hotKey_->registerKey([this] { toggle(); }))
+    if (!hotKey_->registerKey([this] { toggle(); }, [this] { keyboard_.keyReleased(); }))
         qCWarning(logURL, "Raccourci global indisponible : %s", qUtf8Printable(hotKey_->availability().reason));
 }
 
@@ -145,7 +145,7 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
     panel->show();
     panel->raise();
     if (keys_ == Keys::grab) {
-        takeKeyboard(120);
+        keyboard_.start();
     } else {
         // Wayland lets no client take the keyboard without its window being
         // activated by the compositor.
@@ -159,27 +159,15 @@ void QuickSwitcher::toggle(QPointF pointer, const std::optional<QRectF>& availab
     content->playOpening();
 }
 
-void QuickSwitcher::takeKeyboard(int triesLeft) {
+bool QuickSwitcher::grabKeyboard() {
     if (!panel_)
-        return;
+        return false;
     // Qt sends the keys to the grabbing widget whichever of its windows has the focus.
     if (QWidget::keyboardGrabber() != panel_)
         panel_->grabKeyboard();
+    // The server refuses while another grab lasts or before the panel is on screen.
     QWindow* window = panel_->windowHandle();
-    // The server refuses while the hot key's own grab lasts (until its keys are
-    // released) or before the panel is on screen: asked again shortly.
-    keyboardHeld_ = window && window->setKeyboardGrabEnabled(true);
-    if (keyboardHeld_ || triesLeft <= 0) {
-        if (keyboardHeld_)
-            qCInfo(logURL, "Sélecteur rapide ouvert, clavier pris");
-        else
-            qCWarning(logURL, "Sélecteur rapide : le clavier n'a pas pu être pris");
-        return;
-    }
-    QTimer::singleShot(25, panel_.data(), [this, guard = QPointer<QuickSwitcher>(this), triesLeft] {
-        if (guard)
-            takeKeyboard(triesLeft - 1);
-    });
+    return window && window->setKeyboardGrabEnabled(true);
 }
 
 void QuickSwitcher::close() {
@@ -188,9 +176,9 @@ void QuickSwitcher::close() {
     RadialPanel* panel = panel_;
     panel_.clear();
     clicks_->stop();
+    keyboard_.stop();
     if (QWidget::keyboardGrabber() == panel)
         panel->releaseKeyboard();
-    keyboardHeld_ = false;
     panel->onCancel = nullptr;
     panel->onKey = nullptr;
     panel->close();

@@ -1,4 +1,5 @@
 #pragma once
+#include "automation/PanelKeyboard.h"
 #include "platform/ClickWatch.h"
 #include "platform/HotKey.h"
 
@@ -73,10 +74,10 @@ public:
     void pressedAt(QPoint global);
     // Whether the panel holds the keyboard (X11); false while it waits for the
     // hot key's own grab to end, and elsewhere.
-    bool holdsKeyboard() const { return keyboardHeld_; }
+    bool holdsKeyboard() const { return keyboard_.holds(); }
 
 private:
-    void takeKeyboard(int triesLeft);
+    bool grabKeyboard();
 
     ProjectStore& projects_;
     FocusController& focus_;
@@ -84,5 +85,5 @@ private:
     std::unique_ptr<ClickWatch> clicks_;
     QPointer<RadialPanel> panel_;
     Keys keys_ = sessionKeys();
-    bool keyboardHeld_ = false;
+    PanelKeyboard keyboard_;
 };

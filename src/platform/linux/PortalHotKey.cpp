@@ -93,7 +93,7 @@ void PortalHotKey::fail(const QString& why) {
     availability_ = Availability::no(unavailableText());
 }
 
-bool PortalHotKey::registerKey(std::function<void()> pressed) {
+bool PortalHotKey::registerKey(std::function<void()> pressed, std::function<void()>) {
     unregisterKey();
     pressed_ = std::move(pressed);
     const QString token = QStringLiteral("orvalie%1").arg(++tokenCounter_);

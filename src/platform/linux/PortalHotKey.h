@@ -12,7 +12,8 @@
 // Wayland desktop offers them: a session is created, the shortcut bound (the
 // desktop may ask the user to confirm or change the keys), and each activation
 // calls back, once for a held key where the desktop reports the key's release
-// (a deactivation). Every call is asynchronous; nothing waits on the portal but the
+// (a deactivation). Not every desktop does, so the key is never reported as held
+// nor released. Every call is asynchronous; nothing waits on the portal but the
 // first check that it offers global shortcuts at all.
 class PortalHotKey final : public QObject, public HotKey {
     Q_OBJECT
@@ -25,9 +26,10 @@ public:
     // Whether the portal on this bus offers global shortcuts.
     static bool offered(QDBusConnection bus);
 
-    bool registerKey(std::function<void()> pressed) override;
+    bool registerKey(std::function<void()> pressed, std::function<void()> released) override;
     void unregisterKey() override;
     Availability availability() const override { return availability_; }
+    bool isHeld() const override { return false; }
 
     // The session once the portal made it (tests).
     QString sessionHandle() const { return session_; }

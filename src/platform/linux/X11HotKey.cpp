@@ -102,7 +102,7 @@ X11HotKey::~X11HotKey() {
         xcb_disconnect(connection_);
 }
 
-bool X11HotKey::registerKey(std::function<void()> pressed) {
+bool X11HotKey::registerKey(std::function<void()> pressed, std::function<void()> released) {
     unregisterKey();
     if (!connection_) {
         const std::optional<XcbDisplay> x = XcbDisplay::connect(display_);
@@ -156,6 +156,7 @@ bool X11HotKey::registerKey(std::function<void()> pressed) {
         return false;
     }
     pressed_ = std::move(pressed);
+    released_ = std::move(released);
     // The key's releases wherever they go: a window of ours (or another
     // program's) that gets the keyboard after the switcher's grab gets them.
     if (rawInput_)
@@ -185,6 +186,7 @@ void X11HotKey::unregisterKey() {
         xcb_flush(connection_);
     }
     pressed_ = nullptr;
+    released_ = nullptr;
 }
 
 void X11HotKey::readEvents() {
@@ -220,8 +222,13 @@ void X11HotKey::readEvents() {
 bool X11HotKey::newPress(unsigned char keycode, unsigned time) { return keycode == keycode_ && repeat_.press(time); }
 
 void X11HotKey::released(unsigned char keycode, unsigned time) {
-    if (keycode == keycode_)
-        repeat_.release(time);
+    if (keycode != keycode_)
+        return;
+    // Raw and grabbed, one release may come twice: the end of the hold is told once.
+    const bool wasHeld = repeat_.held();
+    repeat_.release(time);
+    if (wasHeld && !repeat_.held())
+        fireReleased();
 }
 
 bool X11HotKey::isHotKey(unsigned char keycode, unsigned short state) const {
@@ -240,13 +247,22 @@ void X11HotKey::firePressed() {
         QMetaObject::invokeMethod(notifier_.get(), [this] { if (pressed_) pressed_(); }, Qt::QueuedConnection);
 }
 
+void X11HotKey::fireReleased() {
+    // Once the queue is read: a repeat's release comes with a press at the same
+    // time, and then the key is still down.
+    if (released_ && notifier_)
+        QMetaObject::invokeMethod(notifier_.get(), [this] { if (released_ && !repeat_.held()) released_(); },
+                                  Qt::QueuedConnection);
+}
+
 namespace {
 class UnavailableHotKey final : public HotKey {
 public:
     explicit UnavailableHotKey(Availability why) : why_(std::move(why)) {}
-    bool registerKey(std::function<void()>) override { return false; }
+    bool registerKey(std::function<void()>, std::function<void()>) override { return false; }
     void unregisterKey() override {}
     Availability availability() const override { return why_; }
+    bool isHeld() const override { return false; }
 
 private:
     Availability why_;

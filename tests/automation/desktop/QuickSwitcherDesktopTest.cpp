@@ -8,12 +8,15 @@
 #include "platform/HotKey.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
+#include "automation/SwitcherGeometry.h"
 #include "selfcheck/views/DemoStores.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
@@ -68,6 +71,66 @@ bool keysRepeat() {
     xcb_disconnect(c);
     return repeats;
 }
+
+QString xdotoolSays(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    xdotool.waitForFinished(60000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// Another program in front: a terminal whose job writes each key it reads,
+// as typed, to a file.
+class Terminal {
+public:
+    ~Terminal() {
+        process_.kill();
+        process_.waitForFinished(60000);
+    }
+    // Started and in front, the keys typed reaching its job.
+    bool start() {
+        if (!folder_.isValid())
+            return false;
+        // Its settings in a folder of its own; no bus, no accessibility bus.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), folder_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder_.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + folder_.filePath(QStringLiteral("no-bus")));
+        environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+        process_.setProcessEnvironment(environment);
+        process_.start(QStringLiteral("xfce4-terminal"),
+                       {QStringLiteral("--disable-server"), QStringLiteral("--geometry=80x24+0+0"),
+                        QStringLiteral("-x"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("stty -icanon -echo min 1 time 0 && exec cat >\"$0\""), typedFile()});
+        if (!process_.waitForStarted(60000))
+            return false;
+        const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                 QString::number(process_.processId())};
+        QString window;
+        if (!waitFor([&] {
+                window = xdotoolSays(search).section(QLatin1Char('\n'), 0, 0);
+                return !window.isEmpty() && QFile::exists(typedFile());
+            }))
+            return false;
+        xdotool({QStringLiteral("windowactivate"), window});
+        if (!waitFor([&] { return xdotoolSays({QStringLiteral("getactivewindow")}) == window; }))
+            return false;
+        return xdotool({QStringLiteral("key"), QStringLiteral("a")}) && waitFor([&] { return typed() == "a"; });
+    }
+    // What its job read.
+    QByteArray typed() const {
+        QFile file(typedFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QString typedFile() const { return folder_.filePath(QStringLiteral("typed")); }
+
+    QTemporaryDir folder_;
+    QProcess process_;
+};
 
 // The switcher's panels shown, one per opening.
 class PanelOpenings : public QObject {
@@ -175,6 +238,46 @@ TEST_F(QuickSwitcherDesktop, AHeldHotKeyTogglesTheSwitcherOnce) {
     EXPECT_TRUE(waitFor([&] { return switcher->isOpen() && switcher->holdsKeyboard(); }))
         << "the hot key pressed after the hold left the switcher closed";
     EXPECT_EQ(openings.count, 2) << "the held hot key opened the switcher again over the open one";
+}
+
+// Held over another program longer than the panel used to wait for it, the hot
+// key's own grab ends at its release: the panel then takes the keyboard, and
+// Escape or a digit is the panel's, never the program's.
+TEST_F(QuickSwitcherDesktop, AfterALongHoldOverAnotherProgramTheKeysAreThePanels) {
+    ASSERT_TRUE(keysRepeat()) << "the server does not repeat keys";
+    stores.projects.setActive(std::nullopt);
+    const std::vector<Project> choices = RadialPicker::choices(stores.projects);
+    ASSERT_GE(choices.size(), 2u);
+    struct Case {
+        const char* key;
+        std::optional<std::int64_t> chosen;
+    };
+    const Case cases[] = {{"Escape", std::nullopt}, {"2", choices[1].id}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        stores.projects.setActive(std::nullopt);
+        Terminal terminal;
+        ASSERT_TRUE(terminal.start()) << "no terminal in front reading the keys";
+        ASSERT_TRUE(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl+alt+super+c")}));
+        ASSERT_TRUE(waitFor([&] { return switcher->isOpen(); })) << "the hot key did not open the switcher";
+        // Held past the few seconds the panel used to ask for the keyboard (4 s
+        // here, given the server's answers): the X server's key state is real.
+        QTest::qWait(6000);
+        ASSERT_TRUE(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl+alt+super+c")}));
+        EXPECT_TRUE(waitFor([&] { return switcher->holdsKeyboard(); }))
+            << "the panel did not take the keyboard at the key's release";
+
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QString::fromLatin1(c.key)}));
+        waitFor([&] { return !switcher->isOpen() || terminal.typed() != "a"; });
+        EXPECT_FALSE(switcher->isOpen()) << "the key did not reach the panel";
+        const auto active = stores.projects.activeProject();
+        EXPECT_EQ(active ? std::optional(active->id) : std::nullopt, c.chosen);
+        switcher->close();
+        // Typed after it, a key reaches the terminal: nothing else did before it.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("b")}));
+        ASSERT_TRUE(waitFor([&] { return terminal.typed().endsWith('b'); }));
+        EXPECT_EQ(terminal.typed().toStdString(), "ab") << "the terminal got keys of the panel";
+    }
 }
 
 // The tray's menu window, a popup, holds the keyboard while it is open: the

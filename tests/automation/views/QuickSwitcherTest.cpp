@@ -280,6 +280,35 @@ TEST(HoverSpring, CriticallyDampedOfItsPeriod) {
     EXPECT_EQ(spring.strongest(), 1.0);
 }
 
+// Over another program the hot key's own grab keeps the keyboard from the panel
+// until the key is let go, however long it is held: the panel asks for it at the
+// release. Offscreen no grab is ever given, and the round after the release
+// ends in one line.
+TEST_F(QuickSwitcherTest, AHeldHotKeyLeavesThePanelToTakeTheKeyboardAtItsRelease) {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg && QLatin1String(context.category) == QLatin1String("orvalie.url"))
+                warnings << text;
+        });
+    switcher->setKeys(QuickSwitcher::Keys::grab);
+    hotKey->hold();
+    ASSERT_TRUE(switcher->isOpen());
+    clock.advance(30);
+    EXPECT_TRUE(switcher->isOpen());
+    EXPECT_TRUE(warnings.isEmpty()) << "given up while the key was down";
+    hotKey->release();
+    clock.advance(PanelKeyboard::retries * PanelKeyboard::retryInterval + 1);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Sélecteur rapide : le clavier n'a pas pu être pris")});
+    clock.advance(60);
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(switcher->isOpen()) << "the key or a click still closes it";
+    hotKey->press();
+    EXPECT_FALSE(switcher->isOpen());
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(QuickSwitcherTest, AnUnavailableKeyIsReportedNotFatal) {
     auto key = std::make_unique<FakeHotKey>();
     key->setAvailability(Availability::no(QStringLiteral("pris")));
