@@ -115,7 +115,8 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
     note_ = new ClampedLabel(12.5, QFont::Medium, 3);
     noteRow->addWidget(note_, 1);
     column->addLayout(noteRow);
-    labels_ = new KitLabel({}, 12, QFont::Normal, KitLabel::Tone::secondary);
+    // One line: a long application or document name ends in "…".
+    labels_ = new ClampedLabel(12, QFont::Normal, 1, KitLabel::Tone::secondary);
     column->addWidget(labels_);
     row->addLayout(column, 1);
 

@@ -66,7 +66,7 @@ private:
     QHBoxLayout* marks_;
     QWidget* noteSymbol_;
     ClampedLabel* note_;
-    KitLabel* labels_;
+    ClampedLabel* labels_;
     KitLabel* duration_;
     MenuFace* actions_ = nullptr;
     QWidget* divider_;

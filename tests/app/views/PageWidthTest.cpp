@@ -21,7 +21,6 @@
 #include "app/ui/ClampedLabel.h"
 #include "app/ui/SegmentedControl.h"
 #include "timeline/views/ActiveProjectViews.h"
-#include "timeline/views/BlockList.h"
 #include "timeline/views/DashboardCards.h"
 #include "timeline/DashboardModel.h"
 #include "timeline/views/DashboardView.h"
@@ -574,14 +573,11 @@ void fillLongNames(AppController& app, double monday) {
 }
 
 // The one-line labels of `page` drawn narrower than their text: cut at their
-// edge without "…". The day page's block rows are left out: their headings are
-// tested with the rows.
+// edge without "…".
 QStringList clippedLabels(QWidget* page) {
     QStringList clipped;
-    const QList<BlockList*> blocks = page->findChildren<BlockList*>();
     for (QLabel* label : page->findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(page) || label->wordWrap() || label->text().isEmpty() ||
-            std::any_of(blocks.begin(), blocks.end(), [label](BlockList* list) { return list->isAncestorOf(label); }))
+        if (!label->isVisibleTo(page) || label->wordWrap() || label->text().isEmpty())
             continue;
         const int room = label->contentsRect().width();
         const int needed = label->fontMetrics().horizontalAdvance(label->text());
