@@ -685,11 +685,20 @@ std::optional<ActivityTracker::RowKey> ActivityTracker::applyTab(std::uint64_t l
 }
 
 void ActivityTracker::applyLaterTab(RowKey key, const std::optional<BrowserInspector::Tab>& tab) {
-    // A later answer can only take the row's title and site away.
+    // A later answer takes the row's title and site away, or tells its site
+    // (Firefox's later write or history, when pages of several sites showed
+    // that title); it never gives back what a private row lost.
     const auto change = [&](Activity& row) {
-        if (row.kind != Activity::Kind::app || !privatises(row, row.title, tab))
+        if (row.kind != Activity::Kind::app || !tab)
             return false;
-        makePrivate(row);
+        if (privatises(row, row.title, tab)) {
+            makePrivate(row);
+            return true;
+        }
+        if (!tab->host || (row.domain == tab->host && row.url == tab->url))
+            return false;
+        row.domain = tab->host;
+        row.url = tab->url;
         return true;
     };
     if (!current_ || current_->id != key.id || current_->start != key.start) {

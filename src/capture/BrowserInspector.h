@@ -38,7 +38,8 @@ void activeTab(ScriptRunner& runner, const QString& bundleID, TabCompletion comp
 // The same for the front window `title` of process `pid`: Firefox, which
 // answers no script, through the session it writes (the platform's window
 // details); any other browser through its script. Firefox may answer once
-// more, later, with a tab on an excluded site: its page was there after all.
+// more, later, with a tab on an excluded site (its page was there after all),
+// or with the one tab it showed when pages of several sites show its title.
 void activeTab(Platform& platform, const QString& bundleID, qint64 pid, const std::optional<QString>& title,
                TabCompletion completion);
 // Whether that call asks the browser at all; when not, it answers none at once

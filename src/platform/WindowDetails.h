@@ -28,18 +28,23 @@ public:
     // used document, always one whose file name the title holds.
     virtual void document(qint64 pid, const QString& title, Answer answer) = 0;
     // The addresses of the tabs a Firefox window of process `pid` titled
-    // `title` may show, from the session Firefox writes: one when sure, several
-    // when pages at different addresses show that title. Waits for the next
-    // write while no tab gives the title; empty when none did in time.
+    // `title` may show, from the session Firefox writes and its history: one
+    // when sure, several when pages at different addresses show that title.
+    // The page of that title the history says was visited as the window
+    // showed it is sure, and so is the tab in front at a later write that
+    // shows the title; otherwise tabs of several sites, or pages of that
+    // title left on another site than the tab's, come together. Waits for
+    // the next write while no tab gives the title; empty when none did in time.
     // `excluded` tells the addresses whose pages stay private. A page the
     // user left (an earlier page of a tab, a closed tab), or one of the
     // browser's history while no tab gives the title, that gives the title on
-    // one of them settles it at once: the answer comes with it. So does the
+    // one of them settles it: the answer comes with it. So does the
     // tab in front when it showed such a page in the writes before and after
     // the title. Otherwise pages left, else of the history, that give the
     // title are the answer when no tab did in time.
     // After an answer, a write made during the wait that shows the title on
-    // such a page brings a second answer, with it.
+    // such a page brings a second answer, with it; so does the one sure
+    // address that comes after several, or after another one.
     using TabAnswer = std::function<void(const QStringList&)>;
     using Excluded = std::function<bool(const QString& address)>;
     virtual void firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) = 0;

@@ -111,6 +111,15 @@ protected:
         EXPECT_EQ(holding(published), 0) << "publications showing the title";
     }
 
+    // The site was carried by no write and never published.
+    void expectNeverSite(const QString& site) {
+        EXPECT_EQ(temp.db().query(QStringLiteral("SELECT count(*) FROM written WHERE domain = ?"), {site},
+                                  [](const Row& r) { return r.int64(0); }),
+                  std::vector<std::int64_t>{0});
+        EXPECT_TRUE(
+            std::none_of(published.begin(), published.end(), [&](const Activity& a) { return a.domain == site; }));
+    }
+
     std::vector<Activity> published;
 };
 
@@ -417,6 +426,83 @@ protected:
             EXPECT_FALSE(file.readAll().contains(text.toUtf8())) << qPrintable(file.fileName());
         }
     }
+    // A visit of a page, `at` seconds from the base time; none: a new title of
+    // the page only.
+    struct Visit {
+        Visit(TabSpec p, std::optional<double> a = std::nullopt) : page(std::move(p)), at(a) {}
+        TabSpec page;
+        std::optional<double> at;
+    };
+    // At `at` seconds: the window shows `window` (none: unchanged), the history
+    // takes `visits`, then Firefox writes `write` (none: no write).
+    struct Step {
+        double at;
+        std::optional<TabSpec> window;
+        std::vector<Visit> visits;
+        QByteArray write = {};
+    };
+    struct Expected {
+        QString window;
+        std::optional<QString> site;  // none with `kept` false: private
+        bool kept;
+    };
+    static QString shown(const TabSpec& page) { return page.title + QStringLiteral(" — Mozilla Firefox"); }
+    // From a new home folder whose Firefox wrote `before` and holds `history`:
+    // the steps, the end of the reader's wait, then the rows stored. A private
+    // row's title is nowhere, not even in the database's bytes.
+    void play(const QByteArray& before, const std::vector<Visit>& history, const std::vector<Step>& steps,
+              const std::vector<Expected>& expected) {
+        freshSession({});
+        writeJson(before);
+        reader->tabPatience = 45000;
+        FirefoxHistoryFile places(home->filePath(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
+        const auto record = [&](const std::vector<Visit>& visits) {
+            for (const Visit& v : visits)
+                places.visit(v.page, v.at ? std::optional(base + *v.at) : std::nullopt);
+        };
+        record(history);
+        const auto readAll = [&] {
+            readsDone();
+            readsDone();
+        };
+        for (const Step& step : steps) {
+            clock.advance(base + step.at - clock.now());
+            record(step.visits);
+            if (step.window) {
+                if (step.at == 0)
+                    startWatching(window(Browser::firefox, shown(*step.window)));
+                else {
+                    platform.front.setTitle(shown(*step.window));
+                    tickAt(step.at);
+                }
+            }
+            readAll();
+            if (!step.write.isEmpty()) {
+                writeJson(step.write);
+                // The reader's next look at the session.
+                clock.advance(5);
+                readAll();
+            }
+        }
+        // The reader's next look, then the end of its wait.
+        clock.advance(5);
+        readAll();
+        clock.advance(60);
+        readAll();
+
+        const std::vector<Activity> stored = rows();
+        ASSERT_EQ(stored.size(), expected.size());
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            SCOPED_TRACE(expected[i].window.toStdString());
+            EXPECT_EQ(stored[i].kind, expected[i].kept ? Kind::app : Kind::privateTime);
+            EXPECT_EQ(stored[i].title, expected[i].kept ? std::optional(expected[i].window) : std::nullopt);
+            EXPECT_EQ(stored[i].domain, expected[i].site);
+            if (expected[i].kept)
+                continue;
+            expectNowhere(expected[i].window);
+            expectNotInFiles(expected[i].window.section(QStringLiteral(" — "), 0, 0));
+        }
+    }
     template <class Done>
     bool waitFor(Done done) {
         QDeadlineTimer deadline(60000);
@@ -514,11 +600,7 @@ TEST_F(FirefoxSessionWrites, RowWaitsForTheTabItShowsAndNeverTakesAnotherTabsSit
             EXPECT_EQ(stored[0].domain, c.site);
         }
         // The site of a tab that is not in front was never written nor shown.
-        EXPECT_EQ(temp.db().query(QStringLiteral("SELECT count(*) FROM written WHERE domain = ?"), {c.olderSite},
-                                  [](const Row& r) { return r.int64(0); }),
-                  std::vector<std::int64_t>{0});
-        EXPECT_TRUE(std::none_of(published.begin(), published.end(),
-                                 [&](const Activity& a) { return a.domain == c.olderSite; }));
+        expectNeverSite(c.olderSite);
     }
 }
 
@@ -625,28 +707,13 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
     const auto counter = [&](const char* name, int n) {
         return TabSpec{QStringLiteral("%1 (%2)").arg(QLatin1String(name)).arg(n), boite};
     };
-    // The window's title for a page.
-    const auto shown = [](const TabSpec& page) { return page.title + QStringLiteral(" — Mozilla Firefox"); };
-    // At `at` seconds: the window shows `window` (none: unchanged), the history
-    // takes `visits`, then Firefox writes `write` (none: no write).
-    struct Step {
-        double at;
-        std::optional<TabSpec> window;
-        std::vector<TabSpec> visits;
-        QByteArray write = {};
-    };
-    struct Expected {
-        QString window;
-        std::optional<QString> site;  // none with `kept` false: private
-        bool kept;
-    };
     const auto counterTab = [&](const char* name, int n) {
         return sessionWithHistory({{{{{accueil}, 1}, {{counter(name, n)}, 1}}, 2}});
     };
     const struct {
         const char* name;
         std::vector<TabSpec> before;  // the session when the first window shows
-        std::vector<TabSpec> history;
+        std::vector<Visit> history;
         std::vector<Step> steps;
         std::vector<Expected> rows;
     } cases[] = {
@@ -686,10 +753,17 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
           {5, accueil, {}},
           {15, std::nullopt, {}, sessionWithHistory({{{{{accueil}, 1}, {{counter("Cerisier", 3)}, 1}}, 1}})}},
          {{shown(counter("Cerisier", 2)), std::nullopt, false}, {shown(accueil), QStringLiteral("karvel.fr"), true}}},
+        // The page's tab not written yet, and its title already another when
+        // the history may hold the visit: the read before tells.
+        {"counting title, its tab not written yet, the history a title ahead a second later",
+         {accueil},
+         {{counter("Dattier", 2), -12}},
+         {{0, counter("Dattier", 2), {}}, {1, std::nullopt, {counter("Dattier", 3)}}},
+         {{shown(counter("Dattier", 2)), std::nullopt, false}}},
         {"Back, then another address",
          {accueil},
          {accueil},
-         {{0, TabSpec{QStringLiteral("Coffre Datte"), coffre}, {{QStringLiteral("Coffre Datte"), coffre}}},
+         {{0, TabSpec{QStringLiteral("Coffre Datte"), coffre}, {TabSpec{QStringLiteral("Coffre Datte"), coffre}}},
           {5, accueil, {}},
           {7, devis, {devis}},
           {15, std::nullopt, {}, sessionWithHistory({{{{{accueil, devis}, 2}}, 1}})}},
@@ -699,7 +773,8 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
         {"brief page, then only in its tab's history",
          {accueil},
          {accueil},
-         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes}, {{QStringLiteral("Notes du chantier"), notes}}},
+         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes},
+           {TabSpec{QStringLiteral("Notes du chantier"), notes}}},
           {10, devis, {devis}},
           {15,
            std::nullopt,
@@ -710,7 +785,8 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
         {"brief page, then Back and another address",
          {accueil},
          {accueil},
-         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes}, {{QStringLiteral("Notes du chantier"), notes}}},
+         {{0, TabSpec{QStringLiteral("Notes du chantier"), notes},
+           {TabSpec{QStringLiteral("Notes du chantier"), notes}}},
           {5, accueil, {}},
           {7, devis, {devis}},
           {15, std::nullopt, {}, sessionWithHistory({{{{{accueil, devis}, 2}}, 1}})}},
@@ -720,59 +796,74 @@ TEST_F(FirefoxSessionWrites, PageNoWriteGivesWithItsTitleStaysPrivateOrGetsItsSi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        freshSession(c.before);
         // Firefox shows the last tab of the session first.
-        writeJson(sessionWithHistory({{[&] {
-                                           std::vector<TabHistory> tabs;
-                                           for (const TabSpec& t : c.before)
-                                               tabs.push_back({{t}, 1});
-                                           return tabs;
-                                       }(),
-                                       int(c.before.size())}}));
-        reader->tabPatience = 45000;
-        FirefoxHistoryFile history(home->filePath(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
-        for (const TabSpec& page : c.history)
-            history.visit(page);
-        const auto readAll = [&] {
-            readsDone();
-            readsDone();
-        };
-        for (const Step& step : c.steps) {
-            clock.advance(base + step.at - clock.now());
-            for (const TabSpec& page : step.visits)
-                history.visit(page);
-            if (step.window) {
-                if (step.at == 0)
-                    startWatching(window(Browser::firefox, shown(*step.window)));
-                else {
-                    platform.front.setTitle(shown(*step.window));
-                    tickAt(step.at);
-                }
-            }
-            readAll();
-            if (!step.write.isEmpty()) {
-                writeJson(step.write);
-                // The reader's next look at the session.
-                clock.advance(5);
-                readAll();
-            }
-        }
-        // The reader's wait ends.
-        clock.advance(60);
-        readAll();
+        std::vector<TabHistory> tabs;
+        for (const TabSpec& t : c.before)
+            tabs.push_back({{t}, 1});
+        play(sessionWithHistory({{tabs, int(c.before.size())}}), c.history, c.steps, c.rows);
+    }
+}
 
-        const std::vector<Activity> stored = rows();
-        ASSERT_EQ(stored.size(), c.rows.size());
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            SCOPED_TRACE(c.rows[i].window.toStdString());
-            EXPECT_EQ(stored[i].kind, c.rows[i].kept ? Kind::app : Kind::privateTime);
-            EXPECT_EQ(stored[i].title, c.rows[i].kept ? std::optional(c.rows[i].window) : std::nullopt);
-            EXPECT_EQ(stored[i].domain, c.rows[i].site);
-            if (c.rows[i].kept)
-                continue;
-            expectNowhere(c.rows[i].window);
-            expectNotInFiles(c.rows[i].window.section(QStringLiteral(" — "), 0, 0));
-        }
+// Pages of two sites show one title ("Espace membre", "Mon compte"): a tab of
+// one of them showing it tells nothing of the page the window shows. The
+// visit Firefox records in its history as the page shows, or the tab in front
+// at its next write, gives the row its site; until then the row has no site,
+// and it is private, its title never written, when the page may be an excluded
+// site's. Read by the real reader from the test's own session file and
+// history, on the fake clock.
+TEST_F(FirefoxSessionWrites, TitleOfTwoSitesTakesTheSiteOfItsVisitOrOfTheTabInFront) {
+    BrowserInspector::setEnabled(BrowserInspector::firefoxID, true);
+    const TabSpec alpha{QStringLiteral("Espace membre"), QStringLiteral("https://alpha.example/membre")};
+    const TabSpec gamma{QStringLiteral("Espace membre"), QStringLiteral("https://gamma.example/espace")};
+    const TabSpec beta{QStringLiteral("Espace membre"), QStringLiteral("https://beta.example/compte")};
+    const TabSpec compte{QStringLiteral("Mon compte"), QStringLiteral("https://alpha.example/compte")};
+    const TabSpec banque{QStringLiteral("Mon compte"), excludedAddress};
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")};
+    const TabSpec devis{QStringLiteral("Devis"), otherAddress};
+    const auto tabs = [](const std::vector<TabSpec>& pages, int selected) { return sessionJson({{pages, selected}}); };
+    const double longAgo = -3600;
+    const struct {
+        const char* name;
+        QByteArray before;
+        std::vector<Visit> history;
+        std::vector<Step> steps;
+        std::vector<Expected> rows;
+        QString neverSite;  // the other tab's site, never written nor shown
+    } cases[] = {
+        {"a new tab of another site, its visit recorded a second later",
+         tabs({alpha}, 1),
+         {{alpha, longAgo}},
+         {{0, alpha, {}}, {1, std::nullopt, {{gamma, -1}}}},
+         {{shown(alpha), QStringLiteral("gamma.example"), true}},
+         QStringLiteral("alpha.example")},
+        {"left by Back, another site's page of that title in the tab's history",
+         sessionWithHistory({{{{{alpha, accueil}, 2}}, 1}}),
+         {{alpha, longAgo}, {accueil, longAgo}, {beta, -2}},
+         {{0, beta, {}},
+          {5, accueil, {}},
+          {7, devis, {{devis, 7}}},
+          {15, std::nullopt, {}, sessionWithHistory({{{{{alpha, accueil, devis}, 3}}, 1}})}},
+         {{shown(beta), QStringLiteral("beta.example"), true},
+          {shown(accueil), QStringLiteral("karvel.fr"), true},
+          {shown(devis), QStringLiteral("docs.karvel.fr"), true}},
+         QStringLiteral("alpha.example")},
+        {"a tab switch, no visit: the tab in front at the next write",
+         tabs({alpha, gamma, devis}, 3),
+         {{alpha, longAgo}, {gamma, longAgo}},
+         {{0, gamma, {}}, {15, std::nullopt, {}, tabs({alpha, gamma, devis}, 2)}},
+         {{shown(gamma), QStringLiteral("gamma.example"), true}},
+         QStringLiteral("alpha.example")},
+        {"an excluded site's page of a normal tab's title, its visit recorded a second later",
+         tabs({compte}, 1),
+         {{compte, longAgo}},
+         {{0, banque, {}}, {1, std::nullopt, {{banque, -1}}}},
+         {{shown(banque), std::nullopt, false}},
+         QStringLiteral("alpha.example")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(c.before, c.history, c.steps, c.rows);
+        expectNeverSite(c.neverSite);
     }
 }
 

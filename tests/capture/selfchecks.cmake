@@ -98,10 +98,14 @@ orvalie_test_environment(capture_real_programs)
 set_tests_properties(capture_real_programs PROPERTIES TIMEOUT 900)
 
 # Firefox ESR driven by the keyboard: no title of an excluded site is stored,
-# whatever the title does between two writes of the session.
-add_test(NAME capture_firefox_excluded_site
-  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1280x800
-          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
-          ${CMAKE_CURRENT_LIST_DIR}/firefox_excluded_site.sh $<TARGET_FILE:orvalie>)
-orvalie_test_environment(capture_firefox_excluded_site)
-set_tests_properties(capture_firefox_excluded_site PROPERTIES TIMEOUT 900)
+# whatever the title does between two writes of the session (excluded_site);
+# pages of several sites, the excluded one among them, show one title, and each
+# row takes the site of the page it showed (same_title).
+foreach(case excluded_site same_title)
+  add_test(NAME capture_firefox_${case}
+    COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1280x800
+            ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+            ${CMAKE_CURRENT_LIST_DIR}/firefox_${case}.sh $<TARGET_FILE:orvalie>)
+  orvalie_test_environment(capture_firefox_${case})
+  set_tests_properties(capture_firefox_${case} PROPERTIES TIMEOUT 900)
+endforeach()

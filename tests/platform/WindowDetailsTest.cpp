@@ -1,3 +1,4 @@
+#include "platform/fake/FakeClock.h"
 #include "platform/linux/DocumentMatch.h"
 #include "platform/linux/FirefoxSession.h"
 #include "platform/linux/LinuxWindowDetails.h"
@@ -876,6 +877,145 @@ TEST(LinuxWindowDetails, FirefoxTabOfAnExtendedOrALongTitle) {
     EXPECT_EQ(ask(details, true, 4242, QStringLiteral("GitHub — Mozilla Firefox")), QStringLiteral("https://github.com/"));
     EXPECT_EQ(ask(details, true, 4242, report.left(256) + QStringLiteral(" — Mozilla Firefox")),
               QStringLiteral("https://chantier.example/cr"));
+}
+
+// Generic titles ("Espace membre", "Mon compte") are shown by pages of many
+// sites: a tab of one site showing the title does not tell that the window
+// shows it. The visit Firefox records in its history as the page shows
+// (within a second or so), or the tab in front at its next write, tells; until
+// then several addresses come, the excluded site's among them when there is
+// one. Session file and history of the test's own, on the fake clock.
+TEST(LinuxWindowDetails, FirefoxTitleOfTwoSitesWaitsForTheVisitOrTheTabInFront) {
+    const TabSpec alpha{QStringLiteral("Espace membre"), QStringLiteral("https://alpha.example/membre")};
+    const TabSpec gamma{QStringLiteral("Espace membre"), QStringLiteral("https://gamma.example/espace")};
+    const TabSpec beta{QStringLiteral("Espace membre"), QStringLiteral("https://beta.example/compte")};
+    const TabSpec compte{QStringLiteral("Mon compte"), QStringLiteral("https://alpha.example/compte")};
+    const TabSpec banque{QStringLiteral("Mon compte"), QStringLiteral("https://espace.banque-arvel.fr/compte")};
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://alpha.example/")};
+    const TabSpec devis{QStringLiteral("Devis"), QStringLiteral("https://docs.karvel.fr/devis")};
+    const auto tabs = [](const std::vector<TabSpec>& pages, int selected) { return sessionJson({{pages, selected}}); };
+    // Visits are seconds from the window showing the title; none: an old visit.
+    struct Visit {
+        TabSpec page;
+        std::optional<double> at;
+    };
+    struct Step {
+        double at;                  // seconds after the window showed the title
+        std::vector<Visit> visits;  // recorded then
+        QByteArray write = {};      // then Firefox writes this
+    };
+    const struct {
+        const char* name;
+        QByteArray before;  // the session when the window shows the title
+        std::vector<Visit> history;
+        QString title;
+        std::vector<Step> steps;
+        std::vector<QStringList> answers;
+    } cases[] = {
+        {"a new tab of another site, its visit recorded",
+         tabs({alpha}, 1),
+         {{alpha, std::nullopt}, {gamma, -2}},
+         alpha.title,
+         {},
+         {{gamma.url}}},
+        {"a new tab of another site, its visit recorded a second later",
+         tabs({alpha}, 1),
+         {{alpha, std::nullopt}},
+         alpha.title,
+         {{1, {{gamma, -2}}}},
+         {{gamma.url}}},
+        {"left by Back, another site's page of that title in the tab's history",
+         sessionWithHistory({{{{{alpha, accueil}, 2}}, 1}}),
+         {{alpha, std::nullopt}, {accueil, std::nullopt}, {beta, -3}},
+         alpha.title,
+         {{5, {}}, {15, {{devis, 7}}, sessionWithHistory({{{{{alpha, accueil, devis}, 3}}, 1}})}},
+         {{beta.url}}},
+        {"a tab switch, no visit: the tab in front at the next write",
+         tabs({alpha, gamma, devis}, 3),
+         {{alpha, std::nullopt}, {gamma, std::nullopt}},
+         alpha.title,
+         {{15, {}, tabs({alpha, gamma, devis}, 2)}},
+         {{alpha.url, gamma.url}, {gamma.url}}},
+        {"an excluded site's page, a normal tab of that title",
+         tabs({compte}, 1),
+         {{compte, std::nullopt}, {banque, -1}},
+         compte.title,
+         {},
+         {{banque.url}}},
+        {"an excluded site's page, its visit recorded a second later",
+         tabs({compte}, 1),
+         {{compte, std::nullopt}},
+         compte.title,
+         {{1, {{banque, -1}}}},
+         {{banque.url}}},
+        // Which tab the window shows nothing tells: the excluded one may be it.
+        {"two tabs of that title, one excluded, no visit",
+         tabs({compte, banque, devis}, 3),
+         {},
+         compte.title,
+         {{15, {}, tabs({compte, banque, devis}, 1)}},
+         {{compte.url, banque.url}}},
+        {"a title one site shows: that site at once",
+         tabs({alpha, accueil}, 2),
+         {{alpha, std::nullopt}, {accueil, -4}},
+         alpha.title,
+         {},
+         {{alpha.url}}},
+    };
+    const auto excluded = [](const QString& address) {
+        return QUrl(address).host().endsWith(QLatin1String("banque-arvel.fr"));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeClock clock(1792400000);
+        Clock::setShared(&clock);
+        const double shows = clock.now();
+        TempHome home;
+        writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+        const QString session = home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4"));
+        writeFile(session, mozLz4(c.before));
+        FirefoxHistoryFile history(home.path(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
+        const auto record = [&](const std::vector<Visit>& visits) {
+            for (const Visit& v : visits)
+                history.visit(v.page, v.at ? std::optional(shows + *v.at) : std::optional(shows - 3600));
+        };
+        record(c.history);
+        {
+            LinuxWindowDetails details(home.places());
+            std::vector<std::string> answers;
+            const auto text = [](const QStringList& a) { return a.join(QLatin1Char(' ')).toStdString(); };
+            details.firefoxTab(4242, c.title + QStringLiteral(" — Mozilla Firefox"), excluded,
+                               [&](const QStringList& a) { answers.push_back(text(a)); });
+            const auto readsDone = [&] {
+                for (int i = 0; i < 3; ++i) {
+                    details.waitForReads();
+                    QCoreApplication::processEvents();
+                }
+            };
+            readsDone();
+            for (const Step& step : c.steps) {
+                clock.advance(shows + step.at - clock.now());
+                record(step.visits);
+                readsDone();
+                if (!step.write.isEmpty()) {
+                    replaceSession(session, mozLz4(step.write));
+                    // The reader's next look at the session.
+                    clock.advance(5);
+                    readsDone();
+                }
+            }
+            // Within the reader's wait, then past it.
+            clock.advance(20);
+            readsDone();
+            clock.advance(60);
+            readsDone();
+            std::vector<std::string> expected;
+            for (const QStringList& a : c.answers)
+                expected.push_back(text(a));
+            EXPECT_EQ(answers, expected);
+        }
+        Clock::setShared(nullptr);
+    }
 }
 
 // Newer Firefox keeps a new user's profiles under $XDG_CONFIG_HOME

@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <lz4.h>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 #include <vector>
@@ -122,16 +123,19 @@ public:
     FirefoxHistoryFile(const FirefoxHistoryFile&) = delete;
     FirefoxHistoryFile& operator=(const FirefoxHistoryFile&) = delete;
 
-    // A visit of the page, or a new title of a page visited.
-    void visit(const TabSpec& page) {
+    // A visit of the page at `at` (seconds since 1970), or a new title of a
+    // page visited: Firefox keeps each page's latest visit, in microseconds.
+    void visit(const TabSpec& page, std::optional<double> at = std::nullopt) {
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(db_,
-                           "INSERT INTO moz_places (url, title, visit_count) VALUES (?1, ?2, 1) "
-                           "ON CONFLICT (url) DO UPDATE SET title = ?2",
+                           "INSERT INTO moz_places (url, title, visit_count, last_visit_date) VALUES (?1, ?2, 1, ?3) "
+                           "ON CONFLICT (url) DO UPDATE SET title = ?2, last_visit_date = ifnull(?3, last_visit_date)",
                            -1, &s, nullptr);
         const QByteArray url = page.url.toUtf8(), title = page.title.toUtf8();
         sqlite3_bind_text(s, 1, url.constData(), int(url.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(s, 2, title.constData(), int(title.size()), SQLITE_TRANSIENT);
+        if (at)
+            sqlite3_bind_int64(s, 3, sqlite3_int64(*at * 1e6));
         EXPECT_EQ(sqlite3_step(s), SQLITE_DONE) << sqlite3_errmsg(db_);
         sqlite3_finalize(s);
     }

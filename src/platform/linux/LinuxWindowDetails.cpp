@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QUrl>
 #include <algorithm>
 #include <map>
 #include <unistd.h>
@@ -55,7 +56,8 @@ LinuxWindowDetails::Places LinuxWindowDetails::Places::fromEnvironment() {
 
 LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     : QObject(parent), places_(std::move(places)), cache_(std::make_unique<Cached>()),
-      watcher_(new QFileSystemWatcher(this)), patience_(Clock::shared().makeTimer()) {
+      watcher_(new QFileSystemWatcher(this)), patience_(Clock::shared().makeTimer()),
+      historyWait_(Clock::shared().makeTimer()) {
     // One reader at a time: answers come back in the order asked.
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
@@ -271,6 +273,7 @@ void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Excluded e
             // Also covers a write the watcher did not report.
             lookUpTabs();
         });
+    historyWait_->start(historyDelay, 0.1, false, [this] { lookUpTabs(); });
     lookUpTabs();
 }
 
@@ -303,11 +306,13 @@ void LinuxWindowDetails::lookUpTabs() {
         qint64 pid;
         QString title;
         bool answered;
+        double since;
     };
     std::vector<Asked> asked;
     for (const Waiting& w : waiting_)
-        asked.push_back({w.id, w.pid, w.title, w.answered});
-    pool_.start([this, asked] {
+        asked.push_back({w.id, w.pid, w.title, w.answered, w.since});
+    const double readAt = Clock::shared().now();
+    pool_.start([this, asked, readAt] {
         std::vector<Found> found;
         QStringList folders;
         struct Read {
@@ -316,8 +321,8 @@ void LinuxWindowDetails::lookUpTabs() {
             qint64 write = 0;
         };
         std::map<qint64, Read> byProcess;
-        // The windows whose page is unknown (no tab gives the title yet), and
-        // their profiles: the history is read for them, once for them all.
+        // The windows not answered yet, and their profiles: the history is
+        // read for them, once for them all.
         std::vector<std::pair<std::size_t, const QStringList*>> unknown;
         for (const Asked& a : asked) {
             auto it = byProcess.find(a.pid);
@@ -328,8 +333,8 @@ void LinuxWindowDetails::lookUpTabs() {
             }
             const Read& read = it->second;
             Found f{FirefoxSession::match(read.windows, a.title), FirefoxSession::matchLeft(read.windows, a.title), {},
-                    FirefoxSession::frontTab(read.windows), read.write};
-            if (!a.answered && f.shown.isEmpty())
+                    FirefoxSession::frontTab(read.windows), read.write, readAt};
+            if (!a.answered)
                 unknown.emplace_back(found.size(), &read.profiles);
             found.push_back(std::move(f));
         }
@@ -339,16 +344,37 @@ void LinuxWindowDetails::lookUpTabs() {
                 for (const QString& title : FirefoxSession::pageTitles(asked[i].title))
                     if (!titlesOf[profile].contains(title))
                         titlesOf[profile].append(title);
-        std::map<QString, FirefoxSession::Window> pagesOf;
+        struct History {
+            FirefoxSession::Window pages;
+            QHash<QString, double> visited;
+        };
+        std::map<QString, History> historyOf;
         for (const auto& [profile, titles] : titlesOf)
-            if (const QString copy = histories_.of(profile); !copy.isEmpty())
-                pagesOf[profile].tabs = FirefoxPlaces::titled(copy, titles);
-        for (const auto& [i, profiles] : unknown)
-            for (const QString& profile : *profiles)
-                if (const auto pages = pagesOf.find(profile); pages != pagesOf.end())
-                    for (const QString& url : FirefoxSession::match({pages->second}, asked[i].title))
-                        if (!found[i].history.contains(url))
-                            found[i].history.append(url);
+            if (const QString copy = histories_.of(profile); !copy.isEmpty()) {
+                History& h = historyOf[profile];
+                for (const FirefoxPlaces::Page& p : FirefoxPlaces::titled(copy, titles)) {
+                    h.pages.tabs.push_back(p.page);
+                    h.visited.insert(p.page.url, p.visited);
+                }
+            }
+        for (const auto& [i, profiles] : unknown) {
+            Found& f = found[i];
+            double last = asked[i].since - visitMargin;
+            for (const QString& profile : *profiles) {
+                const auto h = historyOf.find(profile);
+                if (h == historyOf.end())
+                    continue;
+                f.historyRead = true;
+                for (const QString& url : FirefoxSession::match({h->second.pages}, asked[i].title)) {
+                    if (!f.history.contains(url))
+                        f.history.append(url);
+                    if (const double at = h->second.visited.value(url); at >= last) {
+                        last = at;
+                        f.visited = url;
+                    }
+                }
+            }
+        }
         // No copy of the history is kept once no page is unknown.
         if (unknown.empty())
             histories_.clear();
@@ -362,16 +388,16 @@ void LinuxWindowDetails::lookUpTabs() {
                                                  [&](const Waiting& w) { return w.id == asked[i].id; });
                     if (it == waiting_.end())
                         continue;
-                    const std::optional<QStringList> addresses = settle(*it, found[i]);
-                    if (!addresses)
-                        continue;  // the next write may tell
-                    TabAnswer answer = it->answer;
-                    // Once answered, a window waits only for a page to keep private.
-                    if (it->answered)
-                        waiting_.erase(it);
-                    else
+                    const Settled settled = settle(*it, found[i]);
+                    const TabAnswer answer = it->answer;
+                    if (settled.answer) {
                         it->answered = true;
-                    answer(*addresses);
+                        it->given = *settled.answer;
+                    }
+                    if (settled.done)
+                        waiting_.erase(it);
+                    if (settled.answer)
+                        answer(*settled.answer);
                 }
                 giveUpOldTabs();
                 if (lookAgain_)
@@ -381,44 +407,73 @@ void LinuxWindowDetails::lookUpTabs() {
     });
 }
 
-std::optional<QStringList> LinuxWindowDetails::settle(Waiting& w, const Found& found) {
+LinuxWindowDetails::Settled LinuxWindowDetails::settle(Waiting& w, const Found& found) {
     const auto excluded = [&](const QString& address) { return w.excluded && w.excluded(address); };
     if (!w.read) {
         w.read = true;
         w.before = found.front;
         w.beforeWrite = found.write;
     }
-    // A page to keep private settles it, whatever else gives the title; the
-    // history counts while no tab gives it.
-    QStringList addresses = found.shown;
-    bool settled = false;
-    for (const QString& a : found.shown + found.left + found.history)
-        if (excluded(a)) {
-            settled = true;
-            if (!addresses.contains(a))
-                addresses.append(a);
-        }
-    if (!settled && !w.answered && found.shown.isEmpty()) {
-        const QStringList& elsewhere = found.left.isEmpty() ? found.history : found.left;
+    // Pages of several sites may give one title: the page visited as the
+    // window showed it decides, else the tab in front at a later write.
+    std::optional<QString> decided = found.visited;
+    if (!decided && found.write != w.beforeWrite && found.front) {
+        FirefoxSession::Window front;
+        front.tabs.push_back({found.front->title, found.front->url});
+        if (!FirefoxSession::match({front}, w.title).isEmpty())
+            decided = found.front->url;
+    }
+    if (decided) {
+        const QStringList addresses{*decided};
+        if (w.answered && w.given == addresses)
+            return {std::nullopt, true};
+        return {addresses, true};
+    }
+    // A page to keep private that gives the title settles it, whatever else
+    // gives it, even when a later read no longer shows it (a title that
+    // changes every few seconds); the history counts while no tab gives it.
+    const QStringList history = found.shown.isEmpty() ? found.history : QStringList();
+    for (const QString& a : found.shown + found.left + history)
+        if (excluded(a) && !w.keptPrivate.contains(a))
+            w.keptPrivate.append(a);
+    if (!w.answered && found.shown.isEmpty()) {
+        const QStringList& elsewhere = found.left.isEmpty() ? history : found.left;
         if (!elsewhere.isEmpty())
             w.elsewhere = elsewhere;
-        // No page gives the title (a title that changed between two writes):
-        // the tab in front showed a page to keep private in the write before
-        // the title with the same title but for its numbers (an unread
-        // counter), or stayed on that page until this later write.
-        if (w.elsewhere.isEmpty() && w.before && excluded(w.before->url)) {
-            const bool stayed = found.write != w.beforeWrite && found.front && found.front->sameTab(*w.before);
-            if (stayed || FirefoxSession::givesButForNumbers(w.before->title, w.title)) {
-                settled = true;
-                addresses = {w.before->url};
-            }
-        }
     }
-    if (!settled && (w.answered || found.shown.isEmpty()))
-        return std::nullopt;
-    if (settled)
-        w.answered = true;  // nothing more to wait for
-    return addresses;
+    // Until the history may hold the visit, a tab of that title on another
+    // site, or one to keep private, may not be the window's.
+    if (found.historyRead && found.readAt - w.since < historyDelay)
+        return {};
+    QStringList addresses = found.shown;
+    if (!w.keptPrivate.isEmpty()) {
+        for (const QString& a : w.keptPrivate)
+            if (!addresses.contains(a))
+                addresses.append(a);
+        return {addresses, true};
+    }
+    if (w.answered)
+        return {};
+    if (!found.shown.isEmpty()) {
+        // A page of that title left on another site: the window may show it.
+        const QString site = QUrl(found.shown.front()).host();
+        const QStringList all = found.shown + found.left;
+        if (std::any_of(all.begin(), all.end(), [&](const QString& a) { return QUrl(a).host() != site; }))
+            for (const QString& a : found.left)
+                if (!addresses.contains(a))
+                    addresses.append(a);
+        return {addresses, false};
+    }
+    // No page gives the title (a title that changed between two writes): the
+    // tab in front showed a page to keep private in the write before the
+    // title with the same title but for its numbers (an unread counter), or
+    // stayed on that page until this later write.
+    if (w.elsewhere.isEmpty() && w.before && excluded(w.before->url)) {
+        const bool stayed = found.write != w.beforeWrite && found.front && found.front->sameTab(*w.before);
+        if (stayed || FirefoxSession::givesButForNumbers(w.before->title, w.title))
+            return {QStringList{w.before->url}, true};
+    }
+    return {};
 }
 
 void LinuxWindowDetails::watch(const QStringList& folders) {

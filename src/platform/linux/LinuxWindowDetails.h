@@ -21,10 +21,13 @@
 // kept until the file changes. A Firefox window the session does not show yet
 // (a tab chosen since Firefox last wrote it) waits for the next write, which
 // the folder's watcher reports, up to `tabPatience` on the program's clock;
-// one answered keeps watching until then for a page to keep private. While
-// no tab gives a window's title, Firefox's history tells the page of that
-// title (a copy of it, read on the worker), and the tab in front tells when
-// it stayed on a page to keep private from the write before to a later one.
+// one answered keeps watching until then for a page to keep private. Firefox's
+// history (a copy of it, read on the worker) tells the page of that title
+// visited as the window showed it; while no tab gives the title, any page of
+// it there, and the tab in front tells when it stayed on a page to keep
+// private from the write before to a later one. Tabs of several sites giving
+// one title tell nothing of the window: the visit, or the tab in front at a
+// later write, decides.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
     Q_OBJECT
 public:
@@ -48,6 +51,12 @@ public:
     static constexpr qint64 listLimit = 16ll << 20;
     static constexpr int openFilesLimit = 8192;
     int tabPatience = 45000;  // milliseconds
+    // Firefox records a visit, and a page's new title, in its history within
+    // a second or so: answers not decided by a visit wait that long.
+    static constexpr double historyDelay = 2;  // seconds
+    // A visit this long before the window was asked about may be the page it
+    // shows: the recorder sees a new title at its next look, seconds after.
+    static constexpr double visitMargin = 10;  // seconds
 
     // The files a process holds open (links of /proc/<pid>/fd), at most `openFilesLimit`.
     static QStringList openFiles(const QString& procRoot, qint64 pid);
@@ -64,6 +73,7 @@ private:
         TabAnswer answer;
         double since;           // the clock's time when asked
         bool answered = false;  // by the tabs that show the title
+        QStringList given = {};  // the last answer
         // The first read: the tab in front in the write made before the window
         // showed that title, and that write.
         bool read = false;
@@ -72,6 +82,8 @@ private:
         // Pages of that title on no excluded site that no tab shows (pages
         // left, the history): the answer when the wait ends.
         QStringList elsewhere = {};
+        // Pages of that title on an excluded site, seen by any read.
+        QStringList keptPrivate = {};
     };
     // What one read tells of a waiting window.
     struct Found {
@@ -80,6 +92,16 @@ private:
         QStringList history;  // pages of the history giving it (read while unanswered)
         std::optional<FirefoxSession::FrontTab> front;
         qint64 write = 0;     // the session writes read
+        double readAt = 0;    // the clock's time when the read began
+        bool historyRead = false;
+        // The page of its title visited last, since shortly before it was asked.
+        std::optional<QString> visited = {};
+    };
+    // What one read settles: the addresses to answer, if any, and whether
+    // there is nothing left to wait for.
+    struct Settled {
+        std::optional<QStringList> answer;
+        bool done = false;
     };
     std::optional<QString> readDocument(qint64 pid, const QString& title);
     // The document whose swap file the program in front of the terminal
@@ -94,9 +116,7 @@ private:
     void lookUpTabs();
     void watch(const QStringList& folders);
     void giveUpOldTabs();
-    // What one read gives a waiting window: the addresses to answer, if any
-    // (a page to keep private among them leaves nothing to wait for).
-    std::optional<QStringList> settle(Waiting& waiting, const Found& found);
+    Settled settle(Waiting& waiting, const Found& found);
 
     Places places_;
     QThreadPool pool_;
@@ -109,4 +129,5 @@ private:
     bool lookAgain_ = false;
     QFileSystemWatcher* watcher_;
     std::unique_ptr<Timer> patience_;
+    std::unique_ptr<Timer> historyWait_;  // a read once the history may hold the visit
 };
