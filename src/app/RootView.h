@@ -54,6 +54,7 @@ protected:
 
 private:
     void showPage();
+    void retire(QWidget* block);
 
     ShellServices services_;
     bool scrollable_;
