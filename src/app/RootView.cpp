@@ -12,6 +12,7 @@
 #include "storage/BillingStore.h"
 #include "storage/ProjectStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPainter>
@@ -203,8 +204,7 @@ void RootView::retire(QWidget* block) {
     if (!block)
         return;
     // The switch may come from inside the page left (an entry of its menu, a
-    // click on one of its cards): it leaves the window and the stores now, and
-    // is deleted once that event has returned.
+    // click on one of its cards): it leaves the window and the stores now.
     block->hide();
     if (!block->parent())
         block->setParent(this);
@@ -216,6 +216,22 @@ void RootView::retire(QWidget* block) {
         if (store)
             for (QObject* part : std::as_const(parts))
                 QObject::disconnect(store, nullptr, part, nullptr);
+    release(block);
+}
+
+// Deleted once the event that switched has returned. A page whose code waits
+// on a dialog of its own (a sheet's or a question's exec()) resumes when that
+// dialog returns: it goes only once no such dialog is left.
+void RootView::release(const QPointer<QWidget>& block) {
+    if (!block)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal())
+            for (QWidget* w = top->parentWidget(); w; w = w->parentWidget())
+                if (w == block) {
+                    connect(top, &QObject::destroyed, this, [this, block] { release(block); }, Qt::QueuedConnection);
+                    return;
+                }
     block->deleteLater();
 }
 
