@@ -38,6 +38,8 @@ if $tests; then
     xvfb xdotool matchbox-window-manager openbox x11-utils
     poppler-utils libxml2-utils libreoffice-calc-nogui python3 python3-gi
     curl nodejs tint2 imagemagick xclip
+    # Memcheck: reads and writes of freed memory inside Qt, which no sanitizer build sees.
+    valgrind
     sway kwin-wayland gnome-shell cage evolution-data-server
     # D-Bus autolaunch: the session bus a machine without one starts, tied to its display.
     dbus-x11

@@ -4,9 +4,15 @@
 #include "app/ui/PageHeader.h"
 #include "app/ui/Theme.h"
 #include "app/ui/WriteErrorAlert.h"
+#include "capture/ActivityTracker.h"
+#include "classification/Catalog.h"
 #include "classification/Workspace.h"
+#include "focus/CalendarSource.h"
+#include "focus/FocusController.h"
 #include "storage/BillingStore.h"
+#include "storage/ProjectStore.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPainter>
@@ -172,18 +178,18 @@ WriteErrorAlert::Source RootView::alertSource(Catalog* catalog) {
 void RootView::showPage() {
     const Page page = services_.model->page();
     identity_ = RootLayout::scrollIdentity(page, services_.model->settingsGroup());
-    // Only the current page exists: the one left goes, with its state.
+    // Only the current page is shown: the one left goes, with its state.
     auto* block = new PageColumn(nullptr);
     page_ = PageFactory::build(page, services_);
     block->setPage(page_);
     if (scroll_) {
-        delete scroll_->takeWidget();
+        retire(scroll_->takeWidget());
         scroll_->setWidget(block);
         scroll_->verticalScrollBar()->setValue(0);
     } else {
         auto* layout = static_cast<QVBoxLayout*>(column_->layout());
         while (QLayoutItem* item = layout->takeAt(0)) {
-            delete item->widget();
+            retire(item->widget());
             delete item;
         }
         block->setParent(column_);
@@ -192,6 +198,41 @@ void RootView::showPage() {
     // A page with a field to type in (its focus proxy) opens with the cursor there.
     if (page_ && page_->focusProxy())
         page_->setFocus(Qt::OtherFocusReason);
+}
+
+void RootView::retire(QWidget* block) {
+    if (!block)
+        return;
+    // The switch may come from inside the page left (an entry of its menu, a
+    // click on one of its cards): it leaves the window and the stores now.
+    block->hide();
+    if (!block->parent())
+        block->setParent(this);
+    QList<QObject*> parts = block->findChildren<QObject*>();
+    parts.append(block);
+    for (QObject* store : std::initializer_list<QObject*>{services_.model, services_.focus, services_.tracker,
+                                                          services_.projects, services_.catalog, services_.workspace,
+                                                          services_.billing, services_.calendar})
+        if (store)
+            for (QObject* part : std::as_const(parts))
+                QObject::disconnect(store, nullptr, part, nullptr);
+    release(block);
+}
+
+// Deleted once the event that switched has returned. A page whose code waits
+// on a dialog of its own (a sheet's or a question's exec()) resumes when that
+// dialog returns: it goes only once no such dialog is left.
+void RootView::release(const QPointer<QWidget>& block) {
+    if (!block)
+        return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal())
+            for (QWidget* w = top->parentWidget(); w; w = w->parentWidget())
+                if (w == block) {
+                    connect(top, &QObject::destroyed, this, [this, block] { release(block); }, Qt::QueuedConnection);
+                    return;
+                }
+    block->deleteLater();
 }
 
 void RootView::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include "app/ShellServices.h"
 #include "app/ui/WriteErrorAlert.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,8 @@ protected:
 
 private:
     void showPage();
+    void retire(QWidget* block);
+    void release(const QPointer<QWidget>& block);
 
     ShellServices services_;
     bool scrollable_;

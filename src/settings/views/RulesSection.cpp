@@ -111,7 +111,11 @@ RuleEditor* RulesSection::edit(const Rule& rule) {
 
 void RulesSection::refill() {
     while (QLayoutItem* item = groups_->takeAt(0)) {
-        delete item->widget();
+        // "+ N" refills from inside its own click: its line goes once that click has returned.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     const std::vector<Project> projects = projects_ ? projects_->projects() : std::vector<Project>();

@@ -30,6 +30,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QTimer>
 #include <algorithm>
 #include <QLabel>
 #include <QLayout>
@@ -720,6 +722,58 @@ TEST_F(PageWidthOnScreen, longNamesNeverWidenAPage) {
                 EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
             }
         }
+    }
+}
+
+// The main window is switched to the dashboard from outside (the tray's "Ouvrir
+// le tableau de bord", a link) while the reports page waits on its invoice sheet
+// or its payment question: the page leaves at once, but is deleted only once
+// that dialog has been answered and its click has returned. Deleted with its
+// dialog still waiting, it freed the dialog twice.
+TEST(PageLeft, aPageWaitingOnItsOwnDialogGoesOnceTheDialogIsAnswered) {
+    AreaViews::registerAll();
+    for (const char* button : {"bill", "pay"}) {
+        SCOPED_TRACE(button);
+        ShownPage shown(Page::reports, SettingsGroup::tracking, {1400, 1000});
+        RootView* root = shown.root();
+        ASSERT_NE(root, nullptr);
+        QPointer<ReportsPage> page = qobject_cast<ReportsPage*>(root->currentPage());
+        ASSERT_TRUE(page);
+        const QDeadlineTimer deadline(120000);
+        while (!page->model().ready() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        auto* action = page->findChild<QAbstractButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(action && action->isEnabled());
+
+        // Inside the dialog's own event loop: the switch, then at the next turn the answer.
+        bool switched = false;
+        bool keptMeanwhile = false;
+        QTimer inside;
+        inside.setInterval(0);
+        QObject::connect(&inside, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (!switched) {
+                switched = true;
+                shown.stores.model.setPage(Page::dashboard);
+                return;
+            }
+            keptMeanwhile = !page.isNull();
+            inside.stop();
+            dialog->reject();
+        });
+        inside.start();
+        action->click();
+        inside.stop();
+        EXPECT_TRUE(switched);
+        EXPECT_TRUE(keptMeanwhile);
+        EXPECT_EQ(root->identity(), QStringLiteral("dashboard"));
+        ASSERT_TRUE(page);
+        EXPECT_FALSE(page->isVisibleTo(root));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(page.isNull());
     }
 }
 

@@ -16,12 +16,14 @@
 #include "storage/ProjectStore.h"
 
 #include "CardTestHelpers.h"
+#include "DeletionWatch.h"
 #include "LanguageScope.h"
 #include "TempDatabase.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -321,4 +323,32 @@ TEST_F(RuleEditorTest, RulesCardOpensTheEditor) {
     EXPECT_EQ(editing->rule(), first);
     EXPECT_NE(editing->frame()->deleteButton(), nullptr);
     editing->reject();
+}
+
+// "+ N" shows the rest of its group: the card's lines are made anew from inside
+// its click, and the line it was on goes only once that click has returned.
+TEST_F(RuleEditorTest, TheMoreButtonGoesOnceItsClickHasReturned) {
+    std::vector<Rule> rules = catalog.rules();
+    for (int i = 0; i < 9; ++i) {
+        Rule r;
+        r.id = 1000 + i;
+        r.field = Rule::Field::title;
+        r.pattern = QStringLiteral("mot%1").arg(i);
+        r.categoryID = categoryID(0);
+        rules.push_back(r);
+    }
+    catalog.setRules(rules);
+    RulesSection card(catalog, &projects, &workspace);
+    card.resize(900, 700);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    auto* more = card.findChild<QPushButton*>(QStringLiteral("more"));
+    ASSERT_NE(more, nullptr);
+    const int shown = int(card.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^rule-"))).size());
+    DeletionWatch watch(more);
+    clickThroughWindow(more, more->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.gone());
+    EXPECT_FALSE(watch.deletedInPlace());
+    EXPECT_GT(int(card.findChildren<QAbstractButton*>(QRegularExpression(QStringLiteral("^rule-"))).size()), shown);
 }

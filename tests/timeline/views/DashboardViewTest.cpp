@@ -32,8 +32,11 @@
 #include "app/ui/SymbolButton.h"
 #include <QLineEdit>
 #include "app/RootView.h"
+#include "DeletionWatch.h"
 
 #include <QEventLoop>
+#include <QMenu>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -73,7 +76,7 @@ struct Demo {
     ShellServices services() { return {&model, &focus, &tracker, &projects, &catalog, workspace.get(), billing.get()}; }
 };
 
-void settle(const std::function<bool()>& done) {
+void settle(const std::function<bool()>& done, int bound = 10000) {
     QEventLoop loop;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] {
@@ -81,7 +84,7 @@ void settle(const std::function<bool()>& done) {
             loop.quit();
     });
     tick.start(2);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -229,6 +232,103 @@ TEST(DashboardView, cardsNavigate) {
         EXPECT_EQ(d.model.page(), c.page) << c.name;
     }
     EXPECT_FALSE(d.model.takeTimelineDay()) << "the labels card asks for no day";
+}
+
+// The dashboard in the main window's content. Whatever on it opens another
+// page (the banner menu's creation entry, a day of the chart, a card) goes
+// with the dashboard, but only once its own click has returned: deleted from
+// inside that click, the menu had Qt write into freed memory.
+TEST(DashboardView, whatOpensAnotherPageIsDeletedOnceItsClickHasReturned) {
+    struct Case {
+        const char* name;
+        bool withoutProjects;
+        // The widget to click, its menu opened first; and where.
+        std::function<QWidget*(DashboardView&)> reach;
+        std::function<QPoint(QWidget*)> at;
+        Page page;
+    } cases[] = {
+        {"the banner menu's creation entry", true,
+         [](DashboardView& page) -> QWidget* {
+             ActiveProjectMenu* button = page.banner()->menuButton();
+             clickThroughWindow(button, button->rect().center());
+             QMenu* menu = button->menu();
+             if (!menu || !QTest::qWaitForWindowExposed(menu) || menu->actions().size() != 1)
+                 return nullptr;
+             EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Créer un client et un projet…"));
+             return menu;
+         },
+         [](QWidget* menu) {
+             return static_cast<QMenu*>(menu)->actionGeometry(static_cast<QMenu*>(menu)->actions().front()).center();
+         },
+         Page::projects},
+        {"a day of the chart", false, [](DashboardView& page) -> QWidget* { return page.historyChart()->plot(); },
+         [](QWidget* plot) {
+             const QRectF area = static_cast<HistoryPlot*>(plot)->plotArea();
+             return QPointF(area.left() + area.width() / 14 * 4.5, area.center().y()).toPoint();
+         },
+         Page::timeline},
+        {"a project row", false, [](DashboardView& page) { return page.projectsCard()->row(0); },
+         [](QWidget*) { return QPoint(3, 3); }, Page::projects},
+        {"the to-bill card", false,
+         [](DashboardView& page) -> QWidget* { return page.toBillCard()->button(); },
+         [](QWidget* button) { return button->rect().center(); }, Page::reports},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Demo d;
+        if (c.withoutProjects) {
+            d.projects.setProjects({});
+            d.projects.setClients({});
+        }
+        DashboardViews::registerViews();
+        RootView root(d.services(), true);
+        root.resize(1500, 1000);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        QPointer<DashboardView> page = qobject_cast<DashboardView*>(root.currentPage());
+        ASSERT_TRUE(page);
+        // Generous: this test also runs under valgrind.
+        settle([&] { return page->toBill()->answers() > 0; }, 120000);
+        ASSERT_GT(page->toBill()->answers(), 0);
+        QWidget* target = c.reach(*page);
+        ASSERT_NE(target, nullptr);
+        // Scrolled to, as the user does.
+        for (QWidget* w = page; w; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                if (target->window() == root.window())
+                    scroll->ensureWidgetVisible(target, 0, 0);
+                break;
+            }
+        QCoreApplication::processEvents();
+
+        DeletionWatch watch(target);
+        clickThroughWindow(target, c.at(target));
+        EXPECT_EQ(d.model.page(), c.page);
+        EXPECT_EQ(root.identity(), Pages::rawValue(c.page));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watch.gone()) << "the dashboard left goes with what was clicked";
+        EXPECT_FALSE(watch.deletedInPlace());
+        EXPECT_TRUE(page.isNull());
+    }
+}
+
+// A dashboard left is out of sight at once and no longer follows the stores
+// until the event loop deletes it.
+TEST(DashboardView, aDashboardLeftFollowsTheStoresNoMore) {
+    Demo d;
+    DashboardViews::registerViews();
+    RootView root(d.services(), true);
+    root.show();
+    QPointer<DashboardView> page = qobject_cast<DashboardView*>(root.currentPage());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->banner()->title().startsWith(QStringLiteral("Sur quoi")));
+    d.model.setPage(Page::search);
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->isVisibleTo(&root));
+    d.projects.setActive(d.projects.projects().front());
+    EXPECT_TRUE(page->banner()->title().startsWith(QStringLiteral("Sur quoi")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull());
 }
 
 // The stores over a temporary database, with the clock at a given time.
