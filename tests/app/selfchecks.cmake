@@ -64,6 +64,15 @@ add_test(NAME tray_desktop
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
 orvalie_test_environment(tray_desktop)
 set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# The main and first-run windows on laptop screens with openbox and a tint2 panel:
+# whole inside the work area at first, and from a kept frame that no longer fits.
+foreach(size 1366x768 1280x800 1024x600)
+  add_test(NAME window_on_screen_${size}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_on_screen.sh $<TARGET_FILE:orvalie>
+            ${CMAKE_CURRENT_BINARY_DIR}/window-on-screen-${size} ${size})
+  orvalie_test_environment(window_on_screen_${size})
+  set_tests_properties(window_on_screen_${size} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+endforeach()
 # Every way out on a desktop with a window manager and a tray host ends the
 # process and closes the last activity.
 add_test(NAME app_quit
