@@ -73,6 +73,9 @@ foreach(size 1366x768 1280x800 1024x600)
   orvalie_test_environment(window_on_screen_${size})
   set_tests_properties(window_on_screen_${size} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
 endforeach()
+# Sheets over the main window on a 1366 × 768 X screen with openbox and a tint2 panel.
+orvalie_laptop_screen_test(sheets_on_screen test_app_views SheetsOnScreen.*)
+set_tests_properties(sheets_on_screen PROPERTIES TIMEOUT 300)
 # Every way out on a desktop with a window manager and a tray host ends the
 # process and closes the last activity.
 add_test(NAME app_quit
