@@ -11,6 +11,7 @@
 #include "app/StorageAlert.h"
 #include "app/Updater.h"
 #include "app/ui/Appearance.h"
+#include "app/ui/WindowFit.h"
 #include "automation/MCPService.h"
 #include "automation/MCPTools.h"
 #include "capture/ActivityTracker.h"
@@ -518,11 +519,13 @@ void AppController::showOnboardingIfNeeded() {
     view->setParent(window_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                                  Qt::WindowTitleHint);
     view->setFixedSize(OnboardingView::width, OnboardingView::height);
-    if (window_) {
-        QRect frame(QPoint(0, 0), view->size());
-        frame.moveCenter(window_->frameGeometry().center());
-        view->move(frame.topLeft());
-    }
+    // Centred on the main window, inside the work area; on a smaller screen it
+    // takes the work area and its steps scroll above the buttons.
+    auto* placer = new WindowPlacer(view, view->size());
+    if (window_)
+        placer->centreOn(view->size(), window_);
+    else
+        placer->centre(view->size(), WindowFit::workAreaAt({}).center());
     view->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(view);
     onboarding_ = view;

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/RootView.h"
+#include "app/ui/WindowFit.h"
 #include "platform/Settings.h"
 
 #include <QAction>
@@ -12,8 +13,9 @@ MainWindow::MainWindow(const ShellServices& services, QWidget* parent) : QMainWi
     setWindowTitle(QStringLiteral("Orvalie"));
     root_ = new RootView(services, true, this);
     setCentralWidget(root_);
-    setMinimumSize(960, 620);
-    resize(1180, 800);
+    setMinimumSize(smallestSize);
+    resize(openingSize);
+    placer_ = new WindowPlacer(this, smallestSize);
     // The desktop's standard keys: Ctrl+Q quits, Ctrl+W closes the window to the tray.
     auto* quit = new QAction(this);
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -26,17 +28,22 @@ MainWindow::MainWindow(const ShellServices& services, QWidget* parent) : QMainWi
 }
 
 void MainWindow::bringForward() {
+    // A maximized or full-screen window is the window manager's to fit.
+    const auto spread = [this] { return bool(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)); };
     if (!placed_) {
         placed_ = true;
-        // Centred at first; a frame kept from an earlier run replaces the centring.
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = geometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        // Centred at first; a frame kept from an earlier run replaces the centring,
+        // brought inside the screen it opens on now (a laptop off its monitor).
         const QByteArray kept = Settings::standard().value(QString::fromLatin1(frameKey)).toByteArray();
-        if (!kept.isEmpty())
-            restoreGeometry(kept);
+        if (kept.isEmpty() || !restoreGeometry(kept)) {
+            if (QScreen* screen = QGuiApplication::primaryScreen())
+                placer_->centre(openingSize, screen->availableGeometry().center());
+        } else if (!spread()) {
+            placer_->keep(geometry());
+        }
+    } else if (!isVisible() && !spread()) {
+        // Hidden meanwhile: its screen may have changed.
+        placer_->keep(geometry());
     }
     show();
     saveFrame();

@@ -4,15 +4,19 @@
 #include <QMainWindow>
 
 class RootView;
+class WindowPlacer;
 
 // The main window: the root view, 1180 x 800 at first, never below 960 x 620,
 // its frame kept under "OrvalieMain" as it moves and resizes (a quit from the tray
-// keeps it too). Closing it hides it; the program goes on in the tray and shows
-// the same page when it comes back.
+// keeps it too). It opens inside its screen's work area, smaller where that area
+// is. Closing it hides it; the program goes on in the tray and shows the same
+// page when it comes back.
 class MainWindow final : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr const char* frameKey = "OrvalieMain";
+    static constexpr QSize openingSize{1180, 800};
+    static constexpr QSize smallestSize{960, 620};
 
     explicit MainWindow(const ShellServices& services, QWidget* parent = nullptr);
     RootView* root() const { return root_; }
@@ -32,5 +36,6 @@ private:
     void saveFrame();
 
     RootView* root_;
+    WindowPlacer* placer_;
     bool placed_ = false;
 };

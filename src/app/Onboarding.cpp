@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
@@ -264,7 +265,14 @@ OnboardingView::OnboardingView(ProjectStore& projects, int step, std::function<v
     pages_->addWidget(titles());
     pages_->addWidget(sites());
     pages_->addWidget(firstProject());
-    root->addWidget(area, 1);
+    // On a screen smaller than the window the steps scroll; the buttons below stay in sight.
+    auto* steps = new QScrollArea;
+    steps->setFrameShape(QFrame::NoFrame);
+    steps->setWidgetResizable(true);
+    steps->viewport()->setAutoFillBackground(false);
+    area->setAutoFillBackground(false);
+    steps->setWidget(area);
+    root->addWidget(steps, 1);
 
     auto* nav = new NavBar;
     auto* bar = new QHBoxLayout(nav);

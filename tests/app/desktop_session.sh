@@ -1,6 +1,8 @@
 # Sourced by the desktop tests (bash): a private Xvfb with openbox, the
 # program's user folders inside $work, and the helpers they share. Needs $work
 # and the list of tools in $tools; exits 77 (skipped) when one is missing.
+# $desktop_screen sets the screen's size (1280x800 unless set), $desktop_panel
+# adds a panel (tint2, say).
 for tool in Xvfb openbox xprop sqlite3 $tools; do
   command -v "$tool" >/dev/null || { echo "outil manquant : $tool (voir tools/deps.sh)"; exit 77; }
 done
@@ -29,4 +31,5 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 # The build tree's program runs under the development identity.
 conf="$work/config/Orvalie/orvalie-dev.ini"
 
-X_SCREEN=1280x800x24 start_x_session openbox "$work/x" || fail "pas de session X"
+X_SCREEN="${desktop_screen:-1280x800}x24" X_PANEL="${desktop_panel:-}" start_x_session openbox "$work/x" ||
+  fail "pas de session X"

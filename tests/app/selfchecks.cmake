@@ -67,13 +67,20 @@ set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Texts drawn whole on a 1366 × 768 X screen with openbox and a tint2 panel: the
 # strip's hour labels, the date and time entries, the budget figure, and long
 # names in the switcher's pie and the timeline's block rows.
-add_test(NAME texts_on_screen
-  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1366x768 X11_TEST_PANEL=tint2
-          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
-          ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb
-          $<TARGET_FILE:test_app_views> --gtest_filter=TextsOnScreen.*)
-orvalie_test_environment(texts_on_screen)
+orvalie_laptop_screen_test(texts_on_screen test_app_views TextsOnScreen.*)
 set_tests_properties(texts_on_screen PROPERTIES TIMEOUT 600)
+# The main and first-run windows on laptop screens with openbox and a tint2 panel:
+# whole inside the work area at first, and from a kept frame that no longer fits.
+foreach(size 1366x768 1280x800 1024x600)
+  add_test(NAME window_on_screen_${size}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/window_on_screen.sh $<TARGET_FILE:orvalie>
+            ${CMAKE_CURRENT_BINARY_DIR}/window-on-screen-${size} ${size})
+  orvalie_test_environment(window_on_screen_${size})
+  set_tests_properties(window_on_screen_${size} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 400)
+endforeach()
+# Sheets over the main window on a 1366 × 768 X screen with openbox and a tint2 panel.
+orvalie_laptop_screen_test(sheets_on_screen test_app_views SheetsOnScreen.*)
+set_tests_properties(sheets_on_screen PROPERTIES TIMEOUT 300)
 # Every way out on a desktop with a window manager and a tray host ends the
 # process and closes the last activity.
 add_test(NAME app_quit

@@ -24,9 +24,4 @@ target_compile_definitions(test_import PRIVATE ORVALIE_IMPORT_FIXTURES="${CMAKE_
 target_compile_definitions(test_import_views PRIVATE ORVALIE_IMPORT_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 
 # The import sheet on a 1366 × 768 X screen with openbox and a tint2 panel.
-add_test(NAME import_sheet_on_screen
-  COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1366x768 X11_TEST_PANEL=tint2
-          ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
-          ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb
-          $<TARGET_FILE:test_import_views> --gtest_filter=ImportSheetOnScreen.*)
-orvalie_test_environment(import_sheet_on_screen)
+orvalie_laptop_screen_test(import_sheet_on_screen test_import_views ImportSheetOnScreen.*)

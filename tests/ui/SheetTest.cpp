@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include "WidgetEvents.h"
 
@@ -106,10 +107,12 @@ TEST(SheetFrame, ReturnSavesOnlyWhenAllowedAndEscapeCancels) {
     EXPECT_EQ(calls.saved, 1);
 }
 
-// A sheet and its confirmation are modal to their own window only, centred on it.
+// A sheet and its confirmation are modal to their own window only, centred on
+// it; over a window left partly off the screen, the sheet stays on the screen.
 TEST(SheetFrame, PresentedAsAWindowModalSheetCentredOnItsWindow) {
     QWidget window;
-    window.setGeometry(100, 80, 1000, 700);
+    const QRect screen = window.screen()->availableGeometry();
+    window.setGeometry(screen.adjusted(40, 30, -40, -30));
     window.show();
     auto* frame = new SheetFrame(QStringLiteral("Projet"), true, [] {}, [] {});
     QDialog* sheet = frame->present(&window);
@@ -123,6 +126,13 @@ TEST(SheetFrame, PresentedAsAWindowModalSheetCentredOnItsWindow) {
     ASSERT_TRUE(frame->confirmation());
     EXPECT_EQ(frame->confirmation()->windowModality(), Qt::WindowModal);
     sheet->close();
+
+    for (const QPoint corner : {screen.topLeft() - QPoint(400, 300), screen.bottomRight() - QPoint(200, 150)}) {
+        window.move(corner);
+        QDialog* over = (new SheetFrame(QStringLiteral("Projet"), true, [] {}))->present(&window);
+        EXPECT_TRUE(screen.contains(over->frameGeometry())) << over->x() << "," << over->y();
+        over->close();
+    }
 }
 
 TEST(SheetField, LabelColumnLinesUp) {

@@ -1,5 +1,7 @@
 #include "app/ui/Sheet.h"
 
+#include "app/ui/WindowFit.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -146,18 +148,17 @@ private:
             watch_.start();
     }
 
-    // A sheet that grew past the screen's bottom moves up, so its buttons stay in sight.
+    // A sheet whose frame leaves the work area (grown past its bottom, or opened
+    // over a window near an edge) moves inside, so its title bar and buttons stay in sight.
     void keepOnScreen() {
         const QScreen* screen = sheet_->screen();
-        if (!screen)
+        if (!screen || !WindowFit::framed(sheet_))
             return;
-        const QRect available = screen->availableGeometry();
-        const QRect frame = sheet_->frameGeometry();
-        // A frame still being made (smaller than the sheet) says nothing yet.
-        if (!frame.contains(sheet_->geometry()))
-            return;
-        if (frame.bottom() > available.bottom())
-            sheet_->move(sheet_->x(), std::max(available.top(), sheet_->y() - (frame.bottom() - available.bottom())));
+        const QMargins frame = WindowFit::frameOf(sheet_);
+        const QRect own = sheet_->geometry();
+        const QPoint place = WindowFit::inside(own, own.size(), screen->availableGeometry(), frame).content.topLeft();
+        if (place != own.topLeft())
+            sheet_->move(place - QPoint(frame.left(), frame.top()));
     }
 
     void orderTabs() {
@@ -218,8 +219,10 @@ QSize fittedSize(QDialog* sheet) {
                                 std::min(maximum.width(), sheet->maximumWidth())));
     int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
     height = std::max(height, minimum.height());
-    if (const QScreen* screen = sheet->screen())
-        height = std::min(height, screen->availableGeometry().height());
+    if (const QScreen* screen = sheet->screen()) {
+        const QMargins frame = WindowFit::frameOf(sheet);
+        height = std::min(height, screen->availableGeometry().height() - frame.top() - frame.bottom());
+    }
     return {width, height};
 }
 

@@ -10,7 +10,8 @@ class QWidget;
 
 // The rules every sheet of the program follows, whichever area builds it:
 // - it is as tall as its content for its width, and follows its content when a
-//   row appears or goes; never taller than its screen;
+//   row appears or goes; never taller than its screen's work area with its frame,
+//   and kept inside that area;
 // - Tab goes through its controls in the order of its layout, top to bottom;
 // - it opens with the focus in its first text field, else its first control,
 //   never on a destructive button;

@@ -5,6 +5,7 @@
 #include "app/ui/Sheet.h"
 #include "app/ui/SoftButton.h"
 #include "app/ui/Theme.h"
+#include "app/ui/WindowFit.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -35,14 +36,18 @@ public:
         setWidget(form);
         form->installEventFilter(this);
     }
-    // The room the rest of the sheet and the window's frame leave on the screen.
+    // The room the rest of the sheet takes.
     int chrome = 0;
 
     QSize sizeHint() const override {
         const int width = this->width() > 0 ? this->width() : widget()->sizeHint().width();
         int height = widget()->hasHeightForWidth() ? widget()->heightForWidth(width) : widget()->sizeHint().height();
-        if (const QScreen* screen = this->screen())
-            height = std::min(height, std::max(120, screen->availableGeometry().height() - chrome));
+        if (const QScreen* screen = this->screen()) {
+            // What the work area holds once the sheet's window has its frame.
+            const QMargins frame = WindowFit::frameOf(window());
+            const int room = screen->availableGeometry().height() - frame.top() - frame.bottom() - chrome;
+            height = std::min(height, std::max(120, room));
+        }
         return {widget()->sizeHint().width(), height};
     }
     QSize minimumSizeHint() const override { return {widget()->minimumSizeHint().width(), sizeHint().height()}; }
@@ -98,8 +103,8 @@ SheetFrame::SheetFrame(const QString& title, bool canSave, std::function<void()>
     buttons->addWidget(cancel_);
     buttons->addWidget(save_);
     column->addLayout(buttons);
-    // Margins, title, buttons and their spacing, and the window manager's title bar.
-    area->chrome = 2 * 26 + 2 * 18 + heading->sizeHint().height() + save_->sizeHint().height() + 40;
+    // Margins, title, buttons and their spacing.
+    area->chrome = 2 * 26 + 2 * 18 + heading->sizeHint().height() + save_->sizeHint().height();
 
     connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }

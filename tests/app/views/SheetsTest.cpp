@@ -3,6 +3,7 @@
 #include "app/RootView.h"
 #include "app/ui/SegmentedControl.h"
 #include "app/ui/Sheet.h"
+#include "app/ui/SheetField.h"
 #include "app/ui/SheetFrame.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/SoftButton.h"
@@ -382,6 +383,75 @@ TEST_F(Sheets, KeysAsTheSheetOpensNeverDelete) {
     box->reject();
     settle();
     editor->reject();
+}
+
+// ---- on a real screen ---------------------------------------------------------------
+//
+// Sheets over the main window on an X screen of 1366 × 768 with openbox and a
+// tint2 panel (CTest runs it so; it is skipped on any other platform): wherever
+// the user left that window, a sheet keeps its whole frame, title bar and
+// bottom edge, inside the work area.
+
+// The window manager frames a window in its own time, much later on a loaded
+// machine: waits until it has and the window's frame is inside the work area.
+bool framedInside(const QWidget* window, const QRect& area) {
+    return QTest::qWaitFor([&] {
+        const QRect frame = window->frameGeometry();
+        const bool framed = window->windowFlags().testFlag(Qt::FramelessWindowHint) || frame != window->geometry();
+        return window->isVisible() && framed && area.contains(frame);
+    }, 30000);
+}
+
+std::string shown(const QRect& r) {
+    return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
+}
+
+class SheetsOnScreen : public Sheets {};
+
+TEST_F(SheetsOnScreen, keepTheirWholeFrameInsideTheWorkArea) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb)";
+    TemporarySettings settings;
+    FakePlatform platform;
+    PreviewRenderer::DemoStores stores;
+    MainWindow window(stores.services());
+    window.bringForward();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.screen()->geometry().size(), QSize(1366, 768));
+    const QRect area = window.screen()->availableGeometry();
+    ASSERT_LT(area.height(), 768) << "no panel";
+    EXPECT_TRUE(framedInside(&window, area)) << shown(window.frameGeometry()) << " in " << shown(area);
+
+    // Left at its smallest against the top of the screen: a sheet as tall as the
+    // screen, centred on it, would begin above the screen.
+    window.resize(960, 620);
+    window.move(area.topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().topLeft() == area.topLeft(); }, 30000));
+    auto* form = new SheetFrame(QStringLiteral("Formulaire"), true, [] {});
+    for (int i = 0; i < 24; ++i)
+        form->form()->addWidget(new SheetField(QStringLiteral("Champ %1").arg(i), new QLineEdit));
+    QPointer<QDialog> tall = SheetFrame::present(form, &window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tall));
+    EXPECT_TRUE(framedInside(tall, area)) << shown(tall->frameGeometry()) << " in " << shown(area);
+    const QPoint save = form->saveButton()->mapToGlobal(QPoint(0, form->saveButton()->height()));
+    EXPECT_TRUE(area.contains(save)) << save.y();
+    tall->reject();
+    settle();
+
+    // Left against the bottom right corner: a framed sheet grown past the screen
+    // by many conditions keeps its title bar and its buttons in sight.
+    window.move(area.right() - window.frameGeometry().width(), area.bottom() - window.frameGeometry().height());
+    QPointer<RuleEditor> rule = RuleEditor::open(&window, stores.catalog, &stores.projects, std::nullopt,
+                                                 stores.workspace.get());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(rule));
+    for (int i = 0; i < 14; ++i)
+        rule->findChild<QAbstractButton*>(QStringLiteral("addCondition"))->click();
+    settle();
+    EXPECT_TRUE(framedInside(rule, area)) << shown(rule->frameGeometry()) << " in " << shown(area);
+    QAbstractButton* ruleSave = rule->findChild<SheetFrame*>()->saveButton();
+    EXPECT_TRUE(area.contains(ruleSave->mapToGlobal(QPoint(0, ruleSave->height()))));
+    rule->reject();
+    settle();
 }
 
 }
