@@ -102,8 +102,11 @@ BlockRow::BlockRow(const ShellServices& services, const Block& block, QWidget* p
     titleLine->addWidget(title_, 0, Qt::AlignVCenter);
     marks_ = new QHBoxLayout;
     marks_->setSpacing(8);
-    titleLine->addLayout(marks_);
-    titleLine->addStretch(1);
+    // The marks count at their least (stretch): a long title keeps its room and
+    // the category's pill gives way first; with room to spare they grow to
+    // their whole width before the space after them does.
+    titleLine->addLayout(marks_, 1);
+    titleLine->addStretch(0);
     column->addLayout(titleLine);
     // The note: its bubble, then at most three lines, its own breaks included.
     // A layout rather than a widget of its own, so a new text measures at once.
@@ -156,8 +159,11 @@ void BlockRow::refill() {
         delete item->widget();
         delete item;
     }
-    if (m.categoryPill)
-        marks_->addWidget(new Pill(*m.categoryPill, Palette::named(m.categoryColor)));
+    if (m.categoryPill) {
+        auto* category = new Pill(*m.categoryPill, Palette::named(m.categoryColor));
+        category->setShrinkable(true);  // a name of the user's
+        marks_->addWidget(category);
+    }
     if (m.billable)
         marks_->addWidget(new Pill(tr("Facturable"), Palette::green));
     if (m.manual) {

@@ -87,13 +87,18 @@ std::string describe(const TextRecorder::Drawn& d) {
 }
 
 // The demonstration stores, its first project renamed to a long name with a
-// budget of 15 000 h of which 4 969.9 h are used, a block of it today.
+// budget of 15 000 h of which 4 969.9 h are used, a block of it today, and
+// categories of long names, shown in pills beside the block rows' titles.
 struct Stores {
     Stores() {
         std::vector<Project> list = PreviewRenderer::demoProjects();
         list.front().name = longName;
         list.front().budgetMinutes = 15000 * 60;
         demo.projects.setProjects(list);
+        std::vector<Category> categories = PreviewRenderer::demoCategories();
+        for (Category& c : categories)
+            c.name += QStringLiteral(" des inscriptions périscolaires, de la cantine et de la garderie");
+        demo.catalog.setCategories(categories);
         const ProgramCalendar calendar = Format::calendar();
         const double today = calendar.startOfDay(Clock::shared().now());
         std::int64_t id = 1;
@@ -375,7 +380,8 @@ TEST_F(TextsOnScreen, aLongNameInThePieEndsItsSecondLineWithAnEllipsis) {
     }
 }
 
-// A block row's title too long for its row ends in "…" rather than being cut.
+// A block row's title too long for its row ends in "…" rather than being cut,
+// and keeps its room before its category's pill: the pill gives way first.
 TEST_F(TextsOnScreen, aLongBlockTitleEndsWithAnEllipsis) {
     inEveryWindow(Page::timeline, [](Shown& shown) {
         auto* day = qobject_cast<DayView*>(shown.page());
