@@ -31,8 +31,11 @@ target_link_libraries(test_timeline_views PRIVATE Qt6::Test)
 
 # A page switched from the banner menu's own entry, and from the dashboard's
 # cards, under valgrind: nothing reads or writes the menu once it is freed.
-add_test(NAME dashboard_switch_under_valgrind
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/under_valgrind.sh $<TARGET_FILE:test_timeline_views>
-    --gtest_filter=DashboardView.whatOpensAnotherPageIsDeletedOnceItsClickHasReturned)
-orvalie_test_environment(dashboard_switch_under_valgrind)
-set_tests_properties(dashboard_switch_under_valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS timeline-views)
+# Valgrind cannot run a binary built with the address sanitizer.
+if(NOT ORVALIE_SANITIZE)
+  add_test(NAME dashboard_switch_under_valgrind
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/../support/under_valgrind.sh $<TARGET_FILE:test_timeline_views>
+      --gtest_filter=DashboardView.whatOpensAnotherPageIsDeletedOnceItsClickHasReturned)
+  orvalie_test_environment(dashboard_switch_under_valgrind)
+  set_tests_properties(dashboard_switch_under_valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900 LABELS timeline-views)
+endif()
