@@ -288,8 +288,12 @@ void LinuxWindowDetails::giveUpOldTabs() {
             answerLater(std::move(it->answer), it->elsewhere);
         it = waiting_.erase(it);
     }
-    if (waiting_.empty())
+    if (waiting_.empty() && patience_->isActive()) {
         patience_->stop();
+        // The history's copy serves every title while Firefox is in use (only
+        // its journal is copied again); none is kept once no window waits.
+        pool_.start([this] { histories_.clear(); });
+    }
 }
 
 void LinuxWindowDetails::lookUpTabs() {
@@ -375,9 +379,6 @@ void LinuxWindowDetails::lookUpTabs() {
                 }
             }
         }
-        // No copy of the history is kept once no page is unknown.
-        if (unknown.empty())
-            histories_.clear();
         QMetaObject::invokeMethod(
             this,
             [this, asked, found, folders] {
