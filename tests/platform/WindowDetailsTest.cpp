@@ -893,6 +893,10 @@ TEST(LinuxWindowDetails, FirefoxTitleOfTwoSitesWaitsForTheVisitOrTheTabInFront) 
     const TabSpec banque{QStringLiteral("Mon compte"), QStringLiteral("https://espace.banque-arvel.fr/compte")};
     const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://alpha.example/")};
     const TabSpec devis{QStringLiteral("Devis"), QStringLiteral("https://docs.karvel.fr/devis")};
+    // An excluded site's unread counter, its title moving on every few seconds.
+    const QString messages = QStringLiteral("https://espace.banque-arvel.fr/messages");
+    const TabSpec messages4{QStringLiteral("Messages (4)"), messages};
+    const TabSpec messages6{QStringLiteral("Messages (6)"), messages};
     const auto tabs = [](const std::vector<TabSpec>& pages, int selected) { return sessionJson({{pages, selected}}); };
     // Visits are seconds from the window showing the title; none: an old visit.
     struct Visit {
@@ -955,6 +959,14 @@ TEST(LinuxWindowDetails, FirefoxTitleOfTwoSitesWaitsForTheVisitOrTheTabInFront) 
          compte.title,
          {{15, {}, tabs({compte, banque, devis}, 1)}},
          {{compte.url, banque.url}}},
+        // The title lived between two writes, the write before showed the page
+        // before it, and the history holds the counter's title before.
+        {"an excluded site's counter, only the next write showing it, numbers moved on",
+         tabs({devis}, 1),
+         {{messages4, -10}},
+         QStringLiteral("Messages (5)"),
+         {{15, {}, tabs({messages6}, 1)}},
+         {{messages}}},
         {"a title one site shows: that site at once",
          tabs({alpha, accueil}, 2),
          {{alpha, std::nullopt}, {accueil, -4}},

@@ -468,12 +468,19 @@ LinuxWindowDetails::Settled LinuxWindowDetails::settle(Waiting& w, const Found& 
     // No page gives the title (a title that changed between two writes): the
     // tab in front showed a page to keep private in the write before the
     // title with the same title but for its numbers (an unread counter), or
-    // stayed on that page until this later write.
-    if (w.elsewhere.isEmpty() && w.before && excluded(w.before->url)) {
+    // stayed on that page until this later write, or shows it at this later
+    // write with its numbers moved on (the write before still showed the
+    // page before it, and the history missed that title's few seconds).
+    if (!w.elsewhere.isEmpty())
+        return {};
+    if (w.before && excluded(w.before->url)) {
         const bool stayed = found.write != w.beforeWrite && found.front && found.front->sameTab(*w.before);
         if (stayed || FirefoxSession::givesButForNumbers(w.before->title, w.title))
             return {QStringList{w.before->url}, true};
     }
+    if (found.write != w.beforeWrite && found.front && excluded(found.front->url)
+        && FirefoxSession::givesButForNumbers(found.front->title, w.title))
+        return {QStringList{found.front->url}, true};
     return {};
 }
 
