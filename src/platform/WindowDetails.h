@@ -40,7 +40,8 @@ public:
     // browser's history while no tab gives the title, that gives the title on
     // one of them settles it: the answer comes with it. So does the
     // tab in front when it showed such a page in the writes before and after
-    // the title. Otherwise pages left, else of the history, that give the
+    // the title, or shows one at a later write with the window's title but
+    // for its numbers (an unread counter that moved on). Otherwise pages left, else of the history, that give the
     // title are the answer when no tab did in time.
     // After an answer, a write made during the wait that shows the title on
     // such a page brings a second answer, with it; so does the one sure

@@ -25,7 +25,8 @@
 // history (a copy of it, read on the worker) tells the page of that title
 // visited as the window showed it; while no tab gives the title, any page of
 // it there, and the tab in front tells when it stayed on a page to keep
-// private from the write before to a later one. Tabs of several sites giving
+// private from the write before to a later one, or shows one at a later write
+// whose title is the window's but for its numbers. Tabs of several sites giving
 // one title tell nothing of the window: the visit, or the tab in front at a
 // later write, decides.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
