@@ -58,6 +58,8 @@ step "notes"
 sleep 2
 go "$ordinary/devis.html"
 until_true 60 shows "Devis Karvel en ligne" || true
+# Once its row has begun: the wait below covers the last page's wait too.
+seen "la dernière page"
 step "devis"
 
 until_true 150 settled || true
