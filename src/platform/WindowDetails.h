@@ -41,8 +41,9 @@ public:
     // one of them settles it: the answer comes with it. So does the
     // tab in front when it showed such a page in the writes before and after
     // the title, or shows one at a later write with the window's title but
-    // for its numbers (an unread counter that moved on). Otherwise pages left, else of the history, that give the
-    // title are the answer when no tab did in time.
+    // for its numbers (an unread counter that moved on). Otherwise pages
+    // left, else of the history, that give the title are the answer when no
+    // tab did in time.
     // After an answer, a write made during the wait that shows the title on
     // such a page brings a second answer, with it; so does the one sure
     // address that comes after several, or after another one.
