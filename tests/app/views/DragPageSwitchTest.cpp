@@ -19,12 +19,12 @@
 
 #include "DeletionWatch.h"
 #include "LanguageScope.h"
+#include "OwnDatabase.h"
 
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -38,20 +38,15 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb)";
         AreaViews::registerAll();
-        previousDb = qgetenv("ORVALIE_DB");
-        qputenv("ORVALIE_DB", folder.filePath(QStringLiteral("orvalie.sqlite")).toUtf8());
         Settings::standard().setValue(QStringLiteral("onboardingDone"), true);
         Clock::setShared(&clock);
     }
     void TearDown() override {
         BlockDragSource::setExecutor({});
         Clock::setShared(nullptr);
-        if (previousDb)
-            qputenv("ORVALIE_DB", *previousDb);
     }
 
-    QTemporaryDir folder;
-    std::optional<QByteArray> previousDb;
+    OwnDatabase database;
     TemporarySettings settings;
     FakePlatform platform;
     LanguageScope zone;

@@ -26,6 +26,7 @@
 #include "timeline/views/DashboardView.h"
 
 #include "LanguageScope.h"
+#include "OwnDatabase.h"
 #include "TextRecorder.h"
 
 #include <QApplication>
@@ -733,18 +734,11 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb)";
         AreaViews::registerAll();
-        previousDb = qgetenv("ORVALIE_DB");
-        qputenv("ORVALIE_DB", folder.filePath(QStringLiteral("orvalie.sqlite")).toUtf8());
         Clock::setShared(&clock);
     }
-    void TearDown() override {
-        Clock::setShared(nullptr);
-        if (previousDb)
-            qputenv("ORVALIE_DB", *previousDb);
-    }
+    void TearDown() override { Clock::setShared(nullptr); }
 
-    QTemporaryDir folder;
-    std::optional<QByteArray> previousDb;
+    OwnDatabase database;
     TemporarySettings settings;
     LanguageScope zone;
     const double monday = Format::calendar().date(2027, 3, 8);
