@@ -317,39 +317,51 @@ QStringList legendFaults(CategoriesCard* card) {
 // The dashboard's week with three categories of 40 characters, at the window's
 // smallest width and at its opening size, in both languages: the names give way
 // and end in "…", the hours stay whole beside them, nothing is drawn over
-// anything and no item is cut at the card's edge.
+// anything and no item is cut at the card's edge. With the legend's eight, those
+// that cannot fit even with a name of one letter are left out, whole.
 TEST_F(PageWidth, categoryLegendNamesGiveWayToTheirFigures) {
     const QStringList names{QStringLiteral("Documentation administrative des mairies"),
                             QStringLiteral("Réunions et appels avec les associations"),
                             QStringLiteral("Préparation des ateliers du samedi matin")};
     const QStringList colours{QStringLiteral("teal"), QStringLiteral("peach"), QStringLiteral("green")};
-    std::vector<CategoryTotal> totals;
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(names[i].size(), 40);
-        totals.push_back({Category{i + 1, names[i], colours[i], QStringLiteral("doc.text")}, (14 - 4 * i) * 3600.0 + 25 * 60});
+    std::vector<CategoryTotal> three;
+    std::vector<CategoryTotal> eight;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(names[i % 3].size(), 40);
+        const CategoryTotal total{Category{i + 1, names[i % 3], colours[i % 3], QStringLiteral("doc.text")},
+                                  (16 - 2 * i) * 3600.0 + 25 * 60};
+        if (i < 3)
+            three.push_back(total);
+        eight.push_back(total);
     }
+    struct Case {
+        const std::vector<CategoryTotal>& totals;
+        int leastShown;
+    };
     for (const char* language : {"fr", "en"}) {
         LanguageScope scope(QString::fromLatin1(language));
         L10n::installTranslator();  // English only; French is the source
         for (const Screen& screen : screens) {
-            SCOPED_TRACE(std::string(language) + " at " + screen.name);
-            ShownPage shown(Page::dashboard, SettingsGroup::tracking, screen.window);
-            ASSERT_EQ(shown.window->size(), screen.window);
-            auto* page = qobject_cast<DashboardView*>(shown.root()->currentPage());
-            ASSERT_NE(page, nullptr);
-            page->setScope(Dashboard::Scope::week);
-            settle();
-            auto* card = page->findChild<CategoriesCard*>();
-            ASSERT_NE(card, nullptr);
-            card->setTotals(totals, 40 * 3600);
-            settle();
-            ASSERT_EQ(card->legendCount(), 3);
-            int shownItems = 0;
-            for (int i = 0; i < 3; ++i)
-                shownItems += card->legendItem(i)->isVisibleTo(card);
-            EXPECT_EQ(shownItems, 3);
-            const QStringList faults = legendFaults(card);
-            EXPECT_TRUE(faults.isEmpty()) << card->width() << " px: " << faults.join(QStringLiteral(", ")).toStdString();
+            for (const Case& c : {Case{three, 3}, Case{eight, 4}}) {
+                SCOPED_TRACE(std::string(language) + " at " + screen.name + " with " + std::to_string(c.totals.size()));
+                ShownPage shown(Page::dashboard, SettingsGroup::tracking, screen.window);
+                ASSERT_EQ(shown.window->size(), screen.window);
+                auto* page = qobject_cast<DashboardView*>(shown.root()->currentPage());
+                ASSERT_NE(page, nullptr);
+                page->setScope(Dashboard::Scope::week);
+                settle();
+                auto* card = page->findChild<CategoriesCard*>();
+                ASSERT_NE(card, nullptr);
+                card->setTotals(c.totals, 80 * 3600);
+                settle();
+                ASSERT_EQ(card->legendCount(), int(c.totals.size()));
+                int shownItems = 0;
+                for (int i = 0; i < card->legendCount(); ++i)
+                    shownItems += card->legendItem(i)->isVisibleTo(card);
+                EXPECT_GE(shownItems, c.leastShown);
+                const QStringList faults = legendFaults(card);
+                EXPECT_TRUE(faults.isEmpty()) << card->width() << " px: " << faults.join(QStringLiteral(", ")).toStdString();
+            }
         }
     }
 }
