@@ -13,6 +13,7 @@
 #include "storage/ProjectStore.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPainter>
@@ -203,6 +204,10 @@ void RootView::showPage() {
 void RootView::retire(QWidget* block) {
     if (!block)
         return;
+    // A drag from the page left (a block on its way to a project) runs the window
+    // system's loop: it ends now, cancelled, rather than drop on a page gone.
+    if (block->findChild<QDrag*>())
+        QDrag::cancel();
     // The switch may come from inside the page left (an entry of its menu, a
     // click on one of its cards): it leaves the window and the stores now.
     block->hide();
@@ -221,10 +226,16 @@ void RootView::retire(QWidget* block) {
 
 // Deleted once the event that switched has returned. A page whose code waits
 // on a dialog of its own (a sheet's or a question's exec()) resumes when that
-// dialog returns: it goes only once no such dialog is left.
+// dialog returns: it goes only once no such dialog is left. A drag from it,
+// cancelled on the way out, returns from its exec() the same way: the page goes
+// once the drag object has.
 void RootView::release(const QPointer<QWidget>& block) {
     if (!block)
         return;
+    if (QDrag* drag = block->findChild<QDrag*>()) {
+        connect(drag, &QObject::destroyed, this, [this, block] { release(block); }, Qt::QueuedConnection);
+        return;
+    }
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->isModal())
             for (QWidget* w = top->parentWidget(); w; w = w->parentWidget())

@@ -128,11 +128,31 @@ set_tests_properties(bench_idle_first_launch_tiny PROPERTIES PASS_REGULAR_EXPRES
 add_test(NAME missing_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/missing_display.sh $<TARGET_FILE:orvalie>)
 
 # Every page of the main window at 960 points wide (half of a 1920 screen) and at
-# its opening size, with long names, on an X screen with openbox and a tint2 panel.
+# its opening size, with long names, on an X screen with openbox and a tint2 panel;
+# the dashboard's category legend too.
 add_test(NAME page_width_long_names
   COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1920x1080 X11_TEST_PANEL=tint2
           ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
           ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb
-          $<TARGET_FILE:test_app_views> --gtest_filter=PageWidthOnScreen.*)
+          $<TARGET_FILE:test_app_views> --gtest_filter=PageWidthOnScreen.*:PageWidth.categoryLegend*)
 orvalie_test_environment(page_width_long_names)
 set_tests_properties(page_width_long_names PROPERTIES TIMEOUT 600)
+
+# A link that switches the page while a block is dragged from the timeline, on an
+# X screen where the drag runs the window system's own loop: the drag ends
+# cancelled, nothing is assigned, and the page goes only once the drag is over;
+# under valgrind, nothing reads or writes the page or the drag once freed.
+# Valgrind cannot run a binary built with the address sanitizer.
+set(ORVALIE_DRAG_SWITCH_SCREEN ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh
+    ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=xcb)
+add_test(NAME drag_page_switch
+  COMMAND ${ORVALIE_DRAG_SWITCH_SCREEN} $<TARGET_FILE:test_app_views> --gtest_filter=DragPageSwitch.*)
+orvalie_test_environment(drag_page_switch)
+set_tests_properties(drag_page_switch PROPERTIES TIMEOUT 300)
+if(NOT ORVALIE_SANITIZE)
+  add_test(NAME drag_page_switch_under_valgrind
+    COMMAND ${ORVALIE_DRAG_SWITCH_SCREEN} bash ${CMAKE_CURRENT_LIST_DIR}/../support/under_valgrind.sh
+            $<TARGET_FILE:test_app_views> --gtest_filter=DragPageSwitch.*)
+  orvalie_test_environment(drag_page_switch_under_valgrind)
+  set_tests_properties(drag_page_switch_under_valgrind PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 900)
+endif()

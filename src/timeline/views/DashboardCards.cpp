@@ -365,21 +365,110 @@ private:
     double active_ = 0;
 };
 
+// The legend: one line that never wraps, as wide as the card whatever it holds.
+// Its items keep their whole width while they fit; when they do not, the widest
+// give way first, down to a common width, and an item that cannot fit even with
+// its name at a letter is left out rather than cut at the card's edge.
+class LegendRow final : public QWidget {
+public:
+    LegendRow() { setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); }
+
+    void setItems(std::vector<QWidget*> items) {
+        for (QWidget* w : items_) {
+            w->hide();
+            w->deleteLater();
+        }
+        items_ = std::move(items);
+        for (QWidget* w : items_)
+            w->setParent(this);
+        updateGeometry();
+        place();
+    }
+    const std::vector<QWidget*>& items() const { return items_; }
+
+    QSize sizeHint() const override {
+        int width = 0;
+        int height = 0;
+        for (QWidget* w : items_) {
+            width += w->sizeHint().width() + (width ? spacing : 0);
+            height = std::max(height, w->sizeHint().height());
+        }
+        return {width, height};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool event(QEvent* e) override {
+        // An item's duration changed its width.
+        if (e->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+            place();
+        }
+        return QWidget::event(e);
+    }
+
+private:
+    static constexpr int spacing = 16;
+
+    void place() {
+        std::size_t fitting = 0;
+        int least = 0;
+        for (QWidget* w : items_) {
+            const int need = w->minimumSizeHint().width() + (fitting ? spacing : 0);
+            if (least + need > width())
+                break;
+            least += need;
+            ++fitting;
+        }
+        const int room = width() - spacing * std::max(0, int(fitting) - 1);
+        // Each item at a common width, within its least and whole widths: the
+        // largest such width whose items fill no more than the room.
+        const auto widthAt = [&](std::size_t i, int cap) {
+            return std::clamp(cap, items_[i]->minimumSizeHint().width(),
+                              std::max(items_[i]->minimumSizeHint().width(), items_[i]->sizeHint().width()));
+        };
+        const auto total = [&](int cap) {
+            int sum = 0;
+            for (std::size_t i = 0; i < fitting; ++i)
+                sum += widthAt(i, cap);
+            return sum;
+        };
+        int low = 0;
+        int high = std::max(0, room);
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (total(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        int x = 0;
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            QWidget* w = items_[i];
+            if (i >= fitting) {
+                w->setVisible(false);
+                continue;
+            }
+            const int itemWidth = widthAt(i, low);
+            const int itemHeight = std::min(height(), w->sizeHint().height());
+            w->setGeometry(x, (height() - itemHeight) / 2, itemWidth, itemHeight);
+            w->setVisible(true);
+            x += itemWidth + spacing;
+        }
+    }
+
+    std::vector<QWidget*> items_;
+};
+
 CategoriesCard::CategoriesCard(QWidget* parent) : Card(22, false, parent) {
     contentLayout()->setSpacing(14);
     contentLayout()->addWidget(
         new KitLabel(QCoreApplication::translate("Dashboard", "Répartition par catégorie"), 15, QFont::DemiBold));
     bar_ = new SegmentBar;
     contentLayout()->addWidget(bar_);
-    // One line that never wraps: what does not fit is cut at the card's edge.
-    auto* holder = new QWidget;
-    holder->setMinimumWidth(0);
-    holder->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    legend_ = new QHBoxLayout(holder);
-    legend_->setContentsMargins(0, 0, 0, 0);
-    legend_->setSpacing(16);
-    legend_->setSizeConstraint(QLayout::SetNoConstraint);
-    contentLayout()->addWidget(holder);
+    legend_ = new LegendRow;
+    contentLayout()->addWidget(legend_);
 }
 
 void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double active) {
@@ -398,13 +487,7 @@ void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double 
     filled_ = true;
     keys_ = keys;
     durations_.clear();
-    while (QLayoutItem* item = legend_->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    std::vector<QWidget*> items;
     for (std::size_t i = 0; i < shown; ++i) {
         const CategoryTotal& t = totals[i];
         auto* item = new QWidget;
@@ -412,36 +495,23 @@ void CategoriesCard::setTotals(const std::vector<CategoryTotal>& totals, double 
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new ColourDot(t.category ? Palette::named(t.category->color) : DashboardCards::neutral(), 8));
-        // A long name ends in "…" before the legend is cut at the card's edge; a
-        // short one is never shortened for it.
+        // The name gives way, down to a letter and "…"; the duration never does.
         auto* name = new ClampedLabel(12, QFont::Medium, 1);
         name->setText(Dashboard::categoryName(t));
-        name->setMinimumWidth(std::min(name->sizeHint().width(), 160));
         row->addWidget(name);
         auto* duration = new KitLabel(Format::duration(t.seconds), 12, QFont::Normal, KitLabel::Tone::secondary);
+        duration->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(duration);
         durations_.push_back(duration);
-        legend_->addWidget(item);
+        items.push_back(item);
     }
-    legend_->addStretch(1);
+    legend_->setItems(std::move(items));
 }
 
 QString CategoriesCard::legendDuration(int i) const { return durations_.at(std::size_t(i))->text(); }
 
-QWidget* CategoriesCard::legendItem(int i) const {
-    int n = 0;
-    for (int k = 0; k < legend_->count(); ++k)
-        if (QWidget* w = legend_->itemAt(k)->widget(); w && n++ == i)
-            return w;
-    return nullptr;
-}
+QWidget* CategoriesCard::legendItem(int i) const { return legend_->items().at(std::size_t(i)); }
 
 QWidget* CategoriesCard::bar() const { return bar_; }
 
-int CategoriesCard::legendCount() const {
-    int n = 0;
-    for (int i = 0; i < legend_->count(); ++i)
-        if (legend_->itemAt(i)->widget())
-            ++n;
-    return n;
-}
+int CategoriesCard::legendCount() const { return int(legend_->items().size()); }

@@ -12,6 +12,7 @@
 class FocusController;
 class QAbstractButton;
 class SegmentBar;
+class LegendRow;
 class KitLabel;
 class ProgressBar;
 class ProjectStore;
@@ -142,7 +143,7 @@ public:
 
 private:
     SegmentBar* bar_;
-    QHBoxLayout* legend_;
+    LegendRow* legend_;
     std::vector<KitLabel*> durations_;
     bool filled_ = false;
     QStringList keys_;  // the category of each legend item, to keep them while they stay

@@ -26,6 +26,7 @@
 #include "timeline/views/DashboardView.h"
 
 #include "LanguageScope.h"
+#include "OwnDatabase.h"
 #include "TextRecorder.h"
 
 #include <QApplication>
@@ -275,6 +276,92 @@ TEST_F(PageWidth, figureCardsShowTheirWholeText) {
             auto* scroll = root->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(scroll, nullptr);
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+}
+
+// What the categories card's legend draws wrongly: an item cut at the legend's
+// edge, a figure narrower than its text, a name drawn over another text or cut
+// without "…".
+QStringList legendFaults(CategoriesCard* card) {
+    QStringList faults;
+    QList<QPair<QString, QRect>> texts;  // what each item draws, in the card's coordinates
+    for (int i = 0; i < card->legendCount(); ++i) {
+        QWidget* item = card->legendItem(i);
+        if (item->isHidden())
+            continue;
+        auto* name = item->findChild<ClampedLabel*>();
+        auto* figure = item->findChild<QLabel*>();
+        if (!name || !figure) {
+            faults << QStringLiteral("item %1 without its name or figure").arg(i);
+            continue;
+        }
+        if (!item->parentWidget()->rect().contains(item->geometry()))
+            faults << QStringLiteral("\"%1\" cut at the legend's edge").arg(name->text());
+        if (figure->fontMetrics().horizontalAdvance(figure->text()) > figure->contentsRect().width())
+            faults << QStringLiteral("figure \"%1\" in %2 px").arg(figure->text()).arg(figure->width());
+        const QString shown = name->shownLines().join(QLatin1Char(' '));
+        if (shown != name->text() && !shown.endsWith(QStringLiteral("…")))
+            faults << QStringLiteral("\"%1\" shown as \"%2\"").arg(name->text(), shown);
+        for (QWidget* text : {static_cast<QWidget*>(name), static_cast<QWidget*>(figure)}) {
+            const QRect rect(text->mapTo(card, QPoint()), text->size());
+            for (const auto& [other, drawn] : std::as_const(texts))
+                if (rect.intersects(drawn))
+                    faults << QStringLiteral("\"%1\" over \"%2\"").arg(text == name ? name->text() : figure->text(), other);
+            texts.append({text == name ? name->text() : figure->text(), rect});
+        }
+    }
+    return faults;
+}
+
+// The dashboard's week with three categories of 40 characters, at the window's
+// smallest width and at its opening size, in both languages: the names give way
+// and end in "…", the hours stay whole beside them, nothing is drawn over
+// anything and no item is cut at the card's edge. With the legend's eight, those
+// that cannot fit even with a name of one letter are left out, whole.
+TEST_F(PageWidth, categoryLegendNamesGiveWayToTheirFigures) {
+    const QStringList names{QStringLiteral("Documentation administrative des mairies"),
+                            QStringLiteral("Réunions et appels avec les associations"),
+                            QStringLiteral("Préparation des ateliers du samedi matin")};
+    const QStringList colours{QStringLiteral("teal"), QStringLiteral("peach"), QStringLiteral("green")};
+    std::vector<CategoryTotal> three;
+    std::vector<CategoryTotal> eight;
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_EQ(names[i % 3].size(), 40);
+        const CategoryTotal total{Category{i + 1, names[i % 3], colours[i % 3], QStringLiteral("doc.text")},
+                                  (16 - 2 * i) * 3600.0 + 25 * 60};
+        if (i < 3)
+            three.push_back(total);
+        eight.push_back(total);
+    }
+    struct Case {
+        const std::vector<CategoryTotal>& totals;
+        int leastShown;
+    };
+    for (const char* language : {"fr", "en"}) {
+        LanguageScope scope(QString::fromLatin1(language));
+        L10n::installTranslator();  // English only; French is the source
+        for (const Screen& screen : screens) {
+            for (const Case& c : {Case{three, 3}, Case{eight, 4}}) {
+                SCOPED_TRACE(std::string(language) + " at " + screen.name + " with " + std::to_string(c.totals.size()));
+                ShownPage shown(Page::dashboard, SettingsGroup::tracking, screen.window);
+                ASSERT_EQ(shown.window->size(), screen.window);
+                auto* page = qobject_cast<DashboardView*>(shown.root()->currentPage());
+                ASSERT_NE(page, nullptr);
+                page->setScope(Dashboard::Scope::week);
+                settle();
+                auto* card = page->findChild<CategoriesCard*>();
+                ASSERT_NE(card, nullptr);
+                card->setTotals(c.totals, 80 * 3600);
+                settle();
+                ASSERT_EQ(card->legendCount(), int(c.totals.size()));
+                int shownItems = 0;
+                for (int i = 0; i < card->legendCount(); ++i)
+                    shownItems += card->legendItem(i)->isVisibleTo(card);
+                EXPECT_GE(shownItems, c.leastShown);
+                const QStringList faults = legendFaults(card);
+                EXPECT_TRUE(faults.isEmpty()) << card->width() << " px: " << faults.join(QStringLiteral(", ")).toStdString();
+            }
         }
     }
 }
@@ -659,18 +746,11 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X screen (tests/app/selfchecks.cmake runs it under Xvfb)";
         AreaViews::registerAll();
-        previousDb = qgetenv("ORVALIE_DB");
-        qputenv("ORVALIE_DB", folder.filePath(QStringLiteral("orvalie.sqlite")).toUtf8());
         Clock::setShared(&clock);
     }
-    void TearDown() override {
-        Clock::setShared(nullptr);
-        if (previousDb)
-            qputenv("ORVALIE_DB", *previousDb);
-    }
+    void TearDown() override { Clock::setShared(nullptr); }
 
-    QTemporaryDir folder;
-    std::optional<QByteArray> previousDb;
+    OwnDatabase database;
     TemporarySettings settings;
     LanguageScope zone;
     const double monday = Format::calendar().date(2027, 3, 8);
