@@ -101,6 +101,10 @@
         <source>Un tarif ne peut pas être négatif.</source>
         <translation>A rate cannot be negative.</translation>
     </message>
+    <message>
+        <source>Une journée doit durer plus de 0 heure.</source>
+        <translation>A day must last more than 0 hours.</translation>
+    </message>
 </context>
 <context>
     <name>ProjectEditor</name>

@@ -118,4 +118,15 @@
         <translation>To the day</translation>
     </message>
 </context>
+<context>
+    <name>TypedNumber</name>
+    <message>
+        <source>Nombre illisible&#x202f;: écrivez par exemple 512,5.</source>
+        <translation>Not a number: write for example 512.5.</translation>
+    </message>
+    <message>
+        <source>Nombre ambigu&#x202f;: écrivez 1500 ou 1,5.</source>
+        <translation>Ambiguous number: write 1500 or 1.5.</translation>
+    </message>
+</context>
 </TS>

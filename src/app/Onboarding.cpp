@@ -16,13 +16,12 @@
 #include "platform/Settings.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "storage/TypedNumber.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -78,21 +77,17 @@ std::optional<std::int64_t> rateCents(double rate) {
     return std::int64_t(std::llround(rate * 100.0));
 }
 
-std::optional<double> parseRate(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+std::optional<double> parseRate(const QString& text, QString* refusal) {
+    const TypedNumber::Reading r = TypedNumber::read(text);
+    if (r.kind == TypedNumber::Reading::Kind::empty)
         return 0.0;
-    // The interface speaks French whatever the system locale says: a decimal comma
-    // and a decimal point are both read, and spaces between thousands are dropped.
-    QString compact = trimmed;
-    compact.remove(QRegularExpression(QStringLiteral("[\\s\u00A0\u202F\u2009]")));
-    bool ok = false;
-    double value = QLocale(QLocale::French, QLocale::France).toDouble(compact, &ok);
-    if (!ok)
-        value = QLocale::c().toDouble(compact, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    if (r.kind == TypedNumber::Reading::Kind::number)
+        return r.value;
+    if (refusal)
+        *refusal = r.kind == TypedNumber::Reading::Kind::ambiguous
+                       ? TypedNumber::refusal(r.kind)
+                       : QCoreApplication::translate("Onboarding", "Le TJM doit être un nombre, par exemple 550.");
+    return std::nullopt;
 }
 
 Outcome createProject(ProjectStore& projects, const QString& client, const QString& project, double dailyRate) {
@@ -451,9 +446,10 @@ void OnboardingView::later() { finish(); }
 void OnboardingView::createAndStart() {
     if (!OnboardingLogic::canCreate(client_->text(), project_->text()))
         return;
-    const auto rate = OnboardingLogic::parseRate(rate_->text());
+    QString refusal;
+    const auto rate = OnboardingLogic::parseRate(rate_->text(), &refusal);
     const auto outcome = rate ? OnboardingLogic::createProject(projects_, client_->text(), project_->text(), *rate)
-                              : OnboardingLogic::Outcome{false, QCoreApplication::translate("Onboarding", "Le TJM doit être un nombre, par exemple 550.")};
+                              : OnboardingLogic::Outcome{false, refusal};
     if (!outcome.ok) {
         // The step stays open with the reason; nothing is marked as done.
         error_->setText(outcome.error);

@@ -43,8 +43,9 @@ bool canCreate(const QString& client, const QString& project);
 // The daily rate in cents, rounded half away from zero; none when it is not a
 // finite number from 0 to maxDailyRate.
 std::optional<std::int64_t> rateCents(double rate);
-// The field's text read in the user's locale: 0 when empty, none when unreadable.
-std::optional<double> parseRate(const QString& text);
+// The field's text read as every typed number is (TypedNumber): 0 when empty,
+// none when refused, `refusal` then receiving why.
+std::optional<double> parseRate(const QString& text, QString* refusal = nullptr);
 
 struct Outcome {
     bool ok = false;

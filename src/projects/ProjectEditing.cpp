@@ -4,6 +4,7 @@
 #include "storage/Database.h"
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
+#include "storage/TypedNumber.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -25,19 +26,17 @@ std::optional<std::int64_t> toInt64(double rounded) {
     return static_cast<std::int64_t>(rounded);
 }
 
-Reading tooLarge() { return {Reading::Kind::refused, std::nullopt, tr("Valeur trop grande pour être enregistrée.")}; }
+QString tooLarge() { return tr("Valeur trop grande pour être enregistrée."); }
 
+// The typed number, or why it cannot be one.
+Reading<double> typed(const QString& text, double whenEmpty) {
+    const TypedNumber::Reading r = TypedNumber::read(text);
+    if (r.kind == TypedNumber::Reading::Kind::empty)
+        return {whenEmpty};
+    return {r.value, TypedNumber::refusal(r.kind)};
 }
 
-namespace {
-std::optional<QLocale>& localeOverride() {
-    static std::optional<QLocale> locale;
-    return locale;
 }
-}
-
-QLocale numberLocale() { return localeOverride().value_or(QLocale::system()); }
-void setNumberLocale(const std::optional<QLocale>& locale) { localeOverride() = locale; }
 
 bool canSave(const QString& name) { return !Rule::trimSpaces(name).isEmpty(); }
 
@@ -47,17 +46,6 @@ QString clientTitle(const Client& client) {
 
 QString projectTitle(const Project& project) {
     return project.id != 0 ? tr("Modifier le projet") : tr("Nouveau projet");
-}
-
-std::optional<double> readNumber(const QString& text, const QLocale& locale) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = locale.toDouble(trimmed, &ok);
-    if (ok)
-        return value;
-    return std::nullopt;
 }
 
 QString showNumber(double value, int decimals, const QLocale& locale) {
@@ -72,37 +60,40 @@ QString showNumber(double value, int decimals, const QLocale& locale) {
     return text;
 }
 
-Reading readRate(const QString& text, const QLocale& locale) {
-    const std::optional<double> amount = readNumber(text, locale);
-    if (!amount)
-        return {};
-    const std::optional<std::int64_t> cents = toInt64(std::round(*amount * 100));
+Reading<std::int64_t> readRate(const QString& text) {
+    const Reading<double> amount = typed(text, 0);
+    if (amount.refused())
+        return {0, amount.refusal};
+    const std::optional<std::int64_t> cents = toInt64(std::round(amount.value * 100));
     if (!cents)
-        return tooLarge();
+        return {0, tooLarge()};
     // Reports would price such a project as having no rate at all.
     if (*cents < 0)
-        return {Reading::Kind::refused, std::nullopt, tr("Un tarif ne peut pas être négatif.")};
-    return {Reading::Kind::value, cents};
+        return {0, tr("Un tarif ne peut pas être négatif.")};
+    return {*cents};
 }
 
-Reading readBudget(const QString& text, const QLocale& locale) {
-    if (text.trimmed().isEmpty())
-        return {Reading::Kind::value, std::nullopt};
-    const std::optional<double> hours = readNumber(text, locale);
-    if (!hours)
-        return {};
-    if (std::isnan(*hours) || *hours <= 0)
-        return {Reading::Kind::value, std::nullopt};
-    const std::optional<std::int64_t> minutes = toInt64(std::round(*hours * 60));
+Reading<std::optional<std::int64_t>> readBudget(const QString& text) {
+    const Reading<double> hours = typed(text, 0);
+    if (hours.refused())
+        return {std::nullopt, hours.refusal};
+    if (hours.value <= 0)
+        return {std::nullopt};
+    const std::optional<std::int64_t> minutes = toInt64(std::round(hours.value * 60));
     if (!minutes)
-        return tooLarge();
-    return {Reading::Kind::value, minutes};
+        return {std::nullopt, tooLarge()};
+    return {minutes};
 }
 
-std::optional<double> readDayHours(const QString& text, const QLocale& locale) {
-    const std::optional<double> hours = readNumber(text, locale);
-    if (!hours || !std::isfinite(*hours))
-        return std::nullopt;
+Reading<double> readDayHours(const QString& text) {
+    const Reading<double> hours = typed(text, Project().dayHours);
+    if (hours.refused())
+        return hours;
+    if (!std::isfinite(hours.value))
+        return {0, tooLarge()};
+    // Day rates and day roundings divide by it.
+    if (hours.value <= 0)
+        return {0, tr("Une journée doit durer plus de 0 heure.")};
     return hours;
 }
 

@@ -22,34 +22,28 @@ bool canSave(const QString& name);
 QString clientTitle(const Client& client);
 QString projectTitle(const Project& project);
 
-// The locale of the number fields: the system's, which tests may replace.
-QLocale numberLocale();
-void setNumberLocale(const std::optional<QLocale>& locale);
+// What a number field makes of its text: the value to store, or why the text
+// is refused, in which case nothing of it is stored.
+template <class T>
+struct Reading {
+    T value{};
+    QString refusal{};
+    bool refused() const { return !refusal.isEmpty(); }
+};
+// The fields read their text with TypedNumber, a comma or a point whatever the
+// locale; an emptied field means what its placeholder shows.
+// The rate field: currency units to cents, halves away from zero; empty is 0.
+// A negative amount, or cents not finite or outside the 64-bit range, are refused.
+Reading<std::int64_t> readRate(const QString& text);
+// The budget field: hours to minutes, halves away from zero. Empty, 0 or less:
+// no budget; minutes outside the 64-bit range are refused.
+Reading<std::optional<std::int64_t>> readBudget(const QString& text);
+// The day-length field: finite hours above 0; empty is a new project's 7.
+Reading<double> readDayHours(const QString& text);
 
-// A number field's text read with the rules of `locale` (the system's, not the
-// program's language): none when it is no number.
-std::optional<double> readNumber(const QString& text, const QLocale& locale);
+// The fields show the program's locale (Format::locale()), as every amount.
 // With at most `decimals` decimals, trailing zeros dropped.
 QString showNumber(double value, int decimals, const QLocale& locale);
-
-// What a number field makes of its text.
-struct Reading {
-    enum class Kind { unchanged, value, refused };
-    Kind kind = Kind::unchanged;
-    std::optional<std::int64_t> value;  // with `value`: the new stored value (none: no budget)
-    QString reason{};                   // with `refused`: why, for the user
-};
-// The rate field: currency units to cents, halves away from zero. Text that is
-// no number changes nothing; a negative amount, or one whose cents are not
-// finite or outside the 64-bit range, is refused.
-Reading readRate(const QString& text, const QLocale& locale);
-// The budget field: hours to minutes, halves away from zero. Empty, 0 or less:
-// no budget; text that is no number changes nothing; minutes outside the 64-bit
-// range are refused.
-Reading readBudget(const QString& text, const QLocale& locale);
-// The day-length field: hours; text that is no number (or not finite) changes nothing.
-std::optional<double> readDayHours(const QString& text, const QLocale& locale);
-
 // The rate with its two decimals, as an amount is written.
 QString showRate(std::int64_t cents, const QLocale& locale);
 QString showBudget(std::optional<std::int64_t> minutes, const QLocale& locale);

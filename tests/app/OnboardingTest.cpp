@@ -72,6 +72,8 @@ TEST(OnboardingRate, readsCommaAndPointWhateverTheSystemLocale) {
             {"1 200", 1200},
             {"0,125", 0.125},
             {"550", 550},
+            {"1,234.5", 1234.5},
+            {"1,500", std::nullopt},
             {"5,5,5", std::nullopt},
             {"12 €", std::nullopt},
             {"abc", std::nullopt},
@@ -149,6 +151,23 @@ TEST_F(OnboardingStore, aFailedSaveKeepsTheStepOpen) {
     view.later();
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(Settings::standard().boolValue("onboardingDone", false));
+}
+
+// "1,500" is one and a half to a French reader and fifteen hundred to an
+// English one: the step says so and creates nothing until it is written plainly.
+TEST_F(OnboardingStore, anAmbiguousRateIsRefusedWithItsReason) {
+    int finished = 0;
+    OnboardingView view(store, 3, [&] { ++finished; }, [] { return Availability::yes(); });
+    view.setFields("Atelier", "Refonte", "1,500");
+    view.createAndStart();
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(view.errorText(), QStringLiteral("Nombre ambigu\u202F: écrivez 1500 ou 1,5."));
+    EXPECT_TRUE(store.projects().empty());
+    view.setFields("Atelier", "Refonte", "1 500");
+    view.createAndStart();
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(store.projects().size(), 1u);
+    EXPECT_EQ(store.projects().front().rateCents, 150000);
 }
 
 TEST_F(OnboardingStore, laterWritesNoRows) {

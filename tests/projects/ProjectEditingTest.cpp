@@ -57,56 +57,66 @@ TEST(ProjectEditing, titlesSayWhetherTheRecordIsNew) {
     EXPECT_EQ(ProjectEditing::projectTitle(p), QStringLiteral("Modifier le projet"));
 }
 
-TEST(ProjectEditing, rateFieldReadsTheSystemLocaleAndRefusesWhatCannotBeStored) {
-    struct Case {
-        QString text;
-        QLocale locale;
-        Reading::Kind kind;
-        std::optional<std::int64_t> cents;
+// The reading itself is TypedNumber's; these are what each field makes of it.
+TEST(ProjectEditing, rateFieldStoresCentsOrRefusesWhatCannotBeStored) {
+    const struct {
+        const char* text;
+        std::int64_t cents;
+        const char* refusal;
+    } cases[] = {
+        {"62,5", 6250, ""},
+        {"62.5", 6250, ""},
+        {"550", 55000, ""},
+        {" 0,005 ", 1, ""},  // halves away from zero
+        {"", 0, ""},         // as the placeholder shows
+        {"-0", 0, ""},
+        {"douze", 0, "Nombre illisible\u202F: écrivez par exemple 512,5."},
+        {"1,500", 0, "Nombre ambigu\u202F: écrivez 1500 ou 1,5."},
+        {"-50", 0, "Un tarif ne peut pas être négatif."},
+        {"-0,01", 0, "Un tarif ne peut pas être négatif."},
+        {"92233720368547758", 0, "Valeur trop grande pour être enregistrée."},
+        {"1000000000000000000000000000000000000000000000000000", 0, "Valeur trop grande pour être enregistrée."},
     };
-    const std::vector<Case> cases{
-        {QStringLiteral("62,5"), french, Reading::Kind::value, 6250},
-        {QStringLiteral("550"), french, Reading::Kind::value, 55000},
-        {QStringLiteral("62.5"), english, Reading::Kind::value, 6250},
-        {QStringLiteral(" 0,005 "), french, Reading::Kind::value, 1},  // halves away from zero
-        {QStringLiteral("douze"), french, Reading::Kind::unchanged, std::nullopt},
-        {QString(), french, Reading::Kind::unchanged, std::nullopt},
-        {QStringLiteral("-50"), french, Reading::Kind::refused, std::nullopt},
-        {QStringLiteral("-0,01"), french, Reading::Kind::refused, std::nullopt},
-        {QStringLiteral("-0"), french, Reading::Kind::value, 0},
-        {QStringLiteral("1e17"), english, Reading::Kind::refused, std::nullopt},
-        {QStringLiteral("92233720368547758"), english, Reading::Kind::refused, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        const Reading r = ProjectEditing::readRate(c.text, c.locale);
-        EXPECT_EQ(int(r.kind), int(c.kind)) << c.text.toStdString();
-        if (c.kind == Reading::Kind::value) {
-            EXPECT_EQ(r.value, c.cents) << c.text.toStdString();
-        }
+    for (const auto& c : cases) {
+        const Reading<std::int64_t> r = ProjectEditing::readRate(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.refusal.toStdString(), c.refusal) << c.text;
+        EXPECT_EQ(r.value, c.cents) << c.text;
     }
-}
-
-TEST(ProjectEditing, anInfiniteRateIsNeverStored) {
-    EXPECT_NE(int(ProjectEditing::readRate(QStringLiteral("inf"), english).kind), int(Reading::Kind::value));
-    EXPECT_NE(int(ProjectEditing::readRate(QStringLiteral("1e400"), english).kind), int(Reading::Kind::value));
+    // Digits past a double's range make an infinite amount, never stored.
+    EXPECT_TRUE(ProjectEditing::readRate(QStringLiteral("1") + QString(400, QLatin1Char('0'))).refused());
 }
 
 TEST(ProjectEditing, budgetFieldGivesMinutesOrNoBudget) {
-    struct Case {
-        QString text;
-        Reading::Kind kind;
+    const struct {
+        const char* text;
         std::optional<std::int64_t> minutes;
-    };
-    for (const Case& c : {Case{QStringLiteral("1,5"), Reading::Kind::value, 90},
-                          Case{QString(), Reading::Kind::value, std::nullopt},
-                          Case{QStringLiteral("  "), Reading::Kind::value, std::nullopt},
-                          Case{QStringLiteral("0"), Reading::Kind::value, std::nullopt},
-                          Case{QStringLiteral("-3"), Reading::Kind::value, std::nullopt},
-                          Case{QStringLiteral("beaucoup"), Reading::Kind::unchanged, std::nullopt},
-                          Case{QStringLiteral("1e300"), Reading::Kind::refused, std::nullopt}}) {
-        const Reading r = ProjectEditing::readBudget(c.text, french);
-        EXPECT_EQ(int(r.kind), int(c.kind)) << c.text.toStdString();
-        EXPECT_EQ(r.value, c.minutes) << c.text.toStdString();
+        bool refused;
+    } cases[] = {{"1,5", 90, false},          {"1.5", 90, false},          {"", std::nullopt, false},
+                 {"  ", std::nullopt, false}, {"0", std::nullopt, false},  {"-3", std::nullopt, false},
+                 {"beaucoup", std::nullopt, true}, {"1 000 000 000 000 000 000", std::nullopt, true}};
+    for (const auto& c : cases) {
+        const Reading<std::optional<std::int64_t>> r = ProjectEditing::readBudget(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.refused(), c.refused) << c.text;
+        EXPECT_EQ(r.value, c.minutes) << c.text;
+    }
+}
+
+// Day rates and day roundings divide by the length of a day.
+TEST(ProjectEditing, dayFieldTakesHoursAboveZero) {
+    const struct {
+        const char* text;
+        double hours;
+        const char* refusal;
+    } cases[] = {{"7,5", 7.5, ""},
+                 {"7.5", 7.5, ""},
+                 {"", 7, ""},
+                 {"0", 0, "Une journée doit durer plus de 0 heure."},
+                 {"-7", 0, "Une journée doit durer plus de 0 heure."},
+                 {"7h", 0, "Nombre illisible\u202F: écrivez par exemple 512,5."}};
+    for (const auto& c : cases) {
+        const Reading<double> r = ProjectEditing::readDayHours(QString::fromUtf8(c.text));
+        EXPECT_EQ(r.refusal.toStdString(), c.refusal) << c.text;
+        EXPECT_EQ(r.value, c.hours) << c.text;
     }
 }
 
@@ -118,9 +128,9 @@ TEST(ProjectEditing, numberFieldsShowTheLocaleWithFewDecimals) {
     EXPECT_EQ(ProjectEditing::showRate(0, french), QStringLiteral("0,00"));
     // A rate typed comes back as typed.
     for (const QString& typed : {QStringLiteral("650,50"), QStringLiteral("12") + french.groupSeparator() + QStringLiteral("345,05")}) {
-        const std::optional<std::int64_t> cents = ProjectEditing::readRate(typed, french).value;
-        ASSERT_TRUE(cents) << typed.toStdString();
-        EXPECT_EQ(ProjectEditing::showRate(*cents, french), typed);
+        const Reading<std::int64_t> r = ProjectEditing::readRate(typed);
+        ASSERT_FALSE(r.refused()) << typed.toStdString();
+        EXPECT_EQ(ProjectEditing::showRate(r.value, french), typed);
     }
     EXPECT_EQ(ProjectEditing::showBudget(90, french), QStringLiteral("1,5"));
     EXPECT_EQ(ProjectEditing::showBudget(std::nullopt, french), QString());

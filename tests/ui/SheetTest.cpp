@@ -143,6 +143,26 @@ TEST(SheetField, LabelColumnLinesUp) {
     EXPECT_TRUE(a.label()->alignment() & Qt::AlignRight);
 }
 
+// A refusal goes under the control, lined up with it, while the label stays
+// beside the control; an empty one takes no room.
+TEST(SheetField, aRefusalLinesUpUnderTheControlAndTheLabelStaysBesideIt) {
+    auto* edit = new QLineEdit;
+    SheetField field(QStringLiteral("Tarif"), edit);
+    const int bare = field.sizeHint().height();
+    field.setRefusal(QStringLiteral("Nombre illisible\u202F: écrivez par exemple 512,5."));
+    field.resize(500, field.sizeHint().height());
+    field.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(field.refusal(), nullptr);
+    EXPECT_TRUE(field.refusal()->isVisible());
+    EXPECT_EQ(field.refusal()->x(), edit->x());
+    EXPECT_GT(field.refusal()->y(), edit->geometry().bottom());
+    EXPECT_EQ(field.label()->geometry().center().y(), edit->geometry().center().y());
+    field.setRefusal(QString());
+    EXPECT_FALSE(field.refusal()->isVisible());
+    EXPECT_EQ(field.sizeHint().height(), bare);
+}
+
 TEST(PaletteChooser, ClickingADotChoosesItsName) {
     PaletteChooser chooser(QStringLiteral("teal"));
     chooser.resize(chooser.sizeHint());

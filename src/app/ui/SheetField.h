@@ -7,7 +7,8 @@ class KitLabel;
 // 90-point column, then the control at its natural width; content whose height
 // follows its width (wrapped text, a flow) takes the rest of the row instead, so
 // it wraps at the row's edge and not at its own preferred width. The label is
-// passed translated.
+// passed translated. Under the control, a refusal may say in the error colour
+// why what was typed there cannot be taken; the label stays beside the control.
 class SheetField final : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +22,12 @@ public:
     SheetField(const QString& label, QWidget* content, Span span, QWidget* parent = nullptr);
     KitLabel* label() const { return label_; }
     QWidget* content() const { return content_; }
+    // Shown while not empty; the first call makes its line.
+    void setRefusal(const QString& text);
+    KitLabel* refusal() const { return refusal_; }
 
 private:
     KitLabel* label_;
     QWidget* content_;
+    KitLabel* refusal_ = nullptr;
 };

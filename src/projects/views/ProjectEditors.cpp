@@ -15,6 +15,7 @@
 #include "classification/Catalog.h"
 #include "projects/views/ProjectRulesEditor.h"
 #include "settings/CategoryEditing.h"
+#include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
 #include <QComboBox>
@@ -41,15 +42,17 @@ QLineEdit* numberField(int width, const QString& placeholder, const QString& tex
     return field;
 }
 
-// A field whose value cannot be stored says why until it is corrected.
-void markRefused(QLineEdit* field, const ProjectEditing::Reading& reading) {
-    const bool refused = reading.kind == ProjectEditing::Reading::Kind::refused;
+// A field whose text cannot be stored says why, under it, until it is corrected.
+void markRefused(QLineEdit* field, SheetField* row, const QString& refusal) {
+    const bool refused = !refusal.isEmpty();
     field->setProperty("refused", refused);
     field->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid %1; }")
                                        .arg(Palette::vospel.strong.color().name())
                                  : QString());
-    field->setToolTip(refused ? reading.reason : QString());
+    row->setRefusal(refusal);
 }
+
+bool isRefused(const QLineEdit* field) { return field->property("refused").toBool(); }
 
 QWidget* row(int spacing, std::initializer_list<QWidget*> widgets) {
     auto* box = new QWidget;
@@ -118,10 +121,30 @@ ClientEditor::ClientEditor(const ShellServices& services, const Client& client, 
 
 void ClientEditor::finish(const std::optional<QString>& error) { closeOrShow(this, error_, error); }
 
+// Each edit is read whole and its value taken at once. A refused text shows
+// why under the field and counts as no edit at all: the value the sheet opened
+// with comes back, whatever the text was on its way there ("1,50" before
+// "1,500"), so nothing of it can be saved.
+template <class Read, class T>
+void ProjectEditor::readEdits(QLineEdit* field, SheetField* row, Read read, T* value) {
+    row->setRefusal(QString());
+    connect(field, &QLineEdit::textEdited, this, [this, field, row, read, value, opened = *value](const QString& text) {
+        const auto r = read(text);
+        *value = r.refused() ? opened : r.value;
+        markRefused(field, row, r.refusal);
+        updateCanSave();
+    });
+}
+
+KitLabel* ProjectEditor::refusalOf(const QLineEdit* field) const {
+    const SheetField* row = field == rate_ ? rateRow_ : field == day_ ? dayRow_ : field == budget_ ? budgetRow_ : nullptr;
+    return row ? row->refusal() : nullptr;
+}
+
 ProjectEditor::ProjectEditor(const ShellServices& services, const Project& project, QWidget* parent)
     : QDialog(parent), services_(services), project_(project) {
     setObjectName(QStringLiteral("projectEditor"));
-    const QLocale locale = ProjectEditing::numberLocale();
+    const QLocale locale = Format::locale();
     std::function<void()> onDelete;
     if (project_.id != 0)
         onDelete = [this] {
@@ -165,6 +188,7 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
     connect(billable_, &QAbstractButton::toggled, this, [this](bool on) {
         project_.billable = on;
         showBilling();
+        updateCanSave();
     });
     form->addWidget(new SheetField(tr("Facturation"), billable_));
 
@@ -179,26 +203,16 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
         project_.rateKind = static_cast<Project::RateKind>(value.toInt());
         suffix_->setText(ProjectEditing::rateSuffix(project_.rateKind));
     });
-    connect(rate_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const ProjectEditing::Reading r = ProjectEditing::readRate(text, ProjectEditing::numberLocale());
-        rateRefused_ = r.kind == ProjectEditing::Reading::Kind::refused;
-        if (r.kind == ProjectEditing::Reading::Kind::value && r.value)
-            project_.rateCents = *r.value;
-        markRefused(rate_, r);
-        updateCanSave();
-    });
     rateRow_ = new SheetField(tr("Tarif"), row(10, {rateKind_, rate_, suffix_}));
+    readEdits(rate_, rateRow_, ProjectEditing::readRate, &project_.rateCents);
     form->addWidget(rateRow_);
 
     day_ = numberField(60, tr("7"), ProjectEditing::showDayHours(project_.dayHours, locale));
     day_->setObjectName(QStringLiteral("dayHours"));
-    connect(day_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const std::optional<double> hours = ProjectEditing::readDayHours(text, ProjectEditing::numberLocale()))
-            project_.dayHours = *hours;
-    });
     dayRow_ = new SheetField(tr("Journée"),
                              row(8, {day_, new KitLabel(tr("heures de travail = 1 jour facturé"), 13, QFont::Normal,
                                                         KitLabel::Tone::secondary)}));
+    readEdits(day_, dayRow_, ProjectEditing::readDayHours, &project_.dayHours);
     form->addWidget(dayRow_);
 
     rounding_ = new QComboBox;
@@ -217,16 +231,10 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
 
     budget_ = numberField(80, tr("Aucun"), ProjectEditing::showBudget(project_.budgetMinutes, locale));
     budget_->setObjectName(QStringLiteral("budget"));
-    connect(budget_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const ProjectEditing::Reading r = ProjectEditing::readBudget(text, ProjectEditing::numberLocale());
-        budgetRefused_ = r.kind == ProjectEditing::Reading::Kind::refused;
-        if (r.kind == ProjectEditing::Reading::Kind::value)
-            project_.budgetMinutes = r.value;
-        markRefused(budget_, r);
-        updateCanSave();
-    });
-    form->addWidget(new SheetField(
-        tr("Budget"), row(8, {budget_, new KitLabel(tr("heures (facultatif)"), 13, QFont::Normal, KitLabel::Tone::secondary)})));
+    budgetRow_ = new SheetField(
+        tr("Budget"), row(8, {budget_, new KitLabel(tr("heures (facultatif)"), 13, QFont::Normal, KitLabel::Tone::secondary)}));
+    readEdits(budget_, budgetRow_, ProjectEditing::readBudget, &project_.budgetMinutes);
+    form->addWidget(budgetRow_);
 
     auto* rulesBox = new QWidget;
     auto* rulesColumn = new QVBoxLayout(rulesBox);
@@ -276,7 +284,9 @@ std::vector<Rule> ProjectEditor::workingRules() const {
 }
 
 void ProjectEditor::updateCanSave() {
-    frame_->setCanSave(ProjectEditing::canSave(project_.name) && !rateRefused_ && !budgetRefused_);
+    // Hidden billing rows hold nothing back: a refused text there left the value as it was.
+    const bool billingRefused = project_.billable && (isRefused(rate_) || isRefused(day_));
+    frame_->setCanSave(ProjectEditing::canSave(project_.name) && !billingRefused && !isRefused(budget_));
 }
 
 void ProjectEditor::showBilling() {

@@ -56,7 +56,10 @@ public:
     SegmentedControl* rateKind() const { return rateKind_; }
     QLineEdit* rateField() const { return rate_; }
     KitLabel* rateSuffix() const { return suffix_; }
+    QLineEdit* dayField() const { return day_; }
     QLineEdit* budgetField() const { return budget_; }
+    // The line under a number field that says why its text is refused.
+    KitLabel* refusalOf(const QLineEdit* field) const;
     SheetField* rateRow() const { return rateRow_; }
     SheetField* dayRow() const { return dayRow_; }
     SheetField* roundingRow() const { return roundingRow_; }
@@ -70,13 +73,13 @@ private:
     void save();
     void updateCanSave();
     void showBilling();
+    template <class Read, class T>
+    void readEdits(QLineEdit* field, SheetField* row, Read read, T* value);
     void finish(const std::optional<QString>& error);
 
     ShellServices services_;
     Project project_;
     ProjectEditing::QuickRulesDraft draft_;
-    bool rateRefused_ = false;
-    bool budgetRefused_ = false;
     SheetFrame* frame_;
     QLineEdit* name_;
     QComboBox* client_;
@@ -89,6 +92,7 @@ private:
     QLineEdit* budget_;
     SheetField* rateRow_;
     SheetField* dayRow_;
+    SheetField* budgetRow_;
     SheetField* roundingRow_;
     ProjectRulesEditor* rules_;
     QPushButton* advanced_;

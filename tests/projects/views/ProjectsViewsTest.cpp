@@ -24,6 +24,8 @@
 #include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
 
+#include "LanguageScope.h"
+#include "SystemLocaleScope.h"
 #include "TempDatabase.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -52,6 +55,18 @@ void key(QWidget* w, int k, const QString& text = {}) {
 void type(QWidget* w, const QString& text) {
     for (QChar c : text)
         key(w, 0, QString(c));
+}
+
+// Replaces a field's text key by key; QTest types Latin-1 only.
+void retype(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    for (QChar c : text) {
+        if (c.unicode() < 256)
+            QTest::keyClick(field, char(c.unicode()));
+        else
+            key(field, 0, QString(c));
+    }
 }
 
 void settle() {
@@ -85,7 +100,6 @@ protected:
 
     ProjectsViewsTest() {
         Clock::setShared(&clock);
-        ProjectEditing::setNumberLocale(QLocale(QLocale::French, QLocale::France));
         window.resize(1100, 900);
     }
     ~ProjectsViewsTest() override {
@@ -96,7 +110,6 @@ protected:
                 sheets.append(d);
         for (const QPointer<QDialog>& d : sheets)
             delete d.data();
-        ProjectEditing::setNumberLocale(std::nullopt);
         Clock::setShared(nullptr);
     }
 
@@ -282,7 +295,7 @@ TEST_F(ProjectsViewsTest, billableSwitchRemovesTheBillingRows) {
     EXPECT_FALSE(editor->rateRow()->isHidden());
 }
 
-TEST_F(ProjectsViewsTest, numberFieldsReadTheSystemLocaleAndRefuseWhatCannotBeStored) {
+TEST_F(ProjectsViewsTest, numberFieldsStoreWhatIsTypedAndRefuseWhatCannotBeStored) {
     ProjectEditor* editor = openProject(Project());
     type(editor->nameField(), QStringLiteral("Karvel"));
     editor->rateField()->clear();
@@ -292,12 +305,12 @@ TEST_F(ProjectsViewsTest, numberFieldsReadTheSystemLocaleAndRefuseWhatCannotBeSt
     type(editor->budgetField(), QStringLiteral("1,5"));
     EXPECT_EQ(editor->project().budgetMinutes, 90);
     EXPECT_TRUE(editor->frame()->canSave());
-    // Pasted at once: the value before stays.
+    // Refused: the rate the sheet opened with comes back, the one typed before goes.
     editor->rateField()->selectAll();
     key(editor->rateField(), 0, QStringLiteral("1e20"));
     EXPECT_FALSE(editor->frame()->canSave());
     EXPECT_TRUE(editor->rateField()->property("refused").toBool());
-    EXPECT_EQ(editor->project().rateCents, 6250);
+    EXPECT_EQ(editor->project().rateCents, 0);
     editor->rateField()->clear();
     type(editor->rateField(), QStringLiteral("550"));
     EXPECT_TRUE(editor->frame()->canSave());
@@ -318,7 +331,9 @@ TEST_F(ProjectsViewsTest, numberFieldsReadTheSystemLocaleAndRefuseWhatCannotBeSt
 // A negative rate is refused as a value too large is: the field says why, the
 // rate before stays and nothing can be saved until it is corrected.
 TEST_F(ProjectsViewsTest, aNegativeRateIsRefusedWithItsReason) {
-    ProjectEditor* editor = openProject(Project());
+    Project opened;
+    opened.rateCents = 45000;
+    ProjectEditor* editor = openProject(opened);
     type(editor->nameField(), QStringLiteral("Karvel"));
     editor->rateField()->clear();
     type(editor->rateField(), QStringLiteral("450"));
@@ -328,13 +343,14 @@ TEST_F(ProjectsViewsTest, aNegativeRateIsRefusedWithItsReason) {
         const char* reason;
     } cases[] = {{"-50", "Un tarif ne peut pas être négatif."},
                  {"-0,5", "Un tarif ne peut pas être négatif."},
-                 {"1e20", "Valeur trop grande pour être enregistrée."}};
+                 {"100000000000000000000", "Valeur trop grande pour être enregistrée."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         editor->rateField()->selectAll();
         key(editor->rateField(), 0, QString::fromUtf8(c.typed));
         EXPECT_TRUE(editor->rateField()->property("refused").toBool());
-        EXPECT_EQ(editor->rateField()->toolTip().toStdString(), c.reason);
+        EXPECT_EQ(editor->refusalOf(editor->rateField())->text().toStdString(), c.reason);
+        EXPECT_TRUE(editor->refusalOf(editor->rateField())->isVisibleTo(editor));
         EXPECT_FALSE(editor->frame()->canSave());
         EXPECT_EQ(editor->project().rateCents, 45000);
         key(editor->nameField(), Qt::Key_Return);
@@ -345,11 +361,128 @@ TEST_F(ProjectsViewsTest, aNegativeRateIsRefusedWithItsReason) {
     editor->rateField()->selectAll();
     key(editor->rateField(), 0, QStringLiteral("50"));
     EXPECT_FALSE(editor->rateField()->property("refused").toBool());
-    EXPECT_EQ(editor->rateField()->toolTip(), QString());
+    EXPECT_FALSE(editor->refusalOf(editor->rateField())->isVisibleTo(editor));
     key(editor->nameField(), Qt::Key_Return);
     settle();
     ASSERT_EQ(projects.projects().size(), 1u);
     EXPECT_EQ(projects.projects().front().rateCents, 5000);
+}
+
+// Whatever the locale the program runs in, a number typed with a decimal comma
+// or point, with or without spaces between thousands, is stored as typed and
+// shown back with the interface's comma, and the projects page prices it so.
+TEST_F(ProjectsViewsTest, typedNumbersAreStoredAsTypedWhateverTheLocale) {
+    LanguageScope french;
+    settings.settings().setValue(QStringLiteral("currency"), QStringLiteral("EUR"));
+    const QString group = QStringLiteral("\u202F");  // French groups thousands with a narrow no-break space
+    const struct {
+        const char* rate;
+        const char* day;
+        const char* budget;
+        std::int64_t cents;
+        double hours;
+        std::int64_t minutes;
+        QString shownRate, shownDay, shownBudget;
+    } cases[] = {
+        {"512.5", "7,5", "12,5", 51250, 7.5, 750, "512,50", "7,5", "12,5"},
+        {"512,5", "7.5", "1 234.5", 51250, 7.5, 74070, "512,50", "7,5", "1" + group + "234,5"},
+        {"80,75", "8", "0,5", 8075, 8, 30, "80,75", "8", "0,5"},
+        {"450,75", "7", "1\u00A0000", 45075, 7, 60000, "450,75", "7", "1" + group + "000"},
+        {"1\u202F234,56", "6.5", "2.5", 123456, 6.5, 150, "1" + group + "234,56", "6,5", "2,5"},
+        {"1,234.56", "7,5", "1.000,5", 123456, 7.5, 60030, "1" + group + "234,56", "7,5", "1" + group + "000,5"},
+    };
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        SystemLocaleScope system{locale};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.rate);
+            const QString name = locale.name() + QString::fromUtf8(c.rate);
+            Project fresh;
+            fresh.rateKind = Project::RateKind::day;
+            ProjectEditor* editor = openProject(fresh);
+            retype(editor->nameField(), name);
+            retype(editor->rateField(), QString::fromUtf8(c.rate));
+            retype(editor->dayField(), QString::fromUtf8(c.day));
+            retype(editor->budgetField(), QString::fromUtf8(c.budget));
+            for (QLineEdit* field : {editor->rateField(), editor->dayField(), editor->budgetField()})
+                EXPECT_FALSE(editor->refusalOf(field)->isVisibleTo(editor)) << field->objectName().toStdString();
+            key(editor->nameField(), Qt::Key_Return);
+            settle();
+            std::optional<Project> stored;
+            for (const Project& p : projects.projects())
+                if (p.name == name)
+                    stored = p;
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->rateCents, c.cents);
+            EXPECT_EQ(stored->dayHours, c.hours);
+            EXPECT_EQ(stored->budgetMinutes, c.minutes);
+            EXPECT_EQ(stored->rateLabel(), "TJM " + c.shownRate + QStringLiteral("\u00A0€"));
+
+            editor = openProject(*stored);
+            EXPECT_EQ(editor->rateField()->text(), c.shownRate);
+            EXPECT_EQ(editor->dayField()->text(), c.shownDay);
+            EXPECT_EQ(editor->budgetField()->text(), c.shownBudget);
+            delete editor;
+        }
+    }
+}
+
+// A text that does not read is refused under its field, whatever the locale:
+// nothing of it, nor of what it was on its way there ("1,50" before "1,500"),
+// is kept, and nothing can be saved until it is corrected or its row hidden.
+TEST_F(ProjectsViewsTest, aNumberThatDoesNotReadIsRefusedUnderItsField) {
+    LanguageScope french;
+    const QString unreadable = QStringLiteral("Nombre illisible\u202F: écrivez par exemple 512,5.");
+    const QString ambiguous = QStringLiteral("Nombre ambigu\u202F: écrivez 1500 ou 1,5.");
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        SystemLocaleScope system{locale};
+        SCOPED_TRACE(locale.name().toStdString());
+        Project opened;
+        opened.rateCents = 45000;
+        ProjectEditor* editor = openProject(opened);
+        retype(editor->nameField(), locale.name());
+        const struct {
+            QLineEdit* field;
+            const char* typed;
+            QString refusal;
+        } cases[] = {
+            {editor->rateField(), "abc", unreadable},
+            {editor->rateField(), "12,3,4", unreadable},
+            {editor->rateField(), "512 €", unreadable},
+            {editor->rateField(), "1,500", ambiguous},
+            {editor->dayField(), "7h", unreadable},
+            {editor->dayField(), "0", QStringLiteral("Une journée doit durer plus de 0 heure.")},
+            {editor->budgetField(), "1.000.0", unreadable},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QString before = c.field->text();
+            retype(c.field, QString::fromUtf8(c.typed));
+            EXPECT_TRUE(c.field->property("refused").toBool());
+            EXPECT_EQ(editor->refusalOf(c.field)->text(), c.refusal);
+            EXPECT_TRUE(editor->refusalOf(c.field)->isVisibleTo(editor));
+            EXPECT_FALSE(editor->frame()->canSave());
+            key(editor->nameField(), Qt::Key_Return);
+            settle();
+            ASSERT_TRUE(projects.projects().empty());
+            EXPECT_EQ(editor->project().rateCents, 45000);
+            EXPECT_EQ(editor->project().dayHours, 7);
+            EXPECT_EQ(editor->project().budgetMinutes, std::nullopt);
+            retype(c.field, before);
+            EXPECT_FALSE(editor->refusalOf(c.field)->isVisibleTo(editor));
+        }
+        // A refused rate on a project made non-billable stores the rate it had.
+        retype(editor->rateField(), QStringLiteral("1,500"));
+        EXPECT_FALSE(editor->frame()->canSave());
+        editor->billableSwitch()->click();
+        EXPECT_TRUE(editor->frame()->canSave());
+        key(editor->nameField(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(projects.projects().size(), 1u);
+        EXPECT_EQ(projects.projects().front().rateCents, 45000);
+        EXPECT_TRUE(projects.remove(projects.projects().front()));
+    }
 }
 
 TEST_F(ProjectsViewsTest, returnInTheQuickRuleFieldAddsAndClearsWithoutSaving) {
@@ -550,3 +683,4 @@ TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointe
     window.hide();
     EXPECT_FALSE(page->totalsTask()->isRunning());
 }
+
