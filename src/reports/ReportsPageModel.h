@@ -173,6 +173,30 @@ Q_SIGNALS:
 
 private:
     struct Reading;
+    // What a drawing of a period running into today holds before `split`,
+    // which today's recording cannot change: a tick reads and tallies the
+    // period from `split` alone and puts it in place of the drawing's former one.
+    struct Past {
+        double from = 0;
+        double to = 0;
+        double today = 0;  // the day the drawing was read on
+        double split = 0;  // today's start, or that of an earlier day whose run goes on into it
+        std::size_t lines = 0, items = 0, daily = 0, toBill = 0, unpaid = 0;
+        std::vector<std::int64_t> liveStatuses;  // the ids of the part from `split` in the drawing's statuses
+        std::vector<ReportProjectRow> projects;
+        double active = 0, billable = 0, billedDays = 0;
+        std::int64_t amountCents = 0;
+        BillingTotals totals;
+        int missing = 0;
+        ReportTable table;
+    };
+    // `live`, the drawing from past.split, in place of the one `whole` holds.
+    static void joinLive(ReportsDrawing& whole, Past& past, ReportsDrawing live, ReportTemplate templ);
+    // The drawing of past.from to past.to from its parts before and after past.split.
+    static ReportsDrawing join(ReportsDrawing before, ReportsDrawing live, ReportTemplate templ, Past& past);
+    void scheduleToday();
+    void updateToday();
+    void start(const std::shared_ptr<Reading>& reading);
     void change(const std::function<void(ReportsFilters&)>& edit);
     void schedule();
     void trackerPublished();
@@ -190,6 +214,9 @@ private:
     std::uint64_t serial_ = 0;
     std::shared_ptr<Reading> reading_;  // the worker's, while it reads
     bool rerun_ = false;                // a publication arrived during the read
+    bool todayAfter_ = false;           // a tick arrived during the read
+    bool todayPending_ = false;
+    std::optional<Past> past_;          // of the drawing shown, when today's part can be read alone
     std::vector<QPointer<QThread>> workers_;
     bool pending_ = false;
     bool visible_ = true;
