@@ -24,7 +24,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <set>
 
 namespace {
 
@@ -195,6 +194,7 @@ ReportsDrawing ReportsPageModel::join(ReportsDrawing before, ReportsDrawing live
     past.amountCents = r.amountCents;
     past.totals = whole.totals;
     past.missing = whole.missing;
+    past.projectStatuses = whole.projectStatuses;
     past.table = std::move(whole.table);
     joinLive(whole, past, std::move(live), templ);
     return whole;
@@ -240,6 +240,12 @@ void ReportsPageModel::joinLive(ReportsDrawing& whole, Past& past, ReportsDrawin
     whole.totals = past.totals;
     whole.totals += live.totals;
     whole.missing = past.missing + live.missing;
+    whole.projectStatuses = past.projectStatuses;
+    for (const auto& [project, status] : live.projectStatuses) {
+        const auto [at, added] = whole.projectStatuses.try_emplace(project, status);
+        if (!added)
+            at->second = joinStatus(at->second, status);
+    }
     whole.table = ReportTable::join(templ, past.table, live.table, r);
 }
 
@@ -579,6 +585,7 @@ ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double fro
         d.unpaid.clear();
         return d;
     }
+    d.projectStatuses = projectStatuses(d.report, d.statuses);
     d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
                                   [](const ReportLine& line) { return line.notes.isEmpty(); }));
     return d;
@@ -586,23 +593,27 @@ ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double fro
 
 std::optional<BillingStatus> ReportsPageModel::projectStatus(std::int64_t projectID, const Report& report,
                                                              const BillingStatuses& statuses) {
-    std::set<BillingStatus> found;
-    for (const ReportLine& line : report.lines) {
-        if (line.project.id != projectID)
-            continue;
-        for (const std::int64_t id : line.activityIDs) {
-            const auto it = statuses.find(id);
-            if (it != statuses.end())
-                found.insert(it->second);
-        }
-    }
-    if (found.empty())
-        return std::nullopt;
-    if (found.size() == 1)
-        return *found.begin();
-    if (found.count(BillingStatus::toBill))
-        return BillingStatus::toBill;
-    return BillingStatus::billed;
+    const BillingStatuses all = projectStatuses(report, statuses);
+    const auto found = all.find(projectID);
+    return found == all.end() ? std::nullopt : std::optional(found->second);
+}
+
+BillingStatus ReportsPageModel::joinStatus(BillingStatus a, BillingStatus b) {
+    if (a == b)
+        return a;
+    return a == BillingStatus::toBill || b == BillingStatus::toBill ? BillingStatus::toBill : BillingStatus::billed;
+}
+
+BillingStatuses ReportsPageModel::projectStatuses(const Report& report, const BillingStatuses& statuses) {
+    BillingStatuses out;
+    for (const ReportLine& line : report.lines)
+        for (const std::int64_t id : line.activityIDs)
+            if (const auto it = statuses.find(id); it != statuses.end()) {
+                const auto [at, added] = out.try_emplace(line.project.id, it->second);
+                if (!added)
+                    at->second = joinStatus(at->second, it->second);
+            }
+    return out;
 }
 
 QString ReportsPageModel::workingDaysText(const Report& report) {

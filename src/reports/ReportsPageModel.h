@@ -51,6 +51,7 @@ struct ReportsDrawing {
     std::vector<std::int64_t> toBill;   // what "Marquer comme facturé…" marks
     std::vector<std::int64_t> unpaid;   // what "Marquer comme payé" marks
     int missing = 0;                    // report lines without notes
+    BillingStatuses projectStatuses;    // by project id: the status its pill shows (projectStatus())
 };
 
 // One figure card of the page.
@@ -145,8 +146,14 @@ public:
     // worker thread makes, with a billing store on its own connection.
     static ReportsDrawing tally(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
                                 BillingStatuses statuses, const std::vector<Client>& clients, BillingStore* billing);
+    // One status of the project's activities: that one; several with "to
+    // bill": to bill; several without: billed; none known: none.
     static std::optional<BillingStatus> projectStatus(std::int64_t projectID, const Report& report,
                                                       const BillingStatuses& statuses);
+    // The same for every project of the report, by project id, in one pass.
+    static BillingStatuses projectStatuses(const Report& report, const BillingStatuses& statuses);
+    // The status of activities of statuses `a` and `b` together, as projectStatus() tells it.
+    static BillingStatus joinStatus(BillingStatus a, BillingStatus b);
     static std::vector<ReportFigure> figures(const Report& report);
     // "12", "12 · 1 férié", "11 · 2 fériés".
     static QString workingDaysText(const Report& report);
@@ -188,6 +195,7 @@ private:
         std::int64_t amountCents = 0;
         BillingTotals totals;
         int missing = 0;
+        BillingStatuses projectStatuses;
         ReportTable table;
     };
     // `live`, the drawing from past.split, in place of the one `whole` holds.

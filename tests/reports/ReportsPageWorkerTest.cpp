@@ -323,6 +323,8 @@ TEST_F(ReportsPageWorker, TodaysRecordingUpdatesOnlyTodaysPartOfAPeriodEndingTod
         EXPECT_EQ(d.toBill, expected.toBill) << name;
         EXPECT_EQ(d.unpaid, expected.unpaid) << name;
         EXPECT_EQ(d.missing, expected.missing) << name;
+        EXPECT_EQ(d.projectStatuses, expected.projectStatuses) << name;
+        EXPECT_FALSE(d.projectStatuses.empty()) << name;
         EXPECT_EQ(d.table.headers, expected.table.headers) << name;
         EXPECT_EQ(d.table.rows, expected.table.rows) << name;
         EXPECT_EQ(d.table.totals, expected.table.totals) << name;

@@ -378,7 +378,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     return g.card;
 }
 
-QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
+QWidget* projectTable(const Report& report, const BillingStatuses& projectStatuses) {
     Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110}, 0);
     g.header({say("Client — projet"), say("Statut"), say("Heures"), say("Jours"), say("Tarif"), say("Montant HT")});
     if (report.projects.empty()) {
@@ -407,8 +407,8 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         name->setObjectName(QStringLiteral("projectCell"));
         g.place(name, 0);
         if (row.project.billable)
-            if (const auto status = ReportsPageModel::projectStatus(row.project.id, report, statuses)) {
-                auto* pill = new Pill(Billing::label(*status), statusAccent(*status));
+            if (const auto status = projectStatuses.find(row.project.id); status != projectStatuses.end()) {
+                auto* pill = new Pill(Billing::label(status->second), statusAccent(status->second));
                 pill->setObjectName(QStringLiteral("statusPill"));
                 g.place(pill, 1, Qt::AlignRight);
             }
@@ -660,7 +660,7 @@ void ReportsPage::redraw() {
         if (!d.report.holidays.isEmpty())
             v->addWidget(holidays(d));
         if (f.templ == ReportTemplate::statement) {
-            v->addWidget(ReportsTables::projectTable(d.report, d.statuses));
+            v->addWidget(ReportsTables::projectTable(d.report, d.projectStatuses));
             v->addWidget(ReportsTables::dayTable(d.report));
         } else {
             v->addWidget(ReportsTables::genericTable(d.table, f.durationStyle));

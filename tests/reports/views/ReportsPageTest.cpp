@@ -140,7 +140,8 @@ TEST(ReportsTables, ProjectAndDayRows) {
     line.project = internal;
     line.activityIDs = {7};
     r.lines = {line};
-    std::unique_ptr<QWidget> projects(ReportsTables::projectTable(r, {{7, BillingStatus::paid}}));
+    std::unique_ptr<QWidget> projects(
+        ReportsTables::projectTable(r, ReportsPageModel::projectStatuses(r, {{7, BillingStatus::paid}})));
     QStringList texts;
     for (QLabel* l : projects->findChildren<QLabel*>())
         texts << l->text();
@@ -180,7 +181,8 @@ TEST(ReportsTables, ProjectAndDayRows) {
     billableLine.project = billable;
     billableLine.activityIDs = {8};
     r.lines = {billableLine};
-    std::unique_ptr<QWidget> grey(ReportsTables::projectTable(r, {{8, BillingStatus::nonBillable}}));
+    std::unique_ptr<QWidget> grey(
+        ReportsTables::projectTable(r, ReportsPageModel::projectStatuses(r, {{8, BillingStatus::nonBillable}})));
     const QList<Pill*> status = grey->findChildren<Pill*>(QStringLiteral("statusPill"));
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.front()->accent().soft, Theme::subtle);
