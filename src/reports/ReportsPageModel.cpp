@@ -23,6 +23,9 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <atomic>
 
 namespace {
@@ -63,6 +66,20 @@ std::optional<Client> clientOf(const ReportsFilters& filters, const std::vector<
     if (found == clients.end())
         return std::nullopt;
     return *found;
+}
+
+// A year's drawing holds a hundred thousand items: one replaced or left goes on
+// a worker, which frees it there and hands the freed pages back to the system
+// (the allocator keeps them otherwise, and the program would stay as large as
+// its largest drawing).
+void dropLater(ReportsDrawing drawing) {
+    auto gone = std::make_shared<ReportsDrawing>(std::move(drawing));
+    QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable {
+        gone.reset();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
 }
 
 }
@@ -255,6 +272,9 @@ ReportsPageModel::~ReportsPageModel() {
     for (const QPointer<QThread>& worker : workers_)
         if (worker)
             worker->wait();
+    // The page left: its drawing is freed as a replaced one is.
+    dropLater(std::move(drawing_));
+    past_.reset();
 }
 
 void ReportsPageModel::stopReading() {
@@ -418,10 +438,7 @@ void ReportsPageModel::deliver(std::uint64_t serial, std::shared_ptr<Reading> re
 }
 
 void ReportsPageModel::show(ReportsDrawing drawing) {
-    // A year's drawing holds a hundred thousand items: the one replaced goes
-    // on a worker, which frees it there.
-    auto replaced = std::make_shared<ReportsDrawing>(std::exchange(drawing_, std::move(drawing)));
-    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    dropLater(std::exchange(drawing_, std::move(drawing)));
     ready_ = true;
     // A client that disappeared: the report already covers all clients.
     if (filters_.clientID && !drawing_.client && !drawing_.error)
