@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollArea>
 #include <QThread>
 #include <QThreadPool>
 #include <cstdio>
@@ -263,10 +264,14 @@ int main(int argc, char** argv) {
         const double before = residentMB();
         resetPeak();
         {
-            ReportsPage view(services, ReportTemplate::statement);
-            view.resize(1240, 900);
-            view.show();
-            ReportsPageModel& page = view.model();
+            // Scrolled as the window shows its pages: only what is in view is painted.
+            QScrollArea area;
+            area.setWidgetResizable(true);
+            area.resize(1240, 900);
+            auto* view = new ReportsPage(services, ReportTemplate::statement);
+            area.setWidget(view);
+            area.show();
+            ReportsPageModel& page = view->model();
             drawn("page view, this month (to leave)", page, [&] { QCoreApplication::processEvents(); });
             ReportsFilters f = page.filters();
             f.period = ReportPeriod::custom;
