@@ -213,6 +213,12 @@ ReportsDrawing ReportsPageModel::join(ReportsDrawing before, ReportsDrawing live
     past.missing = whole.missing;
     past.projectStatuses = whole.projectStatuses;
     past.table = std::move(whole.table);
+    // Room for a day of ticks: growing a period's lists on the main thread
+    // would move every item of the period.
+    constexpr std::size_t room = 20000;
+    r.items.reserve(past.items + live.report.items.size() + room);
+    whole.toBill.reserve(past.toBill + live.toBill.size() + room);
+    whole.unpaid.reserve(past.unpaid + live.unpaid.size() + room);
     joinLive(whole, past, std::move(live), templ);
     return whole;
 }
