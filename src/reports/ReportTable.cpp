@@ -21,6 +21,12 @@ QString subtitleOf(const Report& report) {
            report.periodLabel();
 }
 
+void statementTotals(ReportTable& t, const Report& report, double seconds) {
+    t.totals = std::vector<TableCell>{
+        TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(seconds),
+        TableCell::makeNumber(report.billedDays),  {}, {}, {}, TableCell::makeMoney(report.amountCents)};
+}
+
 void statement(ReportTable& t, const Report& report, const BillingStatuses& statuses, BillingStore* billing) {
     t.title = Reports::tr("Relevé d'activité");
     t.headers = {Reports::tr("Date"),  Reports::tr("Client"),    Reports::tr("Projet"), Reports::tr("Description"),
@@ -46,9 +52,7 @@ void statement(ReportTable& t, const Report& report, const BillingStatuses& stat
             p.billable ? TableCell::makeMoney(line.amountCents) : TableCell::makeEmpty(),
         });
     }
-    t.totals = std::vector<TableCell>{
-        TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(seconds),
-        TableCell::makeNumber(report.billedDays),  {}, {}, {}, TableCell::makeMoney(report.amountCents)};
+    statementTotals(t, report, seconds);
 }
 
 void timesheet(ReportTable& t, const Report& report) {
@@ -120,6 +124,14 @@ struct GroupKey {
 
 size_t qHash(const GroupKey& k, size_t seed = 0) { return qHashMulti(seed, k.kind, k.name, k.project); }
 
+void detailTotals(ReportTable& t) {
+    double all = 0;
+    for (const std::vector<TableCell>& row : t.rows)
+        all += row[4].value;
+    t.totals =
+        std::vector<TableCell>{TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
+}
+
 void detail(ReportTable& t, const Report& report) {
     enum Kind { privateKind, site, document, away, app };
     const QString words[] = {Reports::tr("Privé"), Reports::tr("Site"), Reports::tr("Document"),
@@ -163,15 +175,35 @@ void detail(ReportTable& t, const Report& report) {
     t.title = Reports::tr("Détail par appli, site et document");
     t.headers = {Reports::tr("Type"), Reports::tr("Appli, site ou document"), Reports::tr("Catégorie"),
                  Reports::tr("Projet"), Reports::tr("Durée")};
-    double all = 0;
-    for (const Group& g : groups) {
+    for (const Group& g : groups)
         t.rows.push_back({TableCell::makeText(words[g.kind]), TableCell::makeText(g.name),
                           TableCell::makeText(g.category), TableCell::makeText(g.project),
                           TableCell::makeDuration(g.seconds)});
-        all += g.seconds;
+    detailTotals(t);
+}
+
+// Two spans' detail rows as one: a group of both spans (same kind, name and
+// project) keeps the first span's place and category, with both durations.
+void joinDetail(ReportTable& t, const ReportTable& past, const ReportTable& live) {
+    t.rows = past.rows;
+    QHash<QStringList, std::size_t> rowOf;
+    const auto key = [](const std::vector<TableCell>& row) {
+        return QStringList{row[0].text, row[1].text, row[3].text};
+    };
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        rowOf.insert(key(t.rows[i]), i);
+    for (const std::vector<TableCell>& row : live.rows) {
+        const auto found = rowOf.constFind(key(row));
+        if (found == rowOf.constEnd()) {
+            rowOf.insert(key(row), t.rows.size());
+            t.rows.push_back(row);
+        } else {
+            t.rows[*found][4].value += row[4].value;
+        }
     }
-    t.totals =
-        std::vector<TableCell>{TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
+    std::stable_sort(t.rows.begin(), t.rows.end(),
+                     [](const auto& a, const auto& b) { return a[4].value > b[4].value; });
+    detailTotals(t);
 }
 
 void notes(ReportTable& t, const Report& report) {
@@ -199,6 +231,29 @@ ReportTable ReportTable::make(ReportTemplate t, const Report& report, const Bill
     case ReportTemplate::timesheet: timesheet(table, report); break;
     case ReportTemplate::detail: detail(table, report); break;
     case ReportTemplate::notes: notes(table, report); break;
+    }
+    return table;
+}
+
+ReportTable ReportTable::join(ReportTemplate t, const ReportTable& past, const ReportTable& live,
+                              const Report& whole) {
+    if (t == ReportTemplate::timesheet)
+        return make(t, whole, {}, nullptr);  // its columns and sums come from the lines alone
+    ReportTable table;
+    table.title = live.title;
+    table.headers = live.headers;
+    table.subtitle = subtitleOf(whole);
+    if (t == ReportTemplate::detail) {
+        joinDetail(table, past, live);
+        return table;
+    }
+    table.rows = past.rows;
+    table.rows.insert(table.rows.end(), live.rows.begin(), live.rows.end());
+    if (t == ReportTemplate::statement) {
+        double seconds = 0;
+        for (const ReportLine& line : whole.lines)
+            seconds += line.seconds;
+        statementTotals(table, whole, seconds);
     }
     return table;
 }

@@ -33,6 +33,10 @@ struct ReportTable {
     // `billing` gives the statement's invoice numbers; none leaves them empty.
     static ReportTable make(ReportTemplate t, const Report& report, const BillingStatuses& statuses,
                             BillingStore* billing);
+    // The table of a report made of two spans, from the tables of each and the
+    // whole report: `past`'s rows, then `live`'s, with their totals; detail
+    // groups met in both are summed.
+    static ReportTable join(ReportTemplate t, const ReportTable& past, const ReportTable& live, const Report& whole);
     // One status of the line's activities: that one; several with "to bill": to
     // bill; several without: billed; none known: none.
     static std::optional<BillingStatus> lineStatus(const ReportLine& line, const BillingStatuses& statuses);

@@ -23,8 +23,10 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <atomic>
-#include <set>
 
 namespace {
 
@@ -66,6 +68,20 @@ std::optional<Client> clientOf(const ReportsFilters& filters, const std::vector<
     return *found;
 }
 
+// A year's drawing holds a hundred thousand items: one replaced or left goes on
+// a worker, which frees it there and hands the freed pages back to the system
+// (the allocator keeps them otherwise, and the program would stay as large as
+// its largest drawing).
+void dropLater(ReportsDrawing drawing) {
+    auto gone = std::make_shared<ReportsDrawing>(std::move(drawing));
+    QThreadPool::globalInstance()->start([gone = std::move(gone)]() mutable {
+        gone.reset();
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+    });
+}
+
 }
 
 ReportsPageModel::ReportsPageModel(const Stores& stores, ReportTemplate templ, QObject* parent)
@@ -100,6 +116,11 @@ ReportsPageModel::ReportsPageModel(const Stores& stores, ReportTemplate templ, Q
 struct ReportsPageModel::Reading {
     double from = 0;
     double to = 0;
+    // A period running into today: the day, and the part of the period read
+    // and drawn apart so that a tick can read it alone.
+    std::optional<double> today;
+    std::optional<Past> past;
+    std::optional<double> liveFrom;  // only the period from there is read: a tick's reading
     ReportsFilters filters;
     std::vector<Client> clients;
     Workspace::SpanRead span;
@@ -111,12 +132,12 @@ struct ReportsPageModel::Reading {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            std::vector<Classified> items = span.billedIn(db, from, to, &cancel);
+            std::vector<Classified> items = span.billedIn(db, liveFrom.value_or(from), to, &cancel);
             if (!cancel) {
                 BillingStore billing(&db);
                 BillingStatuses statuses = billing.statuses(items);
                 if (!cancel)
-                    drawing = tally(filters, from, to, std::move(items), std::move(statuses), clients, &billing);
+                    drawing = make(std::move(items), std::move(statuses), billing);
             }
             db.execute(QStringLiteral("COMMIT"));
         } catch (const DatabaseError& e) {
@@ -124,7 +145,132 @@ struct ReportsPageModel::Reading {
             error = e.description();
         }
     }
+
+    ReportsDrawing make(std::vector<Classified> items, BillingStatuses statuses, BillingStore& billing) {
+        if (liveFrom)
+            return tally(filters, *liveFrom, to, std::move(items), std::move(statuses), clients, &billing);
+        if (!today)
+            return tally(filters, from, to, std::move(items), std::move(statuses), clients, &billing);
+        // Today's part starts at the earliest day whose run goes on into it.
+        // The items come in order of start.
+        const ProgramCalendar cal = Format::calendar();
+        double split = std::max(from, *today);
+        for (bool moved = true; moved && split > from;) {
+            moved = false;
+            for (const Classified& item : items)
+                if ((item.activity.start >= split || item.activity.end > split) && item.billedAt() < split) {
+                    split = std::max(from, cal.startOfDay(item.billedAt()));
+                    moved = true;
+                }
+        }
+        const auto first = std::find_if(items.begin(), items.end(),
+                                        [&](const Classified& item) { return item.activity.start >= split; });
+        std::vector<Classified> liveItems(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+        items.erase(first, items.end());
+        BillingStatuses liveStatuses;
+        for (const Classified& item : liveItems)
+            if (auto node = statuses.extract(item.id()))
+                liveStatuses.insert(std::move(node));
+        past.emplace();
+        past->from = from;
+        past->to = to;
+        past->today = *today;
+        past->split = split;
+        ReportsDrawing before;
+        if (split > from)
+            before = tally(filters, from, split, std::move(items), std::move(statuses), clients, &billing);
+        ReportsDrawing after = tally(filters, split, to, std::move(liveItems), std::move(liveStatuses), clients, &billing);
+        if (before.error || after.error) {
+            past.reset();
+            return before.error ? std::move(before) : std::move(after);
+        }
+        return join(std::move(before), std::move(after), filters.templ, *past);
+    }
 };
+
+ReportsDrawing ReportsPageModel::join(ReportsDrawing before, ReportsDrawing live, ReportTemplate templ, Past& past) {
+    ReportsDrawing whole = std::move(before);
+    whole.from = past.from;
+    whole.to = past.to;
+    whole.client = live.client;
+    Report& r = whole.report;
+    r.from = past.from;
+    r.to = past.to;
+    r.client = live.report.client;
+    // An open-ended period with nothing before the split still has one day there.
+    std::erase_if(r.daily, [&](const DayTotal& d) { return d.day >= past.split; });
+    past.lines = r.lines.size();
+    past.items = r.items.size();
+    past.daily = r.daily.size();
+    past.toBill = whole.toBill.size();
+    past.unpaid = whole.unpaid.size();
+    past.projects = r.projects;
+    past.active = r.active;
+    past.billable = r.billable;
+    past.billedDays = r.billedDays;
+    past.amountCents = r.amountCents;
+    past.totals = whole.totals;
+    past.missing = whole.missing;
+    past.projectStatuses = whole.projectStatuses;
+    past.table = std::move(whole.table);
+    // Room for a day of ticks: growing a period's lists on the main thread
+    // would move every item of the period.
+    constexpr std::size_t room = 20000;
+    r.items.reserve(past.items + live.report.items.size() + room);
+    whole.toBill.reserve(past.toBill + live.toBill.size() + room);
+    whole.unpaid.reserve(past.unpaid + live.unpaid.size() + room);
+    joinLive(whole, past, std::move(live), templ);
+    return whole;
+}
+
+void ReportsPageModel::joinLive(ReportsDrawing& whole, Past& past, ReportsDrawing live, ReportTemplate templ) {
+    const auto replace = [](auto& kept, std::size_t size, auto& added) {
+        kept.erase(kept.begin() + std::ptrdiff_t(size), kept.end());
+        kept.insert(kept.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    };
+    Report& r = whole.report;
+    Report& l = live.report;
+    replace(r.lines, past.lines, l.lines);
+    replace(r.items, past.items, l.items);
+    replace(r.daily, past.daily, l.daily);
+    replace(whole.toBill, past.toBill, live.toBill);
+    replace(whole.unpaid, past.unpaid, live.unpaid);
+    for (const std::int64_t id : past.liveStatuses)
+        whole.statuses.erase(id);
+    past.liveStatuses.clear();
+    for (auto& [id, status] : live.statuses) {
+        past.liveStatuses.push_back(id);
+        whole.statuses.insert_or_assign(id, status);
+    }
+    r.active = past.active + l.active;
+    r.billable = past.billable + l.billable;
+    r.billedDays = past.billedDays + l.billedDays;
+    r.amountCents = past.amountCents + l.amountCents;
+    r.projects = past.projects;
+    for (const ReportProjectRow& row : l.projects) {
+        const auto found = std::find_if(r.projects.begin(), r.projects.end(),
+                                        [&](const ReportProjectRow& p) { return p.id() == row.id(); });
+        if (found == r.projects.end()) {
+            r.projects.push_back(row);
+            continue;
+        }
+        found->seconds += row.seconds;
+        found->days += row.days;
+        found->amountCents += row.amountCents;
+    }
+    std::stable_sort(r.projects.begin(), r.projects.end(),
+                     [](const ReportProjectRow& a, const ReportProjectRow& b) { return a.seconds > b.seconds; });
+    whole.totals = past.totals;
+    whole.totals += live.totals;
+    whole.missing = past.missing + live.missing;
+    whole.projectStatuses = past.projectStatuses;
+    for (const auto& [project, status] : live.projectStatuses) {
+        const auto [at, added] = whole.projectStatuses.try_emplace(project, status);
+        if (!added)
+            at->second = joinStatus(at->second, status);
+    }
+    whole.table = ReportTable::join(templ, past.table, live.table, r);
+}
 
 ReportsPageModel::~ReportsPageModel() {
     stopReading();
@@ -132,6 +278,9 @@ ReportsPageModel::~ReportsPageModel() {
     for (const QPointer<QThread>& worker : workers_)
         if (worker)
             worker->wait();
+    // The page left: its drawing is freed as a replaced one is.
+    dropLater(std::move(drawing_));
+    past_.reset();
 }
 
 void ReportsPageModel::stopReading() {
@@ -178,9 +327,10 @@ void ReportsPageModel::recompute() {
     stale_ = false;
     rerun_ = false;
     computed_ = true;
+    todayPending_ = false;
+    todayAfter_ = false;
     ++recomputations_;
     stopReading();
-    const std::uint64_t serial = ++serial_;
     const double now = Clock::shared().now();
     const auto [from, to] = ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
     std::optional<Workspace::SpanRead> span;
@@ -189,15 +339,24 @@ void ReportsPageModel::recompute() {
         span = stores_.workspace->spanRead(readFrom, readTo);
     }
     if (!span) {
+        ++serial_;
+        past_.reset();
         show(compute(filters_, now, stores_));
         return;
     }
     auto reading = std::make_shared<Reading>();
     reading->from = from;
     reading->to = to;
+    if (to > now)
+        reading->today = Format::calendar().startOfDay(now);
     reading->filters = filters_;
     reading->clients = clients();
     reading->span = std::move(*span);
+    start(reading);
+}
+
+void ReportsPageModel::start(const std::shared_ptr<Reading>& reading) {
+    const std::uint64_t serial = ++serial_;
     reading_ = reading;
     QThread* worker = QThread::create([this, reading, serial] {
         reading->run();
@@ -213,30 +372,79 @@ void ReportsPageModel::recompute() {
     worker->start(QThread::LowPriority);
 }
 
+void ReportsPageModel::scheduleToday() {
+    if (!visible_) {
+        stale_ = true;
+        return;
+    }
+    if (reading_) {
+        todayAfter_ = true;
+        return;
+    }
+    if (pending_ || todayPending_)
+        return;
+    todayPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (todayPending_)
+            updateToday();
+    });
+}
+
+void ReportsPageModel::updateToday() {
+    todayPending_ = false;
+    todayAfter_ = false;
+    const double now = Clock::shared().now();
+    std::optional<Workspace::SpanRead> span;
+    if (past_ && past_->today == Format::calendar().startOfDay(now) && stores_.workspace) {
+        const auto [readFrom, readTo] = stores_.workspace->billingSpan(past_->split, past_->to);
+        span = stores_.workspace->spanRead(readFrom, readTo);
+    }
+    if (!span) {
+        // Another day: the part before today has grown.
+        recompute();
+        return;
+    }
+    auto reading = std::make_shared<Reading>();
+    reading->from = past_->from;
+    reading->to = past_->to;
+    reading->liveFrom = past_->split;
+    reading->filters = filters_;
+    reading->clients = clients();
+    reading->span = std::move(*span);
+    start(reading);
+}
+
 void ReportsPageModel::deliver(std::uint64_t serial, std::shared_ptr<Reading> reading) {
     if (serial != serial_)
         return;  // replaced by a newer computation
     reading_.reset();
     if (stores_.workspace)
         stores_.workspace->keep(std::move(reading->span));
-    if (reading->error) {
-        qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(*reading->error));
-        show(failed(reading->from, reading->to, *reading->error, clients()));
+    if (reading->error || (reading->liveFrom && reading->drawing.error)) {
+        const QString error = reading->error ? *reading->error : *reading->drawing.error;
+        qCCritical(logWorkspace, "Lecture impossible : %s", qUtf8Printable(error));
+        past_.reset();
+        show(failed(reading->from, reading->to, error, clients()));
+    } else if (reading->liveFrom) {
+        // Only today's part changed: the rest of the drawing stays where it is.
+        joinLive(drawing_, *past_, std::move(reading->drawing), filters_.templ);
+        Q_EMIT drawn();
     } else {
+        past_ = std::move(reading->past);
         ReportsDrawing drawing = std::move(reading->drawing);
         drawing.report.addHolidays();
         show(std::move(drawing));
     }
-    // Publications that arrived during the read: one more computation.
+    // Publications that arrived during the read: one more computation; ticks
+    // alone: one more reading of today.
     if (rerun_)
         schedule();
+    else if (todayAfter_)
+        scheduleToday();
 }
 
 void ReportsPageModel::show(ReportsDrawing drawing) {
-    // A year's drawing holds a hundred thousand items: the one replaced goes
-    // on a worker, which frees it there.
-    auto replaced = std::make_shared<ReportsDrawing>(std::exchange(drawing_, std::move(drawing)));
-    QThreadPool::globalInstance()->start([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    dropLater(std::exchange(drawing_, std::move(drawing)));
     ready_ = true;
     // A client that disappeared: the report already covers all clients.
     if (filters_.clientID && !drawing_.client && !drawing_.error)
@@ -273,7 +481,7 @@ void ReportsPageModel::schedule() {
 
 void ReportsPageModel::trackerPublished() {
     // A period that ended before now, and is the one drawn, cannot change with
-    // the current activity.
+    // the current activity; one that runs into today changes only from today.
     // The span being read counts as the one drawn.
     const bool known = reading_ || (ready_ && !drawing_.error);
     if (known) {
@@ -282,8 +490,14 @@ void ReportsPageModel::trackerPublished() {
             ReportPeriods::interval(filters_.period, now, filters_.customStart, filters_.customEnd);
         const double drawnFrom = reading_ ? reading_->from : drawing_.from;
         const double drawnTo = reading_ ? reading_->to : drawing_.to;
-        if (from == drawnFrom && to == drawnTo && to <= now)
-            return;
+        if (from == drawnFrom && to == drawnTo) {
+            if (to <= now)
+                return;
+            if (reading_ ? reading_->today || reading_->liveFrom : past_.has_value()) {
+                scheduleToday();
+                return;
+            }
+        }
     }
     schedule();
 }
@@ -394,6 +608,7 @@ ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double fro
         d.unpaid.clear();
         return d;
     }
+    d.projectStatuses = projectStatuses(d.report, d.statuses);
     d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
                                   [](const ReportLine& line) { return line.notes.isEmpty(); }));
     return d;
@@ -401,23 +616,27 @@ ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double fro
 
 std::optional<BillingStatus> ReportsPageModel::projectStatus(std::int64_t projectID, const Report& report,
                                                              const BillingStatuses& statuses) {
-    std::set<BillingStatus> found;
-    for (const ReportLine& line : report.lines) {
-        if (line.project.id != projectID)
-            continue;
-        for (const std::int64_t id : line.activityIDs) {
-            const auto it = statuses.find(id);
-            if (it != statuses.end())
-                found.insert(it->second);
-        }
-    }
-    if (found.empty())
-        return std::nullopt;
-    if (found.size() == 1)
-        return *found.begin();
-    if (found.count(BillingStatus::toBill))
-        return BillingStatus::toBill;
-    return BillingStatus::billed;
+    const BillingStatuses all = projectStatuses(report, statuses);
+    const auto found = all.find(projectID);
+    return found == all.end() ? std::nullopt : std::optional(found->second);
+}
+
+BillingStatus ReportsPageModel::joinStatus(BillingStatus a, BillingStatus b) {
+    if (a == b)
+        return a;
+    return a == BillingStatus::toBill || b == BillingStatus::toBill ? BillingStatus::toBill : BillingStatus::billed;
+}
+
+BillingStatuses ReportsPageModel::projectStatuses(const Report& report, const BillingStatuses& statuses) {
+    BillingStatuses out;
+    for (const ReportLine& line : report.lines)
+        for (const std::int64_t id : line.activityIDs)
+            if (const auto it = statuses.find(id); it != statuses.end()) {
+                const auto [at, added] = out.try_emplace(line.project.id, it->second);
+                if (!added)
+                    at->second = joinStatus(at->second, it->second);
+            }
+    return out;
 }
 
 QString ReportsPageModel::workingDaysText(const Report& report) {

@@ -51,6 +51,7 @@ struct ReportsDrawing {
     std::vector<std::int64_t> toBill;   // what "Marquer comme facturé…" marks
     std::vector<std::int64_t> unpaid;   // what "Marquer comme payé" marks
     int missing = 0;                    // report lines without notes
+    BillingStatuses projectStatuses;    // by project id: the status its pill shows (projectStatus())
 };
 
 // One figure card of the page.
@@ -145,8 +146,14 @@ public:
     // worker thread makes, with a billing store on its own connection.
     static ReportsDrawing tally(const ReportsFilters& filters, double from, double to, std::vector<Classified> items,
                                 BillingStatuses statuses, const std::vector<Client>& clients, BillingStore* billing);
+    // One status of the project's activities: that one; several with "to
+    // bill": to bill; several without: billed; none known: none.
     static std::optional<BillingStatus> projectStatus(std::int64_t projectID, const Report& report,
                                                       const BillingStatuses& statuses);
+    // The same for every project of the report, by project id, in one pass.
+    static BillingStatuses projectStatuses(const Report& report, const BillingStatuses& statuses);
+    // The status of activities of statuses `a` and `b` together, as projectStatus() tells it.
+    static BillingStatus joinStatus(BillingStatus a, BillingStatus b);
     static std::vector<ReportFigure> figures(const Report& report);
     // "12", "12 · 1 férié", "11 · 2 fériés".
     static QString workingDaysText(const Report& report);
@@ -173,6 +180,31 @@ Q_SIGNALS:
 
 private:
     struct Reading;
+    // What a drawing of a period running into today holds before `split`,
+    // which today's recording cannot change: a tick reads and tallies the
+    // period from `split` alone and puts it in place of the drawing's former one.
+    struct Past {
+        double from = 0;
+        double to = 0;
+        double today = 0;  // the day the drawing was read on
+        double split = 0;  // today's start, or that of an earlier day whose run goes on into it
+        std::size_t lines = 0, items = 0, daily = 0, toBill = 0, unpaid = 0;
+        std::vector<std::int64_t> liveStatuses;  // the ids of the part from `split` in the drawing's statuses
+        std::vector<ReportProjectRow> projects;
+        double active = 0, billable = 0, billedDays = 0;
+        std::int64_t amountCents = 0;
+        BillingTotals totals;
+        int missing = 0;
+        BillingStatuses projectStatuses;
+        ReportTable table;
+    };
+    // `live`, the drawing from past.split, in place of the one `whole` holds.
+    static void joinLive(ReportsDrawing& whole, Past& past, ReportsDrawing live, ReportTemplate templ);
+    // The drawing of past.from to past.to from its parts before and after past.split.
+    static ReportsDrawing join(ReportsDrawing before, ReportsDrawing live, ReportTemplate templ, Past& past);
+    void scheduleToday();
+    void updateToday();
+    void start(const std::shared_ptr<Reading>& reading);
     void change(const std::function<void(ReportsFilters&)>& edit);
     void schedule();
     void trackerPublished();
@@ -190,6 +222,9 @@ private:
     std::uint64_t serial_ = 0;
     std::shared_ptr<Reading> reading_;  // the worker's, while it reads
     bool rerun_ = false;                // a publication arrived during the read
+    bool todayAfter_ = false;           // a tick arrived during the read
+    bool todayPending_ = false;
+    std::optional<Past> past_;          // of the drawing shown, when today's part can be read alone
     std::vector<QPointer<QThread>> workers_;
     bool pending_ = false;
     bool visible_ = true;

@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "TempDatabase.h"
 
+#include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
@@ -72,7 +73,28 @@ protected:
     }
     void TearDown() override { Clock::setShared(nullptr); }
 
-    ReportsPageModel::Stores stores() { return {&workspace, &projects, &billing, nullptr, &catalog}; }
+    ReportsPageModel::Stores stores(ActivityTracker* tracker = nullptr) {
+        return {&workspace, &projects, &billing, tracker, &catalog};
+    }
+
+    // A row recorded now, as the recorder's tick writes it.
+    void record(double start, double end, const QString& title) {
+        Activity a;
+        a.start = start;
+        a.end = end;
+        a.bundleID = QStringLiteral("com.microsoft.vscode");
+        a.appName = QStringLiteral("Code");
+        a.title = title;
+        store.insert(a);
+    }
+
+    // Publications handled, and any reading they started delivered.
+    static void publish(ActivityTracker& tracker, ReportsPageModel& model) {
+        Q_EMIT tracker.currentChanged();
+        for (int i = 0; i < 5 && !model.computing(); ++i)
+            QCoreApplication::processEvents();
+        settle(model);
+    }
 
     static ReportsFilters custom(double from, double to) {
         ReportsFilters f;
@@ -242,4 +264,94 @@ TEST_F(ReportsPageWorker, AFailedReadOnTheWorkerShowsTheErrorAndOffersNothing) {
     EXPECT_TRUE(d.report.lines.empty());
     EXPECT_TRUE(model.csvExport().name.isEmpty());
     EXPECT_TRUE(model.dataExport(QStringLiteral("xlsx")).bytes.isEmpty());
+}
+
+TEST_F(ReportsPageWorker, TodaysRecordingUpdatesOnlyTodaysPartOfAPeriodEndingToday) {
+    ActivityTracker tracker(nullptr);
+    struct Case {
+        ReportTemplate templ;
+        std::optional<std::int64_t> client;
+        StatusFilter filter;
+    };
+    std::vector<Case> cases;
+    for (const ReportTemplate templ : ReportTemplates::all())
+        cases.push_back({templ, std::nullopt, StatusFilter::all});
+    cases.push_back({ReportTemplate::statement, clientID, StatusFilter::all});
+    cases.push_back({ReportTemplate::statement, std::nullopt, StatusFilter::toBill});
+    ASSERT_TRUE(billing.mark(std::vector<std::int64_t>{2, 4, 6}, BillingStatus::paid, std::nullopt));
+    double next = at(2026, 11, 18, 9);
+    for (const Case& c : cases) {
+        const std::string name = ReportTemplates::rawValue(c.templ).toStdString();
+        ReportsPageModel model(stores(&tracker), c.templ);
+        ReportsFilters f = custom(day(2026, 10, 1), day(2026, 11, 18));
+        f.templ = c.templ;
+        f.clientID = c.client;
+        f.statusFilter = c.filter;
+        model.setFilters(f);
+        settle(model);
+        ASSERT_TRUE(model.ready());
+        const int built = model.recomputations();
+        Count drawn(model);
+
+        // Three ticks, each with a minute of today written, project time or not.
+        for (int tick = 0; tick < 3; ++tick, next += 60) {
+            record(next, next + 60, tick == 1 ? QStringLiteral("notes") : QStringLiteral("Karvel 1"));
+            publish(tracker, model);
+            EXPECT_EQ(drawn.count, tick + 1) << name;
+        }
+        EXPECT_EQ(model.recomputations(), built) << name << ": the weeks before today are not built again";
+
+        Workspace here{&store, catalog, projects};
+        const ReportsDrawing expected =
+            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing& d = model.drawing();
+        ASSERT_FALSE(d.error) << name;
+        EXPECT_EQ(d.from, expected.from) << name;
+        EXPECT_EQ(d.to, expected.to) << name;
+        EXPECT_EQ(d.report.items.size(), expected.report.items.size()) << name;
+        EXPECT_EQ(d.report.lines, expected.report.lines) << name;
+        EXPECT_EQ(d.report.projects, expected.report.projects) << name;
+        EXPECT_EQ(d.report.daily.size(), expected.report.daily.size()) << name;
+        EXPECT_EQ(d.report.daily.back().active, expected.report.daily.back().active) << name;
+        EXPECT_GT(d.report.daily.back().active, 0) << name;
+        EXPECT_EQ(d.report.active, expected.report.active) << name;
+        EXPECT_EQ(d.report.amountCents, expected.report.amountCents) << name;
+        EXPECT_EQ(d.report.billedDays, expected.report.billedDays) << name;
+        EXPECT_EQ(d.report.workingDays, expected.report.workingDays) << name;
+        EXPECT_EQ(d.statuses, expected.statuses) << name;
+        EXPECT_EQ(d.totals, expected.totals) << name;
+        EXPECT_EQ(d.toBill, expected.toBill) << name;
+        EXPECT_EQ(d.unpaid, expected.unpaid) << name;
+        EXPECT_EQ(d.missing, expected.missing) << name;
+        EXPECT_EQ(d.projectStatuses, expected.projectStatuses) << name;
+        EXPECT_FALSE(d.projectStatuses.empty()) << name;
+        EXPECT_EQ(d.table.headers, expected.table.headers) << name;
+        EXPECT_EQ(d.table.rows, expected.table.rows) << name;
+        EXPECT_EQ(d.table.totals, expected.table.totals) << name;
+        EXPECT_EQ(d.table.subtitle, expected.table.subtitle) << name;
+
+        // A change of the stores may touch any day: the whole period is built again.
+        workspace.publishChange();
+        for (int i = 0; i < 5 && !model.computing(); ++i)
+            QCoreApplication::processEvents();
+        settle(model);
+        EXPECT_EQ(model.recomputations(), built + 1) << name;
+    }
+}
+
+TEST_F(ReportsPageWorker, TicksDuringTheFirstReadOfAPeriodEndingTodayDoNotReadItAgain) {
+    ActivityTracker tracker(nullptr);
+    ReportsPageModel model(stores(&tracker), ReportTemplate::statement);
+    model.setFilters(custom(day(2026, 10, 1), day(2026, 11, 18)));
+    ASSERT_TRUE(model.computing());
+    const int before = model.recomputations();
+    record(at(2026, 11, 18, 9), at(2026, 11, 18, 9, 1), QStringLiteral("Karvel 2"));
+    for (int i = 0; i < 5; ++i)
+        Q_EMIT tracker.currentChanged();
+    settle(model);
+    for (int i = 0; i < 5 && !model.computing(); ++i)
+        QCoreApplication::processEvents();
+    settle(model);
+    EXPECT_EQ(model.recomputations(), before);
+    EXPECT_GT(model.drawing().report.daily.back().active, 0) << "the row written during the read is shown";
 }

@@ -252,7 +252,7 @@ ProjectsView::ProjectsView(const ShellServices& services, QWidget* parent) : QWi
     if (services_.catalog)
         connect(services_.catalog, &Catalog::changed, this, &ProjectsView::scheduleRebuild);
     if (services_.tracker)
-        connect(services_.tracker, &ActivityTracker::currentChanged, this, &ProjectsView::scheduleRebuild);
+        connect(services_.tracker, &ActivityTracker::currentChanged, this, &ProjectsView::trackerChanged);
     rebuild();
 }
 
@@ -291,7 +291,15 @@ void ProjectsView::scheduleRebuild() {
     });
 }
 
+void ProjectsView::trackerChanged() {
+    const double now = Clock::shared().now();
+    if (lastRebuild_ && now >= *lastRebuild_ && now - *lastRebuild_ < trackerInterval)
+        return;
+    scheduleRebuild();
+}
+
 void ProjectsView::rebuild() {
+    lastRebuild_ = Clock::shared().now();
     auto* layout = static_cast<QVBoxLayout*>(body_->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();

@@ -3,6 +3,7 @@
 #include "projects/ProjectsPage.h"
 
 #include <QWidget>
+#include <optional>
 
 class HowItWorks;
 class ProjectTotalsTask;
@@ -39,6 +40,7 @@ protected:
 
 private:
     void scheduleRebuild();
+    void trackerChanged();
     void rebuild();
 
     ShellServices services_;
@@ -48,4 +50,8 @@ private:
     HowItWorks* howTo_ = nullptr;
     QWidget* body_ = nullptr;
     bool pending_ = false;
+    // The rows show whole minutes of the week: the recorder's ticks rebuild
+    // them at most once a minute.
+    static constexpr double trackerInterval = 60;
+    std::optional<double> lastRebuild_;
 };

@@ -43,8 +43,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -100,6 +103,29 @@ QWidget* divider() {
     return line;
 }
 
+// Stands for the rows of a table not made yet, at their height. Once painted
+// (scrolled into view) it has the next rows made, after the paint has returned.
+class RowsToCome final : public QWidget {
+public:
+    RowsToCome() { setObjectName(QStringLiteral("rowsToCome")); }
+    void setMore(std::function<void()> more) { more_ = std::move(more); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (asked_)
+            return;
+        asked_ = true;
+        QTimer::singleShot(0, this, [this] {
+            asked_ = false;
+            more_();
+        });
+    }
+
+private:
+    std::function<void()> more_;
+    bool asked_ = false;
+};
+
 // A card holding a title line, a divider and a grid of rows, each followed by an
 // indented divider; the header row on the quiet fill. A column with a width has
 // it whatever the rows (its header holds it, an empty table too) and stands at
@@ -110,9 +136,10 @@ struct Grid {
     QGridLayout* grid = new QGridLayout;
     int row = 0;
     std::vector<int> widths;  // 0: flexible
+    int spacing = 0;
 
-    Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int spacing)
-        : widths(std::move(columnWidths)) {
+    Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing)
+        : widths(std::move(columnWidths)), spacing(columnSpacing) {
         card->setObjectName(QStringLiteral("reportTable"));
         card->contentLayout()->setSpacing(0);
         auto* head = new QHBoxLayout;
@@ -126,14 +153,17 @@ struct Grid {
         }
         card->contentLayout()->addLayout(head);
         card->contentLayout()->addWidget(divider());
-        grid->setContentsMargins(0, 0, 0, 8);
-        grid->setHorizontalSpacing(spacing);
-        grid->setVerticalSpacing(0);
-        grid->setColumnMinimumWidth(0, 20 - spacing);
-        grid->setColumnMinimumWidth(last(), 20 - spacing);
-        for (std::size_t i = 0; i < widths.size(); ++i)
-            grid->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
+        columns(grid);
         card->contentLayout()->addLayout(grid);
+    }
+    void columns(QGridLayout* layout) const {
+        layout->setContentsMargins(0, 0, 0, 8);
+        layout->setHorizontalSpacing(spacing);
+        layout->setVerticalSpacing(0);
+        layout->setColumnMinimumWidth(0, 20 - spacing);
+        layout->setColumnMinimumWidth(last(), 20 - spacing);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            layout->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
     }
     int last() const { return int(widths.size()) + 1; }
     // Column i of the table is grid column i + 1.
@@ -178,6 +208,57 @@ struct Grid {
             end(9);
             rule();
         }
+    }
+    // The height of a row of texts at `padding`, with its divider.
+    static int rowHeight(double padding) {
+        return int(std::ceil(QFontMetricsF(Fonts::ui(13)).height() + 2 * padding)) + 1;
+    }
+    // `count` rows made by `make`, then `finish`. Past the first screenful
+    // they are made as the page scrolls to them, a chunk at a time, each in a
+    // grid of its own with the same columns (a grid of thousands of rows is
+    // laid out again whole at each change): a long period's table never makes
+    // thousands of rows in one go, nor before they are seen. `make` and
+    // `finish` hold copies of what they show.
+    void lazyRows(std::size_t count, int height, std::function<void(Grid&, std::size_t)> make,
+                  std::function<void(Grid&)> finish) {
+        constexpr std::size_t chunk = 60;
+        auto state = std::make_shared<Grid>(*this);
+        auto next = std::make_shared<std::size_t>(0);
+        const auto more = [state, next, count, height, make = std::move(make), finish = std::move(finish)](
+                              RowsToCome* waiting) {
+            Grid& g = *state;
+            if (waiting) {
+                auto* part = new QWidget;
+                g.grid = new QGridLayout(part);
+                g.columns(g.grid);
+                g.row = 0;
+                QVBoxLayout* content = g.card->contentLayout();
+                content->insertWidget(content->indexOf(waiting), part);
+            }
+            for (const std::size_t end = std::min(count, *next + chunk); *next < end; ++*next)
+                make(g, *next);
+            if (*next < count) {
+                // Only the last grid ends with the card's bottom margin.
+                g.grid->setContentsMargins(0, 0, 0, 0);
+                if (waiting)
+                    waiting->setFixedHeight(int(count - *next) * height + 8);
+                return;
+            }
+            finish(g);
+            if (waiting) {
+                waiting->hide();
+                waiting->deleteLater();
+            }
+        };
+        // The first chunk at once, under the header: what a page shows before any scrolling.
+        more(nullptr);
+        if (*next < count) {
+            auto* waiting = new RowsToCome;
+            waiting->setMore([more, waiting] { more(waiting); });
+            waiting->setFixedHeight(int(count - *next) * height + 8);
+            card->contentLayout()->addWidget(waiting);
+        }
+        row = state->row;
     }
     void empty(const QString& text) {
         KitLabel* l = label(text, 13, QFont::Normal, KitLabel::Tone::secondary);
@@ -277,22 +358,27 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
         g.empty(say("Rien à afficher sur cette période."));
         return g.card;
     }
-    auto texts = [&](const std::vector<TableCell>& cells) {
+    const qsizetype columns = table.headers.size();
+    auto texts = [columns, style](const std::vector<TableCell>& cells) {
         QStringList out;
         for (const TableCell& c : cells)
             out << c.display(style);
-        while (out.size() < table.headers.size())
+        while (out.size() < columns)
             out << QString();
-        return out.mid(0, std::max<qsizetype>(table.headers.size(), 1));
+        return out.mid(0, std::max<qsizetype>(columns, 1));
     };
-    for (const auto& row : table.rows)
-        g.texts(texts(row), false);
-    if (table.totals)
-        g.texts(texts(*table.totals), true);
+    auto rows = std::make_shared<const std::vector<std::vector<TableCell>>>(table.rows);
+    g.lazyRows(
+        rows->size(), Grid::rowHeight(9),
+        [rows, texts](Grid& grid, std::size_t i) { grid.texts(texts((*rows)[i]), false); },
+        [totals = table.totals, texts](Grid& grid) {
+            if (totals)
+                grid.texts(texts(*totals), true);
+        });
     return g.card;
 }
 
-QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
+QWidget* projectTable(const Report& report, const BillingStatuses& projectStatuses) {
     Grid g(say("Par projet"), QString(), {0, 110, 80, 70, 110, 110}, 0);
     g.header({say("Client — projet"), say("Statut"), say("Heures"), say("Jours"), say("Tarif"), say("Montant HT")});
     if (report.projects.empty()) {
@@ -321,8 +407,8 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
         name->setObjectName(QStringLiteral("projectCell"));
         g.place(name, 0);
         if (row.project.billable)
-            if (const auto status = ReportsPageModel::projectStatus(row.project.id, report, statuses)) {
-                auto* pill = new Pill(Billing::label(*status), statusAccent(*status));
+            if (const auto status = projectStatuses.find(row.project.id); status != projectStatuses.end()) {
+                auto* pill = new Pill(Billing::label(status->second), statusAccent(status->second));
                 pill->setObjectName(QStringLiteral("statusPill"));
                 g.place(pill, 1, Qt::AlignRight);
             }
@@ -343,35 +429,40 @@ QWidget* projectTable(const Report& report, const BillingStatuses& statuses) {
 }
 
 QWidget* dayTable(const Report& report) {
-    std::vector<const DayTotal*> days;
+    // Copies: the drawing changes in place at each tick of today.
+    auto shown = std::make_shared<std::vector<DayTotal>>();
     for (const DayTotal& d : report.daily)
         if (d.active > 0)
-            days.push_back(&d);
-    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(days.size())), {0, 90, 100, 110}, 0);
+            shown->push_back(d);
+    Grid g(say("Par jour"), ReportsPageModel::dayCount(int(shown->size())), {0, 90, 100, 110}, 0);
     g.header({say("Jour"), say("Actif"), say("Facturable"), say("Montant HT")});
-    if (days.empty()) {
+    if (shown->empty()) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
-    for (const DayTotal* d : days) {
-        // The day as every other view writes it in the interface language.
-        const QString text = Format::longDay(d->day);
-        std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
-        if (Format::calendar().isWeekend(d->day))
-            parts.push_back(new Pill(say("Week-end"), Palette::peach));
-        if (Holidays::isHoliday(d->day))
-            parts.push_back(new Pill(say("Férié"), Palette::lavender));
-        QWidget* day = lineWith(parts, 8);
-        day->setObjectName(QStringLiteral("dayCell"));
-        g.place(day, 0);
-        g.cell(1, Format::duration(d->active));
-        g.cell(2, Format::duration(d->billable));
-        g.cell(3, d->amountCents < 1 ? dash : Format::euros(d->amountCents), 13, QFont::DemiBold);
-        g.end(9);
-        // No divider under the last day.
-        if (d != days.back())
-            g.rule();
-    }
+    g.lazyRows(
+        shown->size(), Grid::rowHeight(9),
+        [shown](Grid& grid, std::size_t i) {
+            const DayTotal& d = (*shown)[i];
+            // The day as every other view writes it in the interface language.
+            std::vector<QWidget*> parts{
+                new TableText(Format::longDay(d.day), 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
+            if (Format::calendar().isWeekend(d.day))
+                parts.push_back(new Pill(say("Week-end"), Palette::peach));
+            if (Holidays::isHoliday(d.day))
+                parts.push_back(new Pill(say("Férié"), Palette::lavender));
+            QWidget* day = lineWith(parts, 8);
+            day->setObjectName(QStringLiteral("dayCell"));
+            grid.place(day, 0);
+            grid.cell(1, Format::duration(d.active));
+            grid.cell(2, Format::duration(d.billable));
+            grid.cell(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);
+            grid.end(9);
+            // No divider under the last day.
+            if (i + 1 < shown->size())
+                grid.rule();
+        },
+        [](Grid&) {});
     return g.card;
 }
 
@@ -569,7 +660,7 @@ void ReportsPage::redraw() {
         if (!d.report.holidays.isEmpty())
             v->addWidget(holidays(d));
         if (f.templ == ReportTemplate::statement) {
-            v->addWidget(ReportsTables::projectTable(d.report, d.statuses));
+            v->addWidget(ReportsTables::projectTable(d.report, d.projectStatuses));
             v->addWidget(ReportsTables::dayTable(d.report));
         } else {
             v->addWidget(ReportsTables::genericTable(d.table, f.durationStyle));

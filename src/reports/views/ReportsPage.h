@@ -67,7 +67,8 @@ private:
 
 // One text cell of the page's tables, as the tables show it (for tests).
 namespace ReportsTables {
-QWidget* projectTable(const Report& report, const BillingStatuses& statuses);
+// `projectStatuses`: by project id (ReportsPageModel::projectStatuses()).
+QWidget* projectTable(const Report& report, const BillingStatuses& projectStatuses);
 QWidget* dayTable(const Report& report);
 QWidget* genericTable(const ReportTable& table, DurationStyle style);
 // Column i drawn as numbers: never the first; not when a body row has text or a date there.

@@ -54,6 +54,7 @@ double layOut(const QFontMetricsF& m, const QString& text, Draw&& draw) {
 TableText::TableText(const QString& text, double size, QFont::Weight weight, Tone tone, int columnWidth,
                      int leastWidth)
     : text_(text), font_(Fonts::ui(size, weight)), tone_(tone), columnWidth_(columnWidth), leastWidth_(leastWidth) {
+    natural_ = advance(font_, text_);
     setFont(font_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (columnWidth_ > 0)
@@ -67,7 +68,7 @@ double TableText::advance(const QFont& font, const QString& text) {
 }
 
 QString TableText::shownText() const {
-    if (advance(font_, text_) <= width() + 0.5)
+    if (natural_ <= width() + 0.5)
         return text_;
     // Cut at its end: as many characters as leave room for "…".
     const QString ellipsis(QChar(0x2026));
@@ -78,7 +79,7 @@ QString TableText::shownText() const {
 }
 
 QSize TableText::sizeHint() const {
-    const int natural = int(std::ceil(advance(font_, text_)));
+    const int natural = int(std::ceil(natural_));
     return {columnWidth_ > 0 ? std::max(natural + figureGap, columnWidth_) : natural,
             int(std::ceil(QFontMetricsF(font_).height()))};
 }
@@ -87,7 +88,7 @@ QSize TableText::minimumSizeHint() const {
     const QFontMetricsF m(font_);
     // A figure keeps its whole text; a name keeps up to its least width, and
     // below that its first letter and "…".
-    const int natural = int(std::ceil(advance(font_, text_)));
+    const int natural = int(std::ceil(natural_));
     const int least = columnWidth_ > 0
                           ? natural + figureGap
                           : std::max(std::min(natural, leastWidth_),

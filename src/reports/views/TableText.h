@@ -38,6 +38,7 @@ protected:
 private:
     QString text_;
     QFont font_;
+    double natural_ = 0;  // advance() of the whole text: layouts ask for it again and again
     Tone tone_;
     int columnWidth_;
     int leastWidth_;

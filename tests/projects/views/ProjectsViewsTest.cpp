@@ -214,6 +214,37 @@ TEST_F(ProjectsViewsTest, aRowClickOpensItsProjectAndCardsFollowTheStore) {
     EXPECT_EQ(cards.back()->property("clientID").toLongLong(), 0);
 }
 
+// Every recording tick publishes; the rows, which show whole minutes of the
+// week, are made again at most once a minute for them, and at once for a store.
+TEST_F(ProjectsViewsTest, recordingTicksRebuildTheRowsAtMostOnceAMinute) {
+    addProject(QStringLiteral("Karvel"), addClient(QStringLiteral("alpha")));
+    ActivityTracker tracker(nullptr);
+    ShellServices s = services();
+    s.tracker = &tracker;
+    auto* page = new ProjectsView(s, &window);
+    window.show();
+    settle();
+    QPointer<QWidget> row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
+    ASSERT_TRUE(row);
+    int rebuilds = 0;
+    const auto count = [&] {
+        if (!row) {
+            ++rebuilds;
+            row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
+        }
+        return rebuilds;
+    };
+    for (const auto& [advance, expected] : std::vector<std::pair<double, int>>{{5, 0}, {30, 0}, {24, 0}, {1, 1}, {5, 1}, {60, 2}}) {
+        clock.advance(advance);
+        Q_EMIT tracker.currentChanged();
+        settle();
+        EXPECT_EQ(count(), expected) << advance;
+    }
+    catalog.publishChange();
+    settle();
+    EXPECT_EQ(count(), 3);
+}
+
 TEST_F(ProjectsViewsTest, howItWorksHidesOnlyOnceAProjectExists) {
     auto* page = new ProjectsView(services(), &window);
     ASSERT_NE(page->howItWorks(), nullptr);

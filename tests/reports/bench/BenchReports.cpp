@@ -1,8 +1,11 @@
 // Times a report over a long synthetic history: the period's items read cold and
 // warm, their billing statuses, the report, each table, each writer and the PDF.
 // By hand: bench_reports 10 365 (ten years of history, a year's report; about
-// 1.5 million activities, 157 000 in the year). CTest runs it on a small history
-// only, to prove it works; the figures are never assertions.
+// 1.5 million activities, 157 000 in the year). Last, the page over the whole
+// history up to today, left open while the recorder ticks: its first build, each
+// tick, the peak memory and what stays once the page is left. CTest runs it on
+// a small history only, to prove it works; the figures are never assertions.
+#include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
@@ -25,8 +28,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollArea>
 #include <QThread>
+#include <QThreadPool>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <algorithm>
 #include <functional>
@@ -41,6 +47,24 @@ double timed(const char* label, const std::function<void()>& work) {
     std::printf("%-34s %10.1f ms\n", label, ms);
     std::fflush(stdout);
     return ms;
+}
+
+// The process's resident memory and its peak since the last reset, in MB.
+double statusMB(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024;
+    return 0;
+}
+double residentMB() { return statusMB("VmRSS:"); }
+double peakMB() { return statusMB("VmHWM:"); }
+void resetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 }
@@ -157,6 +181,7 @@ int main(int argc, char** argv) {
     FakeClock clock(cal.addDays(end, -1) + 17 * 3600);
     Clock::setShared(&clock);
     int recomputations = 0;
+    int tickBuilds = 0;
     // The main thread's own working time, not the clock's: on a busy machine the
     // system may leave it waiting, which says nothing about the program.
     const auto threadMs = [] {
@@ -207,14 +232,14 @@ int main(int argc, char** argv) {
         recomputations = page.recomputations() - before;
         std::printf("%d recomputation(s) after 200 publications\n", recomputations);
     }
+    ShellServices services;
+    services.workspace = &ws;
+    services.projects = &projects;
+    services.billing = &billing;
+    services.catalog = &catalog;
     {
         // The page as the window shows it: the model's drawing and the widgets
         // made from it, on screen (offscreen), a custom year then this month.
-        ShellServices services;
-        services.workspace = &ws;
-        services.projects = &projects;
-        services.billing = &billing;
-        services.catalog = &catalog;
         ReportsPage view(services, ReportTemplate::statement);
         view.resize(1240, 900);
         view.show();
@@ -227,6 +252,60 @@ int main(int argc, char** argv) {
         drawn("page view, custom span", page, [&] { page.setFilters(f); });
         drawn("page view, custom span, again", page, [&] { page.recompute(); });
     }
+    {
+        // The page over the whole history, a custom period ending today, left
+        // open while the recorder ticks: each tick writes a minute of today.
+        ActivityTracker tracker(nullptr);
+        services.tracker = &tracker;
+        items = {};
+        statuses = {};
+        report = {};
+        tables.clear();
+        const double before = residentMB();
+        resetPeak();
+        {
+            // Scrolled as the window shows its pages: only what is in view is painted.
+            QScrollArea area;
+            area.setWidgetResizable(true);
+            area.resize(1240, 900);
+            auto* view = new ReportsPage(services, ReportTemplate::statement);
+            area.setWidget(view);
+            area.show();
+            ReportsPageModel& page = view->model();
+            drawn("page view, this month (to leave)", page, [&] { QCoreApplication::processEvents(); });
+            ReportsFilters f = page.filters();
+            f.period = ReportPeriod::custom;
+            f.customStart = start;
+            f.customEnd = clock.now();
+            drawn("page view, whole history to today", page, [&] { page.setFilters(f); });
+            std::printf("%zu lines, %zu days drawn\n", page.drawing().report.lines.size(),
+                        page.drawing().report.daily.size());
+            const int built = page.recomputations();
+            double t = cal.startOfDay(clock.now()) + 9 * 3600;
+            for (int i = 0; i < 3; ++i, t += 60) {
+                Activity a;
+                a.start = t;
+                a.end = t + 60;
+                a.appName = QStringLiteral("Xcode");
+                a.bundleID = QStringLiteral("org.example.app1");
+                a.title = names[0] + QStringLiteral(" — fichier 1");
+                store.insert(a);
+                clock.set(t + 60);
+                drawn("page view, a tick of today", page, [&] {
+                    Q_EMIT tracker.currentChanged();
+                    QCoreApplication::processEvents();
+                });
+            }
+            tickBuilds = page.recomputations() - built;
+            std::printf("%d whole-period build(s) after 3 ticks\n", tickBuilds);
+            std::printf("%-34s %10.1f MB (%.1f MB before the page)\n", "peak memory with the page", peakMB(), before);
+        }
+        // The page left: its widgets and drawing go, the latter on a worker.
+        QThreadPool::globalInstance()->waitForDone();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        std::printf("%-34s %10.1f MB\n", "memory once the page is left", residentMB());
+    }
     Clock::setShared(nullptr);
-    return recomputations == 1 && written && bytes > 0 ? 0 : 1;
+    return recomputations == 1 && tickBuilds == 0 && written && bytes > 0 ? 0 : 1;
 }

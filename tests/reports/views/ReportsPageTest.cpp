@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -138,7 +140,8 @@ TEST(ReportsTables, ProjectAndDayRows) {
     line.project = internal;
     line.activityIDs = {7};
     r.lines = {line};
-    std::unique_ptr<QWidget> projects(ReportsTables::projectTable(r, {{7, BillingStatus::paid}}));
+    std::unique_ptr<QWidget> projects(
+        ReportsTables::projectTable(r, ReportsPageModel::projectStatuses(r, {{7, BillingStatus::paid}})));
     QStringList texts;
     for (QLabel* l : projects->findChildren<QLabel*>())
         texts << l->text();
@@ -178,11 +181,74 @@ TEST(ReportsTables, ProjectAndDayRows) {
     billableLine.project = billable;
     billableLine.activityIDs = {8};
     r.lines = {billableLine};
-    std::unique_ptr<QWidget> grey(ReportsTables::projectTable(r, {{8, BillingStatus::nonBillable}}));
+    std::unique_ptr<QWidget> grey(
+        ReportsTables::projectTable(r, ReportsPageModel::projectStatuses(r, {{8, BillingStatus::nonBillable}})));
     const QList<Pill*> status = grey->findChildren<Pill*>(QStringLiteral("statusPill"));
     ASSERT_EQ(status.size(), 1);
     EXPECT_EQ(status.front()->accent().soft, Theme::subtle);
     EXPECT_NE(status.front()->accent(), Palette::forName(QStringLiteral("Non facturable")));
+}
+
+// A long period's tables make the rows a page shows, and the others as the page
+// scrolls to them: never thousands of rows' widgets at once. Scrolled to the
+// end, every row is there, and the totals under the last one.
+TEST(ReportsTables, ALongTableMakesItsRowsAsThePageScrollsToThem) {
+    LanguageScope scope;
+    constexpr int count = 2000;
+    Report days;
+    ReportTable lines = table({});
+    lines.totals = std::vector<TableCell>{TableCell::makeText(QStringLiteral("Total"))};
+    const double first = Format::calendar().date(2020, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        days.daily.push_back(DayTotal{Format::calendar().addDays(first, i), 3600, 0, 0});
+        lines.rows.push_back({TableCell::makeText(QStringLiteral("ligne %1").arg(i)), TableCell::makeDuration(60)});
+    }
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<int(QWidget*)> rows;
+        int dividers;  // under the title, then between two days or under each line
+    } cases[] = {
+        {"day", [&] { return ReportsTables::dayTable(days); },
+         [](QWidget* t) { return int(t->findChildren<QWidget*>(QStringLiteral("dayCell")).size()); }, count},
+        {"generic", [&] { return ReportsTables::genericTable(lines, DurationStyle::decimal); },
+         [](QWidget* t) {
+             int n = 0;
+             for (TableText* text : t->findChildren<TableText*>())
+                 n += text->text().startsWith(QStringLiteral("ligne ")) ? 1 : 0;
+             return n;
+         },
+         count + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        area.resize(900, 700);
+        QWidget* tableWidget = c.make();
+        area.setWidget(tableWidget);
+        area.show();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_LE(c.rows(tableWidget), 200);
+        EXPECT_GT(tableWidget->sizeHint().height(), count * 30) << "the scroll bar spans every row";
+        const auto texts = [&] {
+            QStringList out;
+            for (TableText* text : tableWidget->findChildren<TableText*>())
+                out << text->text();
+            return out;
+        };
+        EXPECT_FALSE(texts().contains(QStringLiteral("Total")));
+
+        QDeadlineTimer deadline(60000);
+        while (tableWidget->findChild<QWidget*>(QStringLiteral("rowsToCome")) && !deadline.hasExpired()) {
+            area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_EQ(c.rows(tableWidget), count);
+        EXPECT_EQ(texts().contains(QStringLiteral("Total")), std::string(c.name) == "generic");
+        EXPECT_EQ(tableWidget->findChildren<QWidget*>(QStringLiteral("divider")).size(), std::size_t(c.dividers));
+    }
 }
 
 // A column keeps its width whatever the rows: an empty table's headers are as
