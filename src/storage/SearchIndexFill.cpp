@@ -1,7 +1,6 @@
 #include "storage/SearchIndexFill.h"
 
 #include "platform/Log.h"
-#include "platform/ThreadPriority.h"
 #include "storage/ActivityStore.h"
 #include "storage/Database.h"
 
@@ -12,8 +11,12 @@
 #include <thread>
 
 SearchIndexFill::SearchIndexFill(const QString& path, QObject* parent) : QObject(parent) {
+    // The worker keeps the program's own priority, unlike the workers that
+    // only read: it holds the write lock the program's writes wait for, and
+    // with a lowered share a busy machine would stretch a transaction of a few
+    // milliseconds past that wait. Its naps between transactions keep its
+    // share of the processor small instead.
     QThread* worker = QThread::create([this, path, stop = stop_] {
-        ThreadPriority::background();
         bool over = true;
         try {
             Database db(path, Database::Writer{});
@@ -46,7 +49,7 @@ SearchIndexFill::SearchIndexFill(const QString& path, QObject* parent) : QObject
     });
     worker_ = worker;
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start(QThread::LowPriority);
+    worker->start();
 }
 
 SearchIndexFill::~SearchIndexFill() {

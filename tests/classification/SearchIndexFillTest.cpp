@@ -115,7 +115,8 @@ TEST_F(SearchIndexFill, theProgramsConnectionWritesNothingForIt) {
 TEST_F(SearchIndexFill, writesMeanwhileGoThroughAndAreIndexedOnce) {
     generate(temp->db(), 60000);
     Launch launch(temp->db());
-    std::vector<std::int64_t> recorded, qualified;
+    // Each row written, with the turn its text names.
+    std::vector<std::pair<int, std::int64_t>> recorded, qualified;
     int refused = 0, turn = 0;
     const bool filled = launch.fill(clock, [&] {
         const int n = turn++;
@@ -125,7 +126,7 @@ TEST_F(SearchIndexFill, writesMeanwhileGoThroughAndAreIndexedOnce) {
             a.end = a.start + 1;
             a.appName = QStringLiteral("Firefox");
             a.title = QStringLiteral("zanzibar %1 ouvert").arg(n);
-            recorded.push_back(launch.store.insert(a));
+            recorded.emplace_back(n, launch.store.insert(a));
         } catch (const DatabaseError& e) {
             ++refused;
             ADD_FAILURE() << qPrintable(e.description());
@@ -136,18 +137,17 @@ TEST_F(SearchIndexFill, writesMeanwhileGoThroughAndAreIndexedOnce) {
                                                         "ORDER BY (id * 7919) % 60000 LIMIT 1 OFFSET ?"),
                                          {SQLValue(std::int64_t(n))});
         if (launch.workspace->qualifyIdle({idle}, QStringLiteral("tombouctou %1 réunion").arg(n), std::nullopt))
-            qualified.push_back(idle);
+            qualified.emplace_back(n, idle);
         else
             ++refused;
     });
     ASSERT_TRUE(filled);
     EXPECT_EQ(refused, 0) << (launch.workspace->writeError() ? qPrintable(*launch.workspace->writeError()) : "");
     ASSERT_GT(turn, 2);
-    for (std::size_t n = 0; n < recorded.size(); ++n)
-        EXPECT_EQ(indexed(temp->db(), QStringLiteral("zanzibar %1 ouvert").arg(n)), std::vector<std::int64_t>{recorded[n]});
-    for (std::size_t n = 0; n < qualified.size(); ++n)
-        EXPECT_EQ(indexed(temp->db(), QStringLiteral("tombouctou %1 réunion").arg(n)),
-                  std::vector<std::int64_t>{qualified[n]});
+    for (const auto& [n, id] : recorded)
+        EXPECT_EQ(indexed(temp->db(), QStringLiteral("zanzibar %1 ouvert").arg(n)), std::vector<std::int64_t>{id});
+    for (const auto& [n, id] : qualified)
+        EXPECT_EQ(indexed(temp->db(), QStringLiteral("tombouctou %1 réunion").arg(n)), std::vector<std::int64_t>{id});
     // Each row once: what the index holds for a text every generated title has.
     EXPECT_EQ(indexed(temp->db(), QStringLiteral("du carnet")).size(), 60000u);
     EXPECT_EQ(number(temp->db(), QStringLiteral("SELECT COUNT(*) FROM activity_search WHERE activity_search MATCH "
