@@ -9,7 +9,9 @@
 # display): the pair is started again, three times in all. Sets DISPLAY; the
 # two processes are in x_pids, for stop_processes; their logs go to FOLDER.
 # Screen size: X_SCREEN (1024x768x24 unless set). X_PANEL (tint2, say) adds a
-# panel, waited for until the window manager takes its strut off the free area.
+# panel, waited for until the window manager takes its strut off the free area
+# and its tray is up (it may come later than the strut): a program started
+# after this finds both.
 x_pids=()
 start_x_session() {
   local wm=$1 folder=$2 attempt
@@ -26,6 +28,9 @@ start_x_session() {
 
 x_has_display() { [ -s "$1/display" ] || ended "$2"; }
 x_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ended "$1"; }
+
+x_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+x_tray_up() { /usr/bin/python3 "$x_support/x_tray_owned.py" || ended "$1"; }
 
 x_area_shrunk() {
   local area
@@ -65,5 +70,7 @@ start_x_pair() {
   panel=$!
   x_pids+=("$panel")
   until_true 60 x_area_shrunk "$full" "$panel" || true
-  ! ended "$panel" && [ "$(xprop -root _NET_WORKAREA 2>/dev/null || true)" != "$full" ]
+  until_true 60 x_tray_up "$panel" || true
+  ! ended "$panel" && [ "$(xprop -root _NET_WORKAREA 2>/dev/null || true)" != "$full" ] &&
+    /usr/bin/python3 "$x_support/x_tray_owned.py"
 }
