@@ -148,10 +148,10 @@ private:
     bool stopped() const override { return quitting_; }
 
     std::unique_ptr<Database> openDatabase();
-
-    bool showWindow_;
+    // No tray came while the alert waited: the user is told, once on this desktop.
     void tellMissingTray();
 
+    bool showWindow_;
     bool trayAvailable_ = true;
     bool trayNoticeShown_ = false;
     std::unique_ptr<Timer> trayWait_;
