@@ -134,9 +134,16 @@ kept_elsewhere() {
     x_pids=()
     X_SCREEN="${monitor}x24" X_PANEL=tint2 start_x_session openbox "$work/x-$label" || fail "no $monitor X session"
     start_program
-    xdotool windowsize "$(window_id main)" "$width" "$height"
-    xdotool windowmove "$(window_id main)" 60 40
-    made() { set -- $(windows | grep '^main '); [ $# -eq 9 ] && [ "$4" -eq "$width" ] && [ "$5" -eq "$height" ]; }
+    # Asked until it holds: the program may still be placing the window it just opened.
+    made() {
+        set -- $(windows | grep '^main ')
+        [ $# -eq 9 ] && [ "$4" -eq "$width" ] && [ "$5" -eq "$height" ] && return 0
+        local w
+        w=$(window_id main)
+        xdotool windowsize "$w" "$width" "$height" 2>/dev/null
+        xdotool windowmove "$w" 60 40 2>/dev/null
+        return 1
+    }
     until_true 30 made || fail "the window manager did not make the window ${width}x${height}"
     stop_program
     stop_processes "${x_pids[@]}"
