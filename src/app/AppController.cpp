@@ -423,23 +423,41 @@ void AppController::showMain(std::optional<Page> page, std::optional<SettingsGro
     window_->bringForward();
     if (!trayAvailable_ && !trayNoticeShown_) {
         trayNoticeShown_ = true;
-        // Told once on this desktop; later launches only log it.
-        Settings& settings = Settings::standard();
-        if (settings.boolValue(trayNoticeKey, false)) {
-            qCInfo(logApp, "Pas d'icône dans la barre système : la fenêtre principale reste le seul accès");
-            return;
-        }
-        settings.setValue(trayNoticeKey, true);
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvalie"),
-                                    QCoreApplication::translate("AppDelegate", "Pas d'icône dans la barre système"),
-                                    QMessageBox::Ok, window_);
-        box->setInformativeText(QCoreApplication::translate(
-            "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
-                           "temps ; relancez Orvalie pour retrouver cette fenêtre."));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::WindowModal);
-        box->show();
+        trayWait_ = Clock::shared().makeTimer();
+        trayWait_->start(trayWaitSeconds, 1.0, false, [this] { tellMissingTray(); });
     }
+}
+
+void AppController::setTrayAvailable(bool available) {
+    trayAvailable_ = available;
+    if (!available)
+        return;
+    trayWait_.reset();
+    if (trayNotice_) {
+        qCInfo(logApp, "Icône placée dans la barre système : l'alerte qui la disait absente se ferme");
+        trayNotice_->close();
+    }
+}
+
+void AppController::tellMissingTray() {
+    // Told once on this desktop; later launches only log it.
+    Settings& settings = Settings::standard();
+    if (settings.boolValue(trayNoticeKey, false)) {
+        qCInfo(logApp, "Pas d'icône dans la barre système : la fenêtre principale reste le seul accès");
+        return;
+    }
+    settings.setValue(trayNoticeKey, true);
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvalie"),
+                                QCoreApplication::translate("AppDelegate", "Pas d'icône dans la barre système"),
+                                QMessageBox::Ok, window_);
+    box->setInformativeText(QCoreApplication::translate(
+        "AppDelegate", "Ce bureau n'affiche pas d'icônes de la barre système. Orvalie continue de suivre votre "
+                       "temps ; relancez Orvalie pour retrouver cette fenêtre."));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setWindowRole(QStringLiteral("tray-notice"));
+    trayNotice_ = box;
+    box->show();
 }
 
 void AppController::closeCurrent() {
@@ -515,6 +533,7 @@ void AppController::showOnboardingIfNeeded() {
     // comes back at the next launch.
     auto* view = new OnboardingView(projects(), 0, {}, [] { return Platform::shared().frontWindow().availability(); });
     view->setWindowTitle(QStringLiteral("Orvalie"));
+    view->setWindowRole(QStringLiteral("first-run"));
     // Transient for the main window (WM_TRANSIENT_FOR), so clicking that window never buries it.
     view->setParent(window_, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                                  Qt::WindowTitleHint);

@@ -121,8 +121,12 @@ public:
     // the reason is returned (empty when carried out or held for later).
     QString handleUrl(const QString& url);
 
-    // The main window is the only way in (no tray on this desktop).
-    void setTrayAvailable(bool available) { trayAvailable_ = available; }
+    // False: the main window is the only way in (no tray on this desktop). A
+    // panel started with Orvalie at login offers its tray a little later, so the
+    // alert that says there is none waits trayWaitSeconds for it, and closes
+    // once the icon is placed: it never stays saying something false.
+    void setTrayAvailable(bool available);
+    static constexpr double trayWaitSeconds = 10.0;
 
 Q_SIGNALS:
     void quitRequested();
@@ -144,10 +148,14 @@ private:
     bool stopped() const override { return quitting_; }
 
     std::unique_ptr<Database> openDatabase();
+    // No tray came while the alert waited: the user is told, once on this desktop.
+    void tellMissingTray();
 
     bool showWindow_;
     bool trayAvailable_ = true;
     bool trayNoticeShown_ = false;
+    std::unique_ptr<Timer> trayWait_;
+    QPointer<QWidget> trayNotice_;
     std::unique_ptr<AppAlerts> alerts_;
     std::unique_ptr<StorageAlert> storageAlert_;
     AppModel model_;

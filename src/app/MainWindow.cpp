@@ -11,6 +11,8 @@
 
 MainWindow::MainWindow(const ShellServices& services, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Orvalie"));
+    // The windows share their title: the role (WM_WINDOW_ROLE) tells a window manager's rules which is which.
+    setWindowRole(QStringLiteral("main"));
     root_ = new RootView(services, true, this);
     setCentralWidget(root_);
     setMinimumSize(smallestSize);

@@ -34,7 +34,6 @@ TrayController::TrayController(AppController& app, QObject* parent)
 
 void TrayController::showIcon() {
     available_ = true;
-    app_.setTrayAvailable(true);
     qCInfo(logApp, "Zone de notification présente : l'icône d'Orvalie y est placée");
     icon_ = new QSystemTrayIcon(this);
     icon_->setContextMenu(menu_);
@@ -53,6 +52,7 @@ void TrayController::showIcon() {
     connect(menu_, &QMenu::aboutToShow, this, &TrayController::rebuildMenu);
     refreshLabel();
     icon_->show();
+    app_.setTrayAvailable(true);
 }
 
 TrayController::~TrayController() {

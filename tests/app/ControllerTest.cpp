@@ -102,26 +102,71 @@ TEST_F(ControllerTest, showMainKeepsWhatItIsNotGiven) {
     EXPECT_TRUE(Settings::standard().contains("OrvalieMain"));
 }
 
-// Without a tray the user is told once, on the first launch that shows the
-// window; later launches only log it.
-TEST_F(ControllerTest, theMissingTrayIsToldOnceAcrossLaunches) {
-    const auto notices = [](AppController& controller) {
+// Launches on a desktop with no tray at first; the clock drives the wait for one.
+class TrayAlertTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        Clock::setShared(&clock);
+    }
+    void TearDown() override {
+        Clock::setShared(nullptr);
+        ControllerTest::TearDown();
+    }
+    static constexpr double wait = AppController::trayWaitSeconds;
+    // A launch that found no tray, its main window shown.
+    static std::unique_ptr<AppController> withoutTray() {
+        auto controller = std::make_unique<AppController>(false, std::make_unique<NoAlerts>());
+        controller->setTrayAvailable(false);
+        controller->showMain();
+        return controller;
+    }
+    // The tray alerts showing over its main window.
+    static int notices(AppController& controller) {
         int count = 0;
         for (QMessageBox* box : controller.mainWindow()->findChildren<QMessageBox*>())
-            count += box->text().contains(QStringLiteral("barre système")) ? 1 : 0;
+            count += box->isVisible() && box->text().contains(QStringLiteral("barre système")) ? 1 : 0;
         return count;
-    };
-    {
-        AppController controller(false, std::make_unique<NoAlerts>());
-        controller.setTrayAvailable(false);
-        controller.showMain();
-        controller.showMain();
-        EXPECT_EQ(notices(controller), 1);
     }
-    AppController later(false, std::make_unique<NoAlerts>());
-    later.setTrayAvailable(false);
-    later.showMain();
-    EXPECT_EQ(notices(later), 0);
+
+    FakeClock clock{1000};
+};
+
+// Without a tray the user is told once, on the first launch that shows the
+// window, once a tray had its while to appear; later launches only log it.
+TEST_F(TrayAlertTest, theMissingTrayIsToldOnceAcrossLaunches) {
+    {
+        auto controller = withoutTray();
+        clock.advance(wait - 1);
+        EXPECT_EQ(notices(*controller), 0);  // a panel may still be starting
+        controller->showMain();
+        clock.advance(wait * 3);
+        EXPECT_EQ(notices(*controller), 1);
+    }
+    auto later = withoutTray();
+    clock.advance(wait * 3);
+    EXPECT_EQ(notices(*later), 0);
+}
+
+// A panel started with Orvalie at login offers its tray after it: the alert
+// waits for it, and one already shown closes once the icon is placed. An alert
+// never shown leaves the next launch free to tell a desktop truly without one.
+TEST_F(TrayAlertTest, theAlertIsGoneOnceTheTrayComes) {
+    {
+        auto controller = withoutTray();
+        clock.advance(wait - 1);
+        controller->setTrayAvailable(true);
+        clock.advance(wait * 3);
+        EXPECT_EQ(notices(*controller), 0);
+    }
+    auto controller = withoutTray();
+    clock.advance(wait);
+    EXPECT_EQ(notices(*controller), 1);  // told on this launch: the tray never came on the first
+    controller->setTrayAvailable(true);
+    EXPECT_EQ(notices(*controller), 0);
+    controller->showMain();
+    clock.advance(wait * 3);
+    EXPECT_EQ(notices(*controller), 0);
 }
 
 // The first-run window belongs to the main window: transient for it (so clicking

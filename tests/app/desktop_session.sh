@@ -19,6 +19,10 @@ fail() {
   exit 1
 }
 alive() { kill -0 "$1" 2>/dev/null; }
+# shoot NAME: a screenshot of the whole screen in $work, where ImageMagick is there.
+shoot() { command -v import >/dev/null 2>&1 && import -window root "$work/$1"; }
+# role_of WINDOW: the role the program gave it (WM_WINDOW_ROLE: main, first-run...).
+role_of() { xprop -id "$1" WM_WINDOW_ROLE 2>/dev/null | sed -n 's/^WM_WINDOW_ROLE(STRING) = "\(.*\)"$/\1/p'; }
 activity_count() { sqlite3 -readonly "$ORVALIE_DB" 'SELECT count(*) FROM activity' 2>/dev/null || echo 0; }
 
 rm -rf "$work"

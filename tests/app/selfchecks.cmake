@@ -64,6 +64,12 @@ add_test(NAME tray_desktop
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tray_desktop.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-desktop)
 orvalie_test_environment(tray_desktop)
 set_tests_properties(tray_desktop PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+# A panel started after the program: the alert saying there is no tray shows
+# while there is none and closes by itself once the icon is placed in one.
+add_test(NAME tray_comes_later
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tray_comes_later.sh $<TARGET_FILE:orvalie> ${CMAKE_CURRENT_BINARY_DIR}/tray-comes-later)
+orvalie_test_environment(tray_comes_later)
+set_tests_properties(tray_comes_later PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 # Texts drawn whole on a 1366 × 768 X screen with openbox and a tint2 panel: the
 # strip's hour labels, the date and time entries, the budget figure, and long
 # names in the switcher's pie and the timeline's block rows.

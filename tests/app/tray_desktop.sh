@@ -13,7 +13,6 @@ tools="tint2 xdotool xwininfo"
 . "$(dirname "$0")/desktop_session.sh"
 export LC_ALL=C.UTF-8
 unset QT_LOGGING_RULES
-shoot() { command -v import >/dev/null 2>&1 && import -window root "$work/$1"; }
 
 tint2 >"$work/tint2.log" 2>&1 &
 pids+=($!)

@@ -21,7 +21,6 @@ desktop_panel=tint2
 . "$(dirname "$0")/desktop_session.sh"
 export LC_ALL=C.UTF-8
 unset QT_LOGGING_RULES
-shoot() { command -v import >/dev/null 2>&1 && import -window root "$work/$1"; }
 
 work_area() {
     set -- $(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
@@ -29,17 +28,18 @@ work_area() {
 }
 
 # The program's framed windows, one line each: ROLE X Y WIDTH HEIGHT LEFT RIGHT TOP
-# BOTTOM (the client's place and size, then the frame's extents); ROLE is
-# "first-run" for the window transient for another, else "main".
+# BOTTOM (the client's place and size, then the frame's extents). ROLE is the
+# one the program gives the window (WM_WINDOW_ROLE), "main" or "first-run"; its
+# other windows (an alert, say) are left out.
 windows() {
     local w info role extents
     for w in $(xdotool search --onlyvisible --name '^Orvalie$' 2>/dev/null); do
+        role=$(role_of "$w")
+        [ "$role" = main ] || [ "$role" = first-run ] || continue
         info=$(xwininfo -id "$w" 2>/dev/null) || continue
         # Only a window the manager has framed has extents.
         extents=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
         [ -n "$extents" ] || continue
-        role=main
-        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && role=first-run
         echo "$role $(echo "$info" | sed -n 's/.*Absolute upper-left X: *//p') \
 $(echo "$info" | sed -n 's/.*Absolute upper-left Y: *//p') $(echo "$info" | sed -n 's/.*Width: *//p') \
 $(echo "$info" | sed -n 's/.*Height: *//p') $extents"
@@ -48,12 +48,10 @@ $(echo "$info" | sed -n 's/.*Height: *//p') $extents"
 window_id() { # role
     local w
     for w in $(xdotool search --onlyvisible --name '^Orvalie$' 2>/dev/null); do
+        [ "$(role_of "$w")" = "$1" ] || continue
         xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null | grep -q = || continue
-        if xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
-            [ "$1" = first-run ] && { echo "$w"; return; }
-        else
-            [ "$1" = main ] && { echo "$w"; return; }
-        fi
+        echo "$w"
+        return
     done
 }
 
@@ -63,6 +61,8 @@ min() { echo $(($1 < $2 ? $1 : $2)); }
 # window is at WIDTH x HEIGHT, or at the work area less its frame where smaller.
 fits() {
     set -- $1 "$2" "$3"
+    # One window's line, whole: anything else has no place to compare.
+    [ $# -eq 11 ] || return 1
     local x=$2 y=$3 w=$4 h=$5 l=$6 r=$7 t=$8 b=$9 want_w=${10} want_h=${11}
     [ $((x - l)) -ge "$ax" ] && [ $((y - t)) -ge "$ay" ] && [ $((x + w + r)) -le $((ax + aw)) ] &&
         [ $((y + h + b)) -le $((ay + ah)) ] &&
@@ -134,9 +134,16 @@ kept_elsewhere() {
     x_pids=()
     X_SCREEN="${monitor}x24" X_PANEL=tint2 start_x_session openbox "$work/x-$label" || fail "no $monitor X session"
     start_program
-    xdotool windowsize "$(window_id main)" "$width" "$height"
-    xdotool windowmove "$(window_id main)" 60 40
-    made() { set -- $(windows | grep '^main '); [ $# -eq 9 ] && [ "$4" -eq "$width" ] && [ "$5" -eq "$height" ]; }
+    # Asked until it holds: the program may still be placing the window it just opened.
+    made() {
+        set -- $(windows | grep '^main ')
+        [ $# -eq 9 ] && [ "$4" -eq "$width" ] && [ "$5" -eq "$height" ] && return 0
+        local w
+        w=$(window_id main)
+        xdotool windowsize "$w" "$width" "$height" 2>/dev/null
+        xdotool windowmove "$w" 60 40 2>/dev/null
+        return 1
+    }
     until_true 30 made || fail "the window manager did not make the window ${width}x${height}"
     stop_program
     stop_processes "${x_pids[@]}"

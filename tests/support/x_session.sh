@@ -4,13 +4,17 @@
 
 # start_x_session WM FOLDER: a private Xvfb (it picks a free display itself and
 # writes its number to fd 3 once it takes clients) and WM (openbox, matchbox or
-# none), each waited for up to 60 s. A loaded machine running many servers at
-# once can lose one (a server gone, a window manager that cannot open its
-# display): the pair is started again, three times in all. Sets DISPLAY; the
+# none), each waited for up to 60 s, the window manager until it maps a window.
+# A loaded machine running many servers at once can lose one (a server gone, a
+# window manager that cannot open its display): the pair is started again,
+# three times in all. Sets DISPLAY; the
 # two processes are in x_pids, for stop_processes; their logs go to FOLDER.
 # Screen size: X_SCREEN (1024x768x24 unless set). X_PANEL (tint2, say) adds a
-# panel, waited for until the window manager takes its strut off the free area.
+# panel, waited for until the window manager takes its strut off the free area
+# and its tray is up (it may come later than the strut): a program started
+# after this finds both.
 x_pids=()
+x_support="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 start_x_session() {
   local wm=$1 folder=$2 attempt
   for attempt in 1 2 3; do
@@ -26,6 +30,8 @@ start_x_session() {
 
 x_has_display() { [ -s "$1/display" ] || ended "$2"; }
 x_has_wm() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || ended "$1"; }
+
+x_tray_up() { /usr/bin/python3 "$x_support/x_tray_owned.py" || ended "$1"; }
 
 x_area_shrunk() {
   local area
@@ -57,6 +63,8 @@ start_x_pair() {
   x_pids+=("$wm_pid")
   until_true 60 x_has_wm "$wm_pid" || true
   ! ended "$wm_pid" && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || return 1
+  # Announced is not running yet: a window mapped before its event loop may never be.
+  /usr/bin/python3 "$x_support/x_wm_ready.py" 60 && ! ended "$wm_pid" || return 1
   [ -n "${X_PANEL:-}" ] || return 0
   # The free area without the panel first, to see it shrink.
   until_true 60 sh -c 'xprop -root _NET_WORKAREA 2>/dev/null | grep -q "="' || return 1
@@ -65,5 +73,7 @@ start_x_pair() {
   panel=$!
   x_pids+=("$panel")
   until_true 60 x_area_shrunk "$full" "$panel" || true
-  ! ended "$panel" && [ "$(xprop -root _NET_WORKAREA 2>/dev/null || true)" != "$full" ]
+  until_true 60 x_tray_up "$panel" || true
+  ! ended "$panel" && [ "$(xprop -root _NET_WORKAREA 2>/dev/null || true)" != "$full" ] &&
+    /usr/bin/python3 "$x_support/x_tray_owned.py"
 }
