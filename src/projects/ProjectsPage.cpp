@@ -87,7 +87,14 @@ Seconds weekSeconds(Workspace& workspace, double now) {
     const double from = weekStart(now);
     if (now <= from)
         return {};
-    return byProject(workspace.summary(from, now).byProject);
+    // What a summary of the week's items gives: lengths between times of this
+    // epoch are multiples of one power of two and add up exactly in any order.
+    // A tick reads only today's rows.
+    Seconds out;
+    for (const DayDigest& day : workspace.digests(from, now))
+        for (const DayDigest::ProjectSeconds& p : day.projects)
+            out[p.project] += p.seconds;
+    return out;
 }
 
 double Usage::weekOf(std::int64_t project) const {

@@ -19,6 +19,7 @@ namespace ProjectsPage {
 struct Card {
     std::optional<Client> client;
     std::vector<Project> projects;
+    bool operator==(const Card&) const = default;
 };
 
 // Cards in the store's order; archived projects are on none. A project whose
@@ -40,7 +41,8 @@ bool canHideHowTo(std::size_t projectCount);
 // Seconds per project id (0: the time without project).
 using Seconds = std::map<std::int64_t, double>;
 Seconds byProject(const std::vector<ProjectTotal>& totals);
-// The current calendar week, from its first day to now.
+// The current calendar week, from its first day to now: its whole past days
+// from their kept day digests, today read afresh.
 double weekStart(double now);
 Seconds weekSeconds(Workspace& workspace, double now);
 
@@ -75,6 +77,7 @@ struct Gauge {
     long long percent() const;
     QString figure() const;
     QString tooltip() const;
+    bool operator==(const Gauge&) const = default;
 };
 
 }

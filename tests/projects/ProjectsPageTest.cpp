@@ -197,3 +197,39 @@ TEST(ProjectsPage, weekFiguresRunFromMondayToNowWithoutIdleTime) {
     EXPECT_EQ(week.at(karvel), 3600);
     EXPECT_EQ(week.at(0), 1800);
 }
+
+// The week's figures are what a summary of the week's items gives, to the bit,
+// while a tick reads no past day again: through the ticks of an open row with
+// fractions of seconds, a write to a past day that no publication announces,
+// a new rule and midnight.
+TEST(ProjectsPage, weekFiguresAreTheSummaryOfTheWeeksItems) {
+    ProjectsFixture f;
+    const std::int64_t karvel = f.project(QStringLiteral("Karvel"));
+    f.catalog.save(f.titleRule(QStringLiteral("devis"), karvel));
+    const auto same = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const double now = f.clock.now();
+        const auto items = f.ws.items(ProjectsPage::weekStart(now), now);
+        EXPECT_EQ(ProjectsPage::weekSeconds(f.ws, now),
+                  ProjectsPage::byProject(Insights::summary(items, f.cal).byProject));
+    };
+    f.work(f.at(19, 9) + 0.123456, f.at(19, 10) + 17.654321);
+    f.work(f.at(20, 23, 30) + 0.5, f.at(21, 0, 45) + 0.25);  // over midnight
+    f.work(f.at(21, 14) + 0.1, f.at(21, 14, 20) + 0.7, QStringLiteral("Mail"));
+    const std::int64_t open = f.work(f.at(22, 14) + 0.3, f.at(22, 15));
+    same("at first");
+    const int computed = f.ws.digestCounts().computed;
+    for (int i = 0; i < 3; ++i) {
+        f.clock.advance(5.0137);
+        f.store.updateEnd(open, f.clock.now());
+        same("after a tick");
+    }
+    EXPECT_EQ(f.ws.digestCounts().computed, computed) << "a tick read a past day again";
+    f.work(f.at(20, 8) + 0.9, f.at(20, 8, 40) + 0.2);
+    same("after a write to Tuesday");
+    f.catalog.save(f.titleRule(QStringLiteral("mail"), karvel));
+    same("after a new rule");
+    f.clock.set(f.at(23, 0) + 30.5);
+    f.store.updateEnd(open, f.clock.now());
+    same("after midnight");
+}

@@ -26,6 +26,17 @@ orvalie_test_environment(bench_sidebar_search_tiny)
 set_tests_properties(bench_sidebar_search_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées"
   FAIL_REGULAR_EXPRESSION "impossible")
 
+# The projects page left open while recording, beside the dashboard (figures,
+# not a test): build/tests/bench_projects_tick. CTest runs it over three days
+# for a few seconds only, to prove that it works.
+add_executable(bench_projects_tick ${CMAKE_CURRENT_LIST_DIR}/bench/BenchProjectsTick.cpp)
+target_link_libraries(bench_projects_tick PRIVATE orvalie_ui)
+target_include_directories(bench_projects_tick PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../support)
+add_test(NAME bench_projects_tick_tiny
+  COMMAND bench_projects_tick --days 3 --seconds 6 --settle 30 --dir ${CMAKE_CURRENT_BINARY_DIR}/bench-projects-tiny)
+orvalie_test_environment(bench_projects_tick_tiny)
+set_tests_properties(bench_projects_tick_tiny PROPERTIES PASS_REGULAR_EXPRESSION "Mesures terminées")
+
 # The widget tests send mouse, key and drag events through QTest.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(test_projects_views PRIVATE Qt6::Test)

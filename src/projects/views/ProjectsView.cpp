@@ -1,5 +1,6 @@
 #include "projects/views/ProjectsView.h"
 
+#include "app/ui/Appearance.h"
 #include "app/ui/Card.h"
 #include "app/ui/ClampedLabel.h"
 #include "app/ui/KitLabel.h"
@@ -74,29 +75,46 @@ class BudgetGauge final : public QWidget {
 public:
     explicit BudgetGauge(const ProjectsPage::Gauge& gauge, QWidget* parent = nullptr) : QWidget(parent) {
         setObjectName(QStringLiteral("budgetGauge"));
-        const Accent accent = gauge.withinBudget() ? Palette::peach : Palette::vospel;
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        auto* figure = new KitLabel(gauge.figure(), 11, QFont::DemiBold,
-                                    gauge.updating ? KitLabel::Tone::secondary : KitLabel::Tone::primary);
+        figure_ = new KitLabel(QString(), 11, QFont::DemiBold);
+        bar_ = new ProgressBar(0, Palette::peach);
+        column->addWidget(figure_);
+        column->addWidget(bar_);
+        setGauge(gauge);
+    }
+
+    // In place: a figure that did not change costs nothing.
+    void setGauge(const ProjectsPage::Gauge& gauge) {
+        if (shown_ == gauge)
+            return;
+        shown_ = gauge;
+        const Accent accent = gauge.withinBudget() ? Palette::peach : Palette::vospel;
+        figure_->setText(gauge.figure());
         // While a new figure is computed, the last one shows in the secondary tone.
+        figure_->setTone(gauge.updating ? KitLabel::Tone::secondary : KitLabel::Tone::primary);
         if (!gauge.updating)
-            figure->setColor(accent.strong);
-        column->addWidget(figure);
-        column->addWidget(new ProgressBar(gauge.fraction(), accent));
+            figure_->setColor(accent.strong);
+        bar_->setAccent(accent);
+        bar_->setFraction(gauge.fraction());
         // 90 points, or the figure's whole width: a large budget widens the gauge,
         // never cuts its figure.
-        setFixedWidth(std::max(90, figure->sizeHint().width()));
+        setFixedWidth(std::max(90, figure_->sizeHint().width()));
         setToolTip(gauge.tooltip());
     }
+
+private:
+    KitLabel* figure_;
+    ProgressBar* bar_;
+    std::optional<ProjectsPage::Gauge> shown_;
 };
 
 class ProjectRow final : public QWidget {
 public:
-    ProjectRow(const Project& project, double week, std::optional<double> used, bool updating, std::function<void()> onClick,
+    ProjectRow(const Project& project, const ProjectsPage::Usage& usage, std::function<void()> onClick,
                QWidget* parent = nullptr)
-        : QWidget(parent), onClick_(std::move(onClick)) {
+        : QWidget(parent), project_(project), onClick_(std::move(onClick)) {
         setObjectName(QStringLiteral("projectRow"));
         setProperty("projectID", qlonglong(project.id));
         setAttribute(Qt::WA_Hover);
@@ -116,23 +134,40 @@ public:
         for (const ProjectsPage::PillText& pill : ProjectsPage::pills(project))
             pillLines->addWidget(new Pill(pill.text, Palette::named(pill.color)));
         row->addWidget(pills, 0, Qt::AlignVCenter);
-        if (project.budgetMinutes)
-            row->addWidget(new BudgetGauge(ProjectsPage::Gauge::of(project, used, updating)));
+        if (project.budgetMinutes) {
+            gauge_ = new BudgetGauge(gauge(usage));
+            row->addWidget(gauge_);
+        }
         auto* weekBox = new QWidget;
         weekBox->setFixedWidth(80);
         auto* column = new QVBoxLayout(weekBox);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
-        auto* time = new KitLabel(Format::duration(week), 13, QFont::DemiBold);
-        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time_ = new KitLabel(Format::duration(usage.weekOf(project.id)), 13, QFont::DemiBold);
+        time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* caption = new KitLabel(ProjectsView::tr("cette semaine"), 10.5, QFont::Normal, KitLabel::Tone::secondary);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        column->addWidget(time);
+        column->addWidget(time_);
         column->addWidget(caption);
         row->addWidget(weekBox);
         auto* chevron = new QLabel;
-        chevron->setPixmap(Symbols::pixmap(QStringLiteral("chevron.right"), 11, Theme::tertiaryText(), devicePixelRatioF()));
+        const auto drawChevron = [this, chevron] {
+            chevron->setPixmap(
+                Symbols::pixmap(QStringLiteral("chevron.right"), 11, Theme::tertiaryText(), devicePixelRatioF()));
+        };
+        drawChevron();
+        // The row outlives a change of appearance: its chevron takes the new colour.
+        connect(&Appearance::instance(), &Appearance::changed, chevron, drawChevron);
         row->addWidget(chevron);
+    }
+
+    // The figures of a tick, in place: the row keeps its widgets.
+    void setUsage(const ProjectsPage::Usage& usage) {
+        const QString week = Format::duration(usage.weekOf(project_.id));
+        if (time_->text() != week)
+            time_->setText(week);
+        if (gauge_)
+            gauge_->setGauge(gauge(usage));
     }
 
     bool hovering() const { return hovering_; }
@@ -157,7 +192,14 @@ protected:
     }
 
 private:
+    ProjectsPage::Gauge gauge(const ProjectsPage::Usage& usage) const {
+        return ProjectsPage::Gauge::of(project_, usage.totalOf(project_.id), usage.updating);
+    }
+
+    Project project_;
     std::function<void()> onClick_;
+    KitLabel* time_ = nullptr;
+    BudgetGauge* gauge_ = nullptr;
     bool hovering_ = false;
 };
 
@@ -200,12 +242,17 @@ public:
             column->addWidget(new Divider(0));
         for (std::size_t i = 0; i < card.projects.size(); ++i) {
             const Project& p = card.projects[i];
-            column->addWidget(new ProjectRow(p, usage.weekOf(p.id), usage.totalOf(p.id), usage.updating,
-                                             [onEditProject, p] { onEditProject(p); }));
+            rows_.push_back(new ProjectRow(p, usage, [onEditProject, p] { onEditProject(p); }));
+            column->addWidget(rows_.back());
             if (i + 1 < card.projects.size())
                 column->addWidget(new Divider(44));
         }
     }
+
+    const std::vector<ProjectRow*>& rows() const { return rows_; }
+
+private:
+    std::vector<ProjectRow*> rows_;
 };
 
 }
@@ -242,18 +289,18 @@ ProjectsView::ProjectsView(const ShellServices& services, QWidget* parent) : QWi
 
     if (services_.workspace && services_.projects && services_.catalog) {
         task_ = new ProjectTotalsTask(*services_.workspace, *services_.projects, *services_.catalog, this);
-        connect(task_, &ProjectTotalsTask::totalsChanged, this, &ProjectsView::scheduleRebuild);
-        connect(task_, &ProjectTotalsTask::updatingChanged, this, &ProjectsView::scheduleRebuild);
+        connect(task_, &ProjectTotalsTask::totalsChanged, this, &ProjectsView::scheduleRefresh);
+        connect(task_, &ProjectTotalsTask::updatingChanged, this, &ProjectsView::scheduleRefresh);
     }
     if (services_.projects)
-        connect(services_.projects, &ProjectStore::changed, this, &ProjectsView::scheduleRebuild);
+        connect(services_.projects, &ProjectStore::changed, this, &ProjectsView::scheduleRefresh);
     if (services_.workspace)
-        connect(services_.workspace, &Workspace::changed, this, &ProjectsView::scheduleRebuild);
+        connect(services_.workspace, &Workspace::changed, this, &ProjectsView::scheduleRefresh);
     if (services_.catalog)
-        connect(services_.catalog, &Catalog::changed, this, &ProjectsView::scheduleRebuild);
+        connect(services_.catalog, &Catalog::changed, this, &ProjectsView::scheduleRefresh);
     if (services_.tracker)
-        connect(services_.tracker, &ActivityTracker::currentChanged, this, &ProjectsView::trackerChanged);
-    rebuild();
+        connect(services_.tracker, &ActivityTracker::currentChanged, this, &ProjectsView::scheduleRefresh);
+    refresh();
 }
 
 ProjectsView::~ProjectsView() = default;
@@ -281,53 +328,64 @@ void ProjectsView::hideEvent(QHideEvent* e) {
         task_->stop();
 }
 
-void ProjectsView::scheduleRebuild() {
+void ProjectsView::scheduleRefresh() {
     if (pending_)
         return;
     pending_ = true;
     QTimer::singleShot(0, this, [this] {
         pending_ = false;
-        rebuild();
+        refresh();
     });
 }
 
-void ProjectsView::trackerChanged() {
-    const double now = Clock::shared().now();
-    if (lastRebuild_ && now >= *lastRebuild_ && now - *lastRebuild_ < trackerInterval)
+void ProjectsView::refresh() {
+    const std::vector<Client> clients = services_.projects ? services_.projects->clients() : std::vector<Client>();
+    const std::vector<Project> projects = services_.projects ? services_.projects->projects() : std::vector<Project>();
+    const bool hidden = Settings::standard().boolValue(QLatin1String(hiddenKey), false);
+    Layout layout{ProjectsPage::cards(clients, projects), ProjectsPage::showsHowTo(hidden, projects.size()),
+                  ProjectsPage::canHideHowTo(projects.size())};
+    const ProjectsPage::Usage u = usage();
+    // A recording tick moves figures only: the cards stay, their rows show the new ones.
+    if (layout == layout_) {
+        showUsage_(u);
         return;
-    scheduleRebuild();
+    }
+    layout_ = std::move(layout);
+    rebuild(u);
 }
 
-void ProjectsView::rebuild() {
-    lastRebuild_ = Clock::shared().now();
+void ProjectsView::rebuild(const ProjectsPage::Usage& u) {
     auto* layout = static_cast<QVBoxLayout*>(body_->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     howTo_ = nullptr;
-    const std::vector<Client> clients = services_.projects ? services_.projects->clients() : std::vector<Client>();
-    const std::vector<Project> projects = services_.projects ? services_.projects->projects() : std::vector<Project>();
-    const bool hidden = Settings::standard().boolValue(QLatin1String(hiddenKey), false);
-    if (ProjectsPage::showsHowTo(hidden, projects.size())) {
-        howTo_ = new HowItWorks(ProjectsPage::canHideHowTo(projects.size()), [this] {
+    if (layout_->howTo) {
+        howTo_ = new HowItWorks(layout_->canHide, [this] {
             Settings::standard().setValue(QLatin1String(hiddenKey), true);
-            scheduleRebuild();
+            scheduleRefresh();
         });
         layout->addWidget(howTo_);
     }
-    const ProjectsPage::Usage u = usage();
-    for (const ProjectsPage::Card& card : ProjectsPage::cards(clients, projects)) {
+    std::vector<ProjectRow*> rows;
+    for (const ProjectsPage::Card& card : layout_->cards) {
         const std::optional<Client> client = card.client;
-        layout->addWidget(new ClientCard(
+        auto* shown = new ClientCard(
             card, u,
             [this, client] {
                 if (client)
                     editClient(*client);
             },
             [this](const Project& p) { editProject(p); },
-            [this, client] { editProject(ProjectsPage::newProject(client)); }));
+            [this, client] { editProject(ProjectsPage::newProject(client)); });
+        rows.insert(rows.end(), shown->rows().begin(), shown->rows().end());
+        layout->addWidget(shown);
     }
+    showUsage_ = [rows](const ProjectsPage::Usage& usage) {
+        for (ProjectRow* row : rows)
+            row->setUsage(usage);
+    };
 }
 
 QDialog* ProjectsView::editClient(const Client& client) {

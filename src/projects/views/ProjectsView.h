@@ -3,7 +3,9 @@
 #include "projects/ProjectsPage.h"
 
 #include <QWidget>
+#include <functional>
 #include <optional>
+#include <vector>
 
 class HowItWorks;
 class ProjectTotalsTask;
@@ -14,8 +16,10 @@ class SoftButton;
 // The page "Projets & clients": one card per client with its projects in use,
 // then the projects without client; each line gives the billing terms, the
 // week's time and the budget used. It writes nothing: the editor sheets do.
-// Publications of the stores are followed with one rebuild per turn of the
-// event loop; an open sheet is a window of its own and stays.
+// Publications of the stores are followed with one refresh per turn of the
+// event loop: the cards are built again only when what they show changed,
+// else their rows take the new figures in place. An open sheet is a window of
+// its own and stays.
 class ProjectsView final : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +43,17 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
-    void scheduleRebuild();
-    void trackerChanged();
-    void rebuild();
+    // What the cards show, apart from the figures.
+    struct Layout {
+        std::vector<ProjectsPage::Card> cards;
+        bool howTo = true;
+        bool canHide = false;
+        bool operator==(const Layout&) const = default;
+    };
+
+    void scheduleRefresh();
+    void refresh();
+    void rebuild(const ProjectsPage::Usage& usage);
 
     ShellServices services_;
     ProjectTotalsTask* task_ = nullptr;
@@ -49,9 +61,7 @@ private:
     SoftButton* newProject_ = nullptr;
     HowItWorks* howTo_ = nullptr;
     QWidget* body_ = nullptr;
+    std::optional<Layout> layout_;
+    std::function<void(const ProjectsPage::Usage&)> showUsage_;
     bool pending_ = false;
-    // The rows show whole minutes of the week: the recorder's ticks rebuild
-    // them at most once a minute.
-    static constexpr double trackerInterval = 60;
-    std::optional<double> lastRebuild_;
 };

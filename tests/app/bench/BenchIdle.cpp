@@ -46,6 +46,7 @@
 #include "storage/Format.h"
 #include "storage/ProjectStore.h"
 #include "timeline/views/DashboardView.h"
+#include "../../support/IdleHistory.h"
 #include "../../support/MainThreadStall.h"
 
 #include <QApplication>
@@ -67,54 +68,8 @@
 
 namespace {
 
-constexpr int perDay = 430;
-
 double threadMilliseconds() { return threadSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3; }
 double processSeconds() { return threadSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-
-QString historyPath(const QString& folder, int days) {
-    return folder + QStringLiteral("/idle-%1d-%2.sqlite").arg(days).arg(QDate::currentDate().toString(Qt::ISODate));
-}
-
-// `days` days ending today, `perDay` rows each from 8:00, a row every 80 s
-// (one in twenty idle), none after now, in one statement.
-void generate(const QString& path, int days) {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-    Database db(path);
-    Catalog catalog(&db);  // the default catalog
-    ProjectStore projects(&db);
-    Project p;
-    p.name = QStringLiteral("Refonte Karvel");
-    p.rateCents = 6500;
-    const std::int64_t karvel = projects.save(p);
-    Rule r;
-    r.field = Rule::Field::title;
-    r.pattern = QStringLiteral("karvel");
-    r.projectID = karvel;
-    catalog.save(r);
-    if (days == 0)
-        return;
-    const ProgramCalendar cal = Format::calendar();
-    const double now = Clock::shared().now();
-    const double first = cal.startOfDay(now) - double(days - 1) * 86400;
-    db.run(QStringLiteral(R"SQL(
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?1 - 1),
-row(i, start) AS (SELECT i, ?2 + (i / ?3) * 86400 + 28800 + (i % ?3) * 80 FROM n)
-INSERT INTO activity (start, end, bundle_id, app_name, title, domain, kind)
-SELECT start, start + 60 + i % 17,
-       CASE WHEN i % 20 = 19 THEN NULL ELSE CASE i % 6 WHEN 0 THEN 'com.microsoft.vscode' WHEN 1 THEN 'org.mozilla.firefox'
-            WHEN 2 THEN 'org.mozilla.firefox' WHEN 3 THEN 'com.tinyspeck.slackmacgap' WHEN 4 THEN 'com.apple.mail'
-            ELSE 'org.gnome.Nautilus' END END,
-       CASE WHEN i % 20 = 19 THEN 'Inactif' ELSE CASE i % 6 WHEN 0 THEN 'Code' WHEN 1 THEN 'Firefox' WHEN 2 THEN 'Firefox'
-            WHEN 3 THEN 'Slack' WHEN 4 THEN 'Thunderbird' ELSE 'Fichiers' END END,
-       CASE WHEN i % 20 = 19 THEN NULL ELSE CASE i % 4 WHEN 0 THEN 'Karvel' WHEN 1 THEN 'Lumen' WHEN 2 THEN 'Ostra'
-            ELSE 'divers' END || ' — note ' || (i % 400) END,
-       CASE WHEN i % 20 = 19 THEN NULL WHEN i % 6 = 1 THEN 'github.com' WHEN i % 6 = 2 THEN 'youtube.com' END,
-       CASE WHEN i % 20 = 19 THEN 'idle' ELSE 'app' END
-FROM row WHERE start + 80 < ?4)SQL"),
-           {SQLValue(std::int64_t(days) * perDay), SQLValue(first), SQLValue(perDay), SQLValue(now)});
-}
 
 [[gnu::format(printf, 1, 2)]] void print(const char* format, ...) {
     va_list values;
@@ -396,12 +351,12 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, Figures>> measured;
     for (int days : sizes) {
         // A first launch runs on a copy of a file never launched, made again each time.
-        const QString generated = first ? folder + QStringLiteral("/first-") + QFileInfo(historyPath(folder, days)).fileName()
-                                        : historyPath(folder, days);
+        const QString generated = first ? folder + QStringLiteral("/first-") + QFileInfo(IdleHistory::path(folder, days)).fileName()
+                                        : IdleHistory::path(folder, days);
         if (!QFile::exists(generated)) {
             QElapsedTimer timer;
             timer.start();
-            generate(generated, days);
+            IdleHistory::generate(generated, days);
             print("%s : %d jours générés en %.1f s\n", qUtf8Printable(generated), days, timer.nsecsElapsed() / 1e9);
         }
         QString path = generated;

@@ -1,4 +1,5 @@
 #include "app/AppModel.h"
+#include "app/ui/ClampedLabel.h"
 #include "app/ui/KitLabel.h"
 #include "app/ui/LabelledSwitch.h"
 #include "app/ui/SegmentedControl.h"
@@ -21,6 +22,7 @@
 #include "selfcheck/views/PreviewRenderer.h"
 #include "settings/views/RuleEditor.h"
 #include "storage/ActivityStore.h"
+#include "storage/Format.h"
 #include "storage/ProgramCalendar.h"
 #include "storage/ProjectStore.h"
 
@@ -41,6 +43,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,42 @@ protected:
         return projects.save(p);
     }
 
+    // "Karvel" with a budget of an hour and a title rule "devis", and half an
+    // hour of it on Wednesday.
+    std::int64_t budgetedHalfHour(std::optional<std::int64_t> client = std::nullopt) {
+        Project p;
+        p.name = QStringLiteral("Karvel");
+        p.clientID = client;
+        p.budgetMinutes = 60;
+        const std::int64_t id = projects.save(p);
+        Rule r;
+        r.field = Rule::Field::title;
+        r.pattern = QStringLiteral("devis");
+        r.projectID = id;
+        catalog.save(r);
+        Activity a;
+        a.bundleID = QStringLiteral("org.gnome.TextEditor");
+        a.appName = QStringLiteral("Éditeur de texte");
+        a.title = QStringLiteral("Devis");
+        a.start = ProgramCalendar::french().date(2026, 10, 21, 9, 0, 0);
+        a.end = a.start + 1800;
+        store.insert(a);
+        return id;
+    }
+    // The totals task answers from a worker: waits until the first gauge says
+    // `tooltip`, at most thirty seconds.
+    static bool gaugeSays(ProjectsView* page, const QString& tooltip) {
+        for (int i = 0; i < 3000; ++i) {
+            auto* gauge = page->findChild<QWidget*>(QStringLiteral("budgetGauge"));
+            if (gauge && gauge->toolTip() == tooltip)
+                return true;
+            QEventLoop pause;
+            QTimer::singleShot(10, &pause, &QEventLoop::quit);
+            pause.exec();
+        }
+        return false;
+    }
+
     ProjectEditor* openProject(const Project& p) {
         auto* editor = ProjectEditors::openProject(services(), p, &window);
         settle();
@@ -216,35 +255,6 @@ TEST_F(ProjectsViewsTest, aRowClickOpensItsProjectAndCardsFollowTheStore) {
 
 // Every recording tick publishes; the rows, which show whole minutes of the
 // week, are made again at most once a minute for them, and at once for a store.
-TEST_F(ProjectsViewsTest, recordingTicksRebuildTheRowsAtMostOnceAMinute) {
-    addProject(QStringLiteral("Karvel"), addClient(QStringLiteral("alpha")));
-    ActivityTracker tracker(nullptr);
-    ShellServices s = services();
-    s.tracker = &tracker;
-    auto* page = new ProjectsView(s, &window);
-    window.show();
-    settle();
-    QPointer<QWidget> row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
-    ASSERT_TRUE(row);
-    int rebuilds = 0;
-    const auto count = [&] {
-        if (!row) {
-            ++rebuilds;
-            row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
-        }
-        return rebuilds;
-    };
-    for (const auto& [advance, expected] : std::vector<std::pair<double, int>>{{5, 0}, {30, 0}, {24, 0}, {1, 1}, {5, 1}, {60, 2}}) {
-        clock.advance(advance);
-        Q_EMIT tracker.currentChanged();
-        settle();
-        EXPECT_EQ(count(), expected) << advance;
-    }
-    catalog.publishChange();
-    settle();
-    EXPECT_EQ(count(), 3);
-}
-
 TEST_F(ProjectsViewsTest, howItWorksHidesOnlyOnceAProjectExists) {
     auto* page = new ProjectsView(services(), &window);
     ASSERT_NE(page->howItWorks(), nullptr);
@@ -669,38 +679,12 @@ TEST_F(ProjectsViewsTest, theApplicationsMenuOffersTheRunningApplications) {
 }
 
 TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointer) {
-    Project p;
-    p.name = QStringLiteral("Karvel");
-    p.budgetMinutes = 60;
-    const std::int64_t id = projects.save(p);
-    Rule r;
-    r.field = Rule::Field::title;
-    r.pattern = QStringLiteral("devis");
-    r.projectID = id;
-    catalog.save(r);
-    Activity a;
-    a.bundleID = QStringLiteral("org.gnome.TextEditor");
-    a.appName = QStringLiteral("Éditeur de texte");
-    a.title = QStringLiteral("Devis");
-    a.start = ProgramCalendar::french().date(2026, 10, 21, 9, 0, 0);
-    a.end = a.start + 1800;
-    store.insert(a);
-
+    budgetedHalfHour();
     auto* page = new ProjectsView(services(), &window);
     window.show();
     settle();
     ASSERT_TRUE(page->totalsTask()->isRunning());
-    QWidget* gauge = nullptr;
-    for (int i = 0; i < 500 && !gauge; ++i) {
-        QEventLoop pause;
-        QTimer::singleShot(10, &pause, &QEventLoop::quit);
-        pause.exec();
-        gauge = page->findChild<QWidget*>(QStringLiteral("budgetGauge"));
-        if (gauge && !gauge->toolTip().contains(QStringLiteral("50")))
-            gauge = nullptr;
-    }
-    ASSERT_NE(gauge, nullptr) << "no answer from the totals task";
-    EXPECT_EQ(gauge->toolTip(), QStringLiteral("Budget consommé : 50 %"));
+    EXPECT_TRUE(gaugeSays(page, QStringLiteral("Budget consommé : 50 %"))) << "no answer from the totals task";
 
     QWidget* row = page->findChild<QWidget*>(QStringLiteral("projectRow"));
     ASSERT_NE(row, nullptr);
@@ -715,3 +699,64 @@ TEST_F(ProjectsViewsTest, theGaugeShowsTheTotalsTaskAnswerAndRowsFollowThePointe
     EXPECT_FALSE(page->totalsTask()->isRunning());
 }
 
+
+// While recording, each tick moves the open row's end: the rows take the new
+// week and budget figures in place, none of the cards' widgets is made again.
+TEST_F(ProjectsViewsTest, aRecordingTickUpdatesTheFiguresInPlace) {
+    const std::int64_t alpha = addClient(QStringLiteral("alpha"));
+    const std::int64_t karvel = budgetedHalfHour(alpha);
+    addProject(QStringLiteral("Lostec"), alpha);
+
+    // The recorder on a window of the project, its five-second timer on the fake clock.
+    FakePlatform platform;
+    platform.front.front = FrontApp{QStringLiteral("org.gnome.TextEditor"), QStringLiteral("Éditeur de texte"), 10,
+                                    QStringLiteral("Devis"), std::nullopt};
+    ActivityTracker tracker(&store, platform);
+    tracker.start();
+    ShellServices shell = services();
+    shell.tracker = &tracker;
+    auto* page = new ProjectsView(shell, &window);
+    window.show();
+    settle();
+    ASSERT_TRUE(gaugeSays(page, QStringLiteral("Budget consommé : 50 %"))) << "no answer from the totals task";
+    const auto weekOf = [&](const QPointer<QWidget>& row) {
+        if (!row)
+            return QStringLiteral("(row gone)");
+        for (auto* label : row->findChildren<KitLabel*>())
+            if (label->text().endsWith(QStringLiteral("min")))
+                return label->text();
+        return QString();
+    };
+    QList<QPointer<QWidget>> shown;
+    QPointer<QWidget> karvelRow;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        shown.append(w);
+        if (w->objectName() == QLatin1String("projectRow") && w->property("projectID").toLongLong() == karvel)
+            karvelRow = w;
+    }
+    ASSERT_NE(karvelRow, nullptr);
+    EXPECT_EQ(weekOf(karvelRow).toStdString(), Format::duration(1800).toStdString());
+
+    // A minute of ticks: the week's figure, then the next pass of the totals, move.
+    for (int t = 0; t < 12; ++t) {
+        clock.advance(5);
+        settle();
+    }
+    EXPECT_EQ(weekOf(karvelRow).toStdString(), Format::duration(1860).toStdString());
+    EXPECT_TRUE(gaugeSays(page, QStringLiteral("Budget consommé : 52 %")));
+    const auto gone = std::count_if(shown.begin(), shown.end(), [](const QPointer<QWidget>& w) { return w.isNull(); });
+    EXPECT_EQ(gone, 0) << "of " << shown.size() << " widgets made again by the ticks";
+    EXPECT_EQ(page->findChildren<QWidget*>().size(), shown.size());
+
+    // A project renamed changes what the cards show: its row comes with the new name.
+    for (Project renamed : projects.projects())
+        if (renamed.id == karvel) {
+            renamed.name = QStringLiteral("Karvel 2");
+            projects.save(renamed);
+        }
+    settle();
+    QStringList names;
+    for (auto* name : page->findChildren<ClampedLabel*>())
+        names << name->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("Karvel 2"))) << names.join(QStringLiteral(", ")).toStdString();
+}
