@@ -8,6 +8,7 @@
 #include "storage/Schema.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -537,8 +538,16 @@ std::optional<Database::Checkpoint> Database::checkpoint(const QString& path) {
     Checkpoint done;
     // A first read opens the log; a checkpoint alone might not.
     int rc = sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &done.logFrames, &done.copiedFrames);
+    // Another connection's checkpoint has this one refused at once, without the
+    // busy wait: what that one leaves (the frames written since it began) would
+    // then stay in the log until a later commit, or for good after the last.
+    if (rc == SQLITE_OK) {
+        const QDeadlineTimer patience(checkpointPatienceMs);
+        while ((rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &done.logFrames,
+                                               &done.copiedFrames)) == SQLITE_BUSY &&
+               !patience.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     sqlite3_close(db);
     if (rc != SQLITE_OK)
         return std::nullopt;

@@ -148,9 +148,11 @@ public:
         int copiedFrames = 0;
     };
     // A passive checkpoint from a connection of its own, for a worker thread:
-    // it never waits for the writer and never makes the file. None when the
-    // file could not be opened or checkpointed.
+    // it never waits for the writer and never makes the file, but waits up to
+    // checkpointPatienceMs for another connection's checkpoint to end. None when
+    // the file could not be opened or checkpointed.
     static std::optional<Checkpoint> checkpoint(const QString& path);
+    static constexpr int checkpointPatienceMs = 30000;
     // The commits of a long series of writes do not wait for the disk either,
     // but the last, made after the release: the log keeps the file consistent,
     // and a power cut loses at most the last writes; the last commit's wait

@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <QThreadPool>
@@ -962,13 +961,7 @@ TEST_F(AssignmentWrites, theProgramsConnectionNeverCopiesTheLog) {
     EXPECT_EQ(result.value(QStringLiteral("structuredContent")).toObject().value(QStringLiteral("activities")).toInteger(),
               wanted);
     QThreadPool::globalInstance()->waitForDone();
-    // A passive checkpoint gives up at once, without the busy wait, when another
-    // connection holds a lock it needs at that moment (on a loaded machine such
-    // a moment can fall on this call): asked again until it answers.
-    std::optional<Database::Checkpoint> held;
-    QDeadlineTimer patience(60000);
-    while (!(held = Database::checkpoint(temp.path())) && !patience.hasExpired())
-        QThread::msleep(5);
+    const std::optional<Database::Checkpoint> held = Database::checkpoint(temp.path());
     ASSERT_TRUE(held);
     ASSERT_GT(held->logFrames - held->copiedFrames, 1000) << "the read kept a long log uncopied";
 

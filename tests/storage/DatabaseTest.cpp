@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -272,6 +273,47 @@ TEST(Database, theProgramsConnectionLeavesTheLogToAnotherThread) {
         const std::optional<Database::Checkpoint> left = Database::checkpoint(t.path());
         ASSERT_TRUE(left);
         EXPECT_EQ(left->copiedFrames, left->logFrames) << "left in the log";
+    }
+}
+
+// A copy of the log asked for while another connection's checkpoint runs is
+// made once that one ends: SQLite refuses a second checkpoint at once, and the
+// frames written since the first began would otherwise stay in the log until
+// the next commit, or for good after the last.
+TEST(Database, aCopyAskedDuringAnotherCheckpointIsMadeAfterIt) {
+    FileWrites writes;
+    {
+        TempDatabase t;
+        Database& db = t.db();
+        db.execute(QStringLiteral("CREATE TABLE big (x BLOB)"));
+        // More pages than a commit leaves before it asks for a copy, none asked yet.
+        db.holdCheckpoints();
+        for (int i = 0; i < 20; ++i)
+            db.transaction([&] {
+                db.run(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 99) "
+                                      "INSERT INTO big SELECT randomblob(4000) FROM k"));
+            });
+        db.releaseCheckpoints();
+        // Another connection's checkpoint, held midway through its copy.
+        writes.hold(QByteArrayLiteral("orvalie.sqlite"));
+        Qt::HANDLE other = nullptr;
+        std::unique_ptr<QThread> checkpointing(QThread::create([&] {
+            other = QThread::currentThreadId();
+            Database::checkpoint(t.path());
+        }));
+        checkpointing->start();
+        EXPECT_TRUE(writes.waitHeld(120000));
+        // The next commit here asks for a copy, which meets the one held.
+        db.run(QStringLiteral("INSERT INTO big VALUES (randomblob(10))"));
+        EXPECT_TRUE(writes.waitCheckpointRefused(120000));
+        writes.release();
+        checkpointing->wait();
+        QThreadPool::globalInstance()->waitForDone();
+        const Qt::HANDLE here = QThread::currentThreadId();
+        EXPECT_GT(writes.count(FileWrites::File::database, false, here, false) -
+                      writes.count(FileWrites::File::database, false, other),
+                  0)
+            << "what the other checkpoint left was not copied";
     }
 }
 

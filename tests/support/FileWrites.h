@@ -70,13 +70,7 @@ public:
         released_ = false;
     }
     // Whether a write waits, once one does or `bound` milliseconds have passed.
-    bool waitHeld(int bound) {
-        QMutexLocker lock(&mutex_);
-        const QDeadlineTimer deadline(bound);
-        while (held_ == 0 && !deadline.hasExpired())
-            heldChanged_.wait(&mutex_, deadline);
-        return held_ > 0;
-    }
+    bool waitHeld(int bound) { return waitAbove(held_, bound); }
     void release() {
         QMutexLocker lock(&mutex_);
         released_ = true;
@@ -86,6 +80,10 @@ public:
         QMutexLocker lock(&mutex_);
         return heldOnCaller_;
     }
+    // Whether a checkpoint of a file opened after hold() was refused the
+    // checkpoint lock (another connection's checkpoint held it), once one is
+    // or `bound` milliseconds have passed.
+    bool waitCheckpointRefused(int bound) { return waitAbove(checkpointsRefused_, bound); }
 
     // Main database files open read-only now, and at most since the last clear().
     int open() const {
@@ -124,6 +122,22 @@ private:
         while (!released_)
             heldChanged_.wait(&mutex_);
         --held_;
+    }
+
+    // Whether `count` (one of the counts below) is above zero, once it is or
+    // `bound` milliseconds have passed.
+    bool waitAbove(const int& count, int bound) {
+        QMutexLocker lock(&mutex_);
+        const QDeadlineTimer deadline(bound);
+        while (count == 0 && !deadline.hasExpired())
+            heldChanged_.wait(&mutex_, deadline);
+        return count > 0;
+    }
+
+    void checkpointRefused() {
+        QMutexLocker lock(&mutex_);
+        ++checkpointsRefused_;
+        heldChanged_.wakeAll();
     }
 
     bool heldName(const char* name) const {
@@ -199,7 +213,12 @@ private:
         return of(f)->real()->pMethods->xShmMap(of(f)->real(), region, size, extend, out);
     }
     static int shmLock(sqlite3_file* f, int offset, int n, int flags) {
-        return of(f)->real()->pMethods->xShmLock(of(f)->real(), offset, n, flags);
+        Watched* w = of(f);
+        const int rc = w->real()->pMethods->xShmLock(w->real(), offset, n, flags);
+        // The checkpoint lock is the second of the wal-index's locks.
+        if (rc == SQLITE_BUSY && w->held && offset == 1 && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE))
+            w->owner->checkpointRefused();
+        return rc;
     }
     static void shmBarrier(sqlite3_file* f) { of(f)->real()->pMethods->xShmBarrier(of(f)->real()); }
     static int shmUnmap(sqlite3_file* f, int deleteFlag) {
@@ -229,5 +248,6 @@ private:
     bool released_ = false;
     int held_ = 0;  // writes waiting now
     int heldOnCaller_ = 0;
+    int checkpointsRefused_ = 0;
     QWaitCondition heldChanged_;
 };
