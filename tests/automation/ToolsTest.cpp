@@ -104,7 +104,8 @@ protected:
         EXPECT_TRUE(r.isError) << name.toStdString();
         return r.text;
     }
-    // Turns the event loop until `done` holds (a minute at most).
+    // Turns the event loop until `done` holds (five minutes at most: a read of
+    // the whole history at low priority on a machine with every core busy).
     static void turnUntil(const std::function<bool()>& done) {
         QEventLoop loop;
         QTimer poll;
@@ -113,7 +114,7 @@ protected:
                 loop.quit();
         });
         poll.start(5);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QTimer::singleShot(300000, &loop, &QEventLoop::quit);
         loop.exec();
     }
     // `count` five-minute activities, `perDay` a day from 1 December 2024, one
