@@ -6,7 +6,7 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/firefox_profile.sh"
-for tool in firefox-esr sqlite3 xdotool; do
+for tool in firefox-esr sqlite3 xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "ÉCHEC  outil manquant : $tool (tools/deps.sh --tests)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -71,11 +71,27 @@ shows() {
 }
 # A row begun since the time `$1`: the recorder saw the page shown then.
 new_row() { nudge; [ "$(sql "SELECT count(*) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND start >= $1")" -gt 0 ]; }
-# Types an address in the address bar.
+# What the X primary selection holds: Firefox puts there the text selected by
+# keys in the address bar.
+selected() { timeout 10 xclip -o -selection primary 2>/dev/null || true; }
+# The address bar has the keys: Ctrl+L moves them there only once the page
+# gave back the keys sent before, and what is typed earlier goes to the page.
+# A space typed into the bar and selected shows in the selection; one typed
+# into the page does nothing. The address typed after replaces the spaces.
+bar_focused() {
+  xdotool key --clearmodifiers space shift+Home >/dev/null 2>&1
+  [[ "$(selected)" =~ ^\ +$ ]]
+}
+# The bar holds the address `$1`, selected.
+bar_holds() { [ "$(selected)" = "$1" ]; }
+# Types an address in the address bar, each key once the bar has them; the
+# address, selected there, leaves the selection without spaces for the next.
 go() {
   xdotool key --clearmodifiers ctrl+l >/dev/null 2>&1
-  sleep 0.3
+  until_true 60 bar_focused || echo "$SECONDS s  barre d'adresse sans le clavier" >>"$work/steps.log"
   xdotool type --delay 20 "$1" >/dev/null 2>&1
+  xdotool key --clearmodifiers shift+Home >/dev/null 2>&1
+  until_true 60 bar_holds "$1" || echo "$SECONDS s  barre d'adresse sans $1 : $(selected)" >>"$work/steps.log"
   xdotool key --clearmodifiers Return >/dev/null 2>&1
 }
 # A tick since the time `$1`: each tick writes the open row's end, or begins a
