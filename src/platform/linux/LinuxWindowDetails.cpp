@@ -62,6 +62,8 @@ LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
+    // Copies of the history a crash left behind.
+    pool_.start([] { FirefoxPlaces::Copies::removeLeftOvers(QDir::tempPath()); });
 }
 
 LinuxWindowDetails::~LinuxWindowDetails() {
@@ -290,9 +292,9 @@ void LinuxWindowDetails::giveUpOldTabs() {
     }
     if (waiting_.empty() && patience_->isActive()) {
         patience_->stop();
-        // The history's copy serves every title while Firefox is in use (only
-        // its journal is copied again); none is kept once no window waits.
-        pool_.start([this] { histories_.clear(); });
+        // The history's copy serves every title while Firefox runs, brought up
+        // to date from its journal alone.
+        pool_.start([this] { histories_.dropUnheld(); });
     }
 }
 
