@@ -38,6 +38,13 @@ struct LargeHistory : ::testing::Test {
             out.append(p.page.url);
         return out;
     }
+    // The same, through the copies' index of titles.
+    QStringList indexed(FirefoxPlaces::Copies& copies, const QString& title) {
+        QStringList out;
+        for (const FirefoxPlaces::Page& p : copies.titled(profile, {title}).value_or(std::vector<FirefoxPlaces::Page>{}))
+            out.append(p.page.url);
+        return out;
+    }
 };
 
 }
@@ -58,19 +65,43 @@ TEST_F(LargeHistory, ANewVisitReadsTheJournalsNewFramesOnly) {
         const QString url = QStringLiteral("http://127.0.0.%1/compte-%2").arg(1 + i % 3).arg(i);
         firefox->visit(url, QStringLiteral("Mon compte %1").arg(i), now + i);
         const qint64 before = copies.bytesRead();
-        copy = copies.of(profile);
+        ASSERT_EQ(indexed(copies, QStringLiteral("Mon compte %1").arg(i)), QStringList{url});
         most = std::max(most, copies.bytesRead() - before);
-        ASSERT_EQ(titled(copy, QStringLiteral("Mon compte %1").arg(i)), QStringList{url});
-        if (i % 50 == 49)
-            ASSERT_EQ(FirefoxHistory::digestOf(copy), firefox->digest());
+        if (i % 50 == 49) {
+            ASSERT_EQ(FirefoxHistory::digestOf(copies.of(profile)), firefox->digest());
+        }
     }
     ASSERT_TRUE(firefox->ok()) << qPrintable(firefox->error());
     // What a visit writes (a few pages of 32 KiB), never the file again.
     EXPECT_LE(most, 1ll << 20);
-    // Nothing new: nothing read.
+    // Nothing new: the journal's header and the next frame's alone.
     const qint64 before = copies.bytesRead();
     copies.of(profile);
-    EXPECT_EQ(copies.bytesRead(), before);
+    EXPECT_LE(copies.bytesRead() - before, 32 + 24);
+}
+
+// The index of titles follows what Firefox writes without a visit too: a
+// page's new title, a page forgotten, a long title found by its shown part.
+TEST_F(LargeHistory, TheIndexOfTitlesFollowsEveryRowWritten) {
+    FirefoxPlaces::Copies copies(temp);
+    ASSERT_EQ(indexed(copies, QStringLiteral("Page 4242 du site 242")).size(), 1);
+    const QString counted = QStringLiteral("Messages (%1)");
+    const QString longTitle = QStringLiteral("Rapport ") + QString(300, QLatin1Char('x'));
+    firefox->run(QStringLiteral("UPDATE moz_places SET title = '%1' WHERE id = 4242;"
+                                "UPDATE moz_places SET title = '%2' WHERE id = 77;"
+                                "DELETE FROM moz_places WHERE id = 99999;")
+                     .arg(counted.arg(5), longTitle)
+                     .toUtf8());
+    ASSERT_TRUE(firefox->ok()) << qPrintable(firefox->error());
+    const QString copy = copies.of(profile);
+    for (const QString& title : {QStringLiteral("Page 4242 du site 242"), counted.arg(5), longTitle.left(200),
+                                 QStringLiteral("Page 99999 du site 399"), QStringLiteral("Page 12 du site 12")}) {
+        SCOPED_TRACE(title.left(40).toStdString());
+        EXPECT_EQ(indexed(copies, title), titled(copy, title));
+    }
+    EXPECT_EQ(indexed(copies, counted.arg(5)).size(), 1);
+    EXPECT_EQ(indexed(copies, longTitle.left(200)).size(), 1);
+    EXPECT_TRUE(indexed(copies, QStringLiteral("Page 99999 du site 399")).isEmpty());
 }
 
 // Firefox wrote a whole journal and began others unseen, then closed and

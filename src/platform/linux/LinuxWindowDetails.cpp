@@ -356,9 +356,9 @@ void LinuxWindowDetails::lookUpTabs() {
         };
         std::map<QString, History> historyOf;
         for (const auto& [profile, titles] : titlesOf)
-            if (const QString copy = histories_.of(profile); !copy.isEmpty()) {
+            if (const auto pages = histories_.titled(profile, titles)) {
                 History& h = historyOf[profile];
-                for (const FirefoxPlaces::Page& p : FirefoxPlaces::titled(copy, titles)) {
+                for (const FirefoxPlaces::Page& p : *pages) {
                     h.pages.tabs.push_back(p.page);
                     h.visited.insert(p.page.url, p.visited);
                 }

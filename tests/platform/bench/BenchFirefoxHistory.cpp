@@ -1,8 +1,9 @@
 // What a new title in Firefox costs the history's reader, with a history of
 // 100 000 pages and 200 000 visits (about 50 MB): Firefox records the visit,
 // then the copy is brought up to date and the title looked up in it. The
-// copy kept and followed through the journal, against a copy made whole at
-// every title. "read" is the bytes read from Firefox's files per title.
+// copy kept and followed through the journal, its index of titles with it,
+// against a copy made whole and read whole at every title. "read" is the
+// bytes read from Firefox's files per title.
 // Run: build/tests/bench_firefox_history
 #include "../../support/FirefoxHistory.h"
 #include "platform/linux/FirefoxPlaces.h"
@@ -47,8 +48,7 @@ Profile& profile() {
 }
 
 void lookUp(benchmark::State& state, FirefoxPlaces::Copies& copies, const QString& title) {
-    const QString copy = copies.of(profile().folder);
-    if (FirefoxPlaces::titled(copy, {title}).size() != 1)
+    if (copies.titled(profile().folder, {title}).value_or(std::vector<FirefoxPlaces::Page>{}).size() != 1)
         state.SkipWithError("title not found in the copy");
 }
 
@@ -73,7 +73,8 @@ void BM_TitleChange_CopyMadeWhole(benchmark::State& state) {
         const QString title = profile().visit();
         state.ResumeTiming();
         FirefoxPlaces::Copies copies(profile().dir.path());
-        lookUp(state, copies, title);
+        if (FirefoxPlaces::titled(copies.of(profile().folder), {title}).size() != 1)
+            state.SkipWithError("title not found in the copy");
         read += copies.bytesRead();
     }
     state.counters["read"] =
