@@ -6,7 +6,7 @@
 
 . "$(dirname "${BASH_SOURCE[0]}")/waits.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/firefox_profile.sh"
-for tool in firefox-esr sqlite3 xdotool; do
+for tool in firefox-esr sqlite3 xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "ÉCHEC  outil manquant : $tool (tools/deps.sh --tests)"; exit 1; }
 done
 work="$(mktemp -d)"
@@ -47,8 +47,12 @@ serve() {
 }
 # Firefox ESR on a profile of its own, opening `$1`; its profile in `profile`.
 start_firefox() {
+  # No list of results under the address bar: Return, once the search for
+  # the typed text has run for some time unfinished, would take the result
+  # then shown, that of a part of the address.
   profile="$(firefox_profile "$HOME" 'user_pref("browser.urlbar.suggest.searches", false);' \
-    'user_pref("browser.urlbar.autoFill", false);' 'user_pref("network.dns.disableIPv6", true);')"
+    'user_pref("browser.urlbar.autoFill", false);' 'user_pref("network.dns.disableIPv6", true);' \
+    'user_pref("browser.urlbar.maxRichResults", 0);')"
   # In a locale the C library has: in one it lacks (the tests' French, not
   # installed), Firefox cannot write its window's name for xdotool to find.
   LC_ALL=C.UTF-8 firefox-esr --no-remote --profile "$profile" "$1" >"$work/firefox.log" 2>&1 &
@@ -71,11 +75,31 @@ shows() {
 }
 # A row begun since the time `$1`: the recorder saw the page shown then.
 new_row() { nudge; [ "$(sql "SELECT count(*) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND start >= $1")" -gt 0 ]; }
-# Types an address in the address bar.
+# What the X primary selection holds: Firefox puts there the text selected by
+# keys in the address bar.
+selected() { timeout 10 xclip -o -selection primary 2>/dev/null || true; }
+# The address bar has the keys: Ctrl+L moves them there only once the page
+# gave back the keys sent before, and what is typed earlier goes to the page.
+# A space typed into the bar, all it holds then selected, shows alone in the
+# selection; typed into the page, it does nothing there. The address typed
+# after replaces what the bar holds.
+bar_focused() {
+  xdotool key --clearmodifiers space End shift+Home >/dev/null 2>&1
+  [[ "$(selected)" =~ ^\ +$ ]]
+}
+# The bar holds the address `$1` and nothing else, all of it selected.
+bar_holds() {
+  xdotool key --clearmodifiers End shift+Home >/dev/null 2>&1
+  [ "$(selected)" = "$1" ]
+}
+# Types an address in the address bar, once the bar has the keys, and goes
+# there once the bar holds it; the address, selected, leaves the selection
+# without spaces for the next.
 go() {
   xdotool key --clearmodifiers ctrl+l >/dev/null 2>&1
-  sleep 0.3
+  until_true 60 bar_focused || echo "$SECONDS s  barre d'adresse sans le clavier" >>"$work/steps.log"
   xdotool type --delay 20 "$1" >/dev/null 2>&1
+  until_true 60 bar_holds "$1" || echo "$SECONDS s  barre d'adresse sans $1 : $(selected)" >>"$work/steps.log"
   xdotool key --clearmodifiers Return >/dev/null 2>&1
 }
 # A tick since the time `$1`: each tick writes the open row's end, or begins a
@@ -96,7 +120,7 @@ check() {
 }
 # Every row's wait for the session has ended (45 s at most after its page showed).
 settled() { nudge; [ "$(sql "SELECT count(*) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND kind = 'app' AND title IS NULL")" = 0 ]; }
-# On failure: the steps, the rows and the end of the program's log.
+# On failure: the steps, the rows, the end of the program's log and the pages served.
 report() {
   [ "$failed" != 0 ] || return 0
   echo "--- étapes"
@@ -105,4 +129,6 @@ report() {
   sql "SELECT round(start - (SELECT min(start) FROM activity)) || ' +' || round(end - start) || ' s|' || kind || '|' || ifnull(title, '') || '|' || ifnull(domain, '') FROM activity ORDER BY start"
   echo "--- journal du programme"
   tail -n 30 "$work/orvalie.log" || true
+  echo "--- pages servies"
+  tail -n 20 "$work/server.log" || true
 }

@@ -62,6 +62,8 @@ LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
+    // Copies of the history a crash left behind.
+    pool_.start([] { FirefoxPlaces::Copies::removeLeftOvers(QDir::tempPath()); });
 }
 
 LinuxWindowDetails::~LinuxWindowDetails() {
@@ -290,9 +292,9 @@ void LinuxWindowDetails::giveUpOldTabs() {
     }
     if (waiting_.empty() && patience_->isActive()) {
         patience_->stop();
-        // The history's copy serves every title while Firefox is in use (only
-        // its journal is copied again); none is kept once no window waits.
-        pool_.start([this] { histories_.clear(); });
+        // The history's copy serves every title while Firefox runs, brought up
+        // to date from its journal alone.
+        pool_.start([this] { histories_.dropUnheld(); });
     }
 }
 
@@ -354,9 +356,9 @@ void LinuxWindowDetails::lookUpTabs() {
         };
         std::map<QString, History> historyOf;
         for (const auto& [profile, titles] : titlesOf)
-            if (const QString copy = histories_.of(profile); !copy.isEmpty()) {
+            if (const auto pages = histories_.titled(profile, titles)) {
                 History& h = historyOf[profile];
-                for (const FirefoxPlaces::Page& p : FirefoxPlaces::titled(copy, titles)) {
+                for (const FirefoxPlaces::Page& p : *pages) {
                     h.pages.tabs.push_back(p.page);
                     h.visited.insert(p.page.url, p.visited);
                 }
