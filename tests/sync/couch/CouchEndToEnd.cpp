@@ -135,10 +135,10 @@ TEST_F(CouchEndToEnd, TwoComputersExchangeAndTheLaterEditWins) {
     const Answer raw = request(network, "GET", database() + QStringLiteral("/_all_docs?include_docs=true"));
     ASSERT_EQ(raw.status, 200);
     EXPECT_EQ(raw.body.count("\"sealed\""), 4);  // client, project, activity, assignment
-    for (const QString& secret : {QStringLiteral("Karvel"), QStringLiteral("karvel"), QStringLiteral("Refonte"),
-                                  QStringLiteral("Devis"), QStringLiteral("Relecture"), QStringLiteral("client:"),
-                                  CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel")).name})
-        EXPECT_FALSE(QString::fromUtf8(raw.body).contains(secret)) << secret.toStdString();
+    EXPECT_EQ(ClearText::foundIn(raw.body, {QStringLiteral("Karvel"), QStringLiteral("karvel"), QStringLiteral("Refonte"),
+                                            QStringLiteral("Devis"), QStringLiteral("Relecture"), QStringLiteral("client:"),
+                                            CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel")).name}),
+              QStringList());
 }
 
 TEST_F(CouchEndToEnd, ADeletionIsNotUndoneByAnOlderSave) {
