@@ -7,7 +7,9 @@ target_link_libraries(test_sync_couch PRIVATE orvalie_testsupport Qt6::Network)
 add_test(NAME sync_couch_end_to_end
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/couch/couch_server.py ${CMAKE_BINARY_DIR}/pouchdb-server
           $<TARGET_FILE:test_sync_couch> --gtest_shuffle)
-set_tests_properties(sync_couch_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600)
+# Two minutes on an idle machine, over ten on one whose every core is busy; each
+# wait inside has its own bound, so this only ends a run that hangs as a whole.
+set_tests_properties(sync_couch_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 1800)
 orvalie_test_environment(sync_couch_end_to_end)
 
 # The first upload of a history beside the server's own floor for the same documents,

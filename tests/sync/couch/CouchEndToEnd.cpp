@@ -4,6 +4,7 @@
 // server's raw documents are searched for what the computers hold: none of it
 // shows in the clear.
 #include "CouchComputer.h"
+#include "../ClearText.h"
 #include "../SyncRows.h"
 #include "platform/Clock.h"
 #include "platform/fake/FakeSecretStore.h"
@@ -32,30 +33,6 @@ void recordHistory(Database& db, int count) {
                           "'Rapport annuel ' || i || '.odt', 'app' FROM n"),
            {std::int64_t(count)});
 }
-
-// Every run of six bytes of a text, for a quick first test of whether it may hold another.
-class Grams {
-public:
-    explicit Grams(const QByteArray& text) {
-        for (qsizetype i = 0; i + width <= text.size(); ++i)
-            grams_.push_back(gram(text.constData() + i));
-        std::sort(grams_.begin(), grams_.end());
-        grams_.erase(std::unique(grams_.begin(), grams_.end()), grams_.end());
-    }
-    bool mayHold(const QByteArray& part) const {
-        return part.size() < width || std::binary_search(grams_.begin(), grams_.end(), gram(part.constData()));
-    }
-
-private:
-    static constexpr qsizetype width = 6;
-    static std::uint64_t gram(const char* at) {
-        std::uint64_t out = 0;
-        for (qsizetype i = 0; i < width; ++i)
-            out = out << 8 | std::uint8_t(at[i]);
-        return out;
-    }
-    std::vector<std::uint64_t> grams_;
-};
 
 class CouchEndToEnd : public ::testing::Test {
 protected:
@@ -91,14 +68,8 @@ protected:
             if (a.status == 200)
                 raw += a.body;
         }
-        // Thousands of secrets over megabytes: each is looked for in full only where
-        // its first bytes occur at all.
-        const Grams grams(raw);
-        for (const QString& secret : secrets) {
-            const QByteArray escaped = QJsonDocument(QJsonArray{secret}).toJson(QJsonDocument::Compact).mid(2).chopped(2);
-            for (const QByteArray& form : {secret.toUtf8(), escaped})
-                EXPECT_FALSE(grams.mayHold(form) && raw.contains(form)) << "in the clear on the server: " << secret.toStdString();
-        }
+        for (const QString& secret : ClearText::foundIn(raw, secrets))
+            ADD_FAILURE() << "in the clear on the server: " << secret.toStdString();
     }
     // Both (or all) computers hold the same rows, and nothing waits anywhere.
     void expectEqual(std::initializer_list<Computer*> all) {
@@ -164,10 +135,10 @@ TEST_F(CouchEndToEnd, TwoComputersExchangeAndTheLaterEditWins) {
     const Answer raw = request(network, "GET", database() + QStringLiteral("/_all_docs?include_docs=true"));
     ASSERT_EQ(raw.status, 200);
     EXPECT_EQ(raw.body.count("\"sealed\""), 4);  // client, project, activity, assignment
-    for (const QString& secret : {QStringLiteral("Karvel"), QStringLiteral("karvel"), QStringLiteral("Refonte"),
-                                  QStringLiteral("Devis"), QStringLiteral("Relecture"), QStringLiteral("client:"),
-                                  CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel")).name})
-        EXPECT_FALSE(QString::fromUtf8(raw.body).contains(secret)) << secret.toStdString();
+    EXPECT_EQ(ClearText::foundIn(raw.body, {QStringLiteral("Karvel"), QStringLiteral("karvel"), QStringLiteral("Refonte"),
+                                            QStringLiteral("Devis"), QStringLiteral("Relecture"), QStringLiteral("client:"),
+                                            CloudSync::recordID(QStringLiteral("client"), QStringLiteral("client:atelier karvel")).name}),
+              QStringList());
 }
 
 TEST_F(CouchEndToEnd, ADeletionIsNotUndoneByAnOlderSave) {
