@@ -749,7 +749,9 @@ TEST_F(ProjectsViewsTest, aRecordingTickUpdatesTheFiguresInPlace) {
     EXPECT_EQ(page->findChildren<QWidget*>().size(), shown.size());
 
     // A project renamed changes what the cards show: its row comes with the new name.
-    for (Project renamed : projects.projects())
+    // A copy: saving replaces the store's list.
+    const std::vector<Project> before = projects.projects();
+    for (Project renamed : before)
         if (renamed.id == karvel) {
             renamed.name = QStringLiteral("Karvel 2");
             projects.save(renamed);
