@@ -402,6 +402,12 @@ bool framedInside(const QWidget* window, const QRect& area) {
     }, 30000);
 }
 
+// A sheet grown by its content is laid out again after its frame is placed, later
+// on a loaded machine: waits until the widget's bottom edge is inside the work area.
+bool bottomInside(const QWidget* widget, const QRect& area) {
+    return QTest::qWaitFor([&] { return area.contains(widget->mapToGlobal(QPoint(0, widget->height()))); }, 30000);
+}
+
 std::string shown(const QRect& r) {
     return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
 }
@@ -433,8 +439,8 @@ TEST_F(SheetsOnScreen, keepTheirWholeFrameInsideTheWorkArea) {
     QPointer<QDialog> tall = SheetFrame::present(form, &window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(tall));
     EXPECT_TRUE(framedInside(tall, area)) << shown(tall->frameGeometry()) << " in " << shown(area);
-    const QPoint save = form->saveButton()->mapToGlobal(QPoint(0, form->saveButton()->height()));
-    EXPECT_TRUE(area.contains(save)) << save.y();
+    EXPECT_TRUE(bottomInside(form->saveButton(), area))
+        << form->saveButton()->mapToGlobal(QPoint(0, form->saveButton()->height())).y();
     tall->reject();
     settle();
 
@@ -449,7 +455,7 @@ TEST_F(SheetsOnScreen, keepTheirWholeFrameInsideTheWorkArea) {
     settle();
     EXPECT_TRUE(framedInside(rule, area)) << shown(rule->frameGeometry()) << " in " << shown(area);
     QAbstractButton* ruleSave = rule->findChild<SheetFrame*>()->saveButton();
-    EXPECT_TRUE(area.contains(ruleSave->mapToGlobal(QPoint(0, ruleSave->height()))));
+    EXPECT_TRUE(bottomInside(ruleSave, area)) << ruleSave->mapToGlobal(QPoint(0, ruleSave->height())).y();
     rule->reject();
     settle();
 }
