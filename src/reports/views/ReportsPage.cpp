@@ -137,6 +137,12 @@ struct Grid {
     int row = 0;
     std::vector<int> widths;  // 0: flexible
     int spacing = 0;
+    // Each column's least and wished width over every row of the table, those
+    // made as the page scrolls included. Every grid of rows is given them, so
+    // the grids' columns line up however wide a later figure or name.
+    std::vector<TableText::Widths> fitted;
+    // A text's widths hang on its shape only: every digit takes the widest's room.
+    std::shared_ptr<QHash<QString, TableText::Widths>> measured = std::make_shared<QHash<QString, TableText::Widths>>();
 
     Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing)
         : widths(std::move(columnWidths)), spacing(columnSpacing) {
@@ -160,8 +166,14 @@ struct Grid {
         layout->setContentsMargins(0, 0, 0, 8);
         layout->setHorizontalSpacing(spacing);
         layout->setVerticalSpacing(0);
-        layout->setColumnMinimumWidth(0, 20 - spacing);
-        layout->setColumnMinimumWidth(last(), 20 - spacing);
+        // The side margins: widgets, not a minimum width, since a grid puts no
+        // spacing beside an empty column, and a grid of rows with no fill would
+        // set its columns 8 points left of the header's.
+        for (const int side : {0, last()}) {
+            auto* margin = new QWidget;
+            margin->setFixedSize(20 - spacing, 0);
+            layout->addWidget(margin, 0, side);
+        }
         for (std::size_t i = 0; i < widths.size(); ++i)
             layout->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
     }
@@ -177,6 +189,33 @@ struct Grid {
     }
     void place(QWidget* w, int column, Qt::Alignment alignment = Qt::AlignLeft) {
         grid->addWidget(w, row, column + 1, alignment | Qt::AlignVCenter);
+    }
+    void fit(int column, TableText::Widths w) {
+        fitted.resize(widths.size());
+        TableText::Widths& f = fitted[std::size_t(column)];
+        f = {std::max(f.least, w.least), std::max(f.wished, w.wished)};
+    }
+    // Fits column `column` to a text `cell` would show there.
+    void fit(int column, const QString& text, double size = 13, QFont::Weight weight = QFont::Normal,
+             int leastWidth = 120) {
+        QString shape = text;
+        for (QChar& c : shape)
+            if (c.isDigit())
+                c = QLatin1Char('0');
+        const int width = widths[std::size_t(column)];
+        const QString key = QStringLiteral("%1 %2 %3 %4 ").arg(size).arg(int(weight)).arg(width).arg(leastWidth) + shape;
+        auto found = measured->constFind(key);
+        if (found == measured->constEnd())
+            found = measured->insert(key, TableText::widths(Fonts::ui(size, weight), shape, width, leastWidth));
+        fit(column, *found);
+    }
+    void applyFit(QGridLayout* layout) const {
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            layout->setColumnMinimumWidth(int(i) + 1, fitted[i].least);
+            // A column's wished width: a spacer as wide, as high as nothing.
+            layout->addItem(new QSpacerItem(fitted[i].wished, 0, QSizePolicy::Preferred, QSizePolicy::Fixed), 0,
+                            int(i) + 1);
+        }
     }
     // Ends the current row: its height with `padding` above and below, its
     // background if any, then the next row.
@@ -195,13 +234,20 @@ struct Grid {
         grid->addWidget(divider(), row++, 1, 1, last());
     }
     void header(const QStringList& labels) {
-        for (int i = 0; i < labels.size(); ++i)
+        for (int i = 0; i < labels.size(); ++i) {
             cell(i, labels[i], 11.5, QFont::DemiBold, TableText::Tone::secondary);
+            fit(i, labels[i], 11.5, QFont::DemiBold);
+        }
         end(8, std::make_pair(Theme::subtle, 0.6));
+    }
+    static QFont::Weight weight(bool bold) { return bold ? QFont::DemiBold : QFont::Normal; }
+    void fitTexts(const QStringList& values, bool bold) {
+        for (int i = 0; i < values.size(); ++i)
+            fit(i, values[i], 13, weight(bold));
     }
     void texts(const QStringList& values, bool bold) {
         for (int i = 0; i < values.size(); ++i)
-            cell(i, values[i], 13, bold ? QFont::DemiBold : QFont::Normal);
+            cell(i, values[i], 13, weight(bold));
         if (bold) {
             end(9, std::make_pair(Theme::subtle, 1.0));
         } else {
@@ -218,7 +264,7 @@ struct Grid {
     // grid of its own with the same columns (a grid of thousands of rows is
     // laid out again whole at each change): a long period's table never makes
     // thousands of rows in one go, nor before they are seen. `make` and
-    // `finish` hold copies of what they show.
+    // `finish` hold copies of what they show; every row has been fitted.
     void lazyRows(std::size_t count, int height, std::function<void(Grid&, std::size_t)> make,
                   std::function<void(Grid&)> finish) {
         constexpr std::size_t chunk = 60;
@@ -231,6 +277,7 @@ struct Grid {
                 auto* part = new QWidget;
                 g.grid = new QGridLayout(part);
                 g.columns(g.grid);
+                g.applyFit(g.grid);
                 g.row = 0;
                 QVBoxLayout* content = g.card->contentLayout();
                 content->insertWidget(content->indexOf(waiting), part);
@@ -250,6 +297,7 @@ struct Grid {
                 waiting->deleteLater();
             }
         };
+        applyFit(grid);
         // The first chunk at once, under the header: what a page shows before any scrolling.
         more(nullptr);
         if (*next < count) {
@@ -331,6 +379,18 @@ bool payConfirmation(QWidget* parent) {
     return box.clickedButton() == static_cast<QAbstractButton*>(action);
 }
 
+// A day's name, and its pills when it is a weekend or a holiday.
+QWidget* dayCell(const QString& text, bool weekend, bool holiday) {
+    std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
+    if (weekend)
+        parts.push_back(new Pill(say("Week-end"), Palette::peach));
+    if (holiday)
+        parts.push_back(new Pill(say("Férié"), Palette::lavender));
+    QWidget* day = lineWith(parts, 8);
+    day->setObjectName(QStringLiteral("dayCell"));
+    return day;
+}
+
 }
 
 namespace ReportsTables {
@@ -367,6 +427,10 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
             out << QString();
         return out.mid(0, std::max<qsizetype>(columns, 1));
     };
+    for (const std::vector<TableCell>& row : table.rows)
+        g.fitTexts(texts(row), false);
+    if (table.totals)
+        g.fitTexts(texts(*table.totals), true);
     auto rows = std::make_shared<const std::vector<std::vector<TableCell>>>(table.rows);
     g.lazyRows(
         rows->size(), Grid::rowHeight(9),
@@ -440,20 +504,31 @@ QWidget* dayTable(const Report& report) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
+    // What the pills add to a day's name, measured once on a cell of each kind.
+    const QFont dayFont = Fonts::ui(13);
+    TableText::Widths pills[2][2];
+    for (const bool weekend : {false, true})
+        for (const bool holiday : {false, true}) {
+            const std::unique_ptr<QWidget> sample(dayCell(QStringLiteral("x"), weekend, holiday));
+            const TableText::Widths text = TableText::widths(dayFont, QStringLiteral("x"), 0, 200);
+            pills[weekend][holiday] = {sample->minimumSizeHint().width() - text.least,
+                                       sample->sizeHint().width() - text.wished};
+        }
+    for (const DayTotal& d : *shown) {
+        const TableText::Widths text = TableText::widths(dayFont, Format::longDay(d.day), 0, 200);
+        const TableText::Widths extra = pills[Format::calendar().isWeekend(d.day)][Holidays::isHoliday(d.day)];
+        g.fit(0, TableText::Widths{text.least + extra.least, text.wished + extra.wished});
+        g.fit(1, Format::duration(d.active));
+        g.fit(2, Format::duration(d.billable));
+        g.fit(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);
+    }
     g.lazyRows(
         shown->size(), Grid::rowHeight(9),
         [shown](Grid& grid, std::size_t i) {
             const DayTotal& d = (*shown)[i];
             // The day as every other view writes it in the interface language.
-            std::vector<QWidget*> parts{
-                new TableText(Format::longDay(d.day), 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
-            if (Format::calendar().isWeekend(d.day))
-                parts.push_back(new Pill(say("Week-end"), Palette::peach));
-            if (Holidays::isHoliday(d.day))
-                parts.push_back(new Pill(say("Férié"), Palette::lavender));
-            QWidget* day = lineWith(parts, 8);
-            day->setObjectName(QStringLiteral("dayCell"));
-            grid.place(day, 0);
+            grid.place(dayCell(Format::longDay(d.day), Format::calendar().isWeekend(d.day), Holidays::isHoliday(d.day)),
+                       0);
             grid.cell(1, Format::duration(d.active));
             grid.cell(2, Format::duration(d.billable));
             grid.cell(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);
