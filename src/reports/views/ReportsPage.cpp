@@ -126,6 +126,46 @@ private:
     bool asked_ = false;
 };
 
+// The widths every row of a table asked of its columns so far: each grid of
+// its rows holds each column at them, so the grids' columns line up however
+// wide a figure or a name of a row made later.
+struct ColumnWidths {
+    std::vector<TableText::Widths> widths;
+    std::vector<QPointer<QWidget>> holders;
+    bool grew = false;
+
+    void fit(std::size_t column, TableText::Widths w) {
+        TableText::Widths& f = widths[column];
+        if (w.least <= f.least && w.wished <= f.wished)
+            return;
+        f = {std::max(f.least, w.least), std::max(f.wished, w.wished)};
+        grew = true;
+    }
+    // The grids made before a row that widened a column lay it out again.
+    void spread() {
+        if (!std::exchange(grew, false))
+            return;
+        for (const QPointer<QWidget>& holder : holders)
+            if (holder)
+                holder->updateGeometry();
+    }
+};
+
+// A column of one grid held at its table's widths, as high as nothing.
+class ColumnHolder final : public QWidget {
+public:
+    ColumnHolder(std::shared_ptr<const ColumnWidths> widths, std::size_t column)
+        : widths_(std::move(widths)), column_(column) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {widths_->widths[column_].wished, 0}; }
+    QSize minimumSizeHint() const override { return {widths_->widths[column_].least, 0}; }
+
+private:
+    std::shared_ptr<const ColumnWidths> widths_;
+    std::size_t column_;
+};
+
 // A card holding a title line, a divider and a grid of rows, each followed by an
 // indented divider; the header row on the quiet fill. A column with a width has
 // it whatever the rows (its header holds it, an empty table too) and stands at
@@ -137,15 +177,11 @@ struct Grid {
     int row = 0;
     std::vector<int> widths;  // 0: flexible
     int spacing = 0;
-    // Each column's least and wished width over every row of the table, those
-    // made as the page scrolls included. Every grid of rows is given them, so
-    // the grids' columns line up however wide a later figure or name.
-    std::vector<TableText::Widths> fitted;
-    // A text's widths hang on its shape only: every digit takes the widest's room.
-    std::shared_ptr<QHash<QString, TableText::Widths>> measured = std::make_shared<QHash<QString, TableText::Widths>>();
+    std::shared_ptr<ColumnWidths> fitted = std::make_shared<ColumnWidths>();
 
     Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing)
         : widths(std::move(columnWidths)), spacing(columnSpacing) {
+        fitted->widths.resize(widths.size());
         card->setObjectName(QStringLiteral("reportTable"));
         card->contentLayout()->setSpacing(0);
         auto* head = new QHBoxLayout;
@@ -174,8 +210,12 @@ struct Grid {
             margin->setFixedSize(20 - spacing, 0);
             layout->addWidget(margin, 0, side);
         }
-        for (std::size_t i = 0; i < widths.size(); ++i)
+        for (std::size_t i = 0; i < widths.size(); ++i) {
             layout->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
+            auto* holder = new ColumnHolder(fitted, i);
+            fitted->holders.emplace_back(holder);
+            layout->addWidget(holder, 0, int(i) + 1);
+        }
     }
     int last() const { return int(widths.size()) + 1; }
     // Column i of the table is grid column i + 1.
@@ -185,37 +225,15 @@ struct Grid {
         // In a narrow window the figures give way, down to their text, before a name is cut short.
         auto* t = new TableText(text, size, weight, tone, width, 120);
         grid->addWidget(t, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        fit(column, t);
         return t;
     }
     void place(QWidget* w, int column, Qt::Alignment alignment = Qt::AlignLeft) {
         grid->addWidget(w, row, column + 1, alignment | Qt::AlignVCenter);
+        fit(column, w);
     }
-    void fit(int column, TableText::Widths w) {
-        fitted.resize(widths.size());
-        TableText::Widths& f = fitted[std::size_t(column)];
-        f = {std::max(f.least, w.least), std::max(f.wished, w.wished)};
-    }
-    // Fits column `column` to a text `cell` would show there.
-    void fit(int column, const QString& text, double size = 13, QFont::Weight weight = QFont::Normal,
-             int leastWidth = 120) {
-        QString shape = text;
-        for (QChar& c : shape)
-            if (c.isDigit())
-                c = QLatin1Char('0');
-        const int width = widths[std::size_t(column)];
-        const QString key = QStringLiteral("%1 %2 %3 %4 ").arg(size).arg(int(weight)).arg(width).arg(leastWidth) + shape;
-        auto found = measured->constFind(key);
-        if (found == measured->constEnd())
-            found = measured->insert(key, TableText::widths(Fonts::ui(size, weight), shape, width, leastWidth));
-        fit(column, *found);
-    }
-    void applyFit(QGridLayout* layout) const {
-        for (std::size_t i = 0; i < fitted.size(); ++i) {
-            layout->setColumnMinimumWidth(int(i) + 1, fitted[i].least);
-            // A column's wished width: a spacer as wide, as high as nothing.
-            layout->addItem(new QSpacerItem(fitted[i].wished, 0, QSizePolicy::Preferred, QSizePolicy::Fixed), 0,
-                            int(i) + 1);
-        }
+    void fit(int column, const QWidget* w) {
+        fitted->fit(std::size_t(column), {w->minimumSizeHint().width(), w->sizeHint().width()});
     }
     // Ends the current row: its height with `padding` above and below, its
     // background if any, then the next row.
@@ -234,16 +252,16 @@ struct Grid {
         grid->addWidget(divider(), row++, 1, 1, last());
     }
     void header(const QStringList& labels) {
-        for (int i = 0; i < labels.size(); ++i) {
+        for (int i = 0; i < labels.size(); ++i)
             cell(i, labels[i], 11.5, QFont::DemiBold, TableText::Tone::secondary);
-            fit(i, labels[i], 11.5, QFont::DemiBold);
-        }
         end(8, std::make_pair(Theme::subtle, 0.6));
     }
     static QFont::Weight weight(bool bold) { return bold ? QFont::DemiBold : QFont::Normal; }
+    // Fits the columns to a row made later, before any is made.
     void fitTexts(const QStringList& values, bool bold) {
         for (int i = 0; i < values.size(); ++i)
-            fit(i, values[i], 13, weight(bold));
+            fitted->fit(std::size_t(i), TableText::widths(Fonts::ui(13, weight(bold)), values[i],
+                                                         widths[std::size_t(i)], 120));
     }
     void texts(const QStringList& values, bool bold) {
         for (int i = 0; i < values.size(); ++i)
@@ -264,7 +282,7 @@ struct Grid {
     // grid of its own with the same columns (a grid of thousands of rows is
     // laid out again whole at each change): a long period's table never makes
     // thousands of rows in one go, nor before they are seen. `make` and
-    // `finish` hold copies of what they show; every row has been fitted.
+    // `finish` hold copies of what they show.
     void lazyRows(std::size_t count, int height, std::function<void(Grid&, std::size_t)> make,
                   std::function<void(Grid&)> finish) {
         constexpr std::size_t chunk = 60;
@@ -277,13 +295,15 @@ struct Grid {
                 auto* part = new QWidget;
                 g.grid = new QGridLayout(part);
                 g.columns(g.grid);
-                g.applyFit(g.grid);
                 g.row = 0;
                 QVBoxLayout* content = g.card->contentLayout();
                 content->insertWidget(content->indexOf(waiting), part);
             }
             for (const std::size_t end = std::min(count, *next + chunk); *next < end; ++*next)
                 make(g, *next);
+            if (*next == count)
+                finish(g);
+            g.fitted->spread();
             if (*next < count) {
                 // Only the last grid ends with the card's bottom margin.
                 g.grid->setContentsMargins(0, 0, 0, 0);
@@ -291,13 +311,11 @@ struct Grid {
                     waiting->setFixedHeight(int(count - *next) * height + 8);
                 return;
             }
-            finish(g);
             if (waiting) {
                 waiting->hide();
                 waiting->deleteLater();
             }
         };
-        applyFit(grid);
         // The first chunk at once, under the header: what a page shows before any scrolling.
         more(nullptr);
         if (*next < count) {
@@ -427,8 +445,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
             out << QString();
         return out.mid(0, std::max<qsizetype>(columns, 1));
     };
-    for (const std::vector<TableCell>& row : table.rows)
-        g.fitTexts(texts(row), false);
+    // The totals, under the last row, are often the widest figures: the first rows' columns have room for them.
     if (table.totals)
         g.fitTexts(texts(*table.totals), true);
     auto rows = std::make_shared<const std::vector<std::vector<TableCell>>>(table.rows);
@@ -503,24 +520,6 @@ QWidget* dayTable(const Report& report) {
     if (shown->empty()) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
-    }
-    // What the pills add to a day's name, measured once on a cell of each kind.
-    const QFont dayFont = Fonts::ui(13);
-    TableText::Widths pills[2][2];
-    for (const bool weekend : {false, true})
-        for (const bool holiday : {false, true}) {
-            const std::unique_ptr<QWidget> sample(dayCell(QStringLiteral("x"), weekend, holiday));
-            const TableText::Widths text = TableText::widths(dayFont, QStringLiteral("x"), 0, 200);
-            pills[weekend][holiday] = {sample->minimumSizeHint().width() - text.least,
-                                       sample->sizeHint().width() - text.wished};
-        }
-    for (const DayTotal& d : *shown) {
-        const TableText::Widths text = TableText::widths(dayFont, Format::longDay(d.day), 0, 200);
-        const TableText::Widths extra = pills[Format::calendar().isWeekend(d.day)][Holidays::isHoliday(d.day)];
-        g.fit(0, TableText::Widths{text.least + extra.least, text.wished + extra.wished});
-        g.fit(1, Format::duration(d.active));
-        g.fit(2, Format::duration(d.billable));
-        g.fit(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);
     }
     g.lazyRows(
         shown->size(), Grid::rowHeight(9),
