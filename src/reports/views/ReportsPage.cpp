@@ -126,6 +126,46 @@ private:
     bool asked_ = false;
 };
 
+// The widths every row of a table asked of its columns so far: each grid of
+// its rows holds each column at them, so the grids' columns line up however
+// wide a figure or a name of a row made later.
+struct ColumnWidths {
+    std::vector<TableText::Widths> widths;
+    std::vector<QPointer<QWidget>> holders;
+    bool grew = false;
+
+    void fit(std::size_t column, TableText::Widths w) {
+        TableText::Widths& f = widths[column];
+        if (w.least <= f.least && w.wished <= f.wished)
+            return;
+        f = {std::max(f.least, w.least), std::max(f.wished, w.wished)};
+        grew = true;
+    }
+    // The grids made before a row that widened a column lay it out again.
+    void spread() {
+        if (!std::exchange(grew, false))
+            return;
+        for (const QPointer<QWidget>& holder : holders)
+            if (holder)
+                holder->updateGeometry();
+    }
+};
+
+// A column of one grid held at its table's widths, as high as nothing.
+class ColumnHolder final : public QWidget {
+public:
+    ColumnHolder(std::shared_ptr<const ColumnWidths> widths, std::size_t column)
+        : widths_(std::move(widths)), column_(column) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {widths_->widths[column_].wished, 0}; }
+    QSize minimumSizeHint() const override { return {widths_->widths[column_].least, 0}; }
+
+private:
+    std::shared_ptr<const ColumnWidths> widths_;
+    std::size_t column_;
+};
+
 // A card holding a title line, a divider and a grid of rows, each followed by an
 // indented divider; the header row on the quiet fill. A column with a width has
 // it whatever the rows (its header holds it, an empty table too) and stands at
@@ -137,9 +177,11 @@ struct Grid {
     int row = 0;
     std::vector<int> widths;  // 0: flexible
     int spacing = 0;
+    std::shared_ptr<ColumnWidths> fitted = std::make_shared<ColumnWidths>();
 
     Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing)
         : widths(std::move(columnWidths)), spacing(columnSpacing) {
+        fitted->widths.resize(widths.size());
         card->setObjectName(QStringLiteral("reportTable"));
         card->contentLayout()->setSpacing(0);
         auto* head = new QHBoxLayout;
@@ -160,10 +202,20 @@ struct Grid {
         layout->setContentsMargins(0, 0, 0, 8);
         layout->setHorizontalSpacing(spacing);
         layout->setVerticalSpacing(0);
-        layout->setColumnMinimumWidth(0, 20 - spacing);
-        layout->setColumnMinimumWidth(last(), 20 - spacing);
-        for (std::size_t i = 0; i < widths.size(); ++i)
+        // The side margins: widgets, not a minimum width, since a grid puts no
+        // spacing beside an empty column, and a grid of rows with no fill would
+        // set its columns 8 points left of the header's.
+        for (const int side : {0, last()}) {
+            auto* margin = new QWidget;
+            margin->setFixedSize(20 - spacing, 0);
+            layout->addWidget(margin, 0, side);
+        }
+        for (std::size_t i = 0; i < widths.size(); ++i) {
             layout->setColumnStretch(int(i) + 1, widths[i] == 0 ? 1 : 0);
+            auto* holder = new ColumnHolder(fitted, i);
+            fitted->holders.emplace_back(holder);
+            layout->addWidget(holder, 0, int(i) + 1);
+        }
     }
     int last() const { return int(widths.size()) + 1; }
     // Column i of the table is grid column i + 1.
@@ -173,10 +225,15 @@ struct Grid {
         // In a narrow window the figures give way, down to their text, before a name is cut short.
         auto* t = new TableText(text, size, weight, tone, width, 120);
         grid->addWidget(t, row, column + 1, (width > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        fit(column, t);
         return t;
     }
     void place(QWidget* w, int column, Qt::Alignment alignment = Qt::AlignLeft) {
         grid->addWidget(w, row, column + 1, alignment | Qt::AlignVCenter);
+        fit(column, w);
+    }
+    void fit(int column, const QWidget* w) {
+        fitted->fit(std::size_t(column), {w->minimumSizeHint().width(), w->sizeHint().width()});
     }
     // Ends the current row: its height with `padding` above and below, its
     // background if any, then the next row.
@@ -199,9 +256,16 @@ struct Grid {
             cell(i, labels[i], 11.5, QFont::DemiBold, TableText::Tone::secondary);
         end(8, std::make_pair(Theme::subtle, 0.6));
     }
+    static QFont::Weight weight(bool bold) { return bold ? QFont::DemiBold : QFont::Normal; }
+    // Fits the columns to a row made later, before any is made.
+    void fitTexts(const QStringList& values, bool bold) {
+        for (int i = 0; i < values.size(); ++i)
+            fitted->fit(std::size_t(i), TableText::widths(Fonts::ui(13, weight(bold)), values[i],
+                                                         widths[std::size_t(i)], 120));
+    }
     void texts(const QStringList& values, bool bold) {
         for (int i = 0; i < values.size(); ++i)
-            cell(i, values[i], 13, bold ? QFont::DemiBold : QFont::Normal);
+            cell(i, values[i], 13, weight(bold));
         if (bold) {
             end(9, std::make_pair(Theme::subtle, 1.0));
         } else {
@@ -237,6 +301,9 @@ struct Grid {
             }
             for (const std::size_t end = std::min(count, *next + chunk); *next < end; ++*next)
                 make(g, *next);
+            if (*next == count)
+                finish(g);
+            g.fitted->spread();
             if (*next < count) {
                 // Only the last grid ends with the card's bottom margin.
                 g.grid->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +311,6 @@ struct Grid {
                     waiting->setFixedHeight(int(count - *next) * height + 8);
                 return;
             }
-            finish(g);
             if (waiting) {
                 waiting->hide();
                 waiting->deleteLater();
@@ -331,6 +397,18 @@ bool payConfirmation(QWidget* parent) {
     return box.clickedButton() == static_cast<QAbstractButton*>(action);
 }
 
+// A day's name, and its pills when it is a weekend or a holiday.
+QWidget* dayCell(const QString& text, bool weekend, bool holiday) {
+    std::vector<QWidget*> parts{new TableText(text, 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
+    if (weekend)
+        parts.push_back(new Pill(say("Week-end"), Palette::peach));
+    if (holiday)
+        parts.push_back(new Pill(say("Férié"), Palette::lavender));
+    QWidget* day = lineWith(parts, 8);
+    day->setObjectName(QStringLiteral("dayCell"));
+    return day;
+}
+
 }
 
 namespace ReportsTables {
@@ -367,6 +445,9 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
             out << QString();
         return out.mid(0, std::max<qsizetype>(columns, 1));
     };
+    // The totals, under the last row, are often the widest figures: the first rows' columns have room for them.
+    if (table.totals)
+        g.fitTexts(texts(*table.totals), true);
     auto rows = std::make_shared<const std::vector<std::vector<TableCell>>>(table.rows);
     g.lazyRows(
         rows->size(), Grid::rowHeight(9),
@@ -445,15 +526,8 @@ QWidget* dayTable(const Report& report) {
         [shown](Grid& grid, std::size_t i) {
             const DayTotal& d = (*shown)[i];
             // The day as every other view writes it in the interface language.
-            std::vector<QWidget*> parts{
-                new TableText(Format::longDay(d.day), 13, QFont::Normal, TableText::Tone::primary, 0, 200)};
-            if (Format::calendar().isWeekend(d.day))
-                parts.push_back(new Pill(say("Week-end"), Palette::peach));
-            if (Holidays::isHoliday(d.day))
-                parts.push_back(new Pill(say("Férié"), Palette::lavender));
-            QWidget* day = lineWith(parts, 8);
-            day->setObjectName(QStringLiteral("dayCell"));
-            grid.place(day, 0);
+            grid.place(dayCell(Format::longDay(d.day), Format::calendar().isWeekend(d.day), Holidays::isHoliday(d.day)),
+                       0);
             grid.cell(1, Format::duration(d.active));
             grid.cell(2, Format::duration(d.billable));
             grid.cell(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);

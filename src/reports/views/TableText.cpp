@@ -78,22 +78,29 @@ QString TableText::shownText() const {
     return shown.trimmed() + ellipsis;
 }
 
+TableText::Widths TableText::widths(const QFont& font, const QString& text, int columnWidth, int leastWidth) {
+    return widths(font, text, advance(font, text), columnWidth, leastWidth);
+}
+
+TableText::Widths TableText::widths(const QFont& font, const QString& text, double natural, int columnWidth,
+                                    int leastWidth) {
+    const int whole = int(std::ceil(natural));
+    if (columnWidth > 0)
+        return {whole + figureGap, std::max(whole + figureGap, columnWidth)};
+    // A figure keeps its whole text; a name keeps up to its least width, and
+    // below that its first letter and "…".
+    return {std::max(std::min(whole, leastWidth), int(std::ceil(advance(font, text.left(1) + QChar(0x2026))))),
+            whole};
+}
+
 QSize TableText::sizeHint() const {
-    const int natural = int(std::ceil(natural_));
-    return {columnWidth_ > 0 ? std::max(natural + figureGap, columnWidth_) : natural,
+    return {widths(font_, text_, natural_, columnWidth_, leastWidth_).wished,
             int(std::ceil(QFontMetricsF(font_).height()))};
 }
 
 QSize TableText::minimumSizeHint() const {
-    const QFontMetricsF m(font_);
-    // A figure keeps its whole text; a name keeps up to its least width, and
-    // below that its first letter and "…".
-    const int natural = int(std::ceil(natural_));
-    const int least = columnWidth_ > 0
-                          ? natural + figureGap
-                          : std::max(std::min(natural, leastWidth_),
-                                     int(std::ceil(advance(font_, text_.left(1) + QChar(0x2026)))));
-    return {least, int(std::ceil(m.height()))};
+    return {widths(font_, text_, natural_, columnWidth_, leastWidth_).least,
+            int(std::ceil(QFontMetricsF(font_).height()))};
 }
 
 void TableText::resizeEvent(QResizeEvent*) { setToolTip(shownText() == text_ ? QString() : text_); }

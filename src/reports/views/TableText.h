@@ -29,6 +29,13 @@ public:
 
     // The width of a text drawn with equal-width digits.
     static double advance(const QFont& font, const QString& text);
+    // The least and the wished width of such a line, as its size hints give
+    // them, without making it.
+    struct Widths {
+        int least = 0;
+        int wished = 0;
+    };
+    static Widths widths(const QFont& font, const QString& text, int columnWidth, int leastWidth = 0);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -36,6 +43,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    static Widths widths(const QFont& font, const QString& text, double natural, int columnWidth, int leastWidth);
+
     QString text_;
     QFont font_;
     double natural_ = 0;  // advance() of the whole text: layouts ask for it again and again

@@ -28,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 namespace {
@@ -249,6 +251,78 @@ TEST(ReportsTables, ALongTableMakesItsRowsAsThePageScrollsToThem) {
         EXPECT_EQ(texts().contains(QStringLiteral("Total")), std::string(c.name) == "generic");
         EXPECT_EQ(tableWidget->findChildren<QWidget*>(QStringLiteral("divider")).size(), std::size_t(c.dividers));
     }
+}
+
+// The rows a page makes as it scrolls sit in grids of their own: every one of
+// them lays its columns out as the first, however wide a figure or a name in a
+// later row, the totals' figures included, and in a narrow window too.
+TEST(ReportsTables, TheColumnsOfALongTableLineUpFromItsFirstRowToItsTotals) {
+    LanguageScope scope;
+    constexpr int count = 300;
+    Report days;
+    ReportTable lines = table({});
+    const double first = Format::calendar().date(2020, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        const bool late = i > 200;
+        // Past the first screenful: a long name, and figures wider than their columns.
+        const QString name = late && i % 7 == 0 ? QStringLiteral("Application de gestion des inscriptions %1").arg(i)
+                                                : QStringLiteral("ligne %1").arg(i);
+        lines.rows.push_back({TableCell::makeText(name), TableCell::makeDuration(late ? 3.6e9 : 60),
+                              TableCell::makeNumber(i), TableCell::makeMoney(late ? 987654321012 : 100)});
+        days.daily.push_back(DayTotal{Format::calendar().addDays(first, i), late ? 3.6e8 : 3600, 0,
+                                      late ? 987654321012 : 0});
+    }
+    lines.totals = std::vector<TableCell>{TableCell::makeText(QStringLiteral("Total")), TableCell::makeDuration(3.6e10),
+                                          TableCell::makeNumber(45150), TableCell::makeMoney(98765432101234)};
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"day", [&] { return ReportsTables::dayTable(days); }},
+        {"generic", [&] { return ReportsTables::genericTable(lines, DurationStyle::decimal); }},
+    };
+    for (const auto& c : cases)
+        for (const int width : {1100, 520}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            QScrollArea area;
+            area.setWidgetResizable(true);
+            area.resize(width, 700);
+            QWidget* tableWidget = c.make();
+            area.setWidget(tableWidget);
+            area.show();
+            QDeadlineTimer deadline(60000);
+            while (tableWidget->findChild<QWidget*>(QStringLiteral("rowsToCome")) && !deadline.hasExpired()) {
+                area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            }
+            ASSERT_EQ(tableWidget->findChild<QWidget*>(QStringLiteral("rowsToCome")), nullptr);
+            for (QGridLayout* grid : tableWidget->findChildren<QGridLayout*>())
+                grid->activate();
+            // Every grid's column edges, in the table's coordinates.
+            std::map<int, std::set<int>> lefts, rights;
+            int grids = 0;
+            for (QGridLayout* grid : tableWidget->findChildren<QGridLayout*>()) {
+                if (grid->columnCount() < 5)
+                    continue;
+                ++grids;
+                for (int column = 1; column < grid->columnCount() - 1; ++column) {
+                    const QRect cell = grid->cellRect(0, column);
+                    const QPoint at = grid->parentWidget()->mapTo(tableWidget, cell.topLeft());
+                    lefts[column].insert(at.x());
+                    rights[column].insert(at.x() + cell.width());
+                }
+            }
+            EXPECT_GE(grids, 3) << "the rows came in several grids";
+            for (const auto& [column, edges] : rights)
+                EXPECT_EQ(edges.size(), 1u) << "right edges of column " << column << ": " << edges.size();
+            for (const auto& [column, edges] : lefts)
+                EXPECT_EQ(edges.size(), 1u) << "left edges of column " << column << ": " << edges.size();
+            // Every figure whole.
+            for (TableText* text : tableWidget->findChildren<TableText*>()) {
+                if (text->columnWidth() > 0)
+                    EXPECT_EQ(text->shownText(), text->text());
+            }
+        }
 }
 
 // A column keeps its width whatever the rows: an empty table's headers are as
