@@ -403,9 +403,26 @@ void DaySummarizer::summarize(const std::vector<Classified>& items, std::functio
 
 void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines, const std::vector<Classified>& items,
                                     Catalog& catalog, std::function<void(int)> done) {
+    auto kept = std::make_shared<const std::vector<Classified>>(items);
+    describeMissing(
+        lines,
+        [kept](double day) {
+            const ProgramCalendar calendar = Format::calendar();
+            std::vector<Classified> dayItems;
+            for (const Classified& item : *kept)
+                if (calendar.isSameDay(item.activity.start, day))
+                    dayItems.push_back(item);
+            return dayItems;
+        },
+        catalog, std::move(done));
+}
+
+void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines,
+                                    std::function<std::vector<Classified>(double day)> dayItems, Catalog& catalog,
+                                    std::function<void(int)> done) {
     struct State {
         std::vector<std::pair<double, std::vector<ReportLine>>> days;  // ascending
-        std::vector<Classified> items;
+        std::function<std::vector<Classified>(double)> dayItems;
         std::size_t next = 0;
         int described = 0;
         QPointer<Catalog> catalog;
@@ -417,7 +434,7 @@ void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines, const 
         if (line.notes.isEmpty() && !line.activityIDs.empty())
             byDay[line.day].push_back(line);
     state->days.assign(byDay.begin(), byDay.end());
-    state->items = items;
+    state->dayItems = std::move(dayItems);
     state->catalog = &catalog;
     state->done = std::move(done);
     setWorking(true);
@@ -436,11 +453,7 @@ void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines, const 
             return;
         }
         const auto& [day, dayLines] = state->days[state->next++];
-        const ProgramCalendar calendar = Format::calendar();
-        std::vector<Classified> dayItems;
-        for (const Classified& item : state->items)
-            if (calendar.isSameDay(item.activity.start, day))
-                dayItems.push_back(item);
+        const std::vector<Classified> dayItems = state->dayItems(day);
         self->compute(dayItems, [self, state, step, dayLines](Summaries summaries) {
             if (!self) {
                 (*step)();

@@ -57,6 +57,11 @@ public:
     // write is logged and not counted.
     void describeMissing(const std::vector<ReportLine>& lines, const std::vector<Classified>& items,
                          Catalog& catalog, std::function<void(int)> done);
+    // The same with each day's items read when its turn comes (`dayItems`: the
+    // items that start on that day), so the report's items need not be kept.
+    void describeMissing(const std::vector<ReportLine>& lines,
+                         std::function<std::vector<Classified>(double day)> dayItems, Catalog& catalog,
+                         std::function<void(int)> done);
 
     static std::vector<Material> material(const std::vector<Classified>& items);
     static QStringList describe(const Activity& activity);

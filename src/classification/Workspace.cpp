@@ -289,6 +289,7 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
     read.cache_ = dayCache_;
     read.calendar_ = Format::calendar();
     read.now_ = Clock::shared().now();
+    read.longest_ = store_->longest();
     // The days are cut here: the calendar reads the preferences, which belong to this thread.
     // Only those the stored rows reach; a file that cannot say is read here, where
     // the failure is told.
@@ -315,19 +316,30 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
 }
 
 std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::atomic<bool>* cancel) {
+    fresh_.clear();
+    freshItems_ = 0;
+    return read(reader, from, to, cancel);
+}
+
+// The cuts' part within [from, to): a cut taken in part is read, never cached.
+std::vector<Classified> Workspace::SpanRead::read(Database& reader, double from, double to,
+                                                  const std::atomic<bool>* cancel) {
     ActivityStore store(reader);
     store.refresh();
     const Catalog catalog(&reader, categories_, rules_);
     RuleScorer scorer = catalog.scorer();
     std::vector<Classified> out;
-    fresh_.clear();
     const std::optional<double> first = store.firstStart();
     if (!first || cuts_.empty())
         return out;
-    std::size_t kept = 0;
-    for (const Cut& cut : cuts_) {
+    for (const Cut& whole : cuts_) {
         if (cancel && *cancel)
             break;
+        if (whole.end <= from || whole.start >= to)
+            continue;
+        Cut cut = whole;
+        if (cut.start < from || cut.end > to)
+            cut = Cut{std::max(cut.start, from), std::min(cut.end, to), false};
         if (cut.end <= *first)
             continue;
         if (!cut.whole) {
@@ -342,9 +354,11 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
             continue;
         }
         std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
-        // As items() keeps them: never more than the cache's bound from one read.
-        if (kept + dayItems.size() <= cacheItemBound) {
-            kept += dayItems.size();
+        // As items() keeps them: never more than the cache's bound from one read,
+        // and a day read twice (by two slices) kept once.
+        const bool known = std::any_of(fresh_.begin(), fresh_.end(), [&](const auto& f) { return f.first == cut.start; });
+        if (!known && freshItems_ + dayItems.size() <= cacheItemBound) {
+            freshItems_ += dayItems.size();
             fresh_.emplace_back(cut.start, CachedDay{std::move(fingerprint), dayItems, 0});
         }
         out.insert(out.end(), std::make_move_iterator(dayItems.begin()), std::make_move_iterator(dayItems.end()));
@@ -354,12 +368,14 @@ std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::
 
 std::vector<Classified> Workspace::SpanRead::billedIn(Database& reader, double billedFrom, double billedTo,
                                                       const std::atomic<bool>* cancel) {
-    std::vector<Classified> read = items(reader, cancel);
     const ProgramCalendar cal = calendar_ ? *calendar_ : Format::calendar();
+    const auto [spanFrom, spanTo] = Insights::billingSpan(billedFrom, billedTo, longest_, cal);
+    const double readFrom = std::max(from, spanFrom), readTo = std::min(to, spanTo);
+    std::vector<Classified> items = read(reader, readFrom, readTo, cancel);
     if (!(cancel && *cancel)) {
         std::optional<ActivityStore> store;
         std::optional<Catalog> catalog;
-        Insights::readRunToItsEnd(read, billedTo, to, now_, cal, [&](double a, double b) {
+        Insights::readRunToItsEnd(items, billedTo, readTo, now_, cal, [&](double a, double b) {
             if (!store) {
                 store.emplace(reader);
                 store->refresh();
@@ -368,7 +384,17 @@ std::vector<Classified> Workspace::SpanRead::billedIn(Database& reader, double b
             return readSpan(*store, *catalog, projects_, a, b, nullptr);
         });
     }
-    return Insights::billedIn(std::move(read), billedFrom, billedTo, cal);
+    return Insights::billedIn(std::move(items), billedFrom, billedTo, cal);
+}
+
+std::vector<double> Workspace::SpanRead::slices(double from, double to, int days) const {
+    std::vector<double> bounds{from};
+    int count = 0;
+    for (const Cut& cut : cuts_)
+        if (cut.whole && cut.start > from && cut.start < to && ++count % days == 0)
+            bounds.push_back(cut.start);
+    bounds.push_back(to);
+    return bounds;
 }
 
 void Workspace::keep(SpanRead&& read) {

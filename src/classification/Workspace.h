@@ -100,8 +100,13 @@ public:
         std::vector<Classified> items(Database& reader, const std::atomic<bool>* cancel = nullptr);
         // The items billed in [billedFrom, billedTo) (Insights::billedIn()) from a
         // read over billingSpan(), read on to the end of a run open at its end.
+        // Only that part of the span is read: a long span can be read a slice at a time.
         std::vector<Classified> billedIn(Database& reader, double billedFrom, double billedTo,
                                          const std::atomic<bool>* cancel = nullptr);
+        // [from, to) cut in slices of about `days` stored days, at starts of
+        // days: from, the slices' starts, to. Days before the first stored one
+        // or after the last make no slice.
+        std::vector<double> slices(double from, double to, int days) const;
 
     private:
         friend class Workspace;
@@ -114,11 +119,14 @@ public:
         std::vector<Rule> rules_;
         std::vector<Project> projects_;
         std::vector<Cut> cuts_;
+        double longest_ = 0;  // the store's longest activity
         std::optional<ProgramCalendar> calendar_;  // made here: it reads the preferences
         double now_ = 0;
         QHash<double, CachedDay> cache_;  // shared with the workspace's, never changed here
         std::vector<std::pair<double, CachedDay>> fresh_;  // whole days read by the worker
+        std::size_t freshItems_ = 0;
         std::uint64_t generation_ = 0;
+        std::vector<Classified> read(Database& reader, double from, double to, const std::atomic<bool>* cancel);
     };
     // None when the items are not read from a file (demonstration data, no
     // store, a database in memory): items() answers at once then.

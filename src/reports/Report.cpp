@@ -1,5 +1,6 @@
 #include "reports/Report.h"
 
+#include "classification/Insights.h"
 #include "storage/Format.h"
 #include "storage/L10n.h"
 
@@ -81,27 +82,81 @@ void Report::addHolidays() {
 
 Report Report::tally(std::vector<Classified> items, double from, double to, const std::optional<Client>& client,
                      const std::vector<Client>& clients, const std::optional<ReportShare>& share) {
-    const ProgramCalendar calendar = Format::calendar();
-    Report report;
-    report.from = from;
-    report.to = to;
-    report.client = client;
-
-    if (client) {
-        std::erase_if(items, [&](const Classified& item) {
-            return !(item.project && item.project->clientID && *item.project->clientID == client->id);
-        });
-    }
+    Tally tally(from, to, client, clients);
+    std::erase_if(items, [&](const Classified& item) { return !tally.add(item); });
+    Report report = tally.finish(share);
     report.items = std::move(items);
+    return report;
+}
+
+Report::Tally::Tally(double from, double to, const std::optional<Client>& client, const std::vector<Client>& clients)
+    : clients_(clients), calendar_(Format::calendar()), earliest_(std::numeric_limits<double>::infinity()) {
+    report_.from = from;
+    report_.to = to;
+    report_.client = client;
+}
+
+bool Report::Tally::add(const Classified& item, std::optional<BillingStatus> status) {
+    if (report_.client && !(item.project && item.project->clientID && *item.project->clientID == report_.client->id))
+        return false;
+    earliest_ = std::min(earliest_, item.billedAt());
+    if (item.activity.kind == Activity::Kind::idle)
+        return true;
+    // The day its run of work started: work past midnight counts on that day.
+    // Consecutive items mostly share a day, so a day's start is computed once
+    // per day rather than once per item.
+    const double start = item.billedAt();
+    if (!(start >= dayStart_ && start < dayEnd_)) {
+        dayStart_ = calendar_.startOfDay(start);
+        dayEnd_ = calendar_.endOfDay(start);
+        dayTotal_ = &days_[dayStart_];
+    }
+    const double seconds = Insights::seconds(item);
+    const bool billable = item.project && item.project->billable;
+    report_.active += seconds;
+    if (billable)
+        report_.billable += seconds;
+    dayTotal_->active += seconds;
+    if (billable)
+        dayTotal_->billable += seconds;
+    if (!item.project)
+        return true;
+    const QPair<double, std::int64_t> key(dayStart_, item.project->id);
+    auto found = lineOf_.constFind(key);
+    if (found == lineOf_.constEnd()) {
+        ReportLine line;
+        line.day = dayStart_;
+        line.project = *item.project;
+        if (line.project.clientID) {
+            const auto c = std::find_if(clients_.begin(), clients_.end(),
+                                        [&](const Client& x) { return x.id == *line.project.clientID; });
+            if (c != clients_.end())
+                line.client = *c;
+        }
+        report_.lines.push_back(std::move(line));
+        statuses_.emplace_back();
+        found = lineOf_.insert(key, report_.lines.size() - 1);
+    }
+    ReportLine& line = report_.lines[*found];
+    line.seconds += seconds;
+    if (item.note && !line.notes.contains(*item.note))
+        line.notes.append(*item.note);
+    line.activityIDs.push_back(item.activity.id);
+    if (status)
+        statuses_[*found].add(*status);
+    return true;
+}
+
+Report Report::Tally::finish(const std::optional<ReportShare>& share) {
+    const ProgramCalendar& calendar = calendar_;
+    Report report = std::move(report_);
+    report_ = {};
+    const double from = report.from, to = report.to;
 
     // The daily totals start at `from`, or at the earliest kept item for an open-ended period.
     double start = from;
-    if (!(from >= kOpenEndedBefore)) {
-        double earliest = std::numeric_limits<double>::infinity();
-        for (const Classified& item : report.items)
-            earliest = std::min(earliest, item.billedAt());
-        start = calendar.startOfDay(std::isfinite(earliest) ? earliest : to);
-    }
+    if (!(from >= kOpenEndedBefore))
+        start = calendar.startOfDay(std::isfinite(earliest_) ? earliest_ : to);
     const qint64 n = calendar.daysBetween(calendar.startOfDay(start), to);
     const int dayCount = int(std::clamp<qint64>(n, 1, 1'000'000));
     const double firstDay = calendar.startOfDay(start);
@@ -112,57 +167,14 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
         dailyOf.insert(day, report.daily.size());
         report.daily.push_back(DayTotal{day, 0, 0, 0});
     }
-
-    // One pass: active and billable time, daily totals, and the lines keyed by
-    // day and project. Consecutive items mostly share a day, so a day's start is
-    // computed once per day rather than once per item.
-    QHash<QPair<double, std::int64_t>, std::size_t> lineOf;
-    double dayStart = 0, dayEnd = -1;
-    DayTotal* dayTotal = nullptr;
-    for (const Classified& item : report.items) {
-        if (item.activity.kind == Activity::Kind::idle)
-            continue;
-        // The day its run of work started: work past midnight counts on that day.
-        const double start = item.billedAt();
-        if (!(start >= dayStart && start < dayEnd)) {
-            dayStart = calendar.startOfDay(start);
-            dayEnd = calendar.endOfDay(start);
-            const auto found = dailyOf.constFind(dayStart);
-            dayTotal = found == dailyOf.constEnd() ? nullptr : &report.daily[*found];
+    // The time of each day met, on the day's last place (days outside the span count nowhere).
+    for (auto it = days_.constBegin(); it != days_.constEnd(); ++it)
+        if (const auto d = dailyOf.constFind(it.key()); d != dailyOf.constEnd()) {
+            report.daily[*d].active = it->active;
+            report.daily[*d].billable = it->billable;
         }
-        const double seconds = Insights::seconds(item);
-        const bool billable = item.project && item.project->billable;
-        report.active += seconds;
-        if (billable)
-            report.billable += seconds;
-        if (dayTotal) {
-            dayTotal->active += seconds;
-            if (billable)
-                dayTotal->billable += seconds;
-        }
-        if (!item.project)
-            continue;
-        const QPair<double, std::int64_t> key(dayStart, item.project->id);
-        auto found = lineOf.constFind(key);
-        if (found == lineOf.constEnd()) {
-            ReportLine line;
-            line.day = dayStart;
-            line.project = *item.project;
-            if (line.project.clientID) {
-                const auto c = std::find_if(clients.begin(), clients.end(),
-                                            [&](const Client& x) { return x.id == *line.project.clientID; });
-                if (c != clients.end())
-                    line.client = *c;
-            }
-            report.lines.push_back(std::move(line));
-            found = lineOf.insert(key, report.lines.size() - 1);
-        }
-        ReportLine& line = report.lines[*found];
-        line.seconds += seconds;
-        if (item.note && !line.notes.contains(*item.note))
-            line.notes.append(*item.note);
-        line.activityIDs.push_back(item.activity.id);
-    }
+    days_.clear();
+    lineOf_.clear();
 
     // Each line is priced on its own day's seconds, so rounding applies day by day;
     // a day's amount is the sum of its lines', as each project's day is priced alone.
@@ -217,10 +229,15 @@ Report Report::tally(std::vector<Classified> items, double from, double to, cons
         return projectKeys[a].compare(projectKeys[b]) < 0;
     });
     std::vector<ReportLine> sorted;
+    std::vector<StatusSet> statuses;
     sorted.reserve(order.size());
-    for (std::size_t i : order)
+    statuses.reserve(order.size());
+    for (std::size_t i : order) {
         sorted.push_back(std::move(report.lines[i]));
+        statuses.push_back(statuses_[i]);
+    }
     report.lines = std::move(sorted);
+    statuses_ = std::move(statuses);
 
     std::stable_sort(report.projects.begin(), report.projects.end(),
                      [](const ReportProjectRow& a, const ReportProjectRow& b) { return a.seconds > b.seconds; });

@@ -1,10 +1,14 @@
 #pragma once
 #include "classification/Insights.h"
 #include "focus/Holidays.h"
+#include "storage/BillingStatus.h"
 #include "storage/BillingTotals.h"
 #include "storage/Classified.h"
 #include "storage/Project.h"
+#include "storage/ProgramCalendar.h"
 
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -81,7 +85,36 @@ struct Report {
                         const std::vector<Client>& clients, const std::optional<ReportShare>& share = std::nullopt);
     void addHolidays();
 
+    // tally() one item at a time, in the items' order, without keeping them:
+    // a long period's items need never be held together.
+    class Tally;
+
     // "du 1er octobre au 31 octobre 2026", "le 5 mars 2025"; in English
     // "October 1 – 31, 2026", "March 5, 2025" as the English locale orders them.
     QString periodLabel() const;
+};
+
+class Report::Tally {
+public:
+    Tally(double from, double to, const std::optional<Client>& client, const std::vector<Client>& clients);
+    // Whether the item is kept (with a client, only its projects' items are).
+    // Its status, when given, joins those of its line (lineStatuses()).
+    bool add(const Classified& item, std::optional<BillingStatus> status = std::nullopt);
+    // The end of the span, when known only once its items are added.
+    void setTo(double to) { report_.to = to; }
+    // The report without its items (`items` stays empty), priced with the share when given.
+    Report finish(const std::optional<ReportShare>& share = std::nullopt);
+    // After finish(): the statuses of each line's activities, in the lines' order.
+    const std::vector<StatusSet>& lineStatuses() const { return statuses_; }
+
+private:
+    Report report_;
+    std::vector<Client> clients_;
+    ProgramCalendar calendar_;
+    double earliest_;
+    QHash<double, DayTotal> days_;  // by start of day, as met
+    QHash<QPair<double, std::int64_t>, std::size_t> lineOf_;
+    std::vector<StatusSet> statuses_;  // one per line
+    double dayStart_ = 0, dayEnd_ = -1;
+    DayTotal* dayTotal_ = nullptr;
 };

@@ -10,9 +10,16 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
-#include <set>
 
 namespace {
+
+StatusSet statusesOf(const ReportLine& line, const BillingStatuses& statuses) {
+    StatusSet found;
+    for (const std::int64_t id : line.activityIDs)
+        if (const auto it = statuses.find(id); it != statuses.end())
+            found.add(it->second);
+    return found;
+}
 
 QString clientName(const std::optional<Client>& client) { return client ? client->name : QString(); }
 
@@ -27,17 +34,19 @@ void statementTotals(ReportTable& t, const Report& report, double seconds) {
         TableCell::makeNumber(report.billedDays),  {}, {}, {}, TableCell::makeMoney(report.amountCents)};
 }
 
-void statement(ReportTable& t, const Report& report, const BillingStatuses& statuses, BillingStore* billing) {
+void statement(ReportTable& t, const Report& report, const std::vector<StatusSet>& lineStatuses,
+               BillingStore* billing) {
     t.title = Reports::tr("Relevé d'activité");
     t.headers = {Reports::tr("Date"),  Reports::tr("Client"),    Reports::tr("Projet"), Reports::tr("Description"),
                  Reports::tr("Durée"), Reports::tr("Jours"),     Reports::tr("Statut"), Reports::tr("Facture"),
                  Reports::tr("Taux"),  Reports::tr("Montant HT")};
     double seconds = 0;
     t.rows.reserve(report.lines.size());
-    for (const ReportLine& line : report.lines) {
+    for (std::size_t i = 0; i < report.lines.size(); ++i) {
+        const ReportLine& line = report.lines[i];
         seconds += line.seconds;
         const Project& p = line.project;
-        const std::optional<BillingStatus> status = ReportTable::lineStatus(line, statuses);
+        const std::optional<BillingStatus> status = i < lineStatuses.size() ? lineStatuses[i].joined() : std::nullopt;
         const QStringList invoices = billing ? billing->invoices(line.activityIDs) : QStringList();
         t.rows.push_back({
             TableCell::makeDate(line.day),
@@ -114,16 +123,6 @@ void timesheet(ReportTable& t, const Report& report) {
     t.totals = std::move(totals);
 }
 
-// A detail group: kind, name and project; the kind is one of five fixed words.
-struct GroupKey {
-    int kind;
-    QString name;
-    std::int64_t project;
-    bool operator==(const GroupKey&) const = default;
-};
-
-size_t qHash(const GroupKey& k, size_t seed = 0) { return qHashMulti(seed, k.kind, k.name, k.project); }
-
 void detailTotals(ReportTable& t) {
     double all = 0;
     for (const std::vector<TableCell>& row : t.rows)
@@ -132,51 +131,58 @@ void detailTotals(ReportTable& t) {
         std::vector<TableCell>{TableCell::makeText(Reports::tr("Total")), {}, {}, {}, TableCell::makeDuration(all)};
 }
 
-void detail(ReportTable& t, const Report& report) {
-    enum Kind { privateKind, site, document, away, app };
-    const QString words[] = {Reports::tr("Privé"), Reports::tr("Site"), Reports::tr("Document"),
-                             Reports::tr("Hors ordinateur"), Reports::tr("Appli")};
-    struct Group {
-        int kind;
-        QString name, category, project;
-        double seconds = 0;
-    };
-    std::vector<Group> groups;
-    QHash<GroupKey, std::size_t> groupOf;
-    for (const Classified& item : report.items) {
-        const Activity& a = item.activity;
-        if (a.kind == Activity::Kind::idle)
-            continue;
-        int kind;
-        QString name;
-        if (a.kind == Activity::Kind::privateTime) {
-            kind = privateKind;
-            name = words[privateKind];
-        } else if (a.domain && !a.domain->isEmpty()) {
-            kind = site;
-            name = *a.domain;
-        } else if (a.path && !a.path->isEmpty()) {
-            kind = document;
-            name = Insights::documentName(*a.path);
-        } else {
-            kind = a.kind == Activity::Kind::manual ? away : app;
-            name = a.appName;
-        }
-        GroupKey key{kind, name, item.project ? item.project->id : 0};
-        auto found = groupOf.constFind(key);
-        if (found == groupOf.constEnd()) {
-            groups.push_back(Group{kind, std::move(name), item.category ? Catalog::displayName(*item.category) : QString(),
-                                   item.project ? item.project->name : QString(), 0});
-            found = groupOf.insert(std::move(key), groups.size() - 1);
-        }
-        groups[*found].seconds += Insights::seconds(item);
+QString detailWord(int kind) {
+    switch (kind) {
+    case 0: return Reports::tr("Privé");
+    case 1: return Reports::tr("Site");
+    case 2: return Reports::tr("Document");
+    case 3: return Reports::tr("Hors ordinateur");
     }
-    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.seconds > b.seconds; });
+    return Reports::tr("Appli");
+}
+
+enum DetailKind { privateKind, site, document, away, app };
+
+}
+
+void ReportTable::Detail::add(const Classified& item) {
+    const Activity& a = item.activity;
+    if (a.kind == Activity::Kind::idle)
+        return;
+    int kind;
+    QString name;
+    if (a.kind == Activity::Kind::privateTime) {
+        kind = privateKind;
+        name = detailWord(privateKind);
+    } else if (a.domain && !a.domain->isEmpty()) {
+        kind = site;
+        name = *a.domain;
+    } else if (a.path && !a.path->isEmpty()) {
+        kind = document;
+        name = Insights::documentName(*a.path);
+    } else {
+        kind = a.kind == Activity::Kind::manual ? away : app;
+        name = a.appName;
+    }
+    Key key{kind, name, item.project ? item.project->id : 0};
+    auto found = groupOf_.constFind(key);
+    if (found == groupOf_.constEnd()) {
+        groups_.push_back(Group{kind, std::move(name), item.category ? Catalog::displayName(*item.category) : QString(),
+                                item.project ? item.project->name : QString(), 0});
+        found = groupOf_.insert(std::move(key), groups_.size() - 1);
+    }
+    groups_[*found].seconds += Insights::seconds(item);
+}
+
+namespace {
+
+void detail(ReportTable& t, std::vector<ReportTable::Detail::Group> groups) {
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.seconds > b.seconds; });
     t.title = Reports::tr("Détail par appli, site et document");
     t.headers = {Reports::tr("Type"), Reports::tr("Appli, site ou document"), Reports::tr("Catégorie"),
                  Reports::tr("Projet"), Reports::tr("Durée")};
-    for (const Group& g : groups)
-        t.rows.push_back({TableCell::makeText(words[g.kind]), TableCell::makeText(g.name),
+    for (const auto& g : groups)
+        t.rows.push_back({TableCell::makeText(detailWord(g.kind)), TableCell::makeText(g.name),
                           TableCell::makeText(g.category), TableCell::makeText(g.project),
                           TableCell::makeDuration(g.seconds)});
     detailTotals(t);
@@ -224,12 +230,32 @@ void notes(ReportTable& t, const Report& report) {
 
 ReportTable ReportTable::make(ReportTemplate t, const Report& report, const BillingStatuses& statuses,
                               BillingStore* billing) {
+    std::vector<StatusSet> lineStatuses;
+    if (t == ReportTemplate::statement) {
+        lineStatuses.reserve(report.lines.size());
+        for (const ReportLine& line : report.lines)
+            lineStatuses.push_back(statusesOf(line, statuses));
+    }
+    return make(t, report, lineStatuses, nullptr, billing);
+}
+
+ReportTable ReportTable::make(ReportTemplate t, const Report& report, const std::vector<StatusSet>& lineStatuses,
+                              const Detail* folded, BillingStore* billing) {
     ReportTable table;
     table.subtitle = subtitleOf(report);
     switch (t) {
-    case ReportTemplate::statement: statement(table, report, statuses, billing); break;
+    case ReportTemplate::statement: statement(table, report, lineStatuses, billing); break;
     case ReportTemplate::timesheet: timesheet(table, report); break;
-    case ReportTemplate::detail: detail(table, report); break;
+    case ReportTemplate::detail:
+        if (folded) {
+            detail(table, folded->groups());
+        } else {
+            Detail groups;
+            for (const Classified& item : report.items)
+                groups.add(item);
+            detail(table, groups.groups());
+        }
+        break;
     case ReportTemplate::notes: notes(table, report); break;
     }
     return table;
@@ -259,15 +285,7 @@ ReportTable ReportTable::join(ReportTemplate t, const ReportTable& past, const R
 }
 
 std::optional<BillingStatus> ReportTable::lineStatus(const ReportLine& line, const BillingStatuses& statuses) {
-    std::set<BillingStatus> found;
-    for (std::int64_t id : line.activityIDs)
-        if (auto it = statuses.find(id); it != statuses.end())
-            found.insert(it->second);
-    if (found.empty())
-        return std::nullopt;
-    if (found.size() == 1)
-        return *found.begin();
-    return found.count(BillingStatus::toBill) ? BillingStatus::toBill : BillingStatus::billed;
+    return statusesOf(line, statuses).joined();
 }
 
 std::vector<ReportTable::Column> ReportTable::timesheetColumns(const Report& report) {

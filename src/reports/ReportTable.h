@@ -2,14 +2,17 @@
 #include "reports/ReportTemplate.h"
 #include "storage/BillingStatus.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 class BillingStore;
 struct Report;
 struct ReportLine;
+struct Classified;
 
 // A report laid out by one template: the statement, the timesheet by day or by
 // week, the detail by application, site or document, or the notes. Every writer
@@ -30,9 +33,39 @@ struct ReportTable {
     std::vector<std::vector<TableCell>> rows;
     std::optional<std::vector<TableCell>> totals;
 
+    // The detail's groups folded one item at a time, for a report made without
+    // its items (Report::Tally).
+    class Detail {
+    public:
+        struct Group {
+            int kind;
+            QString name, category, project;
+            double seconds = 0;
+        };
+        void add(const Classified& item);
+        // In the order first met.
+        const std::vector<Group>& groups() const { return groups_; }
+
+    private:
+        // A group: kind, name and project; the kind is one of five fixed words.
+        struct Key {
+            int kind;
+            QString name;
+            std::int64_t project;
+            bool operator==(const Key&) const = default;
+            friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.kind, k.name, k.project); }
+        };
+        std::vector<Group> groups_;
+        QHash<Key, std::size_t> groupOf_;
+    };
+
     // `billing` gives the statement's invoice numbers; none leaves them empty.
     static ReportTable make(ReportTemplate t, const Report& report, const BillingStatuses& statuses,
                             BillingStore* billing);
+    // The same from each line's statuses (in the lines' order) and, for the
+    // detail, its groups folded already (else from the report's items).
+    static ReportTable make(ReportTemplate t, const Report& report, const std::vector<StatusSet>& lineStatuses,
+                            const Detail* detail, BillingStore* billing);
     // The table of a report made of two spans, from the tables of each and the
     // whole report: `past`'s rows, then `live`'s, with their totals; detail
     // groups met in both are summed.

@@ -27,6 +27,8 @@
 #include <malloc.h>
 #endif
 #include <atomic>
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -67,6 +69,84 @@ std::optional<Client> clientOf(const ReportsFilters& filters, const std::vector<
         return std::nullopt;
     return *found;
 }
+
+// A drawing folded from its items one at a time, in the order a whole read
+// gives them: a long period is read a slice at a time, and each slice's items
+// and statuses go once added. Only the figures the page shows stay.
+class DrawingFold {
+public:
+    DrawingFold(const ReportsFilters& filters, double from, double to, const std::vector<Client>& clients)
+        : filters_(filters), client_(clientOf(filters, clients)), report_(from, to, client_, clients) {
+        from_ = from;
+        to_ = to;
+    }
+    void setTo(double to) {
+        to_ = to;
+        report_.setTo(to);
+    }
+
+    void add(const Classified& item, std::optional<BillingStatus> status) {
+        // The bar's items: all of them without a client, else the client's.
+        if (!client_ || (item.project && item.project->clientID && *item.project->clientID == client_->id)) {
+            billing_.add(item, status);
+            if (status == BillingStatus::toBill)
+                toBill_.push_back(item.id());
+            if (status == BillingStatus::toBill || status == BillingStatus::billed)
+                unpaid_.push_back(item.id());
+        }
+        const std::optional<BillingStatus> kept = keptStatus(filters_.statusFilter);
+        if (kept && status != kept)
+            return;
+        if (report_.add(item, status) && filters_.templ == ReportTemplate::detail)
+            detail_.add(item);
+    }
+    void add(const std::vector<Classified>& items, const BillingStatuses& statuses) {
+        for (const Classified& item : items) {
+            const auto found = statuses.find(item.id());
+            add(item, found == statuses.end() ? std::nullopt : std::optional(found->second));
+        }
+    }
+
+    ReportsDrawing finish(BillingStore* billing) {
+        ReportsDrawing d;
+        d.from = from_;
+        d.to = to_;
+        d.client = client_;
+        d.totals = billing_.totals();
+        d.toBill = std::move(toBill_);
+        d.unpaid = std::move(unpaid_);
+        // Each day of the kept status is priced as the bar prices it: its share
+        // of the whole day, whatever status the rest of the day has.
+        std::optional<ReportShare> share;
+        if (const std::optional<BillingStatus> kept = keptStatus(filters_.statusFilter))
+            share = ReportShare{BillingTotals::shareIndex(*kept), billing_.daySeconds()};
+        billing_ = {};
+        d.report = report_.finish(share);
+        try {
+            d.table = ReportTable::make(filters_.templ, d.report, report_.lineStatuses(), &detail_, billing);
+        } catch (const DatabaseError& error) {
+            // Never a bar whose amounts the page cannot stand behind.
+            d.error = error.description();
+            d.totals = {};
+            d.toBill.clear();
+            d.unpaid.clear();
+            return d;
+        }
+        d.projectStatuses = ReportsPageModel::projectStatuses(d.report, report_.lineStatuses());
+        d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
+                                      [](const ReportLine& line) { return line.notes.isEmpty(); }));
+        return d;
+    }
+
+private:
+    ReportsFilters filters_;
+    std::optional<Client> client_;
+    double from_ = 0, to_ = 0;
+    Report::Tally report_;
+    BillingTotals::Fold billing_;
+    std::vector<std::int64_t> toBill_, unpaid_;
+    ReportTable::Detail detail_;
+};
 
 // A year's drawing holds a hundred thousand items: one replaced or left goes on
 // a worker, which frees it there and hands the freed pages back to the system
@@ -121,23 +201,30 @@ struct ReportsPageModel::Reading {
     std::optional<double> today;
     std::optional<Past> past;
     std::optional<double> liveFrom;  // only the period from there is read: a tick's reading
+    std::vector<double> bounds;      // the slices a whole reading reads, one after the other
     ReportsFilters filters;
     std::vector<Client> clients;
     Workspace::SpanRead span;
     std::atomic<bool> cancel{false};
     ReportsDrawing drawing;
     std::optional<QString> error;
+    std::size_t held = 0;  // the most items held at once
 
     void run() {
         try {
             Database db(span.path, Database::ReadOnly{});
             db.execute(QStringLiteral("BEGIN"));
-            std::vector<Classified> items = span.billedIn(db, liveFrom.value_or(from), to, &cancel);
-            if (!cancel) {
-                BillingStore billing(&db);
-                BillingStatuses statuses = billing.statuses(items);
-                if (!cancel)
-                    drawing = make(std::move(items), std::move(statuses), billing);
+            BillingStore billing(&db);
+            if (liveFrom) {
+                std::vector<Classified> items = span.billedIn(db, *liveFrom, to, &cancel);
+                held = items.size();
+                if (!cancel) {
+                    DrawingFold fold(filters, *liveFrom, to, clients);
+                    fold.add(items, billing.statuses(items));
+                    drawing = fold.finish(&billing);
+                }
+            } else {
+                readSlices(db, billing);
             }
             db.execute(QStringLiteral("COMMIT"));
         } catch (const DatabaseError& e) {
@@ -146,45 +233,85 @@ struct ReportsPageModel::Reading {
         }
     }
 
-    ReportsDrawing make(std::vector<Classified> items, BillingStatuses statuses, BillingStore& billing) {
-        if (liveFrom)
-            return tally(filters, *liveFrom, to, std::move(items), std::move(statuses), clients, &billing);
-        if (!today)
-            return tally(filters, from, to, std::move(items), std::move(statuses), clients, &billing);
+    // The period a slice at a time, each folded into the drawing in the order
+    // of start a whole read gives, then dropped. A slice whose items reach its
+    // end (work going on past it) waits for the next: the next one's items may
+    // start before theirs, and the part today's recording can change starts no
+    // later than the start of such a run.
+    void readSlices(Database& db, BillingStore& billing) {
+        const double end = today ? std::max(from, *today) : to;
+        DrawingFold before(filters, from, to, clients);
+        std::vector<Classified> pending;  // in order of start
+        BillingStatuses statuses;         // of the pending items
+        double reach = -std::numeric_limits<double>::infinity();
+        const auto fold = [&](DrawingFold& into, auto first, auto last) {
+            for (auto it = first; it != last; ++it) {
+                const auto status = statuses.find(it->id());
+                into.add(*it, status == statuses.end() ? std::nullopt : std::optional(status->second));
+                if (status != statuses.end())
+                    statuses.erase(status);
+            }
+        };
+        for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+            std::vector<Classified> items = span.billedIn(db, bounds[i], bounds[i + 1], &cancel);
+            if (cancel)
+                return;
+            statuses.merge(billing.statuses(items));
+            for (const Classified& item : items)
+                reach = std::max({reach, item.activity.start, item.activity.end});
+            std::vector<Classified> merged;
+            merged.reserve(pending.size() + items.size());
+            std::merge(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()),
+                       std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()),
+                       std::back_inserter(merged), [](const Classified& a, const Classified& b) {
+                           return a.activity.start < b.activity.start;
+                       });
+            pending = std::move(merged);
+            held = std::max(held, pending.size());
+            if (reach < bounds[i + 1] && bounds[i + 1] <= end) {
+                fold(before, pending.begin(), pending.end());
+                pending = {};
+            }
+        }
+        if (!today) {
+            fold(before, pending.begin(), pending.end());
+            drawing = before.finish(&billing);
+            return;
+        }
         // Today's part starts at the earliest day whose run goes on into it.
-        // The items come in order of start.
         const ProgramCalendar cal = Format::calendar();
-        double split = std::max(from, *today);
+        double split = end;
         for (bool moved = true; moved && split > from;) {
             moved = false;
-            for (const Classified& item : items)
+            for (const Classified& item : pending)
                 if ((item.activity.start >= split || item.activity.end > split) && item.billedAt() < split) {
                     split = std::max(from, cal.startOfDay(item.billedAt()));
                     moved = true;
                 }
         }
-        const auto first = std::find_if(items.begin(), items.end(),
+        const auto first = std::find_if(pending.begin(), pending.end(),
                                         [&](const Classified& item) { return item.activity.start >= split; });
-        std::vector<Classified> liveItems(std::make_move_iterator(first), std::make_move_iterator(items.end()));
-        items.erase(first, items.end());
-        BillingStatuses liveStatuses;
-        for (const Classified& item : liveItems)
-            if (auto node = statuses.extract(item.id()))
-                liveStatuses.insert(std::move(node));
+        fold(before, pending.begin(), first);
+        DrawingFold live(filters, split, to, clients);
+        fold(live, first, pending.end());
+        pending = {};
         past.emplace();
         past->from = from;
         past->to = to;
         past->today = *today;
         past->split = split;
-        ReportsDrawing before;
-        if (split > from)
-            before = tally(filters, from, split, std::move(items), std::move(statuses), clients, &billing);
-        ReportsDrawing after = tally(filters, split, to, std::move(liveItems), std::move(liveStatuses), clients, &billing);
-        if (before.error || after.error) {
-            past.reset();
-            return before.error ? std::move(before) : std::move(after);
+        ReportsDrawing beforeDrawing;
+        if (split > from) {
+            before.setTo(split);
+            beforeDrawing = before.finish(&billing);
         }
-        return join(std::move(before), std::move(after), filters.templ, *past);
+        ReportsDrawing after = live.finish(&billing);
+        if (beforeDrawing.error || after.error) {
+            past.reset();
+            drawing = beforeDrawing.error ? std::move(beforeDrawing) : std::move(after);
+            return;
+        }
+        drawing = join(std::move(beforeDrawing), std::move(after), filters.templ, *past);
     }
 };
 
@@ -200,7 +327,6 @@ ReportsDrawing ReportsPageModel::join(ReportsDrawing before, ReportsDrawing live
     // An open-ended period with nothing before the split still has one day there.
     std::erase_if(r.daily, [&](const DayTotal& d) { return d.day >= past.split; });
     past.lines = r.lines.size();
-    past.items = r.items.size();
     past.daily = r.daily.size();
     past.toBill = whole.toBill.size();
     past.unpaid = whole.unpaid.size();
@@ -214,9 +340,8 @@ ReportsDrawing ReportsPageModel::join(ReportsDrawing before, ReportsDrawing live
     past.projectStatuses = whole.projectStatuses;
     past.table = std::move(whole.table);
     // Room for a day of ticks: growing a period's lists on the main thread
-    // would move every item of the period.
+    // would move every id of the period.
     constexpr std::size_t room = 20000;
-    r.items.reserve(past.items + live.report.items.size() + room);
     whole.toBill.reserve(past.toBill + live.toBill.size() + room);
     whole.unpaid.reserve(past.unpaid + live.unpaid.size() + room);
     joinLive(whole, past, std::move(live), templ);
@@ -231,17 +356,9 @@ void ReportsPageModel::joinLive(ReportsDrawing& whole, Past& past, ReportsDrawin
     Report& r = whole.report;
     Report& l = live.report;
     replace(r.lines, past.lines, l.lines);
-    replace(r.items, past.items, l.items);
     replace(r.daily, past.daily, l.daily);
     replace(whole.toBill, past.toBill, live.toBill);
     replace(whole.unpaid, past.unpaid, live.unpaid);
-    for (const std::int64_t id : past.liveStatuses)
-        whole.statuses.erase(id);
-    past.liveStatuses.clear();
-    for (auto& [id, status] : live.statuses) {
-        past.liveStatuses.push_back(id);
-        whole.statuses.insert_or_assign(id, status);
-    }
     r.active = past.active + l.active;
     r.billable = past.billable + l.billable;
     r.billedDays = past.billedDays + l.billedDays;
@@ -349,6 +466,10 @@ void ReportsPageModel::recompute() {
     reading->to = to;
     if (to > now)
         reading->today = Format::calendar().startOfDay(now);
+    const double end = reading->today ? std::max(from, *reading->today) : to;
+    reading->bounds = end > from ? span->slices(from, end, sliceDays) : std::vector<double>{from};
+    if (end < to)
+        reading->bounds.push_back(to);
     reading->filters = filters_;
     reading->clients = clients();
     reading->span = std::move(*span);
@@ -430,6 +551,7 @@ void ReportsPageModel::deliver(std::uint64_t serial, std::shared_ptr<Reading> re
         joinLive(drawing_, *past_, std::move(reading->drawing), filters_.templ);
         Q_EMIT drawn();
     } else {
+        heldItems_ = reading->held;
         past_ = std::move(reading->past);
         ReportsDrawing drawing = std::move(reading->drawing);
         drawing.report.addHolidays();
@@ -558,60 +680,9 @@ ReportsDrawing ReportsPageModel::build(const ReportsFilters& filters, double fro
 ReportsDrawing ReportsPageModel::tally(const ReportsFilters& filters, double from, double to,
                                        std::vector<Classified> items, BillingStatuses statuses,
                                        const std::vector<Client>& clients, BillingStore* billing) {
-    ReportsDrawing d;
-    d.from = from;
-    d.to = to;
-    d.client = clientOf(filters, clients);
-    d.statuses = std::move(statuses);
-
-    // The bar's items: all of them without a client (never copied: a year holds
-    // a hundred thousand), else the client's.
-    std::vector<Classified> clientItems;
-    if (d.client)
-        for (const Classified& item : items)
-            if (item.project && item.project->clientID && *item.project->clientID == d.client->id)
-                clientItems.push_back(item);
-    const std::vector<Classified>& billingItems = d.client ? clientItems : items;
-    d.totals = BillingTotals::compute(billingItems, d.statuses, d.from, d.to);
-    for (const Classified& item : billingItems) {
-        const auto found = d.statuses.find(item.id());
-        if (found == d.statuses.end())
-            continue;
-        if (found->second == BillingStatus::toBill)
-            d.toBill.push_back(item.id());
-        if (found->second == BillingStatus::toBill || found->second == BillingStatus::billed)
-            d.unpaid.push_back(item.id());
-    }
-
-    std::vector<Classified> kept;
-    std::optional<ReportShare> share;
-    if (filters.statusFilter == StatusFilter::all) {
-        kept = std::move(items);
-    } else {
-        // Each day of the kept status is priced as the bar prices it: its share
-        // of the whole day, whatever status the rest of the day has.
-        share = ReportShare{BillingTotals::shareIndex(*keptStatus(filters.statusFilter)),
-                            BillingTotals::daySeconds(items, d.statuses)};
-        for (Classified& item : items)
-            if (passes(filters.statusFilter, item, d.statuses))
-                kept.push_back(std::move(item));
-    }
-    d.report = Report::tally(std::move(kept), d.from, d.to, d.client, clients, share);
-
-    try {
-        d.table = ReportTable::make(filters.templ, d.report, d.statuses, billing);
-    } catch (const DatabaseError& error) {
-        // Never a bar whose amounts the page cannot stand behind.
-        d.error = error.description();
-        d.totals = {};
-        d.toBill.clear();
-        d.unpaid.clear();
-        return d;
-    }
-    d.projectStatuses = projectStatuses(d.report, d.statuses);
-    d.missing = int(std::count_if(d.report.lines.begin(), d.report.lines.end(),
-                                  [](const ReportLine& line) { return line.notes.isEmpty(); }));
-    return d;
+    DrawingFold fold(filters, from, to, clients);
+    fold.add(items, statuses);
+    return fold.finish(billing);
 }
 
 std::optional<BillingStatus> ReportsPageModel::projectStatus(std::int64_t projectID, const Report& report,
@@ -636,6 +707,17 @@ BillingStatuses ReportsPageModel::projectStatuses(const Report& report, const Bi
                 if (!added)
                     at->second = joinStatus(at->second, it->second);
             }
+    return out;
+}
+
+BillingStatuses ReportsPageModel::projectStatuses(const Report& report, const std::vector<StatusSet>& lineStatuses) {
+    std::map<std::int64_t, StatusSet> sets;
+    for (std::size_t i = 0; i < report.lines.size() && i < lineStatuses.size(); ++i)
+        sets[report.lines[i].project.id].add(lineStatuses[i]);
+    BillingStatuses out;
+    for (const auto& [project, set] : sets)
+        if (const std::optional<BillingStatus> status = set.joined())
+            out.emplace(project, *status);
     return out;
 }
 
@@ -788,12 +870,34 @@ void ReportsPageModel::describeMissing() {
     const ReportsDrawing& d = drawing();
     if (d.error || !ready_)
         return;
-    // The run keeps the report it started with, whatever the filters become.
-    const Report report = d.report;
+    // The run keeps the report it started with, whatever the filters become;
+    // the drawing keeps no items, so each day's are read when its turn comes:
+    // the kept items that start on it, from those billed on it and the day before.
     QPointer<ReportsPageModel> self(this);
     running_ = true;
     Q_EMIT describingChanged();
-    summarizer_->describeMissing(report.lines, report.items, *stores_.catalog, [self](int count) {
+    const auto dayItems = [filters = filters_, from = d.from, to = d.to, client = d.client, stores = stores_](double day) {
+        if (!stores.workspace)
+            return std::vector<Classified>();
+        const ProgramCalendar cal = Format::calendar();
+        std::vector<Classified> items =
+            stores.workspace->billedIn(std::max(from, cal.addDays(cal.startOfDay(day), -1)), std::min(to, cal.endOfDay(day)));
+        BillingStatuses statuses;
+        if (stores.billing && keptStatus(filters.statusFilter)) {
+            try {
+                statuses = stores.billing->statuses(items);
+            } catch (const DatabaseError&) {
+                return std::vector<Classified>();
+            }
+        }
+        std::erase_if(items, [&](const Classified& item) {
+            return !cal.isSameDay(item.activity.start, day) ||
+                   (client && !(item.project && item.project->clientID && *item.project->clientID == client->id)) ||
+                   !passes(filters.statusFilter, item, statuses);
+        });
+        return items;
+    };
+    summarizer_->describeMissing(d.report.lines, dayItems, *stores_.catalog, [self](int count) {
         if (!self)
             return;
         self->running_ = false;

@@ -44,8 +44,9 @@ struct ReportsDrawing {
     // A failed read: the page shows it in place of figures and tables, and
     // offers neither exports nor billing actions.
     std::optional<QString> error;
-    BillingStatuses statuses;  // of every item of the period
-    Report report;             // of the items passing the status filter
+    // Of the items passing the status filter, without the items themselves: a
+    // long period's are folded into it a slice at a time and dropped.
+    Report report;
     ReportTable table;
     BillingTotals totals;               // of the billing items, whatever the filter
     std::vector<std::int64_t> toBill;   // what "Marquer comme facturé…" marks
@@ -112,6 +113,10 @@ public:
     void recompute();
     // Whether a worker is reading for the next drawing.
     bool computing() const { return bool(reading_); }
+    // The most items the last whole reading held at once: about a month's, however long the period.
+    std::size_t heldItems() const { return heldItems_; }
+    // The days a reading reads at a time.
+    static constexpr int sliceDays = 31;
     int recomputations() const { return recomputations_; }
 
     // Recomputes only while visible; a publication while hidden waits for showing.
@@ -152,6 +157,8 @@ public:
                                                       const BillingStatuses& statuses);
     // The same for every project of the report, by project id, in one pass.
     static BillingStatuses projectStatuses(const Report& report, const BillingStatuses& statuses);
+    // The same from the statuses of each line's activities, in the lines' order.
+    static BillingStatuses projectStatuses(const Report& report, const std::vector<StatusSet>& lineStatuses);
     // The status of activities of statuses `a` and `b` together, as projectStatus() tells it.
     static BillingStatus joinStatus(BillingStatus a, BillingStatus b);
     static std::vector<ReportFigure> figures(const Report& report);
@@ -188,8 +195,7 @@ private:
         double to = 0;
         double today = 0;  // the day the drawing was read on
         double split = 0;  // today's start, or that of an earlier day whose run goes on into it
-        std::size_t lines = 0, items = 0, daily = 0, toBill = 0, unpaid = 0;
-        std::vector<std::int64_t> liveStatuses;  // the ids of the part from `split` in the drawing's statuses
+        std::size_t lines = 0, daily = 0, toBill = 0, unpaid = 0;
         std::vector<ReportProjectRow> projects;
         double active = 0, billable = 0, billedDays = 0;
         std::int64_t amountCents = 0;
@@ -230,6 +236,7 @@ private:
     bool visible_ = true;
     bool stale_ = false;
     int recomputations_ = 0;
+    std::size_t heldItems_ = 0;
     DaySummarizer* summarizer_ = nullptr;
     std::optional<QString> described_;
     bool running_ = false;  // a description run, from its start to its message

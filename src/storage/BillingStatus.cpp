@@ -1,6 +1,7 @@
 #include "storage/BillingStatus.h"
 
 #include <QCoreApplication>
+#include <bit>
 
 namespace Billing {
 
@@ -74,4 +75,12 @@ std::optional<StatusFilter> filterFromRaw(const QString& raw) {
     return std::nullopt;
 }
 
+}
+
+std::optional<BillingStatus> StatusSet::joined() const {
+    if (bits == 0)
+        return std::nullopt;
+    if (std::has_single_bit(bits))
+        return BillingStatus(std::countr_zero(bits));
+    return bits & (1u << unsigned(BillingStatus::toBill)) ? BillingStatus::toBill : BillingStatus::billed;
 }

@@ -28,6 +28,17 @@ std::optional<StatusFilter> filterFromRaw(const QString& raw);
 // Statuses keyed by activity id.
 using BillingStatuses = std::map<std::int64_t, BillingStatus>;
 
+// The statuses met among some activities, gathered one at a time. One status
+// of them: that one; several with "to bill": to bill; several without: billed;
+// none: none.
+struct StatusSet {
+    unsigned bits = 0;
+    void add(BillingStatus status) { bits |= 1u << unsigned(status); }
+    void add(StatusSet other) { bits |= other.bits; }
+    std::optional<BillingStatus> joined() const;
+    bool operator==(const StatusSet&) const = default;
+};
+
 // A stored mark: billed or paid, with an optional invoice number.
 struct BillingMark {
     BillingStatus status = BillingStatus::billed;

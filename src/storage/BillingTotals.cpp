@@ -19,52 +19,61 @@ bool countsForBilling(const Classified& item) {
 
 }
 
+void BillingTotals::Fold::add(const Classified& item, std::optional<BillingStatus> status) {
+    if (!countsForBilling(item))
+        return;
+    projects_.try_emplace(item.project->id, *item.project);
+    if (!status)
+        return;
+    const int index = shareIndex(*status);
+    if (index < 0)
+        return;
+    // Billed on the day its run of work started; consecutive items mostly
+    // share a day, whose bounds are computed once.
+    const double start = item.billedAt();
+    if (!(start >= dayStart_ && start < dayEnd_)) {
+        dayStart_ = calendar_.startOfDay(start);
+        dayEnd_ = calendar_.endOfDay(start);
+    }
+    days_[{item.project->id, dayStart_}][std::size_t(index)] += item.activity.seconds();
+}
+
+BillingTotals BillingTotals::Fold::totals() const {
+    BillingTotals totals;
+    // Cents from each project's day as a whole.
+    for (const auto& [key, seconds] : days_) {
+        totals.toBillSeconds += seconds[0];
+        const std::array<std::int64_t, 3> cents = shareDay(projects_.at(key.first), seconds);
+        totals.toBillCents = saturatingAdd(totals.toBillCents, cents[0]);
+        totals.billedCents = saturatingAdd(totals.billedCents, cents[1]);
+        totals.paidCents = saturatingAdd(totals.paidCents, cents[2]);
+    }
+    return totals;
+}
+
+namespace {
+
+BillingTotals::Fold folded(const std::vector<Classified>& items, const BillingStatuses& statuses) {
+    BillingTotals::Fold fold;
+    for (const Classified& item : items) {
+        const auto status = statuses.find(item.activity.id);
+        fold.add(item, status == statuses.end() ? std::nullopt : std::optional(status->second));
+    }
+    return fold;
+}
+
+}
+
 BillingTotals::DaySeconds BillingTotals::daySeconds(const std::vector<Classified>& items,
                                                    const BillingStatuses& statuses) {
-    const ProgramCalendar calendar = Format::calendar();
-    DaySeconds days;
-    // Consecutive items mostly share a day: its bounds are computed once per day.
-    double dayStart = 0, dayEnd = -1;
-    for (const Classified& item : items) {
-        if (!countsForBilling(item))
-            continue;
-        const auto status = statuses.find(item.activity.id);
-        if (status == statuses.end())
-            continue;
-        const int index = shareIndex(status->second);
-        if (index < 0)
-            continue;
-        // Billed on the day its run of work started.
-        const double start = item.billedAt();
-        if (!(start >= dayStart && start < dayEnd)) {
-            dayStart = calendar.startOfDay(start);
-            dayEnd = calendar.endOfDay(start);
-        }
-        days[{item.project->id, dayStart}][std::size_t(index)] += item.activity.seconds();
-    }
-    return days;
+    return folded(items, statuses).daySeconds();
 }
 
 BillingTotals BillingTotals::compute(const std::vector<Classified>& items, const BillingStatuses& statuses, double from,
                                      double to) {
     Q_UNUSED(from);
     Q_UNUSED(to);
-    // The first project seen for an id prices it.
-    std::map<std::int64_t, const Project*> projects;
-    for (const Classified& item : items)
-        if (countsForBilling(item))
-            projects.try_emplace(item.project->id, &*item.project);
-
-    BillingTotals totals;
-    // Cents from each project's day as a whole.
-    for (const auto& [key, seconds] : daySeconds(items, statuses)) {
-        totals.toBillSeconds += seconds[0];
-        const std::array<std::int64_t, 3> cents = shareDay(*projects.at(key.first), seconds);
-        totals.toBillCents = saturatingAdd(totals.toBillCents, cents[0]);
-        totals.billedCents = saturatingAdd(totals.billedCents, cents[1]);
-        totals.paidCents = saturatingAdd(totals.paidCents, cents[2]);
-    }
-    return totals;
+    return folded(items, statuses).totals();
 }
 
 BillingTotals& BillingTotals::operator+=(const BillingTotals& other) {

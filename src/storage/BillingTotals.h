@@ -1,6 +1,7 @@
 #pragma once
 #include "storage/BillingStatus.h"
 #include "storage/Classified.h"
+#include "storage/Format.h"
 
 #include <array>
 #include <cmath>
@@ -28,6 +29,21 @@ struct BillingTotals {
     // compute() prices, and what a report filtered by status shares.
     using DaySeconds = std::map<std::pair<std::int64_t, double>, std::array<double, 3>>;
     static DaySeconds daySeconds(const std::vector<Classified>& items, const BillingStatuses& statuses);
+
+    // compute() one item at a time, in the items' order: a long period's items
+    // need never be held together.
+    class Fold {
+    public:
+        void add(const Classified& item, std::optional<BillingStatus> status);
+        const DaySeconds& daySeconds() const { return days_; }
+        BillingTotals totals() const;
+
+    private:
+        DaySeconds days_;
+        std::map<std::int64_t, Project> projects_;  // the first met for each id prices it
+        ProgramCalendar calendar_ = Format::calendar();
+        double dayStart_ = 0, dayEnd_ = -1;
+    };
 
     // One project's billable time of one day by status (to bill, billed, paid).
     // The day is priced once, on the sum, as the report prices it, and its price

@@ -99,7 +99,9 @@ TEST(ReportsPageModel, StatusFilterAndClientShapeReportAndBar) {
         EXPECT_EQ(d.report.lines.size(), c.lines) << c.name;
         EXPECT_EQ(d.toBill, c.toBill) << c.name;
         EXPECT_EQ(d.unpaid, c.unpaid) << c.name;
-        EXPECT_EQ(d.statuses.size(), 5u) << c.name;  // every item of the period but the one without project
+        // Every line's items have their statuses read, whatever the filter keeps.
+        for (const std::vector<TableCell>& row : d.table.rows)
+            EXPECT_FALSE(row[6].text.isEmpty()) << c.name;
         if (c.client) {
             for (const ReportLine& line : d.report.lines)
                 EXPECT_EQ(line.project.clientID, c.client) << c.name;

@@ -24,6 +24,36 @@ using namespace ReportFixtures;
 
 namespace {
 
+// The activities a report's lines bill.
+std::size_t billedIDs(const Report& report) {
+    std::size_t n = 0;
+    for (const ReportLine& line : report.lines)
+        n += line.activityIDs.size();
+    return n;
+}
+
+// Every figure and table of the page's drawing as those of a reading made here.
+void expectSameFigures(const ReportsDrawing& d, const ReportsDrawing& expected, const std::string& name) {
+    EXPECT_EQ(d.from, expected.from) << name;
+    EXPECT_EQ(d.to, expected.to) << name;
+    EXPECT_EQ(d.report.lines, expected.report.lines) << name;
+    EXPECT_EQ(d.report.projects, expected.report.projects) << name;
+    EXPECT_EQ(d.report.daily.size(), expected.report.daily.size()) << name;
+    EXPECT_EQ(d.report.active, expected.report.active) << name;
+    EXPECT_EQ(d.report.amountCents, expected.report.amountCents) << name;
+    EXPECT_EQ(d.report.billedDays, expected.report.billedDays) << name;
+    EXPECT_EQ(d.report.workingDays, expected.report.workingDays) << name;
+    EXPECT_EQ(d.totals, expected.totals) << name;
+    EXPECT_EQ(d.toBill, expected.toBill) << name;
+    EXPECT_EQ(d.unpaid, expected.unpaid) << name;
+    EXPECT_EQ(d.missing, expected.missing) << name;
+    EXPECT_EQ(d.projectStatuses, expected.projectStatuses) << name;
+    EXPECT_EQ(d.table.headers, expected.table.headers) << name;
+    EXPECT_EQ(d.table.rows, expected.table.rows) << name;
+    EXPECT_EQ(d.table.totals, expected.table.totals) << name;
+    EXPECT_EQ(d.table.subtitle, expected.table.subtitle) << name;
+}
+
 // How many drawings the model delivered.
 struct Count {
     int count = 0;
@@ -145,12 +175,12 @@ TEST_F(ReportsPageWorker, TheDrawingReadOnAWorkerEqualsAReadingHere) {
         EXPECT_EQ(d.from, expected.from);
         EXPECT_EQ(d.to, expected.to);
         EXPECT_EQ(d.client.has_value(), client.has_value());
-        EXPECT_EQ(d.report.items.size(), expected.report.items.size());
-        EXPECT_GT(d.report.items.size(), 5000u);
-        EXPECT_EQ(d.report.lines.size(), expected.report.lines.size());
+        EXPECT_GT(billedIDs(d.report), 5000u);
+        EXPECT_EQ(d.report.lines, expected.report.lines);
         EXPECT_EQ(d.report.amountCents, expected.report.amountCents);
         EXPECT_GT(d.report.amountCents, 0);
-        EXPECT_EQ(d.statuses, expected.statuses);
+        EXPECT_EQ(d.table.rows, expected.table.rows);
+        EXPECT_EQ(d.projectStatuses, expected.projectStatuses);
         EXPECT_EQ(d.totals, expected.totals);
         EXPECT_GT(d.totals.paidCents, 0);
         EXPECT_EQ(d.toBill, expected.toBill);
@@ -167,10 +197,10 @@ TEST_F(ReportsPageWorker, TheWholeDaysReadAreKeptForTheNextReading) {
     ASSERT_TRUE(model.ready());
     // Whole past days with activity, handed back to the workspace's cache.
     EXPECT_GE(workspace.cachedDays(), 30);
-    const std::size_t items = model.drawing().report.items.size();
+    const std::vector<ReportLine> lines = model.drawing().report.lines;
     model.recompute();
     settle(model);
-    EXPECT_EQ(model.drawing().report.items.size(), items);
+    EXPECT_EQ(model.drawing().report.lines, lines);
 
     // A change published while a worker reads: its days are not kept (the page,
     // hidden, reads nothing more).
@@ -187,7 +217,7 @@ TEST_F(ReportsPageWorker, TheDrawingShownStaysUntilTheNewOneArrives) {
     model.setPeriod(ReportPeriod::lastMonth);
     settle(model);
     const ReportsDrawing october = model.drawing();
-    ASSERT_GT(october.report.items.size(), 0u);
+    ASSERT_GT(billedIDs(october.report), 0u);
 
     Count drawn(model);
     model.setPeriod(ReportPeriod::thisMonth);
@@ -306,29 +336,10 @@ TEST_F(ReportsPageWorker, TodaysRecordingUpdatesOnlyTodaysPartOfAPeriodEndingTod
             ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
         const ReportsDrawing& d = model.drawing();
         ASSERT_FALSE(d.error) << name;
-        EXPECT_EQ(d.from, expected.from) << name;
-        EXPECT_EQ(d.to, expected.to) << name;
-        EXPECT_EQ(d.report.items.size(), expected.report.items.size()) << name;
-        EXPECT_EQ(d.report.lines, expected.report.lines) << name;
-        EXPECT_EQ(d.report.projects, expected.report.projects) << name;
-        EXPECT_EQ(d.report.daily.size(), expected.report.daily.size()) << name;
+        expectSameFigures(d, expected, name);
         EXPECT_EQ(d.report.daily.back().active, expected.report.daily.back().active) << name;
         EXPECT_GT(d.report.daily.back().active, 0) << name;
-        EXPECT_EQ(d.report.active, expected.report.active) << name;
-        EXPECT_EQ(d.report.amountCents, expected.report.amountCents) << name;
-        EXPECT_EQ(d.report.billedDays, expected.report.billedDays) << name;
-        EXPECT_EQ(d.report.workingDays, expected.report.workingDays) << name;
-        EXPECT_EQ(d.statuses, expected.statuses) << name;
-        EXPECT_EQ(d.totals, expected.totals) << name;
-        EXPECT_EQ(d.toBill, expected.toBill) << name;
-        EXPECT_EQ(d.unpaid, expected.unpaid) << name;
-        EXPECT_EQ(d.missing, expected.missing) << name;
-        EXPECT_EQ(d.projectStatuses, expected.projectStatuses) << name;
         EXPECT_FALSE(d.projectStatuses.empty()) << name;
-        EXPECT_EQ(d.table.headers, expected.table.headers) << name;
-        EXPECT_EQ(d.table.rows, expected.table.rows) << name;
-        EXPECT_EQ(d.table.totals, expected.table.totals) << name;
-        EXPECT_EQ(d.table.subtitle, expected.table.subtitle) << name;
 
         // A change of the stores may touch any day: the whole period is built again.
         workspace.publishChange();
@@ -354,4 +365,51 @@ TEST_F(ReportsPageWorker, TicksDuringTheFirstReadOfAPeriodEndingTodayDoNotReadIt
     settle(model);
     EXPECT_EQ(model.recomputations(), before);
     EXPECT_GT(model.drawing().report.daily.back().active, 0) << "the row written during the read is shown";
+}
+
+TEST_F(ReportsPageWorker, AWholeReadingHoldsAboutAMonthOfItemsAndTheDrawingOnlyItsFigures) {
+    // Work on the project going on past the midnight where the first slice ends
+    // (the stored days start on 7 October: 31 of them end on 7 November).
+    record(at(2026, 11, 6, 23, 30), at(2026, 11, 7, 0, 30), QStringLiteral("Karvel 3"));
+    ActivityTracker tracker(nullptr);
+    struct Case {
+        double from, to;
+        ReportTemplate templ;
+        StatusFilter filter;
+    };
+    const Case cases[] = {
+        {day(2026, 10, 1), day(2026, 11, 17), ReportTemplate::statement, StatusFilter::all},
+        {day(2026, 10, 1), day(2026, 11, 17), ReportTemplate::detail, StatusFilter::toBill},
+        {day(2026, 10, 1), day(2026, 11, 18), ReportTemplate::statement, StatusFilter::all},  // into today
+    };
+    ASSERT_TRUE(billing.mark(std::vector<std::int64_t>{2, 4, 6}, BillingStatus::paid, std::nullopt));
+    for (const Case& c : cases) {
+        const std::string name = ReportTemplates::rawValue(c.templ).toStdString();
+        ReportsPageModel model(stores(&tracker), c.templ);
+        ReportsFilters f = custom(c.from, c.to);
+        f.templ = c.templ;
+        f.statusFilter = c.filter;
+        model.setFilters(f);
+        settle(model);
+        ASSERT_TRUE(model.ready());
+
+        Workspace here{&store, catalog, projects};
+        const ReportsDrawing expected =
+            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing& d = model.drawing();
+        ASSERT_FALSE(d.error) << name;
+        expectSameFigures(d, expected, name);
+
+        // The run past midnight is billed whole on the 6th.
+        const auto sixth = std::find_if(d.report.lines.begin(), d.report.lines.end(), [](const ReportLine& line) {
+            return line.day == day(2026, 11, 6) && line.project.name == QLatin1String("Karvel");
+        });
+        ASSERT_NE(sixth, d.report.lines.end()) << name;
+        // What the page keeps: the figures, never the period's items; and no
+        // more than about a month of them (300 a day) was held at once.
+        EXPECT_TRUE(d.report.items.empty()) << name;
+        EXPECT_GT(billedIDs(d.report), 5000u) << name;
+        EXPECT_GT(model.heldItems(), 0u) << name;
+        EXPECT_LE(model.heldItems(), std::size_t(ReportsPageModel::sliceDays + 2) * 300) << name;
+    }
 }

@@ -2,11 +2,12 @@
 // long history (430 activities a day, ten years by default), the recorder
 // ticks every five seconds on a front window of a project, and the main
 // thread's processor time is measured with no page, with the dashboard and
-// with the projects page open (each with its stores just opened, once their
-// launch reads are done): per 30 s, per tick, and the longest single event.
+// with the projects page or the reports page (over the whole history up to
+// today) open, each with its stores just opened, once their launch reads are
+// done: per 30 s, per tick, and the longest single event.
 // The page's cost is its figure less the one without a page.
 //
-//   bench_projects_tick [--days 3653] [--seconds 60] [--settle 600] [--dir FOLDER] [--only projects|dashboard]
+//   bench_projects_tick [--days 3653] [--seconds 60] [--settle 600] [--dir FOLDER] [--only projects|dashboard|reports]
 //
 // --only measures one page alone (for profiling).
 // The history is made once per day and size into FOLDER ("bench-projects"
@@ -24,6 +25,8 @@
 #include "platform/Settings.h"
 #include "platform/fake/FakePlatform.h"
 #include "projects/views/ProjectsView.h"
+#include "reports/ReportsPageModel.h"
+#include "reports/views/ReportsPage.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
 #include "storage/Database.h"
@@ -37,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -128,7 +132,7 @@ struct Figures {
     bool settled = false;
 };
 
-enum class Shown { none, dashboard, projects };
+enum class Shown { none, dashboard, projects, reports };
 
 Figures measure(TimedApplication<QApplication>& app, const QString& path, Shown page, double seconds, double settle) {
     Stores s(path);
@@ -139,6 +143,22 @@ Figures measure(TimedApplication<QApplication>& app, const QString& path, Shown 
         column->addWidget(new DashboardView(s.services()));
     else if (page == Shown::projects)
         column->addWidget(new ProjectsView(s.services()));
+    ReportsPageModel* report = nullptr;
+    if (page == Shown::reports) {
+        // The whole history up to today: today's part is read again at each tick.
+        // In a scroll area, as the window shows its pages.
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        auto* view = new ReportsPage(s.services(), ReportTemplate::statement);
+        area->setWidget(view);
+        column->addWidget(area);
+        report = &view->model();
+        ReportsFilters f = report->filters();
+        f.period = ReportPeriod::custom;
+        f.customStart = Clock::shared().now() - 3700 * 86400.0;
+        f.customEnd = Clock::shared().now();
+        report->setFilters(f);
+    }
     window.show();
 
     // A window of the first project in front, its row open.
@@ -163,7 +183,7 @@ Figures measure(TimedApplication<QApplication>& app, const QString& path, Shown 
             return true;
         if (now - windowStart < 5)
             return false;
-        f.settled = !s.workspace.reading() &&
+        f.settled = !s.workspace.reading() && !(report && report->computing()) &&
                     threadSeconds(CLOCK_THREAD_CPUTIME_ID) - windowMain < 0.1 * (now - windowStart);
         windowStart = now;
         windowMain = threadSeconds(CLOCK_THREAD_CPUTIME_ID);
@@ -233,7 +253,8 @@ int main(int argc, char** argv) {
 
     const std::tuple<Shown, const char*, const char*> pages[] = {{Shown::none, "", "sans page"},
                                                                  {Shown::dashboard, "dashboard", "tableau de bord"},
-                                                                 {Shown::projects, "projects", "projets & clients"}};
+                                                                 {Shown::projects, "projects", "projets & clients"},
+                                                                 {Shown::reports, "reports", "rapports (tout)"}};
     std::printf("\n%-20s %14s %12s %12s %14s %14s %6s\n", "page", "fil princ.", "par pas", "page/pas", "plus long pas",
                 "(processeur)", "pas");
     double baseline = 0;

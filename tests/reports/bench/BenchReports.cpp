@@ -36,6 +36,9 @@
 #include <ctime>
 #include <algorithm>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -261,6 +264,11 @@ int main(int argc, char** argv) {
         statuses = {};
         report = {};
         tables.clear();
+        // What the sections above freed goes back to the system first, so the
+        // figure before the page is the program's, not the allocator's leftovers.
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
         const double before = residentMB();
         resetPeak();
         {
@@ -278,8 +286,8 @@ int main(int argc, char** argv) {
             f.customStart = start;
             f.customEnd = clock.now();
             drawn("page view, whole history to today", page, [&] { page.setFilters(f); });
-            std::printf("%zu lines, %zu days drawn\n", page.drawing().report.lines.size(),
-                        page.drawing().report.daily.size());
+            std::printf("%zu lines, %zu days drawn, at most %zu items held at once\n", page.drawing().report.lines.size(),
+                        page.drawing().report.daily.size(), page.heldItems());
             const int built = page.recomputations();
             double t = cal.startOfDay(clock.now()) + 9 * 3600;
             for (int i = 0; i < 3; ++i, t += 60) {
