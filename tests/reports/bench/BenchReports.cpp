@@ -260,15 +260,22 @@ int main(int argc, char** argv) {
         // open while the recorder ticks: each tick writes a minute of today.
         ActivityTracker tracker(nullptr);
         services.tracker = &tracker;
-        items = {};
-        statuses = {};
-        report = {};
-        tables.clear();
         // What the sections above freed goes back to the system first, so the
         // figure before the page is the program's, not the allocator's leftovers.
+        const auto trim = [] {
 #ifdef __GLIBC__
-        malloc_trim(0);
+            malloc_trim(0);
 #endif
+        };
+        trim();
+        const double leftovers = residentMB();
+        // The year's items, their statuses, report and tables: this benchmark's
+        // own, freed (`items = {}` would keep the vector's room, 157 MB at ten years).
+        items = std::vector<Classified>();
+        statuses = BillingStatuses();
+        report = Report();
+        tables = std::vector<ReportTable>();
+        trim();
         const double before = residentMB();
         resetPeak();
         {
@@ -306,7 +313,8 @@ int main(int argc, char** argv) {
             }
             tickBuilds = page.recomputations() - built;
             std::printf("%d whole-period build(s) after 3 ticks\n", tickBuilds);
-            std::printf("%-34s %10.1f MB (%.1f MB before the page)\n", "peak memory with the page", peakMB(), before);
+            std::printf("%-34s %10.1f MB (%.1f MB before the page; %.1f MB with this benchmark's own year still held)\n",
+                        "peak memory with the page", peakMB(), before, leftovers);
         }
         // The page left: its widgets and drawing go, the latter on a worker.
         QThreadPool::globalInstance()->waitForDone();
