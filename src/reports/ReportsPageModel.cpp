@@ -411,7 +411,7 @@ void ReportsPageModel::joinLive(ReportsDrawing& whole, Past& past, ReportsDrawin
         if (!added)
             at->second = joinStatus(at->second, status);
     }
-    whole.table = ReportTable::join(templ, past.table, live.table, r);
+    whole.table = ReportTable::join(templ, past.table, live.table, r, std::move(whole.table));
 }
 
 ReportsPageModel::~ReportsPageModel() {
