@@ -64,6 +64,15 @@ double statusMB(const char* field) {
 }
 double residentMB() { return statusMB("VmRSS:"); }
 double peakMB() { return statusMB("VmHWM:"); }
+// What the allocator holds for live objects, in MB: resident memory also
+// counts freed pages it kept, which come and go with the threads' timing.
+double heapInUseMB() {
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks) / 1048576;
+#else
+    return 0;
+#endif
+}
 void resetPeak() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
@@ -277,6 +286,7 @@ int main(int argc, char** argv) {
         tables = std::vector<ReportTable>();
         trim();
         const double before = residentMB();
+        const double heapBefore = heapInUseMB();
         resetPeak();
         {
             // Scrolled as the window shows its pages: only what is in view is painted.
@@ -320,7 +330,8 @@ int main(int argc, char** argv) {
         QThreadPool::globalInstance()->waitForDone();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        std::printf("%-34s %10.1f MB\n", "memory once the page is left", residentMB());
+        std::printf("%-34s %10.1f MB (heap in use %.1f MB, %.1f MB before the page)\n", "memory once the page is left",
+                    residentMB(), heapInUseMB(), heapBefore);
     }
     Clock::setShared(nullptr);
     return recomputations == 1 && tickBuilds == 0 && written && bytes > 0 ? 0 : 1;
