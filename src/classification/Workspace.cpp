@@ -318,6 +318,7 @@ std::optional<Workspace::SpanRead> Workspace::spanRead(double from, double to) c
 std::vector<Classified> Workspace::SpanRead::items(Database& reader, const std::atomic<bool>* cancel) {
     fresh_.clear();
     freshItems_ = 0;
+    outgrown_ = false;
     return read(reader, from, to, cancel);
 }
 
@@ -354,12 +355,18 @@ std::vector<Classified> Workspace::SpanRead::read(Database& reader, double from,
             continue;
         }
         std::vector<Classified> dayItems = readSpan(store, catalog, projects_, cut.start, cut.end, &scorer);
-        // As items() keeps them: never more than the cache's bound from one read,
-        // and a day read twice (by two slices) kept once.
+        // A day read twice (by two slices) kept once. A read whose whole days
+        // outgrow the cache's bound keeps none: they would push out the days the
+        // pages use, and the next such read costs nearly as much with a few kept.
         const bool known = std::any_of(fresh_.begin(), fresh_.end(), [&](const auto& f) { return f.first == cut.start; });
-        if (!known && freshItems_ + dayItems.size() <= cacheItemBound) {
+        if (!known && !outgrown_) {
             freshItems_ += dayItems.size();
-            fresh_.emplace_back(cut.start, CachedDay{std::move(fingerprint), dayItems, 0});
+            if (freshItems_ <= cacheItemBound) {
+                fresh_.emplace_back(cut.start, CachedDay{std::move(fingerprint), dayItems, 0});
+            } else {
+                outgrown_ = true;
+                fresh_ = decltype(fresh_)();
+            }
         }
         out.insert(out.end(), std::make_move_iterator(dayItems.begin()), std::make_move_iterator(dayItems.end()));
     }

@@ -125,6 +125,7 @@ public:
         QHash<double, CachedDay> cache_;  // shared with the workspace's, never changed here
         std::vector<std::pair<double, CachedDay>> fresh_;  // whole days read by the worker
         std::size_t freshItems_ = 0;
+        bool outgrown_ = false;  // more whole days read than the cache holds: none kept
         std::uint64_t generation_ = 0;
         std::vector<Classified> read(Database& reader, double from, double to, const std::atomic<bool>* cancel);
     };
@@ -132,7 +133,7 @@ public:
     // store, a database in memory): items() answers at once then.
     std::optional<SpanRead> spanRead(double from, double to) const;
     // Keeps the whole past days a finished read had to read, unless the caches
-    // were emptied meanwhile.
+    // were emptied meanwhile or they outgrew the cache's bound.
     void keep(SpanRead&& read);
 
     // Non-idle activities of the span matching the query (at most searchLimit,

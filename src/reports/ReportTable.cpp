@@ -262,7 +262,7 @@ ReportTable ReportTable::make(ReportTemplate t, const Report& report, const std:
 }
 
 ReportTable ReportTable::join(ReportTemplate t, const ReportTable& past, const ReportTable& live,
-                              const Report& whole) {
+                              const Report& whole, ReportTable&& earlier) {
     if (t == ReportTemplate::timesheet)
         return make(t, whole, {}, nullptr);  // its columns and sums come from the lines alone
     ReportTable table;
@@ -273,7 +273,12 @@ ReportTable ReportTable::join(ReportTemplate t, const ReportTable& past, const R
         joinDetail(table, past, live);
         return table;
     }
-    table.rows = past.rows;
+    if (earlier.rows.size() >= past.rows.size()) {
+        table.rows = std::move(earlier.rows);
+        table.rows.erase(table.rows.begin() + std::ptrdiff_t(past.rows.size()), table.rows.end());
+    } else {
+        table.rows = past.rows;
+    }
     table.rows.insert(table.rows.end(), live.rows.begin(), live.rows.end());
     if (t == ReportTemplate::statement) {
         double seconds = 0;

@@ -68,8 +68,10 @@ struct ReportTable {
                             const Detail* detail, BillingStore* billing);
     // The table of a report made of two spans, from the tables of each and the
     // whole report: `past`'s rows, then `live`'s, with their totals; detail
-    // groups met in both are summed.
-    static ReportTable join(ReportTemplate t, const ReportTable& past, const ReportTable& live, const Report& whole);
+    // groups met in both are summed. `earlier`, a join of the same past: its
+    // rows after past's are replaced, so a recording tick copies no past row.
+    static ReportTable join(ReportTemplate t, const ReportTable& past, const ReportTable& live, const Report& whole,
+                            ReportTable&& earlier = {});
     // One status of the line's activities: that one; several with "to bill": to
     // bill; several without: billed; none known: none.
     static std::optional<BillingStatus> lineStatus(const ReportLine& line, const BillingStatuses& statuses);

@@ -148,6 +148,31 @@ private:
     ReportTable::Detail detail_;
 };
 
+// The start of the earliest day, not before `floor`, whose work may run on
+// without a break into `dayStart`: a day's first run continues the one of the
+// day before only when work of a project reaches the midnight between them.
+double runDay(Workspace& workspace, double dayStart, double floor) {
+    const ProgramCalendar cal = Format::calendar();
+    double day = dayStart;
+    while (day > floor) {
+        const std::vector<Classified> edge = workspace.items(day - 1, day + 1);
+        const auto reaches = [&](const Classified& item, bool before) {
+            return item.project && item.activity.kind != Activity::Kind::idle &&
+                   (before ? item.activity.start < day && item.activity.end >= day
+                           : item.activity.start == day && item.activity.end > day);
+        };
+        const bool carried = std::any_of(edge.begin(), edge.end(), [&](const Classified& before) {
+            return reaches(before, true) && std::any_of(edge.begin(), edge.end(), [&](const Classified& after) {
+                       return reaches(after, false) && after.project->id == before.project->id;
+                   });
+        });
+        if (!carried)
+            break;
+        day = cal.startOfDay(day - 1);
+    }
+    return day;
+}
+
 // A year's drawing holds a hundred thousand items: one replaced or left goes on
 // a worker, which frees it there and hands the freed pages back to the system
 // (the allocator keeps them otherwise, and the program would stay as large as
@@ -386,7 +411,7 @@ void ReportsPageModel::joinLive(ReportsDrawing& whole, Past& past, ReportsDrawin
         if (!added)
             at->second = joinStatus(at->second, status);
     }
-    whole.table = ReportTable::join(templ, past.table, live.table, r);
+    whole.table = ReportTable::join(templ, past.table, live.table, r, std::move(whole.table));
 }
 
 ReportsPageModel::~ReportsPageModel() {
@@ -872,7 +897,8 @@ void ReportsPageModel::describeMissing() {
         return;
     // The run keeps the report it started with, whatever the filters become;
     // the drawing keeps no items, so each day's are read when its turn comes:
-    // the kept items that start on it, from those billed on it and the day before.
+    // the kept items that start on it, from those billed from the day its run
+    // of work began, however many midnights that run went on over.
     QPointer<ReportsPageModel> self(this);
     running_ = true;
     Q_EMIT describingChanged();
@@ -880,8 +906,8 @@ void ReportsPageModel::describeMissing() {
         if (!stores.workspace)
             return std::vector<Classified>();
         const ProgramCalendar cal = Format::calendar();
-        std::vector<Classified> items =
-            stores.workspace->billedIn(std::max(from, cal.addDays(cal.startOfDay(day), -1)), std::min(to, cal.endOfDay(day)));
+        const double billedFrom = std::max(from, runDay(*stores.workspace, cal.startOfDay(day), from));
+        std::vector<Classified> items = stores.workspace->billedIn(billedFrom, std::min(to, cal.endOfDay(day)));
         BillingStatuses statuses;
         if (stores.billing && keptStatus(filters.statusFilter)) {
             try {

@@ -302,6 +302,7 @@ TEST_F(WorkspaceWorker, aLongReadHandedBackKeepsTheCacheWithinItsBound) {
     const double fortnight = cal.startOfDay(cal.addDays(clock.now(), -14));
     const auto recent = ws.items(fortnight, to);
     const int recentDays = ws.cachedDays();
+    const std::size_t recentItems = ws.cachedItems();
     auto read = ws.spanRead(Insights::distantPast, to);
     ASSERT_TRUE(read);
     Database reader(read->path, Database::ReadOnly{});
@@ -309,6 +310,7 @@ TEST_F(WorkspaceWorker, aLongReadHandedBackKeepsTheCacheWithinItsBound) {
     ws.keep(std::move(*read));
     EXPECT_LE(ws.cachedItems(), Workspace::cacheItemBound);
     EXPECT_GE(ws.cachedDays(), recentDays);
+    EXPECT_EQ(ws.cachedItems(), recentItems) << "the pages' days stay, pushed out by none of the read's";
     EXPECT_EQ(ws.items(fortnight, to), recent);
     Workspace here{&store, catalog, projects};
     EXPECT_EQ(ws.items(Insights::distantPast, to), here.items(Insights::distantPast, to));

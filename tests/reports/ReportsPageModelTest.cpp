@@ -81,16 +81,19 @@ TEST(ReportsPageModel, StatusFilterAndClientShapeReportAndBar) {
         std::size_t lines;
         std::vector<std::int64_t> toBill;
         std::vector<std::int64_t> unpaid;
+        BillingStatuses projects;  // the pills of the lines' projects
     };
+    const BillingStatus toBill = BillingStatus::toBill, billed = BillingStatus::billed;
     const Case cases[] = {
         // Nothing paid: an empty report while the bar still covers the whole period.
-        {"paid, all clients", StatusFilter::paid, std::nullopt, 0, {2, 3, 6}, {1, 2, 3, 6}},
-        {"all, all clients", StatusFilter::all, std::nullopt, 5, {2, 3, 6}, {1, 2, 3, 6}},
-        {"billed", StatusFilter::billed, std::nullopt, 1, {2, 3, 6}, {1, 2, 3, 6}},
-        {"to bill", StatusFilter::toBill, std::nullopt, 3, {2, 3, 6}, {1, 2, 3, 6}},
+        {"paid, all clients", StatusFilter::paid, std::nullopt, 0, {2, 3, 6}, {1, 2, 3, 6}, {}},
+        {"all, all clients", StatusFilter::all, std::nullopt, 5, {2, 3, 6}, {1, 2, 3, 6},
+         {{10, toBill}, {20, toBill}, {30, BillingStatus::nonBillable}}},
+        {"billed", StatusFilter::billed, std::nullopt, 1, {2, 3, 6}, {1, 2, 3, 6}, {{10, billed}}},
+        {"to bill", StatusFilter::toBill, std::nullopt, 3, {2, 3, 6}, {1, 2, 3, 6}, {{10, toBill}, {20, toBill}}},
         // A client: only its projects, no item without project in the lists.
-        {"all, Alpha", StatusFilter::all, 1, 2, {3}, {1, 3}},
-        {"paid, Béta", StatusFilter::paid, 2, 0, {2, 6}, {2, 6}},
+        {"all, Alpha", StatusFilter::all, 1, 2, {3}, {1, 3}, {{10, toBill}}},
+        {"paid, Béta", StatusFilter::paid, 2, 0, {2, 6}, {2, 6}, {}},
     };
     for (const Case& c : cases) {
         const ReportsDrawing d =
@@ -102,6 +105,12 @@ TEST(ReportsPageModel, StatusFilterAndClientShapeReportAndBar) {
         // Every line's items have their statuses read, whatever the filter keeps.
         for (const std::vector<TableCell>& row : d.table.rows)
             EXPECT_FALSE(row[6].text.isEmpty()) << c.name;
+        EXPECT_EQ(d.projectStatuses, c.projects) << c.name;
+        // The bar covers every item of the client's period, whatever the filter keeps.
+        const ReportsDrawing unfiltered =
+            ReportsPageModel::build(filtersFor(StatusFilter::all, c.client), p.from, p.to, p.items, p.clients, &billing);
+        EXPECT_EQ(d.totals, unfiltered.totals) << c.name;
+        EXPECT_GT(d.totals.toBillCents, 0) << c.name;
         if (c.client) {
             for (const ReportLine& line : d.report.lines)
                 EXPECT_EQ(line.project.clientID, c.client) << c.name;

@@ -7,17 +7,21 @@
 
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
+#include "classification/DaySummarizer.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
 #include "platform/fake/FakeClock.h"
 #include "reports/ReportsPageModel.h"
 #include "storage/ActivityStore.h"
 #include "storage/BillingStore.h"
+#include "storage/Format.h"
 #include "storage/ProjectStore.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ReportFixtures;
@@ -136,10 +140,14 @@ protected:
 
     // Runs the event loop until the model's worker has delivered.
     static void settle(ReportsPageModel& model) {
+        until([&] { return !model.computing(); });
+    }
+    // Runs the event loop until `done` holds (a minute at most).
+    static void until(const std::function<bool()>& done) {
         QEventLoop loop;
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-            if (!model.computing())
+            if (done())
                 loop.quit();
         });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
@@ -412,4 +420,53 @@ TEST_F(ReportsPageWorker, AWholeReadingHoldsAboutAMonthOfItemsAndTheDrawingOnlyI
         EXPECT_GT(model.heldItems(), 0u) << name;
         EXPECT_LE(model.heldItems(), std::size_t(ReportsPageModel::sliceDays + 2) * 300) << name;
     }
+}
+
+TEST_F(ReportsPageWorker, DescribingADayTakesTheWorkOfARunThatBeganDaysBefore) {
+    // Work on the project from 23:00 on the 9th without a break over two
+    // midnights, its last hour on the 11th: billed whole on the 9th.
+    t.db().run(QStringLiteral("DELETE FROM activity WHERE start >= ? AND start < ?"),
+               {day(2026, 11, 10), day(2026, 11, 11)});
+    store.refresh();
+    record(at(2026, 11, 9, 23), at(2026, 11, 10, 12), QStringLiteral("Karvel Maquette.fig"));
+    record(at(2026, 11, 10, 12), day(2026, 11, 11), QStringLiteral("Karvel Maquette.fig"));
+    record(day(2026, 11, 11), at(2026, 11, 11, 1), QStringLiteral("Karvel Devis.pdf"));
+    ReportsPageModel model(stores(), ReportTemplate::statement);
+    model.setFilters(custom(day(2026, 11, 1), day(2026, 11, 17)));
+    settle(model);
+    ASSERT_TRUE(model.ready());
+
+    // The 11th's phrase is made of the period's items that start on it, whatever day bills them.
+    Workspace here{&store, catalog, projects};
+    std::vector<Classified> eleventh = here.billedIn(model.drawing().from, model.drawing().to);
+    std::erase_if(eleventh, [](const Classified& item) {
+        return !Format::calendar().isSameDay(item.activity.start, day(2026, 11, 11));
+    });
+    const auto run = std::find_if(eleventh.begin(), eleventh.end(),
+                                  [](const Classified& item) { return item.billedAt() < day(2026, 11, 10); });
+    ASSERT_NE(run, eleventh.end()) << "the run's last hour is billed on the 9th";
+    const auto phrase = [](const std::vector<Classified>& items) {
+        DaySummarizer summarizer;
+        std::optional<QString> text;
+        summarizer.summarize(items, [&](const std::vector<ProjectSummary>& summaries) {
+            const auto karvel = std::find_if(summaries.begin(), summaries.end(), [](const ProjectSummary& s) {
+                return s.projectName == QLatin1String("Karvel");
+            });
+            text = karvel == summaries.end() ? QString() : karvel->text;
+        });
+        until([&] { return text.has_value(); });
+        return text.value_or(QString());
+    };
+    const QString expected = phrase(eleventh);
+    std::vector<Classified> withoutRun = eleventh;
+    withoutRun.erase(withoutRun.begin() + (run - eleventh.begin()));
+    ASSERT_NE(expected, phrase(withoutRun)) << "the run's hour weighs in the phrase";
+
+    model.describeMissing();
+    until([&] { return !model.describing(); });
+    ASSERT_TRUE(model.described());
+    std::vector<Classified> billed = here.billedIn(day(2026, 11, 11), day(2026, 11, 12));
+    const auto line = std::find_if(billed.begin(), billed.end(), [](const Classified& item) { return bool(item.project); });
+    ASSERT_NE(line, billed.end());
+    EXPECT_EQ(line->note.value_or(QString()).toStdString(), expected.toStdString());
 }

@@ -64,6 +64,15 @@ double statusMB(const char* field) {
 }
 double residentMB() { return statusMB("VmRSS:"); }
 double peakMB() { return statusMB("VmHWM:"); }
+// What the allocator holds for live objects, in MB: resident memory also
+// counts freed pages it kept, which come and go with the threads' timing.
+double heapInUseMB() {
+#ifdef __GLIBC__
+    return double(mallinfo2().uordblks) / 1048576;
+#else
+    return 0;
+#endif
+}
 void resetPeak() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
@@ -260,16 +269,24 @@ int main(int argc, char** argv) {
         // open while the recorder ticks: each tick writes a minute of today.
         ActivityTracker tracker(nullptr);
         services.tracker = &tracker;
-        items = {};
-        statuses = {};
-        report = {};
-        tables.clear();
         // What the sections above freed goes back to the system first, so the
         // figure before the page is the program's, not the allocator's leftovers.
+        const auto trim = [] {
 #ifdef __GLIBC__
-        malloc_trim(0);
+            malloc_trim(0);
 #endif
+        };
+        trim();
+        const double leftovers = residentMB();
+        // The year's items, their statuses, report and tables: this benchmark's
+        // own, freed (`items = {}` would keep the vector's room, 157 MB at ten years).
+        items = std::vector<Classified>();
+        statuses = BillingStatuses();
+        report = Report();
+        tables = std::vector<ReportTable>();
+        trim();
         const double before = residentMB();
+        const double heapBefore = heapInUseMB();
         resetPeak();
         {
             // Scrolled as the window shows its pages: only what is in view is painted.
@@ -306,13 +323,15 @@ int main(int argc, char** argv) {
             }
             tickBuilds = page.recomputations() - built;
             std::printf("%d whole-period build(s) after 3 ticks\n", tickBuilds);
-            std::printf("%-34s %10.1f MB (%.1f MB before the page)\n", "peak memory with the page", peakMB(), before);
+            std::printf("%-34s %10.1f MB (%.1f MB before the page; %.1f MB with this benchmark's own year still held)\n",
+                        "peak memory with the page", peakMB(), before, leftovers);
         }
         // The page left: its widgets and drawing go, the latter on a worker.
         QThreadPool::globalInstance()->waitForDone();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
-        std::printf("%-34s %10.1f MB\n", "memory once the page is left", residentMB());
+        std::printf("%-34s %10.1f MB (heap in use %.1f MB, %.1f MB before the page)\n", "memory once the page is left",
+                    residentMB(), heapInUseMB(), heapBefore);
     }
     Clock::setShared(nullptr);
     return recomputations == 1 && tickBuilds == 0 && written && bytes > 0 ? 0 : 1;
