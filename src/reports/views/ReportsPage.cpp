@@ -426,6 +426,29 @@ bool numeric(const ReportTable& table, int column) {
     return true;
 }
 
+QStringList rowTexts(const std::vector<TableCell>& cells, qsizetype columns, DurationStyle style) {
+    QStringList out;
+    for (const TableCell& c : cells)
+        out << c.display(style);
+    while (out.size() < columns)
+        out << QString();
+    return out.mid(0, std::max<qsizetype>(columns, 1));
+}
+
+bool sameTable(const ReportTable& before, const ReportTable& after, DurationStyle style) {
+    if (before.title != after.title || before.headers != after.headers || before.rows.size() != after.rows.size() ||
+        before.totals.has_value() != after.totals.has_value())
+        return false;
+    const qsizetype columns = after.headers.size();
+    const auto same = [&](const std::vector<TableCell>& a, const std::vector<TableCell>& b) {
+        return a == b || rowTexts(a, columns, style) == rowTexts(b, columns, style);
+    };
+    for (std::size_t i = 0; i < after.rows.size(); ++i)
+        if (!same(before.rows[i], after.rows[i]))
+            return false;
+    return !after.totals || same(*before.totals, *after.totals);
+}
+
 QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     std::vector<int> widths;
     for (int i = 0; i < table.headers.size(); ++i)
@@ -436,14 +459,8 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
         g.empty(say("Rien à afficher sur cette période."));
         return g.card;
     }
-    const qsizetype columns = table.headers.size();
-    auto texts = [columns, style](const std::vector<TableCell>& cells) {
-        QStringList out;
-        for (const TableCell& c : cells)
-            out << c.display(style);
-        while (out.size() < columns)
-            out << QString();
-        return out.mid(0, std::max<qsizetype>(columns, 1));
+    auto texts = [columns = table.headers.size(), style](const std::vector<TableCell>& cells) {
+        return rowTexts(cells, columns, style);
     };
     // The totals, under the last row, are often the widest figures: the first rows' columns have room for them.
     if (table.totals)
@@ -509,12 +526,37 @@ QWidget* projectTable(const Report& report, const BillingStatuses& projectStatus
     return g.card;
 }
 
+// The days with activity: those the table shows.
+std::vector<DayTotal> shownDays(const std::vector<DayTotal>& daily) {
+    std::vector<DayTotal> shown;
+    for (const DayTotal& d : daily)
+        if (d.active > 0)
+            shown.push_back(d);
+    return shown;
+}
+
+// A day's figures as its row writes them.
+QStringList dayTexts(const DayTotal& d) {
+    return {Format::longDay(d.day), Format::duration(d.active), Format::duration(d.billable),
+            d.amountCents < 1 ? dash : Format::euros(d.amountCents)};
+}
+
+bool sameDays(const std::vector<DayTotal>& before, const std::vector<DayTotal>& after) {
+    const std::vector<DayTotal> a = shownDays(before), b = shownDays(after);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool equal = a[i].day == b[i].day && a[i].active == b[i].active && a[i].billable == b[i].billable &&
+                           a[i].amountCents == b[i].amountCents;
+        if (!equal && dayTexts(a[i]) != dayTexts(b[i]))
+            return false;
+    }
+    return true;
+}
+
 QWidget* dayTable(const Report& report) {
     // Copies: the drawing changes in place at each tick of today.
-    auto shown = std::make_shared<std::vector<DayTotal>>();
-    for (const DayTotal& d : report.daily)
-        if (d.active > 0)
-            shown->push_back(d);
+    auto shown = std::make_shared<std::vector<DayTotal>>(shownDays(report.daily));
     Grid g(say("Par jour"), ReportsPageModel::dayCount(int(shown->size())), {0, 90, 100, 110}, 0);
     g.header({say("Jour"), say("Actif"), say("Facturable"), say("Montant HT")});
     if (shown->empty()) {
@@ -526,11 +568,11 @@ QWidget* dayTable(const Report& report) {
         [shown](Grid& grid, std::size_t i) {
             const DayTotal& d = (*shown)[i];
             // The day as every other view writes it in the interface language.
-            grid.place(dayCell(Format::longDay(d.day), Format::calendar().isWeekend(d.day), Holidays::isHoliday(d.day)),
-                       0);
-            grid.cell(1, Format::duration(d.active));
-            grid.cell(2, Format::duration(d.billable));
-            grid.cell(3, d.amountCents < 1 ? dash : Format::euros(d.amountCents), 13, QFont::DemiBold);
+            const QStringList texts = dayTexts(d);
+            grid.place(dayCell(texts[0], Format::calendar().isWeekend(d.day), Holidays::isHoliday(d.day)), 0);
+            grid.cell(1, texts[1]);
+            grid.cell(2, texts[2]);
+            grid.cell(3, texts[3], 13, QFont::DemiBold);
             grid.end(9);
             // No divider under the last day.
             if (i + 1 < shown->size())
@@ -693,6 +735,37 @@ void ReportsPage::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
 }
 
+struct ReportsPage::Shown {
+    ReportTemplate templ = ReportTemplate::statement;
+    DurationStyle style = DurationStyle::decimal;
+    QStringList billing;
+    std::vector<ReportFigure> figures;
+    QStringList holidays;
+    std::vector<ReportProjectRow> projects;
+    BillingStatuses projectStatuses;
+    std::vector<DayTotal> daily;
+    ReportTable table;
+
+    // Which of the `count` sections `now` shows alike, in the body's order;
+    // none when the body would hold other sections.
+    std::vector<bool> kept(const Shown& now, std::size_t count) const {
+        if (now.templ != templ || now.holidays.isEmpty() != holidays.isEmpty())
+            return {};
+        std::vector<bool> out{now.billing == billing, now.figures == figures};
+        if (!holidays.isEmpty())
+            out.push_back(now.holidays == holidays);
+        if (templ == ReportTemplate::statement) {
+            out.push_back(now.projects == projects && now.projectStatuses == projectStatuses);
+            out.push_back(ReportsTables::sameDays(daily, now.daily));
+        } else {
+            out.push_back(now.style == style && ReportsTables::sameTable(table, now.table, now.style));
+        }
+        return out.size() == count ? out : std::vector<bool>();
+    }
+};
+
+ReportsPage::~ReportsPage() = default;
+
 void ReportsPage::redraw() {
     const ReportsDrawing& d = model_->drawing();
     const ReportsFilters& f = model_->filters();
@@ -715,7 +788,48 @@ void ReportsPage::redraw() {
     period_->setValue(int(f.period));
     template_->setValue(int(f.templ));
 
-    // The content under the filters is built again from this drawing.
+    // The content under the filters: each section of the drawing, kept when it
+    // shows what the one shown does. A recording tick changes today's figures,
+    // seldom their texts, and making a long table's first rows again at each
+    // tick would cost the page far more than the dashboard.
+    auto now = std::make_unique<Shown>();
+    std::vector<std::function<QWidget*()>> makers;
+    if (ready && !d.error) {
+        now->templ = f.templ;
+        now->style = f.durationStyle;
+        now->billing = {Format::euros(d.totals.toBillCents), Format::hours(d.totals.toBillSeconds),
+                        Format::euros(d.totals.billedCents), Format::euros(d.totals.paidCents),
+                        d.toBill.empty() ? QStringLiteral("0") : QStringLiteral("1"),
+                        d.unpaid.empty() ? QStringLiteral("0") : QStringLiteral("1")};
+        now->figures = ReportsPageModel::figures(d.report);
+        now->holidays = ReportsPageModel::holidayPills(d.report);
+        makers = {[this, &d] { return billingBar(d); }, [this, &d] { return figures(d); }};
+        if (!now->holidays.isEmpty())
+            makers.push_back([this, &d] { return holidays(d); });
+        if (f.templ == ReportTemplate::statement) {
+            now->projects = d.report.projects;
+            now->projectStatuses = d.projectStatuses;
+            now->daily = d.report.daily;
+            makers.push_back([&d] { return ReportsTables::projectTable(d.report, d.projectStatuses); });
+            makers.push_back([&d] { return ReportsTables::dayTable(d.report); });
+        } else {
+            now->table = d.table;
+            makers.push_back([&d, &f] { return ReportsTables::genericTable(d.table, f.durationStyle); });
+        }
+    }
+    const std::vector<bool> kept = shown_ && body_ ? shown_->kept(*now, makers.size()) : std::vector<bool>();
+    if (!kept.empty()) {
+        auto* v = static_cast<QVBoxLayout*>(body_->layout());
+        for (std::size_t i = 0; i < makers.size(); ++i) {
+            if (kept[i])
+                continue;
+            QWidget* old = v->itemAt(int(i))->widget();
+            delete v->replaceWidget(old, makers[i]());
+            delete old;
+        }
+        shown_ = std::move(now);
+        return;
+    }
     delete body_;
     body_ = new QWidget;
     auto* v = new QVBoxLayout(body_);
@@ -729,18 +843,11 @@ void ReportsPage::redraw() {
         error->setWordWrap(true);
         v->addWidget(error);
     } else {
-        v->addWidget(billingBar(d));
-        v->addWidget(figures(d));
-        if (!d.report.holidays.isEmpty())
-            v->addWidget(holidays(d));
-        if (f.templ == ReportTemplate::statement) {
-            v->addWidget(ReportsTables::projectTable(d.report, d.projectStatuses));
-            v->addWidget(ReportsTables::dayTable(d.report));
-        } else {
-            v->addWidget(ReportsTables::genericTable(d.table, f.durationStyle));
-        }
+        for (const auto& make : makers)
+            v->addWidget(make());
     }
     layout_->insertWidget(2, body_);
+    shown_ = makers.empty() ? nullptr : std::move(now);
 }
 
 QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {

@@ -3,6 +3,7 @@
 #include "reports/ReportsPageModel.h"
 
 #include <QWidget>
+#include <memory>
 
 class QDateEdit;
 class QLabel;
@@ -20,6 +21,7 @@ class ReportsPage final : public QWidget {
     Q_OBJECT
 public:
     ReportsPage(const ShellServices& services, ReportTemplate templ, QWidget* parent = nullptr);
+    ~ReportsPage() override;
 
     ReportsPageModel& model() { return *model_; }
 
@@ -62,6 +64,9 @@ private:
     SegmentedControl* status_;
     SegmentedControl* duration_;
     QWidget* body_ = nullptr;
+    // What the body's sections show: a new drawing that shows one alike keeps it.
+    struct Shown;
+    std::unique_ptr<Shown> shown_;
     QVBoxLayout* layout_;
 };
 
@@ -73,4 +78,10 @@ QWidget* dayTable(const Report& report);
 QWidget* genericTable(const ReportTable& table, DurationStyle style);
 // Column i drawn as numbers: never the first; not when a body row has text or a date there.
 bool numeric(const ReportTable& table, int column);
+// The texts a row of `columns` cells shows.
+QStringList rowTexts(const std::vector<TableCell>& cells, qsizetype columns, DurationStyle style);
+// Whether the tables of `after` would show what those of `before` show: a
+// recording tick changes today's figures, seldom the texts they are written as.
+bool sameTable(const ReportTable& before, const ReportTable& after, DurationStyle style);
+bool sameDays(const std::vector<DayTotal>& before, const std::vector<DayTotal>& after);
 }

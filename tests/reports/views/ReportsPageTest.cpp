@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -352,6 +353,100 @@ TEST(ReportsTables, ColumnsHaveTheirWidthsWhateverTheRows) {
     const auto g = widthsOf(generic.get());
     for (const char* header : {"B", "C", "D"})
         EXPECT_EQ(g.at(QString::fromLatin1(header)), 90) << header;
+}
+
+// Two drawings show a table alike when every row writes the same texts, however
+// its raw figures moved (a recording tick adds seconds to today).
+TEST(ReportsTables, TablesShowAlikeWhenTheirTextsDo) {
+    LanguageScope scope;
+    const double first = Format::calendar().date(2026, 11, 16);
+    const std::vector<DayTotal> days{DayTotal{first, 3600, 1800, 10000},
+                                     DayTotal{Format::calendar().addDays(first, 1), 7200, 0, 0}};
+    const auto changed = [&](int index, auto change) {
+        std::vector<DayTotal> out = days;
+        change(out[std::size_t(index)]);
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<DayTotal> after;
+        bool alike;
+    } dayCases[] = {
+        {"the same", days, true},
+        {"a second more today", changed(1, [](DayTotal& d) { d.active += 1; }), true},
+        {"a minute more today", changed(1, [](DayTotal& d) { d.active += 60; }), false},
+        {"a cent more", changed(0, [](DayTotal& d) { d.amountCents += 1; }), false},
+        {"a day with nothing", [&] { auto d = days; d.push_back(DayTotal{first + 3 * 86400, 0, 0, 0}); return d; }(), true},
+        {"one more day", [&] { auto d = days; d.push_back(DayTotal{first + 3 * 86400, 60, 0, 0}); return d; }(), false},
+    };
+    for (const auto& c : dayCases)
+        EXPECT_EQ(ReportsTables::sameDays(days, c.after), c.alike) << c.name;
+
+    const ReportTable lines = table({{TableCell::makeText(QStringLiteral("a")), TableCell::makeDuration(3600),
+                                      TableCell::makeNumber(1), TableCell::makeMoney(100)}});
+    const auto edited = [&](auto change) {
+        ReportTable t = lines;
+        change(t);
+        return t;
+    };
+    const struct {
+        const char* name;
+        ReportTable after;
+        DurationStyle style;
+        bool alike;
+    } tableCases[] = {
+        {"the same", lines, DurationStyle::decimal, true},
+        {"a second more", edited([](ReportTable& t) { t.rows[0][1].value += 1; }), DurationStyle::decimal, true},
+        {"a second more, by the clock", edited([](ReportTable& t) { t.rows[0][1].value += 1; }), DurationStyle::clock, true},
+        {"a minute more", edited([](ReportTable& t) { t.rows[0][1].value += 60; }), DurationStyle::decimal, false},
+        {"another name", edited([](ReportTable& t) { t.rows[0][0].text = QStringLiteral("b"); }), DurationStyle::decimal,
+         false},
+        {"one more row", edited([](ReportTable& t) { t.rows.push_back(t.rows[0]); }), DurationStyle::decimal, false},
+        {"totals", edited([](ReportTable& t) { t.totals = t.rows[0]; }), DurationStyle::decimal, false},
+        {"another header", edited([](ReportTable& t) { t.headers[1] = QStringLiteral("E"); }), DurationStyle::decimal,
+         false},
+    };
+    for (const auto& c : tableCases)
+        EXPECT_EQ(ReportsTables::sameTable(lines, c.after, c.style), c.alike) << c.name;
+}
+
+// A new drawing that shows a section alike keeps its widgets: a recording tick
+// does not make the tables' rows again. A section that shows otherwise is made again.
+TEST(ReportsPage, ADrawingShowingASectionAlikeKeepsItsWidgets) {
+    DemoPage demo;
+    ASSERT_TRUE(demo.page->model().ready());
+    const auto cards = [&] {
+        std::map<QString, QPointer<QWidget>> out;
+        for (QWidget* card : demo.page->findChildren<QWidget*>(QStringLiteral("reportTable")))
+            out[card->findChild<QLabel*>()->text()] = card;
+        out[QStringLiteral("bar")] = demo.page->findChild<QWidget*>(QStringLiteral("billingBar"));
+        return out;
+    };
+    const auto before = cards();
+    ASSERT_TRUE(before.count(QStringLiteral("Par jour")) && before.count(QStringLiteral("Par projet")));
+
+    // Nothing changed: every section stays.
+    Q_EMIT demo.page->model().describingChanged();
+    for (const auto& [name, card] : before)
+        EXPECT_TRUE(card) << qPrintable(name) << " made again";
+
+    // A hundredth of a second more on the last row: the same texts in the
+    // long table and the bar (the few projects' rows are made again from their seconds).
+    std::vector<Activity> history = PreviewRenderer::sampleHistory();
+    history.back().end += 0.01;
+    demo.workspace->setDemo(history);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(before.at(QStringLiteral("Par jour"))) << "the day table made again";
+    EXPECT_TRUE(before.at(QStringLiteral("bar"))) << "the billing bar made again";
+
+    // Two hours more: the day's row and the figures show it, the day table is made again.
+    history.back().end += 7200;
+    demo.workspace->setDemo(history);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(before.at(QStringLiteral("Par jour"))) << "the day table kept its old texts";
+    const auto after = cards();
+    ASSERT_TRUE(after.count(QStringLiteral("Par jour")));
+    EXPECT_TRUE(after.at(QStringLiteral("Par jour"))->isVisibleTo(demo.page.get()));
 }
 
 TEST(ReportsPage, BillAndPayThroughTheSheetAndConfirmation) {
