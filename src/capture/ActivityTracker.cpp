@@ -498,9 +498,10 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     const std::optional<std::int64_t> rowID = current_->id;
     if (asksSite) {
         windowTitle_ = WindowTitle{current_->id, current_->start, title, app->pid};
-        lookUpTab(*row.bundleID, app->pid, title);
+        // Followed from the answer on, the same reads telling both.
         if (*row.bundleID == BrowserInspector::firefoxID && title)
             followPage(app->pid, *title);
+        lookUpTab(*row.bundleID, app->pid, title);
     } else if (followsDocument(*current_) || wantsDocument(*current_))
         lookUpDocument(rowID, app->pid, *row.title);
     if (RichCapture::hasContext(row.bundleID))

@@ -1102,10 +1102,10 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
             const QString title = delta.title + QStringLiteral(" — Mozilla Firefox");
             std::vector<QStringList> answers;
             std::vector<std::string> changes;
-            details.firefoxTab(4242, title, {}, [&](const QStringList& a) { answers.push_back(a); });
             details.followFirefoxPage(4242, title, [&](const WindowDetails::PageInFront& page) {
                 changes.push_back(page.address.toStdString() + " @" + std::to_string(int(std::lround(page.since - shows))));
             });
+            details.firefoxTab(4242, title, {}, [&](const QStringList& a) { answers.push_back(a); });
             const auto readsDone = [&] { FirefoxOnClock::readsDone(details); };
             readsDone();
             EXPECT_EQ(answers, std::vector<QStringList>{{delta.url}});

@@ -295,8 +295,6 @@ void LinuxWindowDetails::keepLooking() {
 void LinuxWindowDetails::followFirefoxPage(qint64 pid, const QString& title, PageAnswer answer) {
     followed_ = Followed{++lastFollowed_, pid, title, std::move(answer)};
     keepLooking();
-    // A look under way began before: the next one tells what the window shows from its answer on.
-    lookUpTabs();
 }
 
 void LinuxWindowDetails::unfollowFirefoxPage() {
