@@ -1078,8 +1078,12 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
         {"one tab going from one site to the other and back",
          {{10, {epsilon}}, {20, {delta}}, {30, {epsilon}}},
          {"https://epsilon.example/moi @10", "https://delta.example/compte @20", "https://epsilon.example/moi @30"}},
-        {"a write that still shows the page before a visit's", {{3, {epsilon}, tabs({delta}, 1)}},
+        {"a write that still shows the page before a visit's", {{3, {epsilon}, tabs({accueil, delta}, 2)}},
          {"https://epsilon.example/moi @3"}},
+        {"Back in that tab, shown by the next write",
+         {{3, {epsilon}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 2}}, 2}})},
+          {13, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},
+         {"https://epsilon.example/moi @3", "https://delta.example/compte @15"}},
         {"a visit of the title on the same site", {{3, {deltaAgain}}}, {}},
         {"a visit of another title", {{3, {accueil}}}, {}},
         {"a write showing the same page in front", {{4, {}, tabs({accueil, delta}, 2)}}, {}},
@@ -1088,7 +1092,8 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FirefoxOnClock firefox(tabs({accueil}, 1));
+        // Firefox wrote the session as the window showed delta's page.
+        FirefoxOnClock firefox(tabs({accueil, delta}, 2));
         auto& clock = firefox.clock;
         const double shows = firefox.shows;
         FirefoxHistoryFile& history = *firefox.history;
@@ -1117,13 +1122,7 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
                     history.visit(page, shows + step.at);
                 readsDone();
                 if (!step.write.isEmpty()) {
-                    // Written then, on the test's clock.
                     replaceSession(session, mozLz4(step.write));
-                    QFile written(session);
-                    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
-                    ASSERT_TRUE(written.setFileTime(QDateTime::fromMSecsSinceEpoch(qint64((shows + step.at) * 1000)),
-                                                    QFileDevice::FileModificationTime));
-                    written.close();
                     // The reader's next look at the session.
                     clock.advance(5);
                     readsDone();

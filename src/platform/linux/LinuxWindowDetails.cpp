@@ -211,8 +211,7 @@ void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answe
 }
 
 std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched,
-                                                                     QStringList* profiles, qint64* write,
-                                                                     qint64* writtenAt) {
+                                                                     QStringList* profiles, qint64* write) {
     QStringList folders = FirefoxSession::profiles(places_.home, places_.configHome).folders;
     // The profile that process holds, when its lock says so; else every profile
     // (a sandbox shows Firefox under another process id).
@@ -231,7 +230,6 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         auto& entry = cache_->sessions[file];
         const FileVersion now = FileVersion::of(file);
         *write += now.modified + now.size;
-        *writtenAt = std::max(*writtenAt, now.modified);
         if (!(now == entry.version)) {
             entry.version = now;
             entry.value.clear();
@@ -361,14 +359,13 @@ void LinuxWindowDetails::lookUpTabs() {
             std::vector<FirefoxSession::Window> windows;
             QStringList profiles;
             qint64 write = 0;
-            qint64 writtenAt = 0;
         };
         std::map<qint64, Read> byProcess;
         const auto readOf = [&](qint64 pid) -> const Read& {
             auto it = byProcess.find(pid);
             if (it == byProcess.end()) {
                 Read read;
-                read.windows = readSessions(pid, &folders, &read.profiles, &read.write, &read.writtenAt);
+                read.windows = readSessions(pid, &folders, &read.profiles, &read.write);
                 it = byProcess.emplace(pid, std::move(read)).first;
             }
             return it->second;
@@ -396,7 +393,7 @@ void LinuxWindowDetails::lookUpTabs() {
         QStringList journals;
         if (follow) {
             const Read& read = readOf(follow->pid);
-            followFound = {FirefoxSession::frontTab(read.windows), read.write, double(read.writtenAt) / 1000, {}, readAt};
+            followFound = {FirefoxSession::frontTab(read.windows), read.write, {}, readAt};
             for (const QString& profile : read.profiles) {
                 journals.append(FirefoxPlaces::file(profile) + QStringLiteral("-wal"));
                 for (const QString& title : FirefoxSession::pageTitles(follow->title))
@@ -566,6 +563,7 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
         f.started = true;
         f.lastVisit = visit;
         f.write = found.write;
+        f.front = found.front;
         return;
     }
     QStringList sites;
@@ -575,17 +573,18 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     std::optional<PageInFront> change;
     if (visit > f.lastVisit) {
         f.lastVisit = visit;
-        if (elsewhere(found.visited->page.url)) {
+        if (elsewhere(found.visited->page.url))
             change = PageInFront{found.visited->page.url, visit};
-            f.visitChange = visit;
-        }
     }
     if (found.write != f.write) {
-        f.write = found.write;
-        // A write made as the visit that changed the page came may still show the page before.
-        if (!change && found.front && pageGives(found.front->url, found.front->title, f.title)
-            && elsewhere(found.front->url) && found.writtenAt > f.visitChange + historyDelay)
+        // A write whose tab in front shows what it showed at the write before
+        // tells nothing new: it may not hold yet the page a visit told of
+        // (Firefox gathers a tab's pages a moment after it shows them).
+        const bool moved = found.front && !(f.front && f.front->sameTab(*found.front));
+        if (!change && moved && pageGives(found.front->url, found.front->title, f.title) && elsewhere(found.front->url))
             change = PageInFront{found.front->url, found.readAt};
+        f.write = found.write;
+        f.front = found.front;
     }
     if (!change)
         return;

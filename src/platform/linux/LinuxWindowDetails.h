@@ -113,13 +113,12 @@ private:
         bool started = false;    // what follows was read once the window had an answer
         double lastVisit = 0;    // the latest visit of a page of its title
         qint64 write = 0;        // the session writes read
-        double visitChange = 0;  // the visit of the last change made by one
+        std::optional<FirefoxSession::FrontTab> front = {};  // the tab in front at the last of them
     };
     // What one read tells of the followed window.
     struct FollowFound {
         std::optional<FirefoxSession::FrontTab> front;
         qint64 write = 0;
-        double writtenAt = 0;  // the latest session write, seconds since 1970
         std::optional<FirefoxPlaces::Page> visited;  // the latest visit of a page giving its title
         double readAt = 0;
     };
@@ -137,7 +136,7 @@ private:
                                           qint64 pid, const QString& title);
     // The session windows of the profiles `pid` may own; the folders to watch.
     std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched, QStringList* profiles,
-                                                     qint64* write, qint64* writtenAt);
+                                                     qint64* write);
     std::vector<DocumentMatch::Recent> readRecent();
     void lookUpTabs();
     // Watches these folders, or files, among those there.
