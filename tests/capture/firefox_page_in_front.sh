@@ -6,9 +6,9 @@
 # From 127.0.0.1's "Mon compte" to the excluded site's, the row ends where the
 # page changed and a private one begins:
 # - by an address typed (the visit in Firefox's history tells at once);
-# - by a tab switch, Ctrl+PageUp, and back by Ctrl+Tab (Firefox's next
-#   session write tells; a tab switch alone is not written, the page
-#   scrolled after it is);
+# - by a tab switch, Ctrl+PageUp, and back by Ctrl+Tab, then the tab closed
+#   (Firefox's next session write tells; a tab switch alone is not written,
+#   the page scrolled after it is);
 # - by Back to the excluded page, then Forward.
 # Then one tab goes from 127.0.0.1's "Connexion" to 127.0.0.2's and back, and
 # each row takes the site of its page. No row ever takes the excluded site,
@@ -53,6 +53,18 @@ held() { seen "$1"; seen "$1"; }
 # starts with `$2` in front (at most 15 s after a change it saves).
 front_is() { nudge; [[ "$(/usr/bin/python3 "$support/firefox_session.py" --front "$profile/sessionstore-backups/recovery.jsonlz4")" == "$1"$'\t'"$2"* ]]; }
 front_written() { check "$3 : la session l'écrit devant" until_true 90 front_is "$1" "$2"; }
+# The same for a tab switch, which Firefox does not write alone: the page in
+# front is scrolled (End and Home in turn) until the write comes.
+scrolled_until() {
+  local end=$((SECONDS + 90)) key=End
+  until front_is "$1" "$2"; do
+    ((SECONDS < end)) || return 1
+    xdotool key --clearmodifiers "$key" >/dev/null 2>&1
+    if [ "$key" = End ]; then key=Home; else key=End; fi
+    until_true 3 front_is "$1" "$2" && return 0
+  done
+}
+scrolled_written() { check "$3 : la session l'écrit devant" scrolled_until "$1" "$2"; }
 # Firefox's rows since the time `$1`: start|kind|title|site.
 rows() {
   sql "SELECT round(start - $1, 1) || '|' || kind || '|' || ifnull(title, '') || '|' || ifnull(domain, '') FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND start >= $1 ORDER BY start"
@@ -90,27 +102,28 @@ on_delta "$from" "onglet"
 front_written "Mon compte" "$delta/" "onglet de 127.0.0.1"
 held "l'onglet de 127.0.0.1"
 step "onglet de 127.0.0.1"
-switch_at="$(date +%s.%N)"
-xdotool key --clearmodifiers ctrl+Prior >/dev/null 2>&1
-xdotool key --clearmodifiers Next >/dev/null 2>&1
-front_written "Mon compte" "$excluded/" "Ctrl+PageUp"
-on_excluded "$switch_at" "Ctrl+PageUp"
-held "l'onglet du site exclu"
-step "onglet du site exclu"
-switch_late="$(late "$switch_at")"
-back_switch_at="$(date +%s.%N)"
-xdotool key --clearmodifiers ctrl+Tab >/dev/null 2>&1
-xdotool key --clearmodifiers Next >/dev/null 2>&1
-front_written "Mon compte" "$delta/" "Ctrl+Tab"
-on_delta "$back_switch_at" "Ctrl+Tab"
-held "l'onglet de 127.0.0.1 à nouveau"
-step "retour à l'onglet de 127.0.0.1"
-# The tab closed, the excluded page is in front again: the next write tells.
-close_at="$(date +%s.%N)"
-xdotool key --clearmodifiers ctrl+w >/dev/null 2>&1
-front_written "Mon compte" "$excluded/" "onglet fermé"
-on_excluded "$close_at" "onglet fermé"
-held "l'onglet du site exclu restant"
+# Key `$4` brings the tab of the site `$1` (delta or excluded) in front, a
+# step named `$2`; `$3` waits for Firefox to write it, then the recorder
+# follows. `at` holds when the key went.
+switched() {
+  local site=$1 name=$2 written=$3
+  at="$(date +%s.%N)"
+  xdotool key --clearmodifiers "$4" >/dev/null 2>&1
+  if [ "$site" = excluded ]; then
+    "$written" "Mon compte" "$excluded/" "$name"
+    on_excluded "$at" "$name"
+  else
+    "$written" "Mon compte" "$delta/" "$name"
+    on_delta "$at" "$name"
+  fi
+  held "$name"
+  step "$name"
+}
+switched excluded "Ctrl+PageUp" scrolled_written ctrl+Prior
+switch_late="$(late "$at")"
+switched delta "Ctrl+Tab" scrolled_written ctrl+Tab
+# The tab closed, the excluded page is in front again: that is written.
+switched excluded "onglet fermé" front_written ctrl+w
 
 # 3. Back and Forward, in the tab of the excluded page: 127.0.0.1's "Mon
 # compte" typed, then Back to the excluded one, Forward to 127.0.0.1's.
