@@ -668,6 +668,12 @@ bool ActivityTracker::followsOpenRow() const {
 void ActivityTracker::pageChanged(qint64 pid, const QString& title, const WindowDetails::PageInFront& page) {
     if (!followsOpenRow() || followed_ != std::pair(pid, title))
         return;
+    // That window still in front with that title (not turned private meanwhile).
+    const std::optional<FrontApp> front = frontmost();
+    if (!front || front->pid != pid || front->appId != current_->bundleID
+        || WindowInspector::capturedTitle(platform_, *front, current_->appName) != title
+        || BrowserInspector::isPrivateWindow(front->appId, title, front->windowClass))
+        return;
     const Activity old = *current_;
     Activity row = old;
     row.id = 0;
