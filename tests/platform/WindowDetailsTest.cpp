@@ -321,8 +321,8 @@ TEST(FirefoxSession, EveryTabOfEachWindow) {
     const T devis{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")};
     const T untitled{QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")};
     const std::vector<FirefoxSession::Window> expected = {
-        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}, devis}, {}, false, 2, devis},
-        {{untitled}, {}, false, 1, untitled},
+        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}, devis}, {}, false, 2, devis, 1, 1},
+        {{untitled}, {}, false, 1, untitled, 1, 1},
         {{T{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}, {}, false, 5}};
     EXPECT_EQ(*windows, expected);
     // Which window was in front the file does not say: no tab is.
@@ -343,16 +343,17 @@ TEST(FirefoxSession, TabInFrontOfTheWindowInFront) {
     } cases[] = {
         {"the second window in front",
          sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}, {{{{devis}, 1}}, 1}}, {}, 2),
-         F{1, 1, devis.url, devis.title}},
+         F{1, 1, devis.url, devis.title, 1, 1}},
         {"the first window in front, its second tab",
          sessionWithHistory({{{{{accueil}, 1}, {{devis, boite}, 2}}, 2}, {{{{devis}, 1}}, 1}}, {}, 1),
-         F{0, 2, boite.url, boite.title}},
-        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}), F{0, 2, boite.url, boite.title}},
+         F{0, 2, boite.url, boite.title, 2, 2}},
+        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}),
+         F{0, 2, boite.url, boite.title, 1, 1}},
         {"two windows, not said", sessionWithHistory({{{{{accueil}, 1}}, 1}, {{{{devis}, 1}}, 1}}), std::nullopt},
         // A window closed lately is not open.
         {"one window open, one closed",
          sessionWithHistory({{{{{accueil}, 1}}, 1}}, {{{{{devis}, 1}}, 1}}),
-         F{0, 1, accueil.url, accueil.title}},
+         F{0, 1, accueil.url, accueil.title, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,7 +382,7 @@ TEST(FirefoxSession, PagesLeftAreTheOtherEntriesOfEachTabAndTheClosedTabs) {
     }));
     ASSERT_TRUE(windows);
     const std::vector<FirefoxSession::Window> expected = {
-        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis}, {{}, {coffre}, false, 1}};
+        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis, 3, 3}, {{}, {coffre}, false, 1}};
     EXPECT_EQ(*windows, expected);
 
     const QString left = QStringLiteral("Coffre Hetre 1188 — Mozilla Firefox");
@@ -1080,6 +1081,9 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
          {"https://epsilon.example/moi @10", "https://delta.example/compte @20", "https://epsilon.example/moi @30"}},
         {"a write that still shows the page before a visit's", {{3, {epsilon}, tabs({accueil, delta}, 2)}},
          {"https://epsilon.example/moi @3"}},
+        {"an address typed, then Back before the next write",
+         {{3, {epsilon}}, {8, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},
+         {"https://epsilon.example/moi @3", "https://delta.example/compte @10"}},
         {"Back in that tab, shown by the next write",
          {{3, {epsilon}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 2}}, 2}})},
           {13, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},

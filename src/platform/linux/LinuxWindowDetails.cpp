@@ -577,10 +577,11 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
             change = PageInFront{found.visited->page.url, visit};
     }
     if (found.write != f.write) {
-        // A write whose tab in front shows what it showed at the write before
-        // tells nothing new: it may not hold yet the page a visit told of
-        // (Firefox gathers a tab's pages a moment after it shows them).
-        const bool moved = found.front && !(f.front && f.front->sameTab(*found.front));
+        // A write whose tab in front shows what it showed at the write before,
+        // its history as it was, tells nothing new: it may not hold yet the
+        // page a visit told of (Firefox gathers a tab's pages a moment after
+        // it shows them). Back to that page after the visit grew the history.
+        const bool moved = found.front && !(f.front && *f.front == *found.front);
         if (!change && moved && pageGives(found.front->url, found.front->title, f.title) && elsewhere(found.front->url))
             change = PageInFront{found.front->url, found.readAt};
         f.write = found.write;
