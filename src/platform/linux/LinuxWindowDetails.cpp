@@ -573,16 +573,24 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     std::optional<PageInFront> change;
     if (visit > f.lastVisit) {
         f.lastVisit = visit;
-        if (elsewhere(found.visited->page.url))
+        if (elsewhere(found.visited->page.url)) {
             change = PageInFront{found.visited->page.url, visit};
+            f.visited = found.visited->page.url;
+            f.visitedRead = found.readAt;
+        }
     }
     if (found.write != f.write) {
-        // A write whose tab in front shows what it showed at the write before,
-        // its history as it was, tells nothing new: it may not hold yet the
-        // page a visit told of (Firefox gathers a tab's pages a moment after
-        // it shows them). Back to that page after the visit grew the history.
+        // Firefox gathers a tab's pages a moment after it shows them: the
+        // writes after a visit may still show the page before it, until one
+        // shows the page visited, or Back from it, or a write's time went by.
+        // A write whose tab in front is as it was at the write before (its
+        // history too) tells nothing new either.
+        if (found.front && (found.front->url == f.visited || found.front->next == f.visited
+                            || found.readAt - f.visitedRead >= sessionInterval))
+            f.visited.clear();
         const bool moved = found.front && !(f.front && *f.front == *found.front);
-        if (!change && moved && pageGives(found.front->url, found.front->title, f.title) && elsewhere(found.front->url))
+        if (!change && f.visited.isEmpty() && moved && pageGives(found.front->url, found.front->title, f.title)
+            && elsewhere(found.front->url))
             change = PageInFront{found.front->url, found.readAt};
         f.write = found.write;
         f.front = found.front;

@@ -63,6 +63,8 @@ public:
     // A visit this long before the window was asked about may be the page it
     // shows: the recorder sees a new title at its next look, seconds after.
     static constexpr double visitMargin = 10;  // seconds
+    // Firefox writes its session at most this often, once something changed.
+    static constexpr double sessionInterval = 15;  // seconds
 
     // The files a process holds open (links of /proc/<pid>/fd), at most `openFilesLimit`.
     static QStringList openFiles(const QString& procRoot, qint64 pid);
@@ -114,6 +116,9 @@ private:
         double lastVisit = 0;    // the latest visit of a page of its title
         qint64 write = 0;        // the session writes read
         std::optional<FirefoxSession::FrontTab> front = {};  // the tab in front at the last of them
+        // The page a visit told of, until a write shows it, and when it was read.
+        QString visited = {};
+        double visitedRead = 0;
     };
     // What one read tells of the followed window.
     struct FollowFound {
