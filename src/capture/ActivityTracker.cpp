@@ -521,6 +521,8 @@ bool ActivityTracker::turnsPrivate(const FrontApp& app, const std::optional<QStr
     Activity row = before;
     makePrivate(row);
     replaceOpen(row, before);
+    // A private window's pages are in neither its history nor its session.
+    unfollowPage();
     return true;
 }
 
@@ -667,12 +669,6 @@ bool ActivityTracker::followsOpenRow() const {
 
 void ActivityTracker::pageChanged(qint64 pid, const QString& title, const WindowDetails::PageInFront& page) {
     if (!followsOpenRow() || followed_ != std::pair(pid, title))
-        return;
-    // That window still in front with that title (not turned private meanwhile).
-    const std::optional<FrontApp> front = frontmost();
-    if (!front || front->pid != pid || front->appId != current_->bundleID
-        || WindowInspector::capturedTitle(platform_, *front, current_->appName) != title
-        || BrowserInspector::isPrivateWindow(front->appId, title, front->windowClass))
         return;
     const Activity old = *current_;
     Activity row = old;
