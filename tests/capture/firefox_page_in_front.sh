@@ -45,7 +45,7 @@ on_delta() { check "$2 : la ligne de 127.0.0.1" until_true 90 begun "$1" app 127
 # A private row begun since `$1`: the recorder saw the excluded page.
 on_excluded() { check "$2 : une ligne privée" until_true 90 begun "$1" private ""; }
 # How long after the time `$1` the private row begun since then began.
-late() { sql "SELECT printf('%.1f', min(start) - $1) FROM activity WHERE start >= $1 - 2 AND kind = 'private'"; }
+late() { sql "SELECT CASE WHEN count(*) > 0 THEN printf('%.1f', min(start) - $1) END FROM activity WHERE start >= $1 - 2 AND kind = 'private'"; }
 # The page stays in front over two ticks of the recorder: its row is no
 # passing one (a row under a second is not kept).
 held() { seen "$1"; seen "$1"; }
