@@ -67,7 +67,7 @@ ActivityTracker::ActivityTracker(ActivityStore* store, Platform& platform, QObje
     }
 }
 
-ActivityTracker::~ActivityTracker() = default;
+ActivityTracker::~ActivityTracker() { unfollowPage(); }
 
 double ActivityTracker::now() const { return Clock::shared().now(); }
 
@@ -330,6 +330,8 @@ void ActivityTracker::loadDemo(const std::vector<Activity>& activities, const st
 
 void ActivityTracker::tick() {
     retryWrites();
+    if (!followsOpenRow())
+        unfollowPage();
     if (suspended_)
         return;
     const double t = now();
@@ -462,6 +464,7 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
 
     close(at);
     windowTitle_.reset();
+    unfollowPage();
 
     Activity row;
     row.start = at;
@@ -495,6 +498,9 @@ void ActivityTracker::begin(const std::optional<FrontApp>& app, double at) {
     const std::optional<std::int64_t> rowID = current_->id;
     if (asksSite) {
         windowTitle_ = WindowTitle{current_->id, current_->start, title, app->pid};
+        // Followed from the answer on, the same reads telling both.
+        if (*row.bundleID == BrowserInspector::firefoxID && title)
+            followPage(app->pid, *title);
         lookUpTab(*row.bundleID, app->pid, title);
     } else if (followsDocument(*current_) || wantsDocument(*current_))
         lookUpDocument(rowID, app->pid, *row.title);
@@ -515,12 +521,15 @@ bool ActivityTracker::turnsPrivate(const FrontApp& app, const std::optional<QStr
     Activity row = before;
     makePrivate(row);
     replaceOpen(row, before);
+    // A private window's pages are in neither its history nor its session.
+    unfollowPage();
     return true;
 }
 
 void ActivityTracker::beginIdle(double at) {
     close(at);
     windowTitle_.reset();
+    unfollowPage();
     Activity idle;
     idle.start = at;
     idle.end = now();
@@ -634,6 +643,52 @@ void ActivityTracker::lookUpTab(const QString& bundleID, qint64 pid, const std::
                                     else
                                         *completed = self->applyTab(lookUp, tab);
                                 });
+}
+
+void ActivityTracker::followPage(qint64 pid, const QString& title) {
+    followed_ = {pid, title};
+    QPointer<ActivityTracker> self(this);
+    platform_.windowDetails().followFirefoxPage(pid, title, [self, pid, title](const WindowDetails::PageInFront& page) {
+        if (self)
+            self->pageChanged(pid, title, page);
+    });
+}
+
+void ActivityTracker::unfollowPage() {
+    if (!followed_)
+        return;
+    followed_.reset();
+    platform_.windowDetails().unfollowFirefoxPage();
+}
+
+bool ActivityTracker::followsOpenRow() const {
+    return followed_ && current_ && current_->kind != Activity::Kind::idle && windowTitle_
+           && windowTitle_->rowID == current_->id && windowTitle_->start == current_->start
+           && windowTitle_->pid == followed_->first && windowTitle_->title == followed_->second;
+}
+
+void ActivityTracker::pageChanged(qint64 pid, const QString& title, const WindowDetails::PageInFront& page) {
+    if (!followsOpenRow() || followed_ != std::pair(pid, title))
+        return;
+    const Activity old = *current_;
+    Activity row = old;
+    row.id = 0;
+    row.kind = Activity::Kind::app;
+    row.domain.reset();
+    row.url.reset();
+    withTab(row, title,
+            BrowserInspector::tabOfAddress(page.address,
+                                           Settings::standard().boolValue(QStringLiteral("recordFullURL"), false)));
+    if (row.kind == old.kind && row.domain == old.domain && row.url == old.url && row.title == old.title)
+        return;
+    // From the visit when the row holds it, else from now.
+    const double t = now();
+    const double at = page.since >= old.start && page.since <= t ? page.since : t;
+    close(at);
+    row.start = at;
+    open(row, t);
+    if (current_)
+        windowTitle_ = WindowTitle{current_->id, current_->start, title, pid};
 }
 
 bool ActivityTracker::privatises(const Activity& row, const std::optional<QString>& title,

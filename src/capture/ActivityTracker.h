@@ -4,6 +4,7 @@
 #include "capture/RichCapture.h"
 #include "platform/FrontWindow.h"
 #include "platform/SystemEvents.h"
+#include "platform/WindowDetails.h"
 #include "storage/Activity.h"
 
 #include <QObject>
@@ -182,6 +183,15 @@ private:
     // excluded site; else its window title, and its site when one came.
     static void withTab(Activity& row, const std::optional<QString>& title,
                         const std::optional<BrowserInspector::Tab>& tab);
+    // Firefox's page in front of the open row's window may go to another
+    // site under the same title: the reader follows it while the row is open
+    // and the window in front, and a change ends the row there and begins one
+    // with that page's site (private when the site is excluded).
+    void followPage(qint64 pid, const QString& title);
+    void unfollowPage();
+    // Whether the open row is still that of the window followed.
+    bool followsOpenRow() const;
+    void pageChanged(qint64 pid, const QString& title, const WindowDetails::PageInFront& page);
     // Whether that answer makes the row private.
     static bool privatises(const Activity& row, const std::optional<QString>& title,
                            const std::optional<BrowserInspector::Tab>& tab);
@@ -220,6 +230,8 @@ private:
     std::optional<WindowTitle> windowTitle_;
     // Titles held back until the browser tells the row's site, by look-up.
     std::map<std::uint64_t, WindowTitle> heldTitles_;
+    // The Firefox window (process, title) whose page in front is followed.
+    std::optional<std::pair<qint64, QString>> followed_;
     std::uint64_t lastLookUp_ = 0;
     std::vector<Activity> unsaved_;                               // closed, never inserted
     std::map<std::int64_t, HeldWrites::End> pendingEnds_;         // stored: the end, or none to remove

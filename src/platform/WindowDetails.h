@@ -50,6 +50,22 @@ public:
     using TabAnswer = std::function<void(const QStringList&)>;
     using Excluded = std::function<bool(const QString& address)>;
     virtual void firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) = 0;
+
+    // The page a Firefox window shows may go to another site under the same
+    // title (an address typed, another tab, Back). Asked just before
+    // firefoxTab for that window, follows window `pid` titled `title` from
+    // the first answer for it on, with the reads that give it: each visit the
+    // history records of a page of that title on another site than the one
+    // in front, and each session write showing such a page in front, answers
+    // with its address and since when (the visit's time, else when the write
+    // was read). One window at a time, until unfollowed or another is followed.
+    struct PageInFront {
+        QString address;
+        double since = 0;
+    };
+    using PageAnswer = std::function<void(const PageInFront&)>;
+    virtual void followFirefoxPage(qint64, const QString&, PageAnswer) {}
+    virtual void unfollowFirefoxPage() {}
 };
 
 // Where nothing can be read: every answer is none.

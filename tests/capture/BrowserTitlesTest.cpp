@@ -1,5 +1,6 @@
 #include "TrackerFixture.h"
 
+#include "FirefoxHistory.h"
 #include "FirefoxSessionFile.h"
 #include "capture/BrowserInspector.h"
 #include "platform/linux/LinuxWindowDetails.h"
@@ -864,6 +865,117 @@ TEST_F(FirefoxSessionWrites, TitleOfTwoSitesTakesTheSiteOfItsVisitOrOfTheTabInFr
         SCOPED_TRACE(c.name);
         play(c.before, c.history, c.steps, c.rows);
         expectNeverSite(c.neverSite);
+    }
+}
+
+
+// The page in front goes to another site while the window's title stays the
+// same (an address typed, another tab, Back, one tab between two sites'
+// "Mon compte"): the visit Firefox records in its history, or its next
+// session write showing the page in front, ends the row there and begins one
+// with that page's site, private when the site is excluded, the title of
+// its page written with no row but a normal site's. The history is a
+// long-used profile's, about 50 MB (100 000 pages, 200 000 visits). Read by
+// the real reader, on the fake clock.
+TEST_F(FirefoxSessionWrites, PageGoingToAnotherSiteUnderTheSameTitleEndsTheRowThere) {
+    BrowserInspector::setEnabled(BrowserInspector::firefoxID, true);
+    const TabSpec delta{QStringLiteral("Mon compte"), QStringLiteral("https://delta.example/compte")};
+    const TabSpec epsilon{QStringLiteral("Mon compte"), QStringLiteral("https://epsilon.example/moi")};
+    const TabSpec banque{QStringLiteral("Mon compte"), excludedAddress};
+    const QString title = shown(delta);
+    // Made once, copied into each case's profile.
+    QTemporaryDir made;
+    const QString history = made.filePath(QStringLiteral("places.sqlite"));
+    {
+        FirefoxHistory firefox(history);
+        firefox.fill(100000, 200000, base);
+        ASSERT_TRUE(firefox.ok()) << qPrintable(firefox.error());
+    }
+    ASSERT_GT(QFileInfo(history).size(), 40ll << 20);
+    const auto tabs = [](const std::vector<TabSpec>& pages, int selected) { return sessionJson({{pages, selected}}); };
+    struct Step {
+        double at;
+        std::vector<TabSpec> visits;  // recorded then
+        QByteArray write = {};        // then Firefox writes this
+    };
+    struct Span {
+        double from, to;  // its start, within
+        std::optional<QString> site;  // none: private
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Span> rows;
+    } cases[] = {
+        {"an excluded site's address typed",
+         {{12, {banque}}},
+         {{0, 0, QStringLiteral("delta.example")}, {12, 12, std::nullopt}}},
+        // No visit: the write tells, read at the reader's next look.
+        {"another tab of an excluded site, shown by the next write",
+         {{12, {}, tabs({delta, banque}, 2)}},
+         {{0, 0, QStringLiteral("delta.example")}, {12, 17, std::nullopt}}},
+        {"one tab between two sites every ten seconds",
+         {{10, {epsilon}}, {20, {delta}}, {30, {epsilon}}},
+         {{0, 0, QStringLiteral("delta.example")},
+          {10, 10, QStringLiteral("epsilon.example")},
+          {20, 20, QStringLiteral("delta.example")},
+          {30, 30, QStringLiteral("epsilon.example")}}},
+        {"from an excluded site's page to a normal one and back",
+         {{10, {banque}}, {20, {epsilon}}, {30, {banque}}},
+         {{0, 0, QStringLiteral("delta.example")},
+          {10, 10, std::nullopt},
+          {20, 20, QStringLiteral("epsilon.example")},
+          {30, 30, std::nullopt}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSession({delta});
+        reader->tabPatience = 45000;
+        const QString places = home->filePath(QStringLiteral(".mozilla/firefox/p/places.sqlite"));
+        ASSERT_TRUE(QFile::copy(history, places));
+        FirefoxHistory firefox(places);
+        // The address typed: its visit tells the row's site at once.
+        firefox.visit(delta.url, delta.title, base - 1);
+        startWatching(window(Browser::firefox, title));
+        readsDone();
+        readsDone();
+        const double end = 45;
+        std::size_t next = 0;
+        for (double t = 1; t <= end; ++t) {
+            clock.advance(base + t - clock.now());
+            if (next < c.steps.size() && c.steps[next].at == t) {
+                const Step& step = c.steps[next++];
+                for (const TabSpec& page : step.visits)
+                    firefox.visit(page.url, page.title, base + t);
+                if (!step.write.isEmpty())
+                    writeJson(step.write);
+            }
+            readsDone();
+            if (int(t) % 5 == 0)
+                tickAt(t);
+            readsDone();
+        }
+        ASSERT_TRUE(firefox.ok()) << qPrintable(firefox.error());
+
+        const std::vector<Activity> stored = rows();
+        EXPECT_EQ(stored.size(), c.rows.size());
+        for (std::size_t i = 0; i < std::min(stored.size(), c.rows.size()); ++i) {
+            SCOPED_TRACE(i);
+            const Span& row = c.rows[i];
+            EXPECT_GE(stored[i].start, base + row.from);
+            EXPECT_LE(stored[i].start, base + row.to);
+            EXPECT_DOUBLE_EQ(stored[i].end, i + 1 < stored.size() ? stored[i + 1].start : base + end);
+            EXPECT_EQ(stored[i].kind, row.site ? Kind::app : Kind::privateTime);
+            EXPECT_EQ(stored[i].title, row.site ? std::optional(title) : std::nullopt);
+            EXPECT_EQ(stored[i].domain, row.site);
+        }
+        // The title went only with a normal site's row.
+        EXPECT_EQ(temp.db().query(QStringLiteral("SELECT count(*) FROM written WHERE title IS NOT NULL AND "
+                                                 "(kind != 'app' OR ifnull(domain, '') NOT IN (?, ?))"),
+                                  {QStringLiteral("delta.example"), QStringLiteral("epsilon.example")},
+                                  [](const Row& r) { return r.int64(0); }),
+                  std::vector<std::int64_t>{0});
+        expectNeverSite(QStringLiteral("espace.banque-arvel.fr"));
     }
 }
 

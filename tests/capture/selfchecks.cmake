@@ -100,8 +100,9 @@ set_tests_properties(capture_real_programs PROPERTIES TIMEOUT 900)
 # Firefox ESR driven by the keyboard: no title of an excluded site is stored,
 # whatever the title does between two writes of the session (excluded_site);
 # pages of several sites, the excluded one among them, show one title, and each
-# row takes the site of the page it showed (same_title).
-foreach(case excluded_site same_title)
+# row takes the site of the page it showed (same_title); the page in front goes
+# to another site under the same title, and the row follows it (page_in_front).
+foreach(case excluded_site same_title page_in_front)
   add_test(NAME capture_firefox_${case}
     COMMAND ${CMAKE_COMMAND} -E env X11_TEST_WM=openbox X11_TEST_SCREEN=1280x800
             ${CMAKE_SOURCE_DIR}/tests/platform/x11_backend.sh

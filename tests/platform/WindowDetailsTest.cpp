@@ -19,6 +19,7 @@
 #include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -320,8 +321,8 @@ TEST(FirefoxSession, EveryTabOfEachWindow) {
     const T devis{QStringLiteral("Devis"), QStringLiteral("https://app.karvel.fr/devis/12")};
     const T untitled{QStringLiteral("https://untitled.example/x"), QStringLiteral("https://untitled.example/x")};
     const std::vector<FirefoxSession::Window> expected = {
-        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}, devis}, {}, false, 2, devis},
-        {{untitled}, {}, false, 1, untitled},
+        {{T{QStringLiteral("Accueil"), QStringLiteral("https://www.karvel.fr/")}, devis}, {}, false, 2, devis, 1, 1},
+        {{untitled}, {}, false, 1, untitled, 1, 1},
         {{T{QStringLiteral("Hors limites"), QStringLiteral("https://x.example/")}}, {}, false, 5}};
     EXPECT_EQ(*windows, expected);
     // Which window was in front the file does not say: no tab is.
@@ -342,16 +343,17 @@ TEST(FirefoxSession, TabInFrontOfTheWindowInFront) {
     } cases[] = {
         {"the second window in front",
          sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}, {{{{devis}, 1}}, 1}}, {}, 2),
-         F{1, 1, devis.url, devis.title}},
+         F{1, 1, devis.url, devis.title, 1, 1}},
         {"the first window in front, its second tab",
          sessionWithHistory({{{{{accueil}, 1}, {{devis, boite}, 2}}, 2}, {{{{devis}, 1}}, 1}}, {}, 1),
-         F{0, 2, boite.url, boite.title}},
-        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}), F{0, 2, boite.url, boite.title}},
+         F{0, 2, boite.url, boite.title, 2, 2}},
+        {"one window, not said", sessionWithHistory({{{{{accueil}, 1}, {{boite}, 1}}, 2}}),
+         F{0, 2, boite.url, boite.title, 1, 1}},
         {"two windows, not said", sessionWithHistory({{{{{accueil}, 1}}, 1}, {{{{devis}, 1}}, 1}}), std::nullopt},
         // A window closed lately is not open.
         {"one window open, one closed",
          sessionWithHistory({{{{{accueil}, 1}}, 1}}, {{{{{devis}, 1}}, 1}}),
-         F{0, 1, accueil.url, accueil.title}},
+         F{0, 1, accueil.url, accueil.title, 1, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +382,7 @@ TEST(FirefoxSession, PagesLeftAreTheOtherEntriesOfEachTabAndTheClosedTabs) {
     }));
     ASSERT_TRUE(windows);
     const std::vector<FirefoxSession::Window> expected = {
-        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis}, {{}, {coffre}, false, 1}};
+        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis, 3, 3}, {{}, {coffre}, false, 1}};
     EXPECT_EQ(*windows, expected);
 
     const QString left = QStringLiteral("Coffre Hetre 1188 — Mozilla Firefox");
@@ -879,6 +881,32 @@ TEST(LinuxWindowDetails, FirefoxTabOfAnExtendedOrALongTitle) {
               QStringLiteral("https://chantier.example/cr"));
 }
 
+namespace {
+// A Firefox profile of the test's own, its session written as `before` and
+// its history, on a fake clock set at the moment the window shows its title.
+struct FirefoxOnClock {
+    FakeClock clock{1792400000};
+    const double shows = clock.now();
+    TempHome home;
+    const QString session = home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4"));
+    std::unique_ptr<FirefoxHistoryFile> history;
+    explicit FirefoxOnClock(const QByteArray& before) {
+        Clock::setShared(&clock);
+        writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
+        writeFile(session, mozLz4(before));
+        history = std::make_unique<FirefoxHistoryFile>(home.path(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
+    }
+    ~FirefoxOnClock() { Clock::setShared(nullptr); }
+    // Every read asked so far, and those they asked, ended and answered.
+    static void readsDone(LinuxWindowDetails& details) {
+        for (int i = 0; i < 3; ++i) {
+            details.waitForReads();
+            QCoreApplication::processEvents();
+        }
+    }
+};
+}
+
 // Generic titles ("Espace membre", "Mon compte") are shown by pages of many
 // sites: a tab of one site showing the title does not tell that the window
 // shows it. The visit Firefox records in its history as the page shows
@@ -979,38 +1007,28 @@ TEST(LinuxWindowDetails, FirefoxTitleOfTwoSitesWaitsForTheVisitOrTheTabInFront) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeClock clock(1792400000);
-        Clock::setShared(&clock);
-        const double shows = clock.now();
-        TempHome home;
-        writeFile(home.path(QStringLiteral(".mozilla/firefox/profiles.ini")), "[Profile0]\nIsRelative=1\nPath=p\n");
-        const QString session = home.path(QStringLiteral(".mozilla/firefox/p/sessionstore-backups/recovery.jsonlz4"));
-        writeFile(session, mozLz4(c.before));
-        FirefoxHistoryFile history(home.path(QStringLiteral(".mozilla/firefox/p/places.sqlite")));
+        FirefoxOnClock firefox(c.before);
+        auto& clock = firefox.clock;
+        const double shows = firefox.shows;
         const auto record = [&](const std::vector<Visit>& visits) {
             for (const Visit& v : visits)
-                history.visit(v.page, v.at ? std::optional(shows + *v.at) : std::optional(shows - 3600));
+                firefox.history->visit(v.page, v.at ? std::optional(shows + *v.at) : std::optional(shows - 3600));
         };
         record(c.history);
         {
-            LinuxWindowDetails details(home.places());
+            LinuxWindowDetails details(firefox.home.places());
             std::vector<std::string> answers;
             const auto text = [](const QStringList& a) { return a.join(QLatin1Char(' ')).toStdString(); };
             details.firefoxTab(4242, c.title + QStringLiteral(" — Mozilla Firefox"), excluded,
                                [&](const QStringList& a) { answers.push_back(text(a)); });
-            const auto readsDone = [&] {
-                for (int i = 0; i < 3; ++i) {
-                    details.waitForReads();
-                    QCoreApplication::processEvents();
-                }
-            };
+            const auto readsDone = [&] { FirefoxOnClock::readsDone(details); };
             readsDone();
             for (const Step& step : c.steps) {
                 clock.advance(shows + step.at - clock.now());
                 record(step.visits);
                 readsDone();
                 if (!step.write.isEmpty()) {
-                    replaceSession(session, mozLz4(step.write));
+                    replaceSession(firefox.session, mozLz4(step.write));
                     // The reader's next look at the session.
                     clock.advance(5);
                     readsDone();
@@ -1026,7 +1044,102 @@ TEST(LinuxWindowDetails, FirefoxTitleOfTwoSitesWaitsForTheVisitOrTheTabInFront) 
                 expected.push_back(text(a));
             EXPECT_EQ(answers, expected);
         }
-        Clock::setShared(nullptr);
+    }
+}
+
+// Once answered, the window in front is followed: its page may go to another
+// site under the same title (an address typed, another tab, Back). A visit of
+// that title on another site, or a session write showing such a page in
+// front, tells the new page and since when; a visit of that site or of
+// another title tells nothing. Session file and history of the test's own,
+// on the fake clock.
+TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
+    const TabSpec delta{QStringLiteral("Mon compte"), QStringLiteral("https://delta.example/compte")};
+    const TabSpec deltaAgain{QStringLiteral("Mon compte"), QStringLiteral("https://delta.example/compte?onglet=2")};
+    const TabSpec epsilon{QStringLiteral("Mon compte"), QStringLiteral("https://epsilon.example/moi")};
+    const TabSpec banque{QStringLiteral("Mon compte"), QStringLiteral("https://espace.banque-arvel.fr/compte")};
+    const TabSpec accueil{QStringLiteral("Accueil"), QStringLiteral("https://delta.example/")};
+    const auto tabs = [](const std::vector<TabSpec>& pages, int selected) { return sessionJson({{pages, selected}}); };
+    struct Step {
+        double at;                   // seconds after the window showed the title
+        std::vector<TabSpec> visits;  // recorded then
+        QByteArray write = {};       // then Firefox writes this
+        bool unfollow = false;       // the window left the front first
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> changes;  // address @ seconds after the window showed the title
+    } cases[] = {
+        {"a visit of the title on another site", {{3, {epsilon}}}, {"https://epsilon.example/moi @3"}},
+        {"a visit of the title on an excluded site", {{3, {banque}}}, {"https://espace.banque-arvel.fr/compte @3"}},
+        {"a write showing another site's page of the title in front",
+         {{4, {}, tabs({delta, epsilon}, 2)}},
+         {"https://epsilon.example/moi @5"}},
+        {"one tab going from one site to the other and back",
+         {{10, {epsilon}}, {20, {delta}}, {30, {epsilon}}},
+         {"https://epsilon.example/moi @10", "https://delta.example/compte @20", "https://epsilon.example/moi @30"}},
+        {"a write that still shows the page before a visit's", {{3, {epsilon}, tabs({accueil, delta}, 2)}},
+         {"https://epsilon.example/moi @3"}},
+        {"another tab shown by a write a while after a visit",
+         {{3, {epsilon}}, {25, {}, tabs({accueil, delta, banque}, 3)}},
+         {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @30"}},
+        {"an address typed, then Back before the next write",
+         {{3, {epsilon}}, {8, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},
+         {"https://epsilon.example/moi @3", "https://delta.example/compte @10"}},
+        {"Back in that tab, shown by the next write",
+         {{3, {epsilon}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 2}}, 2}})},
+          {13, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},
+         {"https://epsilon.example/moi @3", "https://delta.example/compte @15"}},
+        {"a visit of the title on the same site", {{3, {deltaAgain}}}, {}},
+        {"a visit of another title", {{3, {accueil}}}, {}},
+        {"a write showing the same page in front", {{4, {}, tabs({accueil, delta}, 2)}}, {}},
+        {"a write showing another title in front", {{4, {}, tabs({delta, accueil}, 2)}}, {}},
+        {"a visit once unfollowed", {{3, {epsilon}, {}, true}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Firefox wrote the session as the window showed delta's page.
+        FirefoxOnClock firefox(tabs({accueil, delta}, 2));
+        auto& clock = firefox.clock;
+        const double shows = firefox.shows;
+        FirefoxHistoryFile& history = *firefox.history;
+        const QString& session = firefox.session;
+        history.visit(accueil, shows - 3600);
+        history.visit(epsilon, shows - 3600);
+        // The address typed: its visit tells the window's page at once.
+        history.visit(delta, shows - 1);
+        {
+            LinuxWindowDetails details(firefox.home.places());
+            const QString title = delta.title + QStringLiteral(" — Mozilla Firefox");
+            std::vector<QStringList> answers;
+            std::vector<std::string> changes;
+            details.followFirefoxPage(4242, title, [&](const WindowDetails::PageInFront& page) {
+                changes.push_back(page.address.toStdString() + " @" + std::to_string(int(std::lround(page.since - shows))));
+            });
+            details.firefoxTab(4242, title, {}, [&](const QStringList& a) { answers.push_back(a); });
+            const auto readsDone = [&] { FirefoxOnClock::readsDone(details); };
+            readsDone();
+            EXPECT_EQ(answers, std::vector<QStringList>{{delta.url}});
+            for (const Step& step : c.steps) {
+                clock.advance(shows + step.at - clock.now());
+                if (step.unfollow)
+                    details.unfollowFirefoxPage();
+                for (const TabSpec& page : step.visits)
+                    history.visit(page, shows + step.at);
+                readsDone();
+                if (!step.write.isEmpty()) {
+                    replaceSession(session, mozLz4(step.write));
+                    // The reader's next look at the session.
+                    clock.advance(5);
+                    readsDone();
+                }
+            }
+            clock.advance(60);
+            readsDone();
+            EXPECT_EQ(changes, c.changes);
+            EXPECT_EQ(answers, std::vector<QStringList>{{delta.url}}) << "a change is no answer for the row before";
+        }
     }
 }
 

@@ -16,9 +16,10 @@ if(benchmark_FOUND)
   # The terminal folder look-up with 100, 500 and 2 000 more processes (not a test).
   add_executable(bench_terminal_folder ${CMAKE_CURRENT_LIST_DIR}/bench/BenchTerminalFolder.cpp)
   target_link_libraries(bench_terminal_folder PRIVATE orvalie_platform benchmark::benchmark)
-  # A new title in Firefox with a history of 100 000 pages: the history's copy followed or made whole (not a test).
+  # A new title in Firefox with a history of 100 000 pages: the history's copy followed or made whole,
+  # and the whole recorder's cost against a terminal's title change (not a test).
   add_executable(bench_firefox_history ${CMAKE_CURRENT_LIST_DIR}/bench/BenchFirefoxHistory.cpp)
-  target_link_libraries(bench_firefox_history PRIVATE orvalie_platform benchmark::benchmark SQLite::SQLite3)
+  target_link_libraries(bench_firefox_history PRIVATE orvalie_core benchmark::benchmark SQLite::SQLite3)
 endif()
 
 # Window titles of every text type, on the same private X server.

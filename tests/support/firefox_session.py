@@ -1,7 +1,8 @@
 """Prints the page each open tab of Firefox's session file shows, one a line:
 its title, a tab, its address. The file is a "mozLz40" header, the JSON's
-size, then one LZ4 block; read here without the LZ4 library.
-Usage: firefox_session.py <recovery.jsonlz4>; no line when it cannot be read."""
+size, then one LZ4 block; read here without the LZ4 library. With --front,
+only the selected tab of the window in front.
+Usage: firefox_session.py [--front] <recovery.jsonlz4>; no line when it cannot be read."""
 import json
 import struct
 import sys
@@ -40,15 +41,24 @@ def lz4_block(src, size):
 
 
 def main():
+    front = sys.argv[1] == '--front'
     try:
-        with open(sys.argv[1], 'rb') as f:
+        with open(sys.argv[-1], 'rb') as f:
             data = f.read()
         size = struct.unpack('<I', data[8:12])[0]
         session = json.loads(lz4_block(data[12:], size))
     except (OSError, ValueError, IndexError, struct.error):
         return
-    for window in session.get('windows', []):
-        for tab in window.get('tabs', []):
+    windows = session.get('windows', [])
+    if front:
+        chosen = session.get('selectedWindow', 1)
+        windows = windows[chosen - 1:chosen]
+    for window in windows:
+        tabs = window.get('tabs', [])
+        if front:
+            chosen = window.get('selected', 1)
+            tabs = tabs[chosen - 1:chosen]
+        for tab in tabs:
             entries = tab.get('entries', [])
             index = tab.get('index', len(entries))
             if 1 <= index <= len(entries):

@@ -33,6 +33,12 @@ QString environmentFolder(const char* name, const QString& fallback) {
     return value.startsWith(QLatin1Char('/')) ? value : fallback;
 }
 
+bool pageGives(const QString& url, const QString& pageTitle, const QString& windowTitle) {
+    FirefoxSession::Window page;
+    page.tabs.push_back({pageTitle, url});
+    return !FirefoxSession::match({page}, windowTitle).isEmpty();
+}
+
 }
 
 struct LinuxWindowDetails::Cached {
@@ -62,6 +68,7 @@ LinuxWindowDetails::LinuxWindowDetails(Places places, QObject* parent)
     pool_.setMaxThreadCount(1);
     pool_.setExpiryTimeout(30000);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { lookUpTabs(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { lookUpTabs(); });
     // Copies of the history a crash left behind.
     pool_.start([] { FirefoxPlaces::Copies::removeLeftOvers(QDir::tempPath()); });
 }
@@ -269,14 +276,35 @@ void LinuxWindowDetails::firefoxTab(qint64 pid, const QString& title, Excluded e
             answerLater(std::move(drop->answer), drop->elsewhere);
         waiting_.erase(drop);
     }
+    keepLooking();
+    historyWait_->start(historyDelay, 0.1, false, [this] { lookUpTabs(); });
+    lookUpTabs();
+}
+
+void LinuxWindowDetails::keepLooking() {
     if (!patience_->isActive())
         patience_->start(5, 1, true, [this] {
             giveUpOldTabs();
             // Also covers a write the watcher did not report.
             lookUpTabs();
         });
-    historyWait_->start(historyDelay, 0.1, false, [this] { lookUpTabs(); });
-    lookUpTabs();
+}
+
+void LinuxWindowDetails::followFirefoxPage(qint64 pid, const QString& title, PageAnswer answer) {
+    followed_ = Followed{++lastFollowed_, pid, title, std::move(answer)};
+    keepLooking();
+}
+
+void LinuxWindowDetails::unfollowFirefoxPage() {
+    if (!followed_)
+        return;
+    followed_.reset();
+    watchJournals({});
+    giveUpOldTabs();
+}
+
+bool LinuxWindowDetails::followedWindow(const Waiting& w) const {
+    return followed_ && w.pid == followed_->pid && w.title == followed_->title;
 }
 
 void LinuxWindowDetails::giveUpOldTabs() {
@@ -286,11 +314,14 @@ void LinuxWindowDetails::giveUpOldTabs() {
             ++it;
             continue;
         }
-        if (!it->answered)
+        if (!it->answered) {
+            if (followedWindow(*it) && !it->elsewhere.isEmpty())
+                followed_->shows = it->elsewhere;
             answerLater(std::move(it->answer), it->elsewhere);
+        }
         it = waiting_.erase(it);
     }
-    if (waiting_.empty() && patience_->isActive()) {
+    if (waiting_.empty() && !followed_ && patience_->isActive()) {
         patience_->stop();
         // The history's copy serves every title while Firefox runs, brought up
         // to date from its journal alone.
@@ -299,7 +330,7 @@ void LinuxWindowDetails::giveUpOldTabs() {
 }
 
 void LinuxWindowDetails::lookUpTabs() {
-    if (waiting_.empty())
+    if (waiting_.empty() && !followed_)
         return;
     if (lookingUp_) {
         lookAgain_ = true;
@@ -317,8 +348,11 @@ void LinuxWindowDetails::lookUpTabs() {
     std::vector<Asked> asked;
     for (const Waiting& w : waiting_)
         asked.push_back({w.id, w.pid, w.title, w.answered, w.since});
+    std::optional<Asked> follow;
+    if (followed_)
+        follow = Asked{followed_->id, followed_->pid, followed_->title, true, 0};
     const double readAt = Clock::shared().now();
-    pool_.start([this, asked, readAt] {
+    pool_.start([this, asked, follow, readAt] {
         std::vector<Found> found;
         QStringList folders;
         struct Read {
@@ -327,17 +361,20 @@ void LinuxWindowDetails::lookUpTabs() {
             qint64 write = 0;
         };
         std::map<qint64, Read> byProcess;
+        const auto readOf = [&](qint64 pid) -> const Read& {
+            auto it = byProcess.find(pid);
+            if (it == byProcess.end()) {
+                Read read;
+                read.windows = readSessions(pid, &folders, &read.profiles, &read.write);
+                it = byProcess.emplace(pid, std::move(read)).first;
+            }
+            return it->second;
+        };
         // The windows not answered yet, and their profiles: the history is
         // read for them, once for them all.
         std::vector<std::pair<std::size_t, const QStringList*>> unknown;
         for (const Asked& a : asked) {
-            auto it = byProcess.find(a.pid);
-            if (it == byProcess.end()) {
-                Read read;
-                read.windows = readSessions(a.pid, &folders, &read.profiles, &read.write);
-                it = byProcess.emplace(a.pid, std::move(read)).first;
-            }
-            const Read& read = it->second;
+            const Read& read = readOf(a.pid);
             Found f{FirefoxSession::match(read.windows, a.title), FirefoxSession::matchLeft(read.windows, a.title), {},
                     FirefoxSession::frontTab(read.windows), read.write, readAt};
             if (!a.answered)
@@ -350,6 +387,20 @@ void LinuxWindowDetails::lookUpTabs() {
                 for (const QString& title : FirefoxSession::pageTitles(asked[i].title))
                     if (!titlesOf[profile].contains(title))
                         titlesOf[profile].append(title);
+        // The followed window: the tab in front, and its title's pages in the
+        // history, whose journals are watched.
+        FollowFound followFound;
+        QStringList journals;
+        if (follow) {
+            const Read& read = readOf(follow->pid);
+            followFound = {FirefoxSession::frontTab(read.windows), read.write, {}, readAt};
+            for (const QString& profile : read.profiles) {
+                journals.append(FirefoxPlaces::file(profile) + QStringLiteral("-wal"));
+                for (const QString& title : FirefoxSession::pageTitles(follow->title))
+                    if (!titlesOf[profile].contains(title))
+                        titlesOf[profile].append(title);
+            }
+        }
         struct History {
             FirefoxSession::Window pages;
             QHash<QString, double> visited;
@@ -381,9 +432,19 @@ void LinuxWindowDetails::lookUpTabs() {
                 }
             }
         }
+        if (follow)
+            for (const QString& profile : readOf(follow->pid).profiles) {
+                const auto h = historyOf.find(profile);
+                if (h == historyOf.end())
+                    continue;
+                for (const QString& url : FirefoxSession::match({h->second.pages}, follow->title))
+                    if (const double at = h->second.visited.value(url);
+                        !followFound.visited || at > followFound.visited->visited)
+                        followFound.visited = FirefoxPlaces::Page{{QString(), url}, at};
+            }
         QMetaObject::invokeMethod(
             this,
-            [this, asked, found, folders] {
+            [this, asked, found, folders, follow, followFound, journals] {
                 lookingUp_ = false;
                 watch(folders);
                 for (std::size_t i = 0; i < asked.size(); ++i) {
@@ -396,11 +457,17 @@ void LinuxWindowDetails::lookUpTabs() {
                     if (settled.answer) {
                         it->answered = true;
                         it->given = *settled.answer;
+                        if (followedWindow(*it))
+                            followed_->shows = it->given;
                     }
                     if (settled.done)
                         waiting_.erase(it);
                     if (settled.answer)
                         answer(*settled.answer);
+                }
+                if (followed_ && follow && followed_->id == follow->id) {
+                    watchJournals(journals);
+                    followPage(followFound);
                 }
                 giveUpOldTabs();
                 if (lookAgain_)
@@ -486,11 +553,69 @@ LinuxWindowDetails::Settled LinuxWindowDetails::settle(Waiting& w, const Found& 
     return {};
 }
 
-void LinuxWindowDetails::watch(const QStringList& folders) {
+void LinuxWindowDetails::followPage(const FollowFound& found) {
+    Followed& f = *followed_;
+    // Until the window's first answer, the wait for it tells its page.
+    if (f.shows.isEmpty())
+        return;
+    const double visit = found.visited ? found.visited->visited : 0;
+    if (!f.started) {
+        f.started = true;
+        f.lastVisit = visit;
+        f.write = found.write;
+        f.front = found.front;
+        return;
+    }
+    QStringList sites;
+    for (const QString& a : f.shows)
+        sites.append(QUrl(a).host());
+    const auto elsewhere = [&](const QString& address) { return !sites.contains(QUrl(address).host()); };
+    std::optional<PageInFront> change;
+    if (visit > f.lastVisit) {
+        f.lastVisit = visit;
+        if (elsewhere(found.visited->page.url)) {
+            change = PageInFront{found.visited->page.url, visit};
+            f.visited = found.visited->page.url;
+            f.visitedRead = found.readAt;
+        }
+    }
+    if (found.write != f.write) {
+        // Firefox gathers a tab's pages a moment after it shows them: the
+        // writes after a visit may still show the page before it, until one
+        // shows the page visited, or Back from it, or a write's time went by.
+        // A write whose tab in front is as it was at the write before (its
+        // history too) tells nothing new either.
+        if (found.front && (found.front->url == f.visited || found.front->next == f.visited
+                            || found.readAt - f.visitedRead >= sessionInterval))
+            f.visited.clear();
+        const bool moved = found.front && !(f.front && *f.front == *found.front);
+        if (!change && f.visited.isEmpty() && moved && pageGives(found.front->url, found.front->title, f.title)
+            && elsewhere(found.front->url))
+            change = PageInFront{found.front->url, found.readAt};
+        f.write = found.write;
+        f.front = found.front;
+    }
+    if (!change)
+        return;
+    f.shows = {change->address};
+    // What is still awaited for the window concerns its page before.
+    std::erase_if(waiting_, [&](const Waiting& w) { return w.answered && followedWindow(w); });
+    const PageAnswer answer = f.answer;
+    answer(*change);
+}
+
+void LinuxWindowDetails::watchJournals(const QStringList& journals) {
+    for (const QString& f : watcher_->files())
+        if (!journals.contains(f))
+            watcher_->removePath(f);
+    watch(journals, true);
+}
+
+void LinuxWindowDetails::watch(const QStringList& paths, bool files) {
     QStringList missing;
-    const QStringList watched = watcher_->directories();
-    for (const QString& f : folders)
-        if (!watched.contains(f) && !missing.contains(f) && QFileInfo(f).isDir())
+    const QStringList watched = files ? watcher_->files() : watcher_->directories();
+    for (const QString& f : paths)
+        if (!watched.contains(f) && !missing.contains(f) && (files ? QFileInfo(f).isFile() : QFileInfo(f).isDir()))
             missing.append(f);
     if (!missing.isEmpty())
         watcher_->addPaths(missing);

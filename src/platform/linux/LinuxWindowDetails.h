@@ -28,7 +28,10 @@
 // private from the write before to a later one, or shows one at a later write
 // whose title is the window's but for its numbers. Tabs of several sites giving
 // one title tell nothing of the window: the visit, or the tab in front at a
-// later write, decides.
+// later write, decides. The window the recorder keeps in front is followed
+// after its answer: a visit of its title on another site (the history's
+// journal is watched) or a session write showing such a page in front tells
+// that its page changed under the same title.
 class LinuxWindowDetails final : public QObject, public WindowDetails {
     Q_OBJECT
 public:
@@ -45,6 +48,8 @@ public:
 
     void document(qint64 pid, const QString& title, Answer answer) override;
     void firefoxTab(qint64 pid, const QString& title, Excluded excluded, TabAnswer answer) override;
+    void followFirefoxPage(qint64 pid, const QString& title, PageAnswer answer) override;
+    void unfollowFirefoxPage() override;
     FirefoxSessions firefoxSessions() override;
 
     // Limits: a session's JSON, a recent-documents list, open files looked at.
@@ -58,6 +63,8 @@ public:
     // A visit this long before the window was asked about may be the page it
     // shows: the recorder sees a new title at its next look, seconds after.
     static constexpr double visitMargin = 10;  // seconds
+    // Firefox writes its session at most this often, once something changed.
+    static constexpr double sessionInterval = 15;  // seconds
 
     // The files a process holds open (links of /proc/<pid>/fd), at most `openFilesLimit`.
     static QStringList openFiles(const QString& procRoot, qint64 pid);
@@ -98,6 +105,28 @@ private:
         // The page of its title visited last, since shortly before it was asked.
         std::optional<QString> visited = {};
     };
+    // The window whose page in front is followed, and what was read of it.
+    struct Followed {
+        std::uint64_t id;
+        qint64 pid;
+        QString title;
+        PageAnswer answer;
+        QStringList shows = {};  // the page in front: the answers for the window, then each change
+        bool started = false;    // what follows was read once the window had an answer
+        double lastVisit = 0;    // the latest visit of a page of its title
+        qint64 write = 0;        // the session writes read
+        std::optional<FirefoxSession::FrontTab> front = {};  // the tab in front at the last of them
+        // The page a visit told of, until a write shows it, and when it was read.
+        QString visited = {};
+        double visitedRead = 0;
+    };
+    // What one read tells of the followed window.
+    struct FollowFound {
+        std::optional<FirefoxSession::FrontTab> front;
+        qint64 write = 0;
+        std::optional<FirefoxPlaces::Page> visited;  // the latest visit of a page giving its title
+        double readAt = 0;
+    };
     // What one read settles: the addresses to answer, if any, and whether
     // there is nothing left to wait for.
     struct Settled {
@@ -115,9 +144,16 @@ private:
                                                      qint64* write);
     std::vector<DocumentMatch::Recent> readRecent();
     void lookUpTabs();
-    void watch(const QStringList& folders);
+    // Watches these folders, or files, among those there.
+    void watch(const QStringList& paths, bool files = false);
     void giveUpOldTabs();
+    // Looks every few seconds while a window waits or is followed.
+    void keepLooking();
     Settled settle(Waiting& waiting, const Found& found);
+    void followPage(const FollowFound& found);
+    bool followedWindow(const Waiting& w) const;
+    // Watches the history journals of the followed window's profiles, and those alone.
+    void watchJournals(const QStringList& journals);
 
     Places places_;
     QThreadPool pool_;
@@ -125,6 +161,8 @@ private:
     std::unique_ptr<Cached> cache_;
     FirefoxPlaces::Copies histories_;  // the worker's only
     std::vector<Waiting> waiting_;
+    std::optional<Followed> followed_;
+    std::uint64_t lastFollowed_ = 0;
     std::uint64_t lastWaiting_ = 0;
     bool lookingUp_ = false;
     bool lookAgain_ = false;
