@@ -554,6 +554,42 @@ bool sameDays(const std::vector<DayTotal>& before, const std::vector<DayTotal>& 
     return true;
 }
 
+namespace {
+
+// What a day table shows, kept on it so that its last day, today's, is
+// written again in place at a recording tick.
+class DayRows final : public QObject {
+public:
+    std::shared_ptr<std::vector<DayTotal>> shown;
+    std::shared_ptr<ColumnWidths> fitted;
+    std::vector<QPointer<TableText>> last;  // the last day's figures, once its row is made
+};
+
+}
+
+bool updateDays(QWidget* table, const std::vector<DayTotal>& daily) {
+    // A plain QObject, found by its name: it declares no type of its own to Qt.
+    auto* rows = table ? dynamic_cast<DayRows*>(table->findChild<QObject*>(QStringLiteral("dayRows"),
+                                                                           Qt::FindDirectChildrenOnly))
+                       : nullptr;
+    if (!rows)
+        return false;
+    std::vector<DayTotal> now = shownDays(daily);
+    const std::vector<DayTotal>& shown = *rows->shown;
+    if (now.empty() || now.size() != shown.size() || now.back().day != shown.back().day ||
+        !sameDays(std::vector<DayTotal>(shown.begin(), shown.end() - 1), std::vector<DayTotal>(now.begin(), now.end() - 1)))
+        return false;
+    rows->shown->back() = now.back();
+    const QStringList texts = dayTexts(now.back());
+    for (std::size_t i = 0; i < rows->last.size(); ++i)
+        if (TableText* text = rows->last[i]) {
+            text->setText(texts[qsizetype(i) + 1]);
+            rows->fitted->fit(i + 1, {text->minimumSizeHint().width(), text->sizeHint().width()});
+        }
+    rows->fitted->spread();
+    return true;
+}
+
 QWidget* dayTable(const Report& report) {
     // Copies: the drawing changes in place at each tick of today.
     auto shown = std::make_shared<std::vector<DayTotal>>(shownDays(report.daily));
@@ -563,16 +599,22 @@ QWidget* dayTable(const Report& report) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
+    auto* rows = new DayRows;
+    rows->setObjectName(QStringLiteral("dayRows"));
+    rows->setParent(g.card);
+    rows->shown = shown;
+    rows->fitted = g.fitted;
     g.lazyRows(
         shown->size(), Grid::rowHeight(9),
-        [shown](Grid& grid, std::size_t i) {
+        [shown, rows = QPointer<DayRows>(rows)](Grid& grid, std::size_t i) {
             const DayTotal& d = (*shown)[i];
             // The day as every other view writes it in the interface language.
             const QStringList texts = dayTexts(d);
             grid.place(dayCell(texts[0], Format::calendar().isWeekend(d.day), Holidays::isHoliday(d.day)), 0);
-            grid.cell(1, texts[1]);
-            grid.cell(2, texts[2]);
-            grid.cell(3, texts[3], 13, QFont::DemiBold);
+            std::vector<QPointer<TableText>> figures{grid.cell(1, texts[1]), grid.cell(2, texts[2]),
+                                                     grid.cell(3, texts[3], 13, QFont::DemiBold)};
+            if (rows && i + 1 == shown->size())
+                rows->last = std::move(figures);
             grid.end(9);
             // No divider under the last day.
             if (i + 1 < shown->size())
@@ -744,6 +786,7 @@ struct ReportsPage::Shown {
     std::vector<ReportProjectRow> projects;
     BillingStatuses projectStatuses;
     std::vector<DayTotal> daily;
+    QPointer<QWidget> days;  // the day table, whose last day changes in place
     ReportTable table;
 
     // Which of the `count` sections `now` shows alike, in the body's order;
@@ -756,7 +799,7 @@ struct ReportsPage::Shown {
             out.push_back(now.holidays == holidays);
         if (templ == ReportTemplate::statement) {
             out.push_back(now.projects == projects && now.projectStatuses == projectStatuses);
-            out.push_back(ReportsTables::sameDays(daily, now.daily));
+            out.push_back(ReportsTables::sameDays(daily, now.daily) || ReportsTables::updateDays(days, now.daily));
         } else {
             out.push_back(now.style == style && ReportsTables::sameTable(table, now.table, now.style));
         }
@@ -828,6 +871,7 @@ void ReportsPage::redraw() {
             delete old;
         }
         shown_ = std::move(now);
+        shown_->days = f.templ == ReportTemplate::statement ? v->itemAt(int(makers.size()) - 1)->widget() : nullptr;
         return;
     }
     delete body_;
@@ -848,6 +892,8 @@ void ReportsPage::redraw() {
     }
     layout_->insertWidget(2, body_);
     shown_ = makers.empty() ? nullptr : std::move(now);
+    if (shown_ && f.templ == ReportTemplate::statement)
+        shown_->days = v->itemAt(int(makers.size()) - 1)->widget();
 }
 
 QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {

@@ -84,4 +84,7 @@ QStringList rowTexts(const std::vector<TableCell>& cells, qsizetype columns, Dur
 // recording tick changes today's figures, seldom the texts they are written as.
 bool sameTable(const ReportTable& before, const ReportTable& after, DurationStyle style);
 bool sameDays(const std::vector<DayTotal>& before, const std::vector<DayTotal>& after);
+// Writes `daily`'s last day in place in a day table whose other days show
+// alike; false, changing nothing, when others differ.
+bool updateDays(QWidget* dayTable, const std::vector<DayTotal>& daily);
 }

@@ -63,6 +63,16 @@ TableText::TableText(const QString& text, double size, QFont::Weight weight, Ton
     connect(&Appearance::instance(), &Appearance::changed, this, qOverload<>(&QWidget::update));
 }
 
+void TableText::setText(const QString& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    natural_ = advance(font_, text_);
+    setAccessibleName(text_);
+    updateGeometry();
+    update();
+}
+
 double TableText::advance(const QFont& font, const QString& text) {
     return layOut(QFontMetricsF(font), text, [](const QString&, double, double) {});
 }

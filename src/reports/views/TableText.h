@@ -20,6 +20,7 @@ public:
               int leastWidth = 0);
 
     QString text() const { return text_; }
+    void setText(const QString& text);
     // The text as drawn at the current width: whole, or its start and "…".
     QString shownText() const;
     int columnWidth() const { return columnWidth_; }

@@ -439,8 +439,31 @@ TEST(ReportsPage, ADrawingShowingASectionAlikeKeepsItsWidgets) {
     EXPECT_TRUE(before.at(QStringLiteral("Par jour"))) << "the day table made again";
     EXPECT_TRUE(before.at(QStringLiteral("bar"))) << "the billing bar made again";
 
-    // Two hours more: the day's row and the figures show it, the day table is made again.
-    history.back().end += 7200;
+    // Ten minutes more on the last day: its row is written again in place.
+    const auto lastDay = [&] {
+        DayTotal last;
+        for (const DayTotal& d : demo.page->model().drawing().report.daily)
+            if (d.active > 0)
+                last = d;
+        return last;
+    };
+    const auto dayTexts = [&] {
+        QStringList out;
+        for (TableText* t : before.at(QStringLiteral("Par jour"))->findChildren<TableText*>())
+            out << t->text();
+        return out;
+    };
+    const QString was = Format::duration(lastDay().active);
+    history.back().end += 600;
+    demo.workspace->setDemo(history);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(before.at(QStringLiteral("Par jour"))) << "the day table made again for its last day";
+    ASSERT_NE(Format::duration(lastDay().active), was);
+    EXPECT_TRUE(dayTexts().contains(Format::duration(lastDay().active)));
+    EXPECT_FALSE(dayTexts().contains(was));
+
+    // Two hours more on the first day: the table is made again.
+    history.front().end += 7200;
     demo.workspace->setDemo(history);
     QCoreApplication::processEvents();
     EXPECT_FALSE(before.at(QStringLiteral("Par jour"))) << "the day table kept its old texts";
