@@ -130,6 +130,12 @@ protected:
         settle(model);
     }
 
+    // The drawing read here, on a workspace of its own, in one go.
+    ReportsDrawing readHere(const ReportsFilters& f) {
+        Workspace here{&store, catalog, projects};
+        return ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+    }
+
     static ReportsFilters custom(double from, double to) {
         ReportsFilters f;
         f.period = ReportPeriod::custom;
@@ -175,9 +181,7 @@ TEST_F(ReportsPageWorker, TheDrawingReadOnAWorkerEqualsAReadingHere) {
         ASSERT_TRUE(model.ready());
         EXPECT_EQ(drawn.count, 1);
 
-        Workspace here{&store, catalog, projects};
-        const ReportsDrawing expected =
-            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing expected = readHere(f);
         const ReportsDrawing& d = model.drawing();
         ASSERT_FALSE(d.error);
         EXPECT_EQ(d.from, expected.from);
@@ -339,9 +343,7 @@ TEST_F(ReportsPageWorker, TodaysRecordingUpdatesOnlyTodaysPartOfAPeriodEndingTod
         }
         EXPECT_EQ(model.recomputations(), built) << name << ": the weeks before today are not built again";
 
-        Workspace here{&store, catalog, projects};
-        const ReportsDrawing expected =
-            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing expected = readHere(f);
         const ReportsDrawing& d = model.drawing();
         ASSERT_FALSE(d.error) << name;
         expectSameFigures(d, expected, name);
@@ -401,9 +403,7 @@ TEST_F(ReportsPageWorker, AWholeReadingHoldsAboutAMonthOfItemsAndTheDrawingOnlyI
         settle(model);
         ASSERT_TRUE(model.ready());
 
-        Workspace here{&store, catalog, projects};
-        const ReportsDrawing expected =
-            ReportsPageModel::compute(f, clock.now(), {&here, &projects, &billing, nullptr, &catalog});
+        const ReportsDrawing expected = readHere(f);
         const ReportsDrawing& d = model.drawing();
         ASSERT_FALSE(d.error) << name;
         expectSameFigures(d, expected, name);

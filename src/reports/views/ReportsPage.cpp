@@ -449,11 +449,47 @@ bool sameTable(const ReportTable& before, const ReportTable& after, DurationStyl
     return !after.totals || same(*before.totals, *after.totals);
 }
 
+namespace {
+
+// What a long table shows, kept on it for the rows it makes later and for the
+// next drawing to tell whether it shows alike.
+class TableShown final : public QObject {
+public:
+    std::shared_ptr<const ReportTable> table;
+    DurationStyle style = DurationStyle::decimal;
+};
+
+// What a table keeps of what it shows. A plain QObject, found by its name:
+// it declares no type of its own to Qt.
+template <typename Kept>
+Kept* keptOn(QWidget* table, const char* name) {
+    return table ? dynamic_cast<Kept*>(table->findChild<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                 : nullptr;
+}
+template <typename Kept>
+Kept* keep(QWidget* table, const char* name) {
+    auto* kept = new Kept;
+    kept->setObjectName(QLatin1String(name));
+    kept->setParent(table);
+    return kept;
+}
+
+}
+
+bool showsAlike(QWidget* table, const ReportTable& now, DurationStyle style) {
+    auto* shown = keptOn<TableShown>(table, "tableShown");
+    return shown && shown->style == style && sameTable(*shown->table, now, style);
+}
+
 QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     std::vector<int> widths;
     for (int i = 0; i < table.headers.size(); ++i)
         widths.push_back(numeric(table, i) ? 90 : 0);
     Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths, 8);
+    // One copy, for the rows made as the page scrolls and for the next drawing to compare with.
+    auto* shown = keep<TableShown>(g.card, "tableShown");
+    shown->table = std::make_shared<const ReportTable>(table);
+    shown->style = style;
     g.header(table.headers);
     if (table.rows.empty()) {
         g.empty(say("Rien à afficher sur cette période."));
@@ -465,10 +501,9 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     // The totals, under the last row, are often the widest figures: the first rows' columns have room for them.
     if (table.totals)
         g.fitTexts(texts(*table.totals), true);
-    auto rows = std::make_shared<const std::vector<std::vector<TableCell>>>(table.rows);
     g.lazyRows(
-        rows->size(), Grid::rowHeight(9),
-        [rows, texts](Grid& grid, std::size_t i) { grid.texts(texts((*rows)[i]), false); },
+        table.rows.size(), Grid::rowHeight(9),
+        [rows = shown->table, texts](Grid& grid, std::size_t i) { grid.texts(texts(rows->rows[i]), false); },
         [totals = table.totals, texts](Grid& grid) {
             if (totals)
                 grid.texts(texts(*totals), true);
@@ -568,10 +603,7 @@ public:
 }
 
 bool updateDays(QWidget* table, const std::vector<DayTotal>& daily) {
-    // A plain QObject, found by its name: it declares no type of its own to Qt.
-    auto* rows = table ? dynamic_cast<DayRows*>(table->findChild<QObject*>(QStringLiteral("dayRows"),
-                                                                           Qt::FindDirectChildrenOnly))
-                       : nullptr;
+    auto* rows = keptOn<DayRows>(table, "dayRows");
     if (!rows)
         return false;
     std::vector<DayTotal> now = shownDays(daily);
@@ -599,9 +631,7 @@ QWidget* dayTable(const Report& report) {
         g.empty(say("Aucune activité sur cette période."));
         return g.card;
     }
-    auto* rows = new DayRows;
-    rows->setObjectName(QStringLiteral("dayRows"));
-    rows->setParent(g.card);
+    auto* rows = keep<DayRows>(g.card, "dayRows");
     rows->shown = shown;
     rows->fitted = g.fitted;
     g.lazyRows(
@@ -786,12 +816,13 @@ struct ReportsPage::Shown {
     std::vector<ReportProjectRow> projects;
     BillingStatuses projectStatuses;
     std::vector<DayTotal> daily;
-    QPointer<QWidget> days;  // the day table, whose last day changes in place
-    ReportTable table;
+    // The last section: the day table, whose last day changes in place, or the
+    // long table, which holds what it shows.
+    QPointer<QWidget> table;
 
     // Which of the `count` sections `now` shows alike, in the body's order;
     // none when the body would hold other sections.
-    std::vector<bool> kept(const Shown& now, std::size_t count) const {
+    std::vector<bool> kept(const Shown& now, const ReportTable& nowTable, std::size_t count) const {
         if (now.templ != templ || now.holidays.isEmpty() != holidays.isEmpty())
             return {};
         std::vector<bool> out{now.billing == billing, now.figures == figures};
@@ -799,9 +830,9 @@ struct ReportsPage::Shown {
             out.push_back(now.holidays == holidays);
         if (templ == ReportTemplate::statement) {
             out.push_back(now.projects == projects && now.projectStatuses == projectStatuses);
-            out.push_back(ReportsTables::sameDays(daily, now.daily) || ReportsTables::updateDays(days, now.daily));
+            out.push_back(ReportsTables::sameDays(daily, now.daily) || ReportsTables::updateDays(table, now.daily));
         } else {
-            out.push_back(now.style == style && ReportsTables::sameTable(table, now.table, now.style));
+            out.push_back(ReportsTables::showsAlike(table, nowTable, now.style));
         }
         return out.size() == count ? out : std::vector<bool>();
     }
@@ -856,11 +887,10 @@ void ReportsPage::redraw() {
             makers.push_back([&d] { return ReportsTables::projectTable(d.report, d.projectStatuses); });
             makers.push_back([&d] { return ReportsTables::dayTable(d.report); });
         } else {
-            now->table = d.table;
             makers.push_back([&d, &f] { return ReportsTables::genericTable(d.table, f.durationStyle); });
         }
     }
-    const std::vector<bool> kept = shown_ && body_ ? shown_->kept(*now, makers.size()) : std::vector<bool>();
+    const std::vector<bool> kept = shown_ && body_ ? shown_->kept(*now, d.table, makers.size()) : std::vector<bool>();
     if (!kept.empty()) {
         auto* v = static_cast<QVBoxLayout*>(body_->layout());
         for (std::size_t i = 0; i < makers.size(); ++i) {
@@ -871,7 +901,7 @@ void ReportsPage::redraw() {
             delete old;
         }
         shown_ = std::move(now);
-        shown_->days = f.templ == ReportTemplate::statement ? v->itemAt(int(makers.size()) - 1)->widget() : nullptr;
+        shown_->table = v->itemAt(int(makers.size()) - 1)->widget();
         return;
     }
     delete body_;
@@ -892,8 +922,8 @@ void ReportsPage::redraw() {
     }
     layout_->insertWidget(2, body_);
     shown_ = makers.empty() ? nullptr : std::move(now);
-    if (shown_ && f.templ == ReportTemplate::statement)
-        shown_->days = v->itemAt(int(makers.size()) - 1)->widget();
+    if (shown_)
+        shown_->table = v->itemAt(int(makers.size()) - 1)->widget();
 }
 
 QWidget* ReportsPage::billingBar(const ReportsDrawing& d) {

@@ -83,6 +83,8 @@ QStringList rowTexts(const std::vector<TableCell>& cells, qsizetype columns, Dur
 // Whether the tables of `after` would show what those of `before` show: a
 // recording tick changes today's figures, seldom the texts they are written as.
 bool sameTable(const ReportTable& before, const ReportTable& after, DurationStyle style);
+// Whether a long table made by genericTable() shows what `now` would.
+bool showsAlike(QWidget* genericTable, const ReportTable& now, DurationStyle style);
 bool sameDays(const std::vector<DayTotal>& before, const std::vector<DayTotal>& after);
 // Writes `daily`'s last day in place in a day table whose other days show
 // alike; false, changing nothing, when others differ.
