@@ -1084,6 +1084,19 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
         {"another tab shown by a write a while after a visit",
          {{3, {epsilon}}, {25, {}, tabs({accueil, delta, banque}, 3)}},
          {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @30"}},
+        // The write before a visit's page was in its history showed it in a
+        // new tab; the history told it after. Back to the first tab then.
+        {"a new tab's page written before its visit, then the tab before",
+         {{3, {banque}},
+          {10, {}, tabs({accueil, banque, epsilon}, 3)},
+          {16, {epsilon}},
+          {25, {}, tabs({accueil, banque, epsilon}, 2)}},
+         {"https://espace.banque-arvel.fr/compte @3", "https://epsilon.example/moi @15",
+          "https://espace.banque-arvel.fr/compte @30"}},
+        // The write shows the page visited, in the tab left for another.
+        {"another tab shown by the first write after a visit",
+         {{3, {epsilon}}, {8, {}, tabs({accueil, epsilon, banque}, 3)}},
+         {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @10"}},
         {"an address typed, then Back before the next write",
          {{3, {epsilon}}, {8, {}, sessionWithHistory({{{{{accueil}, 1}, {{delta, epsilon}, 1}}, 2}})}},
          {"https://epsilon.example/moi @3", "https://delta.example/compte @10"}},

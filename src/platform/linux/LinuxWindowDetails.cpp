@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
 #include <QUrl>
 #include <algorithm>
@@ -229,7 +230,7 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         watched->append(QFileInfo(file).path());
         auto& entry = cache_->sessions[file];
         const FileVersion now = FileVersion::of(file);
-        *write += now.modified + now.size;
+        *write = qint64(qHashMulti(std::size_t(*write), now.size, now.modified, now.inode));
         if (!(now == entry.version)) {
             entry.version = now;
             entry.value.clear();
@@ -394,6 +395,9 @@ void LinuxWindowDetails::lookUpTabs() {
         if (follow) {
             const Read& read = readOf(follow->pid);
             followFound = {FirefoxSession::frontTab(read.windows), read.write, {}, readAt};
+            for (const FirefoxSession::Window& w : read.windows)
+                for (const FirefoxSession::Tab& t : w.tabs)
+                    followFound.pages.append(t.url);
             for (const QString& profile : read.profiles) {
                 journals.append(FirefoxPlaces::file(profile) + QStringLiteral("-wal"));
                 for (const QString& title : FirefoxSession::pageTitles(follow->title))
@@ -582,11 +586,12 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     if (found.write != f.write) {
         // Firefox gathers a tab's pages a moment after it shows them: the
         // writes after a visit may still show the page before it, until one
-        // shows the page visited, or Back from it, or a write's time went by.
-        // A write whose tab in front is as it was at the write before (its
-        // history too) tells nothing new either.
+        // shows the page visited (in front or in a tab left for another), or
+        // Back from it, or a write's time went by. A write whose tab in front
+        // is as it was at the write before (its history too) tells nothing
+        // new either.
         if (found.front && (found.front->url == f.visited || found.front->next == f.visited
-                            || found.readAt - f.visitedRead >= sessionInterval))
+                            || found.pages.contains(f.visited) || found.readAt - f.visitedRead >= sessionInterval))
             f.visited.clear();
         const bool moved = found.front && !(f.front && *f.front == *found.front);
         if (!change && f.visited.isEmpty() && moved && pageGives(found.front->url, found.front->title, f.title)

@@ -126,6 +126,7 @@ private:
         qint64 write = 0;
         std::optional<FirefoxPlaces::Page> visited;  // the latest visit of a page giving its title
         double readAt = 0;
+        QStringList pages = {};  // what every open tab shows at that write
     };
     // What one read settles: the addresses to answer, if any, and whether
     // there is nothing left to wait for.
