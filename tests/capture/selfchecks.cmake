@@ -110,3 +110,7 @@ foreach(case excluded_site same_title page_in_front)
   orvalie_test_environment(capture_firefox_${case})
   set_tests_properties(capture_firefox_${case} PROPERTIES TIMEOUT 900)
 endforeach()
+
+# Firefox's files for tests/capture/bench_title_change.sh (not a test).
+add_executable(orvalie_fake_firefox_history ${CMAKE_CURRENT_LIST_DIR}/probe/FakeFirefoxHistory.cpp)
+target_link_libraries(orvalie_fake_firefox_history PRIVATE orvalie_testsupport PkgConfig::LZ4)
