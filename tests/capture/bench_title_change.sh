@@ -18,34 +18,20 @@ if [ -z "${BENCH_INSIDE:-}" ]; then
   done
   BENCH_INSIDE=1 X11_TEST_WM=openbox exec "$here/../platform/x11_backend.sh" "$0" "$build" "$changes"
 fi
-. "$here/../support/waits.sh"
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  stop_processes "${pids[@]}"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-export ORVALIE_DB="$work/orvalie.sqlite"
-unset SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS
-mkdir -p "$XDG_CONFIG_HOME/Orvalie" "$HOME/.mozilla/firefox/p"
-for name in orvalie orvalie-dev; do
-  printf '[General]\nenabledBrowsers=org.mozilla.firefox\n' >"$XDG_CONFIG_HOME/Orvalie/$name.ini"
-done
-printf '[Profile0]\nIsRelative=1\nPath=p\n' >"$HOME/.mozilla/firefox/profiles.ini"
+# $work, `pids` and their cleanup, the program's own home and settings, sql.
+. "$here/../support/firefox_keys.sh"
+start_recording "$build/orvalie"
+app=$orvalie_pid
+profile="$(firefox_profile "$HOME")"
 
 # Firefox's files, then its window and the terminal's.
 mkfifo "$work/visits"
-"$build/tests/orvalie_fake_firefox_history" "$HOME/.mozilla/firefox/p" <"$work/visits" >"$work/history.out" &
+"$build/tests/orvalie_fake_firefox_history" "$profile" <"$work/visits" >"$work/history.out" &
 pids+=($!)
 exec 3>"$work/visits"
 ready() { grep -q "prêt" "$work/history.out"; }
 until_true 300 ready || { echo "historique jamais prêt"; exit 1; }
-echo "historique : $(du -m "$HOME/.mozilla/firefox/p/places.sqlite" | cut -f1) Mo"
+echo "historique : $(du -m "$profile/places.sqlite" | cut -f1) Mo"
 window() {
   "$build/tests/orvalie_test_window" "$1" "$2" >"$work/$3.id" &
   pids+=($!)
@@ -53,20 +39,16 @@ window() {
 }
 window firefox-esr "Accueil — Mozilla Firefox" firefox
 # Firefox holds its profile while it runs: the window's process, here.
-ln -s "127.0.0.1:+${pids[-1]}" "$HOME/.mozilla/firefox/p/lock"
+ln -s "127.0.0.1:+${pids[-1]}" "$profile/lock"
 bash -c 'sleep 100000 & exec "$0" xterm "marie@poste: ~" >"$1"' "$build/tests/orvalie_test_window" "$work/terminal.id" &
 pids+=($!)
 until_true 60 test -s "$work/terminal.id" || { echo "fenêtre terminal jamais affichée"; exit 1; }
 
-"$build/orvalie" --no-window >"$work/orvalie.log" 2>&1 &
-pids+=($!)
-app=$!
 # Someone at the keyboard all along: the pointer moves every 2 s, at rest as
 # during the changes, so the recorder never counts the time as idle.
 while sleep 2; do xdotool mousemove_relative -- 1 1 mousemove_relative -- -1 -1 >/dev/null 2>&1; done &
 pids+=($!)
 
-sql() { sqlite3 -cmd ".timeout 5000" "$ORVALIE_DB" "$1" 2>/dev/null; }
 # CPU of every thread, ended ones too, in clock ticks; bytes read.
 cpu() { awk '{print $14 + $15}' "/proc/$app/stat"; }
 io() { awk '/^rchar:/ {print $2}' "/proc/$app/io"; }
@@ -79,7 +61,7 @@ row_of() {
 }
 
 measure() {
-  local kind=$1 id title i t0 c0 r0 c1 r1 rest_cpu rest_io run_cpu run_io start
+  local kind=$1 id title i c0 r0 rest_cpu rest_io run_cpu run_io start
   id="$(cat "$work/$kind.id")"
   xdotool windowactivate --sync "$id" >/dev/null 2>&1 || true
   if [ "$kind" = firefox ]; then title="Accueil — Mozilla Firefox"; else title="marie@poste: ~"; fi

@@ -586,12 +586,12 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     if (found.write != f.write) {
         // Firefox gathers a tab's pages a moment after it shows them: the
         // writes after a visit may still show the page before it, until one
-        // shows the page visited (in front or in a tab left for another), or
-        // Back from it, or a write's time went by. A write whose tab in front
-        // is as it was at the write before (its history too) tells nothing
-        // new either.
-        if (found.front && (found.front->url == f.visited || found.front->next == f.visited
-                            || found.pages.contains(f.visited) || found.readAt - f.visitedRead >= sessionInterval))
+        // shows the page visited (in any open tab, the one in front among
+        // them), or Back from it, or a write's time went by. A write whose tab
+        // in front is as it was at the write before (its history too) tells
+        // nothing new either.
+        if (found.front && (found.pages.contains(f.visited) || found.front->next == f.visited
+                            || found.readAt - f.visitedRead >= sessionInterval))
             f.visited.clear();
         const bool moved = found.front && !(f.front && *f.front == *found.front);
         if (!change && f.visited.isEmpty() && moved && pageGives(found.front->url, found.front->title, f.title)
