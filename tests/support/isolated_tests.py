@@ -6,8 +6,11 @@ does. A test that needs a model server, a bus or a display starts its own.
 
 Usage: isolated_tests.py CTEST BUILD_DIR"""
 import json
+import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 NEEDED = ("ORVALIE_LOCAL_MODEL_SERVERS", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")
 
@@ -50,9 +53,22 @@ def from_launcher(test):
     return values
 
 
+def listing_of(ctest, build):
+    """CTest's list of the tests of `build`. Any ctest run, --show-only too, writes
+    Testing/Temporary/LastTest.log where it runs: it runs on a copy of the build's test
+    files, so the log of the whole run this check is part of stays whole."""
+    with tempfile.TemporaryDirectory(prefix="orvalie-test-list-") as copy:
+        for folder, _, files in os.walk(build):
+            if "CTestTestfile.cmake" in files:
+                target = os.path.join(copy, os.path.relpath(folder, build))
+                os.makedirs(target, exist_ok=True)
+                shutil.copy(os.path.join(folder, "CTestTestfile.cmake"), target)
+        return subprocess.run([ctest, "--show-only=json-v1"], cwd=copy, capture_output=True, check=True, text=True)
+
+
 def main():
     ctest, build = sys.argv[1], sys.argv[2]
-    listing = subprocess.run([ctest, "--show-only=json-v1"], cwd=build, capture_output=True, check=True, text=True)
+    listing = listing_of(ctest, build)
     tests = json.loads(listing.stdout)["tests"]
     faults = []
     for test in tests:
