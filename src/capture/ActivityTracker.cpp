@@ -683,7 +683,17 @@ void ActivityTracker::pageChanged(qint64 pid, const QString& title, const Window
         return;
     // From the visit when the row holds it, else from now.
     const double t = now();
-    const double at = page.since >= old.start && page.since <= t ? page.since : t;
+    double at = page.since >= old.start && page.since <= t ? page.since : t;
+    // A page to keep private: the span in which the files cannot tell which
+    // page was in front is private, never the page before's.
+    if (row.kind == Activity::Kind::privateTime)
+        at = std::max(old.start, std::min(page.after, at));
+    if (at <= old.start) {
+        row.id = old.id;
+        row.start = old.start;
+        replaceOpen(row, old);
+        return;
+    }
     close(at);
     row.start = at;
     open(row, t);

@@ -59,9 +59,13 @@ public:
     // in front, and each session write showing such a page in front, answers
     // with its address and since when (the visit's time, else when the write
     // was read). One window at a time, until unfollowed or another is followed.
+    // `after`: the latest moment the files tell the page before was still in
+    // front (0: they never did). A session write tells a move without its
+    // moment: it happened somewhere between the two.
     struct PageInFront {
         QString address;
         double since = 0;
+        double after = 0;
     };
     using PageAnswer = std::function<void(const PageInFront&)>;
     virtual void followFirefoxPage(qint64, const QString&, PageAnswer) {}

@@ -860,6 +860,15 @@ TEST_F(FirefoxSessionWrites, TitleOfTwoSitesTakesTheSiteOfItsVisitOrOfTheTabInFr
          {{0, banque, {}}, {1, std::nullopt, {{banque, -1}}}},
          {{shown(banque), std::nullopt, false}},
          QStringLiteral("alpha.example")},
+        // The visit is recorded as the page loads, a moment before its title
+        // shows; Firefox's next write is from before the new tab, the other
+        // site's tab of that title in front.
+        {"an excluded site's page of a normal tab's title in a new tab, a write from before it",
+         tabs({devis, compte}, 1),
+         {{compte, longAgo}, {devis, longAgo}},
+         {{0, devis, {}}, {4, std::nullopt, {{banque, 4}}}, {5, banque, {}}, {8, std::nullopt, {}, tabs({devis, compte}, 2)}},
+         {{shown(devis), QStringLiteral("docs.karvel.fr"), true}, {shown(banque), std::nullopt, false}},
+         QStringLiteral("alpha.example")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -910,10 +919,18 @@ TEST_F(FirefoxSessionWrites, PageGoingToAnotherSiteUnderTheSameTitleEndsTheRowTh
         {"an excluded site's address typed",
          {{12, {banque}}},
          {{0, 0, QStringLiteral("delta.example")}, {12, 12, std::nullopt}}},
-        // No visit: the write tells, read at the reader's next look.
+        // No visit: the write tells that the page moved, not when. Private
+        // from the last write that showed the page before in front: from the
+        // start when none did after it.
         {"another tab of an excluded site, shown by the next write",
          {{12, {}, tabs({delta, banque}, 2)}},
-         {{0, 0, QStringLiteral("delta.example")}, {12, 17, std::nullopt}}},
+         {{0, 0, std::nullopt}}},
+        {"another tab of an excluded site, shown by the write after one still showing the page",
+         {{8, {}, tabs({delta, banque}, 1)}, {12, {}, tabs({delta, banque}, 2)}},
+         {{0, 0, QStringLiteral("delta.example")}, {7.5, 8, std::nullopt}}},
+        {"another tab of a normal site, shown by the next write",
+         {{12, {}, tabs({delta, epsilon}, 2)}},
+         {{0, 0, QStringLiteral("delta.example")}, {12, 17, QStringLiteral("epsilon.example")}}},
         {"one tab between two sites every ten seconds",
          {{10, {epsilon}}, {20, {delta}}, {30, {epsilon}}},
          {{0, 0, QStringLiteral("delta.example")},

@@ -1081,8 +1081,17 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
          {"https://epsilon.example/moi @10", "https://delta.example/compte @20", "https://epsilon.example/moi @30"}},
         {"a write that still shows the page before a visit's", {{3, {epsilon}, tabs({accueil, delta}, 2)}},
          {"https://epsilon.example/moi @3"}},
-        {"another tab shown by a write a while after a visit",
+        // Firefox writes a new tab up to 25 s after it opened: a write that
+        // holds the page visited nowhere may be from before it, until the wait
+        // for a new tab went by.
+        {"another tab shown by a write that does not hold the page visited yet",
          {{3, {epsilon}}, {25, {}, tabs({accueil, delta, banque}, 3)}},
+         {"https://epsilon.example/moi @3"}},
+        {"another tab shown by a write past the wait for a new tab",
+         {{3, {epsilon}}, {50, {}, tabs({accueil, delta, banque}, 3)}},
+         {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @55"}},
+        {"another tab shown by a write that holds the page visited among those left",
+         {{3, {epsilon}}, {25, {}, sessionWithHistory({{{{{accueil, epsilon}, 1}, {{delta}, 1}, {{banque}, 1}}, 3}})}},
          {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @30"}},
         // The write before a visit's page was in its history showed it in a
         // new tab; the history told it after. Back to the first tab then.

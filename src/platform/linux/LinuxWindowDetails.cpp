@@ -212,7 +212,8 @@ void LinuxWindowDetails::document(qint64 pid, const QString& title, Answer answe
 }
 
 std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid, QStringList* watched,
-                                                                     QStringList* profiles, qint64* write) {
+                                                                     QStringList* profiles, qint64* write,
+                                                                     double* age) {
     QStringList folders = FirefoxSession::profiles(places_.home, places_.configHome).folders;
     // The profile that process holds, when its lock says so; else every profile
     // (a sandbox shows Firefox under another process id).
@@ -224,6 +225,7 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         folders = own;
     *profiles = folders;
     std::vector<FirefoxSession::Window> out;
+    qint64 newest = 0;
     QMutexLocker lock(&mutex_);
     for (const QString& folder : folders) {
         const QString file = FirefoxSession::sessionFile(folder);
@@ -231,6 +233,8 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         auto& entry = cache_->sessions[file];
         const FileVersion now = FileVersion::of(file);
         *write = qint64(qHashMulti(std::size_t(*write), now.size, now.modified, now.inode));
+        if (now.size >= 0)
+            newest = std::max(newest, now.modified);
         if (!(now == entry.version)) {
             entry.version = now;
             entry.value.clear();
@@ -250,6 +254,8 @@ std::vector<FirefoxSession::Window> LinuxWindowDetails::readSessions(qint64 pid,
         }
         out.insert(out.end(), entry.value.begin(), entry.value.end());
     }
+    // On the wall clock: the program's may be another (tests).
+    *age = newest > 0 ? std::max(0.0, double(QDateTime::currentMSecsSinceEpoch()) / 1e3 - double(newest) / 1e9) : 0;
     return out;
 }
 
@@ -360,13 +366,14 @@ void LinuxWindowDetails::lookUpTabs() {
             std::vector<FirefoxSession::Window> windows;
             QStringList profiles;
             qint64 write = 0;
+            double age = 0;
         };
         std::map<qint64, Read> byProcess;
         const auto readOf = [&](qint64 pid) -> const Read& {
             auto it = byProcess.find(pid);
             if (it == byProcess.end()) {
                 Read read;
-                read.windows = readSessions(pid, &folders, &read.profiles, &read.write);
+                read.windows = readSessions(pid, &folders, &read.profiles, &read.write, &read.age);
                 it = byProcess.emplace(pid, std::move(read)).first;
             }
             return it->second;
@@ -394,10 +401,14 @@ void LinuxWindowDetails::lookUpTabs() {
         QStringList journals;
         if (follow) {
             const Read& read = readOf(follow->pid);
-            followFound = {FirefoxSession::frontTab(read.windows), read.write, {}, readAt};
-            for (const FirefoxSession::Window& w : read.windows)
+            // The read began before the files were looked at: the write is dated no later than it was.
+            followFound = {FirefoxSession::frontTab(read.windows), read.write, {}, readAt, readAt - read.age};
+            for (const FirefoxSession::Window& w : read.windows) {
                 for (const FirefoxSession::Tab& t : w.tabs)
-                    followFound.pages.append(t.url);
+                    followFound.held.append(t.url);
+                for (const FirefoxSession::Tab& t : w.left)
+                    followFound.held.append(t.url);
+            }
             for (const QString& profile : read.profiles) {
                 journals.append(FirefoxPlaces::file(profile) + QStringLiteral("-wal"));
                 for (const QString& title : FirefoxSession::pageTitles(follow->title))
@@ -563,11 +574,26 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     if (f.shows.isEmpty())
         return;
     const double visit = found.visited ? found.visited->visited : 0;
+    const auto confirmed = [&] {
+        // A write showing the page in front, once it holds the page at all.
+        if (f.visited.isEmpty() && found.front && f.shows.contains(found.front->url))
+            f.sure = std::max(f.sure, found.writtenAt);
+    };
     if (!f.started) {
         f.started = true;
         f.lastVisit = visit;
         f.write = found.write;
         f.front = found.front;
+        if (found.visited && f.shows.contains(found.visited->page.url))
+            f.sure = visit;
+        // The history told a page the session does not hold yet (a new tab,
+        // which Firefox writes seconds later): writes before it tell nothing
+        // of the window, even one showing another tab of that title in front.
+        if (f.shows.size() == 1 && !found.held.contains(f.shows.front())) {
+            f.visited = f.shows.front();
+            f.visitedRead = found.readAt;
+        }
+        confirmed();
         return;
     }
     QStringList sites;
@@ -578,25 +604,29 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
     if (visit > f.lastVisit) {
         f.lastVisit = visit;
         if (elsewhere(found.visited->page.url)) {
-            change = PageInFront{found.visited->page.url, visit};
+            change = PageInFront{found.visited->page.url, visit, visit};
+            f.sure = visit;
             f.visited = found.visited->page.url;
             f.visitedRead = found.readAt;
         }
     }
     if (found.write != f.write) {
-        // Firefox gathers a tab's pages a moment after it shows them: the
-        // writes after a visit may still show the page before it, until one
-        // shows the page visited (in any open tab, the one in front among
-        // them), or Back from it, or a write's time went by. A write whose tab
-        // in front is as it was at the write before (its history too) tells
-        // nothing new either.
-        if (found.front && (found.pages.contains(f.visited) || found.front->next == f.visited
-                            || found.readAt - f.visitedRead >= sessionInterval))
+        // Firefox gathers a tab's pages a moment after it shows them, and
+        // writes a new tab seconds later: the writes after a visit may still
+        // show the page before it, until one holds the page visited (in any
+        // open tab, or left: Back from it, its tab closed), or the wait for a
+        // new tab went by. A write whose tab in front is as it was at the
+        // write before (its history too) tells nothing new either.
+        if (found.front && (found.held.contains(f.visited) || (found.readAt - f.visitedRead) * 1000 >= tabPatience))
             f.visited.clear();
         const bool moved = found.front && !(f.front && *f.front == *found.front);
         if (!change && f.visited.isEmpty() && moved && pageGives(found.front->url, found.front->title, f.title)
-            && elsewhere(found.front->url))
-            change = PageInFront{found.front->url, found.readAt};
+            && elsewhere(found.front->url)) {
+            change = PageInFront{found.front->url, found.readAt, f.sure};
+            f.sure = found.writtenAt;
+        } else if (!change) {
+            confirmed();
+        }
         f.write = found.write;
         f.front = found.front;
     }

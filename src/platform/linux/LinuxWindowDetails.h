@@ -63,8 +63,6 @@ public:
     // A visit this long before the window was asked about may be the page it
     // shows: the recorder sees a new title at its next look, seconds after.
     static constexpr double visitMargin = 10;  // seconds
-    // Firefox writes its session at most this often, once something changed.
-    static constexpr double sessionInterval = 15;  // seconds
 
     // The files a process holds open (links of /proc/<pid>/fd), at most `openFilesLimit`.
     static QStringList openFiles(const QString& procRoot, qint64 pid);
@@ -116,9 +114,13 @@ private:
         double lastVisit = 0;    // the latest visit of a page of its title
         qint64 write = 0;        // the session writes read
         std::optional<FirefoxSession::FrontTab> front = {};  // the tab in front at the last of them
-        // The page a visit told of, until a write shows it, and when it was read.
+        // The page the window shows that the session did not hold yet (a visit
+        // told of it), until a write holds it, and when that was read.
         QString visited = {};
         double visitedRead = 0;
+        // The latest moment the files tell the page shown was in front: its
+        // visit, or a write showing it in front.
+        double sure = 0;
     };
     // What one read tells of the followed window.
     struct FollowFound {
@@ -126,7 +128,8 @@ private:
         qint64 write = 0;
         std::optional<FirefoxPlaces::Page> visited;  // the latest visit of a page giving its title
         double readAt = 0;
-        QStringList pages = {};  // what every open tab shows at that write
+        double writtenAt = 0;    // when Firefox wrote it, on the program's clock
+        QStringList held = {};   // every page that write holds: the open tabs' and those left
     };
     // What one read settles: the addresses to answer, if any, and whether
     // there is nothing left to wait for.
@@ -141,8 +144,9 @@ private:
     std::optional<QString> swappedInFront(ProcessInfo& processes, const std::vector<ProcessInfo::Terminal>& terminals,
                                           qint64 pid, const QString& title);
     // The session windows of the profiles `pid` may own; the folders to watch.
+    // `age`: seconds since the newest of those files was written.
     std::vector<FirefoxSession::Window> readSessions(qint64 pid, QStringList* watched, QStringList* profiles,
-                                                     qint64* write);
+                                                     qint64* write, double* age);
     std::vector<DocumentMatch::Recent> readRecent();
     void lookUpTabs();
     // Watches these folders, or files, among those there.
