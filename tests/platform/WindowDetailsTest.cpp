@@ -612,6 +612,52 @@ TEST(LinuxWindowDetails, RecentDocumentsAreReadAgainWhenTheListChanges) {
     EXPECT_EQ(ask(details, false, self, QStringLiteral("plan.txt - Mousepad")), second);
 }
 
+// LibreOffice's history has no dates: its entries date from when the file was
+// written. Of one file name in both lists, the latest used wins.
+TEST(LinuxWindowDetails, RecentDocumentsOfBothListsTakeTheLatestUsed) {
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    const struct {
+        const char* name;
+        double xbelUsed;       // seconds before now
+        double officeWritten;  // seconds before now
+        bool office;           // LibreOffice's entry wins
+    } cases[] = {
+        {"used later in the freedesktop list", 3600, 86400, false},
+        {"used later in LibreOffice's history", 86400, 3600, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempHome home;
+        const QString listed = home.path(QStringLiteral("Clients/plan.odt"));
+        const QString kept = home.path(QStringLiteral("Archives/plan.odt"));
+        writeFile(listed, "1");
+        writeFile(kept, "2");
+        const QString when =
+            QDateTime::fromSecsSinceEpoch(qint64(now - c.xbelUsed), QTimeZone::utc()).toString(Qt::ISODate);
+        writeFile(home.path(QStringLiteral(".local/share/recently-used.xbel")),
+                  QStringLiteral("<?xml version=\"1.0\"?><xbel version=\"1.0\"><bookmark href=\"%1\" added=\"%2\" "
+                                 "modified=\"%2\" visited=\"%2\"/></xbel>")
+                      .arg(QString::fromUtf8(QUrl::fromLocalFile(listed).toEncoded()), when)
+                      .toUtf8());
+        const QString xcu = home.path(QStringLiteral(".config/libreoffice/4/user/registrymodifications.xcu"));
+        writeFile(xcu, QStringLiteral("<?xml version=\"1.0\"?><oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">"
+                                      "<item oor:path=\"/org.openoffice.Office.Histories/Histories/"
+                                      "org.openoffice.Office.Histories:HistoryInfo['PickList']/OrderList/"
+                                      "org.openoffice.Office.Histories:HistoryOrder['0']\"><prop oor:name=\"HistoryItemRef\">"
+                                      "<value>%1</value></prop></item></oor:items>")
+                           .arg(QString::fromUtf8(QUrl::fromLocalFile(kept).toEncoded()))
+                           .toUtf8());
+        QFile written(xcu);
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(now - c.officeWritten)),
+                                        QFileDevice::FileModificationTime));
+        written.close();
+        LinuxWindowDetails details(home.places());
+        EXPECT_EQ(ask(details, false, QCoreApplication::applicationPid(), QStringLiteral("plan.odt - LibreOffice Writer")),
+                  c.office ? kept : listed);
+    }
+}
+
 namespace {
 // A /proc of its own: each process's stat line, children, open files and folder.
 struct FakeProc {

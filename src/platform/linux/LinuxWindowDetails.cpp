@@ -118,7 +118,7 @@ std::vector<DocumentMatch::Recent> LinuxWindowDetails::readRecent() {
             qCInfo(logCapture, "Liste de documents récents ignorée (trop grande) : %s", qUtf8Printable(path));
             return;
         }
-        entry.value = parse(bytes, double(now.modified) / 1000.0);
+        entry.value = parse(bytes, double(now.modified) / 1e9);  // nanoseconds
     };
     refresh(cache_->xbel, RecentDocuments::xbelPath(places_.dataHome),
             [](const QByteArray& b, double) { return RecentDocuments::parseXbel(b); });
