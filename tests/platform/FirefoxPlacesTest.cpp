@@ -167,3 +167,40 @@ TEST(FirefoxPlacesCopies, FolderPrivateAndGoneAfterTheProgramOrItsCrash) {
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
 }
+
+// Two profiles: the copy of one whose Firefox ended goes, and a copy made of
+// it again later is its own file, never the other profile's copy.
+TEST(FirefoxPlacesCopies, ACopyMadeAgainAfterAnotherWentIsItsOwn) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second) && QDir().mkpath(temp));
+    for (const QString& profile : {first, second}) {
+        FirefoxHistory firefox(FirefoxPlaces::file(profile));
+        firefox.visit(QStringLiteral("http://127.0.0.1/") + QFileInfo(profile).fileName(), QStringLiteral("Accueil"), now);
+        ASSERT_TRUE(firefox.ok()) << qPrintable(firefox.error());
+    }
+    // Firefox runs on a profile whose lock names a running process: this one.
+    const auto hold = [](const QString& profile, bool held) {
+        QFile::remove(profile + QStringLiteral("/lock"));
+        if (held)
+            ASSERT_TRUE(QFile::link(QStringLiteral("127.0.0.1:+%1").arg(getpid()), profile + QStringLiteral("/lock")));
+    };
+    const auto pages = [&](FirefoxPlaces::Copies& copies, const QString& profile) {
+        QStringList out;
+        for (const FirefoxPlaces::Page& p : copies.titled(profile, {QStringLiteral("Accueil")}).value_or(std::vector<FirefoxPlaces::Page>{}))
+            out.append(p.page.url);
+        return out;
+    };
+    FirefoxPlaces::Copies copies(temp);
+    hold(first, true);
+    hold(second, true);
+    EXPECT_EQ(pages(copies, first), QStringList{QStringLiteral("http://127.0.0.1/first")});
+    EXPECT_EQ(pages(copies, second), QStringList{QStringLiteral("http://127.0.0.1/second")});
+    hold(first, false);
+    copies.dropUnheld();
+    hold(first, true);
+    EXPECT_EQ(pages(copies, first), QStringList{QStringLiteral("http://127.0.0.1/first")});
+    EXPECT_EQ(pages(copies, second), QStringList{QStringLiteral("http://127.0.0.1/second")});
+}
