@@ -4,7 +4,8 @@
 # window's title stays the same. "localhost" is an excluded site, 127.0.0.1
 # and 127.0.0.2 ordinary ones; each shows a "Mon compte" and a "Connexion".
 # From 127.0.0.1's "Mon compte" to the excluded site's, the row ends where the
-# page changed and a private one begins:
+# page changed, or where the files last showed it in front when they cannot
+# tell when it changed, and a private one begins:
 # - by an address typed (the visit in Firefox's history tells at once);
 # - by a tab switch, Ctrl+PageUp, and back by Ctrl+Tab, then the tab closed
 #   (Firefox's next session write tells; a tab switch alone is not written,
@@ -42,10 +43,18 @@ begun() {
 # The row of "Mon compte" on 127.0.0.1 begun since `$1` has its site: the
 # recorder follows its page from then on.
 on_delta() { check "$2 : la ligne de 127.0.0.1" until_true 90 begun "$1" app 127.0.0.1; }
-# A private row begun since `$1`: the recorder saw the excluded page.
-on_excluded() { check "$2 : une ligne privée" until_true 90 begun "$1" private ""; }
-# How long after the time `$1` the private row begun since then began.
-late() { sql "SELECT CASE WHEN count(*) > 0 THEN printf('%.1f', min(start) - $1) END FROM activity WHERE start >= $1 - 2 AND kind = 'private'"; }
+# A private row holds the time after `$1`: the recorder saw the excluded page.
+# When only a session write tells the move, it is private from the last write
+# that showed the page before in front, so it may have begun before `$1`.
+private_after() {
+  nudge
+  [ "$(sql "SELECT count(*) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND kind = 'private' AND \"end\" > $1")" -gt 0 ]
+}
+on_excluded() { check "$2 : une ligne privée" until_true 90 private_after "$1"; }
+# How long after the time `$1` the row of 127.0.0.1 in front then went on.
+late() {
+  sql "SELECT printf('%.1f', max(0, ifnull(max(\"end\"), $1) - $1)) FROM activity WHERE bundle_id = 'org.mozilla.firefox' AND kind = 'app' AND domain = '127.0.0.1' AND start < $1"
+}
 # The page stays in front over two ticks of the recorder: its row is no
 # passing one (a row under a second is not kept).
 held() { seen "$1"; seen "$1"; }
@@ -84,10 +93,9 @@ until_true 60 shows "Mon compte" || true
 on_delta "$from" "adresse tapée"
 held "le compte de 127.0.0.1"
 step "compte de 127.0.0.1"
-typed_from="$(date +%s.%N)"
 go "$excluded/compte.html"
 typed_at="$(date +%s.%N)"
-on_excluded "$typed_from" "adresse tapée"
+on_excluded "$typed_at" "adresse tapée"
 held "le compte du site exclu"
 step "compte du site exclu"
 typed_late="$(late "$typed_at")"
@@ -180,8 +188,9 @@ check "le site exclu dans ni la base ni son journal" in_neither "localhost"
 # A visit reaches the history within a second or so.
 within() { awk -v late="$1" -v bound="$2" 'BEGIN { exit !(late != "" && late <= bound) }'; }
 check "le site exclu tapé : privé dès sa visite" within "$typed_late" 3
-check "le site exclu par Retour : privé dès sa visite ou la session suivante" within "$back_late" 25
-check "le site exclu par changement d'onglet : privé dès la session suivante" within "$switch_late" 25
+# Back and a tab switch: from the visit, else from the write before.
+check "le site exclu par Retour : jamais gardé comme 127.0.0.1" within "$back_late" 3
+check "le site exclu par changement d'onglet : jamais gardé comme 127.0.0.1" within "$switch_late" 0
 
 if ended "$orvalie_pid"; then
   echo "ÉCHEC  le programme s'est arrêté"
