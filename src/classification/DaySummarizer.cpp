@@ -50,6 +50,13 @@ QString leftCharacters(const QString& text, int count) {
     return text.left(end);
 }
 
+// Work a phrase is made of and written on: neither idle, private nor distraction time.
+bool isWork(const Classified& item) {
+    const Activity::Kind kind = item.activity.kind;
+    return (kind == Activity::Kind::app || kind == Activity::Kind::manual) &&
+           !(item.category && item.category->isDistraction);
+}
+
 QSet<QString> lowerWords(const QString& text) {
     QSet<QString> set;
     for (const QString& w : text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -97,9 +104,7 @@ std::vector<DaySummarizer::Material> DaySummarizer::material(const std::vector<C
     QHash<std::int64_t, std::size_t> byProject;
     for (const Classified& item : items) {
         const Activity& a = item.activity;
-        if (a.kind != Activity::Kind::app && a.kind != Activity::Kind::manual)
-            continue;
-        if (item.category && item.category->isDistraction)
+        if (!isWork(item))
             continue;
         const std::int64_t key = item.project ? item.project->id : 0;
         auto found = byProject.constFind(key);
@@ -410,7 +415,7 @@ void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines, const 
             const ProgramCalendar calendar = Format::calendar();
             std::vector<Classified> dayItems;
             for (const Classified& item : *kept)
-                if (calendar.isSameDay(item.activity.start, day))
+                if (calendar.isSameDay(item.activity.start, day) || calendar.isSameDay(item.billedAt(), day))
                     dayItems.push_back(item);
             return dayItems;
         },
@@ -453,8 +458,18 @@ void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines,
             return;
         }
         const auto& [day, dayLines] = state->days[state->next++];
-        const std::vector<Classified> dayItems = state->dayItems(day);
-        self->compute(dayItems, [self, state, step, dayLines](Summaries summaries) {
+        // The phrase is made of the work that starts on the day; a line's run
+        // goes on past midnight, and its later rows take the phrase too.
+        const ProgramCalendar calendar = Format::calendar();
+        std::vector<Classified> started;
+        QHash<std::int64_t, std::int64_t> workProject;  // activity id → project id
+        for (Classified& item : state->dayItems(day)) {
+            if (item.project && isWork(item))
+                workProject.insert(item.activity.id, item.project->id);
+            if (calendar.isSameDay(item.activity.start, day))
+                started.push_back(std::move(item));
+        }
+        self->compute(started, [self, state, step, dayLines, workProject](Summaries summaries) {
             if (!self) {
                 (*step)();
                 return;
@@ -466,8 +481,8 @@ void DaySummarizer::describeMissing(const std::vector<ReportLine>& lines,
                 if (summary == summaries.end() || !state->catalog)
                     continue;
                 std::vector<std::int64_t> ids;
-                for (std::int64_t id : summary->activityIDs)
-                    if (std::find(line.activityIDs.begin(), line.activityIDs.end(), id) != line.activityIDs.end())
+                for (std::int64_t id : line.activityIDs)
+                    if (workProject.value(id) == line.project.id)
                         ids.push_back(id);
                 // Without a database (demonstration) the line is only counted; a
                 // write that was rolled back is logged by the catalog and not counted.

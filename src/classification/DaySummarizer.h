@@ -52,13 +52,15 @@ public:
     // on a later turn of the main loop; working() is true meanwhile.
     void summarize(const std::vector<Classified>& items, std::function<void(std::vector<ProjectSummary>)> done);
     // Writes a phrase as the note of every report line without notes whose day
-    // and project got a summary; `done` gets the number of lines described
+    // and project got a summary: on every row of the line's work, those its run
+    // went on with past midnight too. `done` gets the number of lines described
     // (written, or counted only when the catalog has no database). A failed
     // write is logged and not counted.
     void describeMissing(const std::vector<ReportLine>& lines, const std::vector<Classified>& items,
                          Catalog& catalog, std::function<void(int)> done);
     // The same with each day's items read when its turn comes (`dayItems`: the
-    // items that start on that day), so the report's items need not be kept.
+    // items that start on that day, whose work makes the phrase, and those billed
+    // on it, the rows its runs went on with), so the report's items need not be kept.
     void describeMissing(const std::vector<ReportLine>& lines,
                          std::function<std::vector<Classified>(double day)> dayItems, Catalog& catalog,
                          std::function<void(int)> done);

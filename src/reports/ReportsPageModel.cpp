@@ -898,7 +898,8 @@ void ReportsPageModel::describeMissing() {
     // The run keeps the report it started with, whatever the filters become;
     // the drawing keeps no items, so each day's are read when its turn comes:
     // the kept items that start on it, from those billed from the day its run
-    // of work began, however many midnights that run went on over.
+    // of work began, however many midnights that run went on over, and those
+    // billed on it, the later rows of its lines that take their phrase.
     QPointer<ReportsPageModel> self(this);
     running_ = true;
     Q_EMIT describingChanged();
@@ -917,7 +918,7 @@ void ReportsPageModel::describeMissing() {
             }
         }
         std::erase_if(items, [&](const Classified& item) {
-            return !cal.isSameDay(item.activity.start, day) ||
+            return !(cal.isSameDay(item.activity.start, day) || cal.isSameDay(item.billedAt(), day)) ||
                    (client && !(item.project && item.project->clientID && *item.project->clientID == client->id)) ||
                    !passes(filters.statusFilter, item, statuses);
         });

@@ -6,6 +6,7 @@
 #include "TempDatabase.h"
 
 #include "classification/Catalog.h"
+#include "classification/DaySummarizer.h"
 #include "classification/Insights.h"
 #include "classification/Workspace.h"
 #include "platform/Settings.h"
@@ -446,4 +447,95 @@ TEST(OnePeriodOneAmount, ARunOfManyDaysIsBilledWholeOnItsFirstDay) {
         EXPECT_DOUBLE_EQ(totals.active, period.fell);
         EXPECT_DOUBLE_EQ(totals.billable, period.fell);
     }
+}
+
+// Describing a line writes its phrase on every row of its run, the rows its
+// work went on with past midnight included; the rows of other lines keep theirs.
+TEST(BilledOnStartDay, DescribingALineNotesEveryRowOfItsRun) {
+    LanguageScope scope;
+    const double d1 = day(2026, 12, 15), d2 = day(2026, 12, 16);
+    const double now = at(2026, 12, 21, 12);
+    const QString design = QStringLiteral("Karvel Maquette.fig"), quote = QStringLiteral("Karvel Devis.pdf");
+    struct Work {
+        double start, end;
+        QString title;
+        bool run;  // a row of the line whose note is looked at (the first row's)
+    };
+    struct Case {
+        const char* name;
+        std::vector<Work> rows;
+    };
+    const Case cases[] = {
+        {"a row cut at midnight",
+         {{at(2026, 12, 14, 22), d1, design, true},
+          {d1, at(2026, 12, 15, 1, 30), design, true},
+          {at(2026, 12, 15, 10), at(2026, 12, 15, 11), quote, false}}},
+        {"three rows over 28 hours",
+         {{at(2026, 12, 14, 22), d1, design, true},
+          {d1, d2, design, true},
+          {d2, at(2026, 12, 16, 2), design, true},
+          {at(2026, 12, 16, 9), at(2026, 12, 16, 10), quote, false}}},
+        {"a run within its day",
+         {{at(2026, 12, 14, 10), at(2026, 12, 14, 11), design, true},
+          {at(2026, 12, 14, 11), at(2026, 12, 14, 12), design, true},
+          {at(2026, 12, 15, 10), at(2026, 12, 15, 11), quote, false}}},
+    };
+    enum class Through { page, reportItems };
+    for (const Case& c : cases)
+        for (const Through through : {Through::page, Through::reportItems}) {
+            SCOPED_TRACE(std::string(c.name) + (through == Through::page ? ", the page" : ", the report's items"));
+            Stores s(now);
+            Project p = project(0, QStringLiteral("Karvel"), std::nullopt, R::none, 50000, K::day, 7);
+            const std::int64_t projectID = s.projects.save(p);
+            std::vector<std::int64_t> ids;
+            for (const Work& r : c.rows) {
+                Activity a;
+                a.start = r.start;
+                a.end = r.end;
+                a.kind = Activity::Kind::app;
+                a.bundleID = QStringLiteral("org.example.editor");
+                a.appName = QStringLiteral("Éditeur");
+                a.title = r.title;
+                ids.push_back(s.store.insert(a));
+            }
+            ASSERT_TRUE(s.catalog.assign(ids, projectID, std::nullopt, QStringLiteral("manual")));
+
+            const double from = day(2026, 12, 14), to = day(2026, 12, 18);
+            if (through == Through::page) {
+                ReportsFilters f;
+                f.period = ReportPeriod::custom;
+                f.customStart = from;
+                f.customEnd = Format::calendar().addDays(to, -1);
+                ReportsPageModel model(s.all(), ReportTemplate::notes);
+                model.setFilters(f);
+                await([&] { return !model.computing(); });
+                ASSERT_TRUE(model.ready());
+                model.describeMissing();
+                await([&] { return !model.describing(); });
+                ASSERT_TRUE(model.described());
+            } else {
+                const Report report = Report::build(s.workspace.billedIn(from, to), from, to, std::nullopt, {});
+                DaySummarizer summarizer;
+                std::optional<int> count;
+                summarizer.describeMissing(report.lines, report.items, s.catalog, [&](int n) { count = n; });
+                await([&] { return count.has_value(); });
+                ASSERT_EQ(count, 2);
+            }
+
+            const auto note = [&](std::int64_t id) {
+                QString found;
+                s.t.db().forEachRow(QStringLiteral("SELECT note FROM assignment WHERE activity_id = ?"), {id},
+                                    [&](const Row& r) { found = r.text(0).value_or(QString()); });
+                return found.toStdString();
+            };
+            const std::string written = note(ids.front());
+            ASSERT_FALSE(written.empty());
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                if (c.rows[i].run) {
+                    EXPECT_EQ(note(ids[i]), written) << "row " << i;
+                } else {
+                    EXPECT_NE(note(ids[i]), written) << "row " << i;
+                }
+            }
+        }
 }
