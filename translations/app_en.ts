@@ -284,6 +284,10 @@ Keep your data.</translation>
         <translation>The day rate must be a number, for example 550.</translation>
     </message>
     <message>
+        <source>Le TJM se compte au centime près&#x202f;: deux décimales au plus.</source>
+        <translation>The day rate is counted to the cent: two decimals at most.</translation>
+    </message>
+    <message>
         <source>Installer l&apos;extension GNOME</source>
         <translation>Install the GNOME extension</translation>
     </message>

@@ -102,6 +102,30 @@
         <translation>A rate cannot be negative.</translation>
     </message>
     <message>
+        <source>Un tarif se compte au centime près&#x202f;: écrivez %1.</source>
+        <translation>A rate is counted to the cent: write %1.</translation>
+    </message>
+    <message>
+        <source>Un tarif se compte au centime près&#x202f;: écrivez %1 ou %2.</source>
+        <translation>A rate is counted to the cent: write %1 or %2.</translation>
+    </message>
+    <message>
+        <source>Un budget ne peut pas être négatif.</source>
+        <translation>A budget cannot be negative.</translation>
+    </message>
+    <message>
+        <source>Un budget se compte à la minute près&#x202f;: écrivez %1.</source>
+        <translation>A budget is counted to the minute: write %1.</translation>
+    </message>
+    <message>
+        <source>Un budget se compte à la minute près&#x202f;: écrivez %1 ou %2.</source>
+        <translation>A budget is counted to the minute: write %1 or %2.</translation>
+    </message>
+    <message>
+        <source>Un budget doit dépasser 0 heure&#x202f;: videz le champ pour n&apos;en fixer aucun.</source>
+        <translation>A budget must be more than 0 hours: empty the field for no budget.</translation>
+    </message>
+    <message>
         <source>Une journée doit durer plus de 0 heure.</source>
         <translation>A day must last more than 0 hours.</translation>
     </message>

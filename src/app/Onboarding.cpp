@@ -81,8 +81,14 @@ std::optional<double> parseRate(const QString& text, QString* refusal) {
     const TypedNumber::Reading r = TypedNumber::read(text);
     if (r.kind == TypedNumber::Reading::Kind::empty)
         return 0.0;
-    if (r.kind == TypedNumber::Reading::Kind::number)
-        return r.value;
+    if (r.kind == TypedNumber::Reading::Kind::number) {
+        // Rounded to the cent, "0,125" would be another rate and "0,001" none at all.
+        if (r.decimals <= 2)
+            return r.value;
+        if (refusal)
+            *refusal = QCoreApplication::translate("Onboarding", "Le TJM se compte au centime près\u202F: deux décimales au plus.");
+        return std::nullopt;
+    }
     if (refusal)
         *refusal = r.kind == TypedNumber::Reading::Kind::ambiguous
                        ? TypedNumber::refusal(r.kind)

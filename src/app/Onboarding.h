@@ -44,7 +44,7 @@ bool canCreate(const QString& client, const QString& project);
 // finite number from 0 to maxDailyRate.
 std::optional<std::int64_t> rateCents(double rate);
 // The field's text read as every typed number is (TypedNumber): 0 when empty,
-// none when refused, `refusal` then receiving why.
+// none when refused (a fraction of a cent too), `refusal` then receiving why.
 std::optional<double> parseRate(const QString& text, QString* refusal = nullptr);
 
 struct Outcome {

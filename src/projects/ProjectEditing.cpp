@@ -7,7 +7,9 @@
 #include "storage/TypedNumber.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <cmath>
+#include <functional>
 
 namespace ProjectEditing {
 
@@ -17,23 +19,33 @@ QString tr(const char* text) { return QCoreApplication::translate("ProjectEditin
 
 QString noDatabase() { return QCoreApplication::translate("Catalog", "Base de données indisponible."); }
 
-// 2^63: the first double past the signed 64-bit range.
-constexpr double int64Limit = 9223372036854775808.0;
-
-std::optional<std::int64_t> toInt64(double rounded) {
-    if (!std::isfinite(rounded) || rounded >= int64Limit || rounded < -int64Limit)
-        return std::nullopt;
-    return static_cast<std::int64_t>(rounded);
-}
+// A double keeps 15 significant digits: below 10^15 cents (or hundredths of
+// an hour), the value times 100 rounds back to exactly what was typed.
+constexpr double exactLimit = 1e15;
 
 QString tooLarge() { return tr("Valeur trop grande pour être enregistrée."); }
 
-// The typed number, or why it cannot be one.
-Reading<double> typed(const QString& text, double whenEmpty) {
-    const TypedNumber::Reading r = TypedNumber::read(text);
+// The typed number in the field's locale: nothing when the field is empty.
+std::optional<TypedNumber::Reading> typed(const QString& text, const QLocale& locale, QString* refusal) {
+    const TypedNumber::Reading r = TypedNumber::read(text, locale);
     if (r.kind == TypedNumber::Reading::Kind::empty)
-        return {whenEmpty};
-    return {r.value, TypedNumber::refusal(r.kind)};
+        return std::nullopt;
+    *refusal = TypedNumber::refusal(r.kind);
+    return r;
+}
+
+// The values the field would take on either side of one it cannot keep, shown
+// as the field shows them; `none` (0) is not one of them.
+QStringList around(double units, const std::function<QString(std::int64_t)>& show) {
+    QStringList out;
+    for (const double side : {std::floor(units), std::ceil(units)})
+        if (side >= 1 && !out.contains(show(std::int64_t(side))))
+            out.append(show(std::int64_t(side)));
+    return out;
+}
+
+QString fillIn(const QString& one, const QString& two, const QStringList& values) {
+    return values.size() > 1 ? two.arg(values[0], values[1]) : one.arg(values.value(0));
 }
 
 }
@@ -60,48 +72,72 @@ QString showNumber(double value, int decimals, const QLocale& locale) {
     return text;
 }
 
-Reading<std::int64_t> readRate(const QString& text) {
-    const Reading<double> amount = typed(text, 0);
-    if (amount.refused())
-        return {0, amount.refusal};
-    const std::optional<std::int64_t> cents = toInt64(std::round(amount.value * 100));
-    if (!cents)
-        return {0, tooLarge()};
+Reading<std::int64_t> readRate(const QString& text, const QLocale& locale) {
+    QString refusal;
+    const std::optional<TypedNumber::Reading> amount = typed(text, locale, &refusal);
+    if (!amount)
+        return {0};
+    if (!refusal.isEmpty())
+        return {0, refusal};
     // Reports would price such a project as having no rate at all.
-    if (*cents < 0)
+    if (amount->value < 0)
         return {0, tr("Un tarif ne peut pas être négatif.")};
-    return {*cents};
+    if (!(amount->value * 100 < exactLimit))
+        return {0, tooLarge()};
+    // Rounded, "0,125" would be another rate and "0,001" none at all.
+    if (amount->decimals > 2)
+        return {0, fillIn(tr("Un tarif se compte au centime près\u202F: écrivez %1."),
+                          tr("Un tarif se compte au centime près\u202F: écrivez %1 ou %2."),
+                          around(amount->value * 100, [&](std::int64_t cents) { return showRate(cents, locale); }))};
+    return {std::llround(amount->value * 100)};
 }
 
-Reading<std::optional<std::int64_t>> readBudget(const QString& text) {
-    const Reading<double> hours = typed(text, 0);
-    if (hours.refused())
-        return {std::nullopt, hours.refusal};
-    if (hours.value <= 0)
+Reading<std::optional<std::int64_t>> readBudget(const QString& text, const QLocale& locale) {
+    QString refusal;
+    const std::optional<TypedNumber::Reading> hours = typed(text, locale, &refusal);
+    if (!hours)
         return {std::nullopt};
-    const std::optional<std::int64_t> minutes = toInt64(std::round(hours.value * 60));
-    if (!minutes)
+    if (!refusal.isEmpty())
+        return {std::nullopt, refusal};
+    if (hours->value < 0)
+        return {std::nullopt, tr("Un budget ne peut pas être négatif.")};
+    if (!(hours->value * 100 < exactLimit))
         return {std::nullopt, tooLarge()};
+    // Minutes are stored and the field shows hundredths of an hour: the budget
+    // is taken when the field shows its nearest minute as it was typed.
+    const std::int64_t minutes = std::llround(hours->value * 60);
+    const std::int64_t shownHundredths = (10 * minutes + 3) / 6;  // 100 m / 60 to the nearest, never a half
+    if (hours->decimals > 2 || shownHundredths != std::llround(hours->value * 100))
+        return {std::nullopt,
+                fillIn(tr("Un budget se compte à la minute près\u202F: écrivez %1."),
+                       tr("Un budget se compte à la minute près\u202F: écrivez %1 ou %2."),
+                       around(hours->value * 60, [&](std::int64_t m) { return showBudget(m, locale); }))};
+    // An emptied field is the way to have none.
+    if (minutes == 0)
+        return {std::nullopt, tr("Un budget doit dépasser 0 heure\u202F: videz le champ pour n'en fixer aucun.")};
     return {minutes};
 }
 
-Reading<double> readDayHours(const QString& text) {
-    const Reading<double> hours = typed(text, Project().dayHours);
-    if (hours.refused())
-        return hours;
-    if (!std::isfinite(hours.value))
+Reading<double> readDayHours(const QString& text, const QLocale& locale) {
+    QString refusal;
+    const std::optional<TypedNumber::Reading> hours = typed(text, locale, &refusal);
+    if (!hours)
+        return {Project().dayHours};
+    if (!refusal.isEmpty())
+        return {0, refusal};
+    if (!std::isfinite(hours->value))
         return {0, tooLarge()};
     // Day rates and day roundings divide by it.
-    if (hours.value <= 0)
+    if (hours->value <= 0)
         return {0, tr("Une journée doit durer plus de 0 heure.")};
-    return hours;
+    return {hours->value};
 }
 
 // An amount keeps both its cent digits: "650,50", never "650,5".
 QString showRate(std::int64_t cents, const QLocale& locale) { return locale.toString(double(cents) / 100, 'f', 2); }
 
 QString showBudget(std::optional<std::int64_t> minutes, const QLocale& locale) {
-    return minutes ? showNumber(double(*minutes) / 60, 1, locale) : QString();
+    return minutes ? showNumber(double(*minutes) / 60, 2, locale) : QString();
 }
 
 QString showDayHours(double hours, const QLocale& locale) { return showNumber(hours, 1, locale); }

@@ -30,22 +30,27 @@ struct Reading {
     QString refusal{};
     bool refused() const { return !refusal.isEmpty(); }
 };
-// The fields read their text with TypedNumber, a comma or a point whatever the
-// locale; an emptied field means what its placeholder shows.
-// The rate field: currency units to cents, halves away from zero; empty is 0.
-// A negative amount, or cents not finite or outside the 64-bit range, are refused.
-Reading<std::int64_t> readRate(const QString& text);
-// The budget field: hours to minutes, halves away from zero. Empty, 0 or less:
-// no budget; minutes outside the 64-bit range are refused.
-Reading<std::optional<std::int64_t>> readBudget(const QString& text);
+// The fields read their text with TypedNumber in the locale they show their
+// numbers in: a comma or a point whatever the locale, and whatever the field
+// shows reads back ("1,500" where the locale groups thousands with commas).
+// A value is stored as the field shows it, or refused: it is never rounded to
+// another one out of sight, nor taken for "no rate" or "no budget".
+// The rate field: currency units to cents; empty is 0, as the placeholder
+// shows. Refused: a negative amount, a fraction of a cent, cents from 10^15.
+Reading<std::int64_t> readRate(const QString& text, const QLocale& locale);
+// The budget field: hours to minutes; empty is no budget, as the placeholder
+// "Aucun" shows. Refused: 0 or less, hours that showBudget() does not write
+// for a whole number of minutes ("1,01": 60,6 minutes), hundredths from 10^15.
+Reading<std::optional<std::int64_t>> readBudget(const QString& text, const QLocale& locale);
 // The day-length field: finite hours above 0; empty is a new project's 7.
-Reading<double> readDayHours(const QString& text);
+Reading<double> readDayHours(const QString& text, const QLocale& locale);
 
 // The fields show the program's locale (Format::locale()), as every amount.
 // With at most `decimals` decimals, trailing zeros dropped.
 QString showNumber(double value, int decimals, const QLocale& locale);
 // The rate with its two decimals, as an amount is written.
 QString showRate(std::int64_t cents, const QLocale& locale);
+// Hours with two decimals at most: every whole minute shows apart ("1,33" for 80).
 QString showBudget(std::optional<std::int64_t> minutes, const QLocale& locale);
 QString showDayHours(double hours, const QLocale& locale);
 

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace TypedNumber {
@@ -18,6 +20,39 @@ QChar separatorOf(QChar c) {
     if (c == QLatin1Char(',') || c == QLatin1Char('.'))
         return c;
     return QChar();
+}
+
+int decimalsOf(QStringView fraction) {
+    qsizetype n = fraction.size();
+    while (n > 0 && fraction.at(n - 1) == QLatin1Char('0'))
+        --n;
+    return int(n);
+}
+
+// The text when it is exactly what `locale` writes for a number with its
+// thousands grouped: Qt reads it, and writes the value back the same way.
+std::optional<Reading> grouped(const QString& t, const QLocale& locale) {
+    const QString group = locale.groupSeparator();
+    if (group.isEmpty() || locale.numberOptions().testFlag(QLocale::OmitGroupSeparator))
+        return std::nullopt;
+    // Where the locale groups with a space, any space typed stands for it.
+    QString own = t;
+    if (group.size() == 1 && group.at(0).category() == QChar::Separator_Space)
+        for (QChar& c : own)
+            if (c.category() == QChar::Separator_Space)
+                c = group.at(0);
+    if (!own.contains(group))
+        return std::nullopt;
+    bool ok = false;
+    const double value = locale.toDouble(own, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const QString point = locale.decimalPoint();
+    const qsizetype at = own.indexOf(point);
+    const QStringView fraction = at < 0 ? QStringView() : QStringView(own).mid(at + point.size());
+    if (locale.toString(value, 'f', int(fraction.size())) != own)
+        return std::nullopt;
+    return Reading{Reading::Kind::number, value, decimalsOf(fraction)};
 }
 
 }
@@ -90,7 +125,13 @@ Reading read(const QString& text) {
     double value = QLocale::c().toDouble(plain, &ok);
     if (!ok)  // only digits were kept: the number is beyond a double's range
         value = negative ? -qInf() : qInf();
-    return {Reading::Kind::number, value};
+    return {Reading::Kind::number, value, decimalsOf(fraction)};
+}
+
+Reading read(const QString& text, const QLocale& shownIn) {
+    if (const std::optional<Reading> own = grouped(text.trimmed(), shownIn))
+        return *own;
+    return read(text);
 }
 
 QString refusal(Reading::Kind kind) {

@@ -5,6 +5,7 @@
 #include "platform/fake/FakePlatform.h"
 #include "storage/ProjectStore.h"
 
+#include "SystemLocaleScope.h"
 #include "TempDatabase.h"
 
 #include <cmath>
@@ -70,7 +71,8 @@ TEST(OnboardingRate, readsCommaAndPointWhateverTheSystemLocale) {
             {"1\u00A0200,5", 1200.5},
             {"1\u202F200", 1200},
             {"1 200", 1200},
-            {"0,125", 0.125},
+            {"0,12", 0.12},
+            {"0,125", std::nullopt},  // a fraction of a cent
             {"550", 550},
             {"1,234.5", 1234.5},
             {"1,500", std::nullopt},
@@ -168,6 +170,30 @@ TEST_F(OnboardingStore, anAmbiguousRateIsRefusedWithItsReason) {
     EXPECT_EQ(finished, 1);
     ASSERT_EQ(store.projects().size(), 1u);
     EXPECT_EQ(store.projects().front().rateCents, 150000);
+}
+
+// Rounded to the cent, "0,001" would be no rate at all and "0,125" another:
+// the step says so and creates nothing until the rate is written to the cent.
+TEST_F(OnboardingStore, aRateBeyondTheCentIsRefusedNotRounded) {
+    int finished = 0;
+    OnboardingView view(store, 3, [&] { ++finished; }, [] { return Availability::yes(); });
+    for (const QLocale& system : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::French, QLocale::France)}) {
+        SystemLocaleScope scope{system};
+        for (const char* rate : {"0,001", "0.001", "0,125", "550,5051", "1 500,999"}) {
+            SCOPED_TRACE(system.name().toStdString() + " " + rate);
+            view.setFields("Atelier", "Refonte", QString::fromUtf8(rate));
+            view.createAndStart();
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(view.errorText().toStdString(), "Le TJM se compte au centime près\u202F: deux décimales au plus.");
+            EXPECT_TRUE(store.projects().empty());
+        }
+    }
+    view.setFields("Atelier", "Refonte", "0,13");
+    view.createAndStart();
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(store.projects().size(), 1u);
+    EXPECT_EQ(store.projects().front().rateCents, 13);
 }
 
 TEST_F(OnboardingStore, laterWritesNoRows) {

@@ -1,4 +1,5 @@
 #include "Fixtures.h"
+#include "SystemLocaleScope.h"
 #include "projects/ProjectEditing.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace {
 
 const QLocale french(QLocale::French, QLocale::France);
 const QLocale english(QLocale::English, QLocale::UnitedStates);
+const QLocale systems[] = {QLocale::c(), english, french};
 
 Rule stored(std::int64_t id, std::int64_t project, const QString& pattern) {
     Rule r;
@@ -67,7 +69,8 @@ TEST(ProjectEditing, rateFieldStoresCentsOrRefusesWhatCannotBeStored) {
         {"62,5", 6250, ""},
         {"62.5", 6250, ""},
         {"550", 55000, ""},
-        {" 0,005 ", 1, ""},  // halves away from zero
+        {" 0,50 ", 50, ""},
+        {"0,100", 10, ""},
         {"", 0, ""},         // as the placeholder shows
         {"-0", 0, ""},
         {"douze", 0, "Nombre illisible\u202F: écrivez par exemple 512,5."},
@@ -78,24 +81,25 @@ TEST(ProjectEditing, rateFieldStoresCentsOrRefusesWhatCannotBeStored) {
         {"1000000000000000000000000000000000000000000000000000", 0, "Valeur trop grande pour être enregistrée."},
     };
     for (const auto& c : cases) {
-        const Reading<std::int64_t> r = ProjectEditing::readRate(QString::fromUtf8(c.text));
+        const Reading<std::int64_t> r = ProjectEditing::readRate(QString::fromUtf8(c.text), french);
         EXPECT_EQ(r.refusal.toStdString(), c.refusal) << c.text;
         EXPECT_EQ(r.value, c.cents) << c.text;
     }
     // Digits past a double's range make an infinite amount, never stored.
-    EXPECT_TRUE(ProjectEditing::readRate(QStringLiteral("1") + QString(400, QLatin1Char('0'))).refused());
+    EXPECT_TRUE(ProjectEditing::readRate(QStringLiteral("1") + QString(400, QLatin1Char('0')), french).refused());
 }
 
+// Only an emptied field means no budget, as its placeholder "Aucun" says.
 TEST(ProjectEditing, budgetFieldGivesMinutesOrNoBudget) {
     const struct {
         const char* text;
         std::optional<std::int64_t> minutes;
         bool refused;
     } cases[] = {{"1,5", 90, false},          {"1.5", 90, false},          {"", std::nullopt, false},
-                 {"  ", std::nullopt, false}, {"0", std::nullopt, false},  {"-3", std::nullopt, false},
+                 {"  ", std::nullopt, false}, {"0", std::nullopt, true},   {"-3", std::nullopt, true},
                  {"beaucoup", std::nullopt, true}, {"1 000 000 000 000 000 000", std::nullopt, true}};
     for (const auto& c : cases) {
-        const Reading<std::optional<std::int64_t>> r = ProjectEditing::readBudget(QString::fromUtf8(c.text));
+        const Reading<std::optional<std::int64_t>> r = ProjectEditing::readBudget(QString::fromUtf8(c.text), french);
         EXPECT_EQ(r.refused(), c.refused) << c.text;
         EXPECT_EQ(r.value, c.minutes) << c.text;
     }
@@ -114,7 +118,7 @@ TEST(ProjectEditing, dayFieldTakesHoursAboveZero) {
                  {"-7", 0, "Une journée doit durer plus de 0 heure."},
                  {"7h", 0, "Nombre illisible\u202F: écrivez par exemple 512,5."}};
     for (const auto& c : cases) {
-        const Reading<double> r = ProjectEditing::readDayHours(QString::fromUtf8(c.text));
+        const Reading<double> r = ProjectEditing::readDayHours(QString::fromUtf8(c.text), french);
         EXPECT_EQ(r.refusal.toStdString(), c.refusal) << c.text;
         EXPECT_EQ(r.value, c.hours) << c.text;
     }
@@ -128,7 +132,7 @@ TEST(ProjectEditing, numberFieldsShowTheLocaleWithFewDecimals) {
     EXPECT_EQ(ProjectEditing::showRate(0, french), QStringLiteral("0,00"));
     // A rate typed comes back as typed.
     for (const QString& typed : {QStringLiteral("650,50"), QStringLiteral("12") + french.groupSeparator() + QStringLiteral("345,05")}) {
-        const Reading<std::int64_t> r = ProjectEditing::readRate(typed);
+        const Reading<std::int64_t> r = ProjectEditing::readRate(typed, french);
         ASSERT_FALSE(r.refused()) << typed.toStdString();
         EXPECT_EQ(ProjectEditing::showRate(r.value, french), typed);
     }
@@ -136,6 +140,97 @@ TEST(ProjectEditing, numberFieldsShowTheLocaleWithFewDecimals) {
     EXPECT_EQ(ProjectEditing::showBudget(std::nullopt, french), QString());
     EXPECT_EQ(ProjectEditing::showDayHours(7, french), QStringLiteral("7"));
     EXPECT_EQ(ProjectEditing::showDayHours(7.25, french), QStringLiteral("7,3"));
+}
+
+// A value the field cannot keep as typed is refused with the nearest ones it
+// can, never rounded out of sight nor taken for "no rate" or "no budget".
+TEST(ProjectEditing, aRateOrBudgetIsKeptAsTypedOrRefusedWithWhatTheFieldTakes) {
+    const QString rateRule = QStringLiteral("Un tarif se compte au centime près\u202F: écrivez ");
+    const QString budgetRule = QStringLiteral("Un budget se compte à la minute près\u202F: écrivez ");
+    const QString negative = QStringLiteral("Un budget ne peut pas être négatif.");
+    const QString zero = QStringLiteral("Un budget doit dépasser 0 heure\u202F: videz le champ pour n'en fixer aucun.");
+    const struct {
+        bool budget;
+        const char* text;
+        std::int64_t stored;  // cents or minutes
+        QString refusal;
+    } cases[] = {
+        {false, "0,001", 0, rateRule + "0,01."},
+        {false, "0,125", 0, rateRule + "0,12 ou 0,13."},
+        {false, "62,5051", 0, rateRule + "62,50 ou 62,51."},
+        {false, "12.3456", 0, rateRule + "12,34 ou 12,35."},
+        {false, "1 062,505", 0, rateRule + "1\u202F062,50 ou 1\u202F062,51."},
+        {false, "0,01", 1, {}},
+        {false, "0,13", 13, {}},
+        {false, "0", 0, {}},  // typed, as the placeholder shows: no rate
+        {true, "-5", 0, negative},
+        {true, "-0,5", 0, negative},
+        {true, "\u22121", 0, negative},
+        {true, "0", 0, zero},
+        {true, "0,00", 0, zero},
+        {true, "-0", 0, zero},
+        {true, "0,001", 0, budgetRule + "0,02."},
+        {true, "0,01", 0, budgetRule + "0,02."},
+        {true, "1,01", 0, budgetRule + "1 ou 1,02."},
+        {true, "0,125", 0, budgetRule + "0,12 ou 0,13."},  // 7,5 minutes
+        {true, "1,3333", 0, budgetRule + "1,32 ou 1,33."},
+        {true, "0,02", 1, {}},
+        {true, "1,25", 75, {}},
+        {true, "1,33", 80, {}},  // the field shows 80 minutes so
+        {true, "600", 36000, {}},
+        {true, "1,500", 0, QStringLiteral("Nombre ambigu\u202F: écrivez 1500 ou 1,5.")},
+    };
+    for (const QLocale& system : systems) {
+        SystemLocaleScope scope{system};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(system.name().toStdString() + " " + c.text);
+            const QString text = QString::fromUtf8(c.text);
+            QString refusal;
+            std::int64_t stored = 0;
+            if (c.budget) {
+                const auto r = ProjectEditing::readBudget(text, french);
+                refusal = r.refusal;
+                EXPECT_EQ(r.value.has_value(), c.refusal.isEmpty());
+                stored = r.value.value_or(0);
+            } else {
+                const auto r = ProjectEditing::readRate(text, french);
+                refusal = r.refusal;
+                stored = r.value;
+            }
+            EXPECT_EQ(refusal.toStdString(), c.refusal.toStdString());
+            EXPECT_EQ(stored, c.stored);
+        }
+    }
+}
+
+// Whatever a field shows, in the locale it shows it in, is read back as the
+// value it shows: the budget of every minute, and rates with grouped thousands.
+TEST(ProjectEditing, whatTheFieldShowsReadsBackAsTheSameValue) {
+    std::vector<std::int64_t> minutes;
+    for (std::int64_t m = 1; m <= 3000; ++m)
+        minutes.push_back(m);
+    for (std::int64_t m : {90000LL, 96000LL, 90030LL, 740700LL, 9000000LL, 74074061LL, 599999999999LL})
+        minutes.push_back(m);
+    const std::int64_t cents[] = {1, 99, 6250, 150000, 160050, 1234567, 15000000, 99999999999999LL};
+    for (const QLocale& system : systems) {
+        SystemLocaleScope scope{system};
+        for (const QLocale& field : {french, english, QLocale::c(), QLocale(QLocale::English, QLocale::India),
+                                     QLocale(QLocale::English, QLocale::Switzerland),
+                                     QLocale(QLocale::English, QLocale::Germany)}) {
+            SCOPED_TRACE(system.name().toStdString() + " " + field.name().toStdString());
+            for (const std::int64_t m : minutes) {
+                const QString shown = ProjectEditing::showBudget(m, field);
+                const auto r = ProjectEditing::readBudget(shown, field);
+                ASSERT_EQ(r.value, m) << shown.toStdString() << " " << r.refusal.toStdString();
+            }
+            for (const std::int64_t c : cents) {
+                const QString shown = ProjectEditing::showRate(c, field);
+                const auto r = ProjectEditing::readRate(shown, field);
+                ASSERT_EQ(r.value, c) << shown.toStdString() << " " << r.refusal.toStdString();
+                ASSERT_FALSE(r.refused()) << shown.toStdString();
+            }
+        }
+    }
 }
 
 TEST(ProjectEditing, rateSuffixFollowsTheRateKind) {

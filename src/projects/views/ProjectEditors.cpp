@@ -204,7 +204,9 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
         suffix_->setText(ProjectEditing::rateSuffix(project_.rateKind));
     });
     rateRow_ = new SheetField(tr("Tarif"), row(10, {rateKind_, rate_, suffix_}));
-    readEdits(rate_, rateRow_, ProjectEditing::readRate, &project_.rateCents);
+    readEdits(
+        rate_, rateRow_, [locale](const QString& text) { return ProjectEditing::readRate(text, locale); },
+        &project_.rateCents);
     form->addWidget(rateRow_);
 
     day_ = numberField(60, tr("7"), ProjectEditing::showDayHours(project_.dayHours, locale));
@@ -212,7 +214,9 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
     dayRow_ = new SheetField(tr("Journée"),
                              row(8, {day_, new KitLabel(tr("heures de travail = 1 jour facturé"), 13, QFont::Normal,
                                                         KitLabel::Tone::secondary)}));
-    readEdits(day_, dayRow_, ProjectEditing::readDayHours, &project_.dayHours);
+    readEdits(
+        day_, dayRow_, [locale](const QString& text) { return ProjectEditing::readDayHours(text, locale); },
+        &project_.dayHours);
     form->addWidget(dayRow_);
 
     rounding_ = new QComboBox;
@@ -233,7 +237,9 @@ ProjectEditor::ProjectEditor(const ShellServices& services, const Project& proje
     budget_->setObjectName(QStringLiteral("budget"));
     budgetRow_ = new SheetField(
         tr("Budget"), row(8, {budget_, new KitLabel(tr("heures (facultatif)"), 13, QFont::Normal, KitLabel::Tone::secondary)}));
-    readEdits(budget_, budgetRow_, ProjectEditing::readBudget, &project_.budgetMinutes);
+    readEdits(
+        budget_, budgetRow_, [locale](const QString& text) { return ProjectEditing::readBudget(text, locale); },
+        &project_.budgetMinutes);
     form->addWidget(budgetRow_);
 
     auto* rulesBox = new QWidget;

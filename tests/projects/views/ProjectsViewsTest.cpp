@@ -468,6 +468,131 @@ TEST_F(ProjectsViewsTest, typedNumbersAreStoredAsTypedWhateverTheLocale) {
     }
 }
 
+// A value its field cannot keep as typed (a negative budget, a budget of 0, a
+// fraction of a cent or of a minute) is refused under that field whatever the
+// locale, and nothing of it is saved; what the field can keep is saved and
+// shown back as typed, and only an emptied budget field means no budget.
+TEST_F(ProjectsViewsTest, aRateOrBudgetItCannotKeepIsRefusedUnderItsField) {
+    LanguageScope french;
+    const QString rateRule = QStringLiteral("Un tarif se compte au centime près\u202F: écrivez ");
+    const QString budgetRule = QStringLiteral("Un budget se compte à la minute près\u202F: écrivez ");
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        SystemLocaleScope system{locale};
+        Project opened;
+        opened.name = QStringLiteral("Karvel ") + locale.name();
+        opened.rateCents = 45000;
+        opened.budgetMinutes = 36000;  // 600 h
+        opened.id = projects.save(opened);
+        ASSERT_GT(opened.id, 0);
+        auto stored = [&] {
+            for (const Project& p : projects.projects())
+                if (p.id == opened.id)
+                    return p;
+            return Project();
+        };
+        const struct {
+            bool budget;
+            const char* typed;
+            QString refusal;
+        } cases[] = {
+            {true, "-5", QStringLiteral("Un budget ne peut pas être négatif.")},
+            {true, "0", QStringLiteral("Un budget doit dépasser 0 heure\u202F: videz le champ pour n'en fixer aucun.")},
+            {true, "0,001", budgetRule + "0,02."},
+            {true, "1,01", budgetRule + "1 ou 1,02."},
+            {false, "0,001", rateRule + "0,01."},
+            {false, "0,125", rateRule + "0,12 ou 0,13."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + (c.budget ? " budget " : " rate ") + c.typed);
+            QPointer<ProjectEditor> editor = openProject(opened);
+            QLineEdit* field = c.budget ? editor->budgetField() : editor->rateField();
+            retype(field, QString::fromUtf8(c.typed));
+            EXPECT_TRUE(field->property("refused").toBool());
+            EXPECT_EQ(editor->refusalOf(field)->text().toStdString(), c.refusal.toStdString());
+            EXPECT_TRUE(editor->refusalOf(field)->isVisibleTo(editor));
+            EXPECT_FALSE(editor->frame()->canSave());
+            EXPECT_EQ(editor->project().budgetMinutes, 36000);
+            EXPECT_EQ(editor->project().rateCents, 45000);
+            key(editor->nameField(), Qt::Key_Return);
+            settle();
+            EXPECT_TRUE(editor && editor->isVisible()) << "the sheet was saved";
+            EXPECT_EQ(stored().budgetMinutes, 36000);
+            EXPECT_EQ(stored().rateCents, 45000);
+            delete editor.data();
+            // The next case starts from the project as stored.
+            opened.budgetMinutes = 36000;
+            opened.rateCents = 45000;
+            ASSERT_EQ(projects.save(opened), opened.id);
+        }
+        ProjectEditor* editor = openProject(opened);
+        retype(editor->rateField(), QStringLiteral("0,13"));
+        retype(editor->budgetField(), QStringLiteral("1,25"));
+        key(editor->nameField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(stored().rateCents, 13);
+        EXPECT_EQ(stored().budgetMinutes, 75);
+        editor = openProject(stored());
+        EXPECT_EQ(editor->rateField()->text().toStdString(), "0,13");
+        EXPECT_EQ(editor->budgetField()->text().toStdString(), "1,25");
+        retype(editor->budgetField(), QString());
+        EXPECT_FALSE(editor->refusalOf(editor->budgetField())->isVisibleTo(editor));
+        EXPECT_EQ(editor->budgetField()->placeholderText(), QStringLiteral("Aucun"));
+        key(editor->nameField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(stored().budgetMinutes, std::nullopt);
+    }
+}
+
+// What a field shows reads back as that number in the program's language and
+// the system's region: 1 500 h show "1,500" in English, and "1,600" typed over
+// it is 1 600 h, as "1 600" is in French.
+TEST_F(ProjectsViewsTest, whatANumberFieldShowsReadsBackAsThatNumber) {
+    for (const QLocale& locale :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France)}) {
+        SystemLocaleScope system{locale};
+        const struct {
+            const char* language;
+            QString budget, rate;
+        } cases[] = {
+            {"fr", QStringLiteral("1\u202F500"), QStringLiteral("1\u202F500,00")},
+            {"en", QStringLiteral("1,500"), QStringLiteral("1,500.00")},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + c.language);
+            LanguageScope language{QString::fromLatin1(c.language), QByteArrayLiteral("Europe/Paris"),
+                                   QLocale(QLocale::English, QLocale::AnyScript, locale.territory())};
+            Project p;
+            p.name = locale.name() + QLatin1Char(' ') + QLatin1String(c.language);
+            p.rateCents = 150000;
+            p.budgetMinutes = 90000;
+            p.id = projects.save(p);
+            ASSERT_GT(p.id, 0);
+            ProjectEditor* editor = openProject(p);
+            EXPECT_EQ(editor->budgetField()->text().toStdString(), c.budget.toStdString());
+            EXPECT_EQ(editor->rateField()->text().toStdString(), c.rate.toStdString());
+            for (QLineEdit* field : {editor->budgetField(), editor->rateField()}) {
+                retype(field, field->text().replace(QLatin1Char('5'), QLatin1Char('6')));
+                EXPECT_FALSE(editor->refusalOf(field)->isVisibleTo(editor))
+                    << field->text().toStdString() << ": " << editor->refusalOf(field)->text().toStdString();
+            }
+            key(editor->nameField(), Qt::Key_Return);
+            settle();
+            std::optional<Project> stored;
+            for (const Project& s : projects.projects())
+                if (s.id == p.id)
+                    stored = s;
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->budgetMinutes, 96000);
+            EXPECT_EQ(stored->rateCents, 160000);
+            editor = openProject(*stored);
+            EXPECT_EQ(editor->budgetField()->text().toStdString(),
+                      QString(c.budget).replace(QLatin1Char('5'), QLatin1Char('6')).toStdString());
+            delete editor;
+        }
+    }
+}
+
 // A text that does not read is refused under its field, whatever the locale:
 // nothing of it, nor of what it was on its way there ("1,50" before "1,500"),
 // is kept, and nothing can be saved until it is corrected or its row hidden.
