@@ -43,6 +43,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -166,20 +168,98 @@ private:
     std::size_t column_;
 };
 
+// The rows of a table wider than its card, scrolled sideways inside it and
+// as tall as they are: the page keeps its column's width whatever the columns
+// (a timesheet over years has hundreds), and each column its own. The scroll
+// bar lies under the rows, inside the card's rounded edge.
+class RowsArea final : public QScrollArea {
+public:
+    explicit RowsArea(QWidget* rows) {
+        setObjectName(QStringLiteral("sideScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setWidget(rows);
+        // The card's colour shows through (setWidget fills the rows' background).
+        viewport()->setAutoFillBackground(false);
+        rows->setAutoFillBackground(false);
+        // Rows made as the page scrolls make the table taller.
+        rows->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return {widget()->sizeHint().width(), rowsHeight()}; }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), rowsHeight()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == widget() && e->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+    // An empty table's message wraps: its height follows the width.
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (widget()->hasHeightForWidth() && rowsHeight() != height())
+            updateGeometry();
+    }
+
+private:
+    int rowsHeight() const {
+        QWidget* rows = widget();
+        if (!rows->hasHeightForWidth())
+            return rows->sizeHint().height();
+        return rows->heightForWidth(std::max(width(), rows->minimumSizeHint().width()));
+    }
+};
+
+QWidget* sideScroll(QWidget* rows) {
+    auto* w = new QWidget;
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    auto* area = new RowsArea(rows);
+    v->addWidget(area);
+    // The area's own bar would lie over the card's rounded corners.
+    auto* under = new QWidget;
+    auto* line = new QHBoxLayout(under);
+    line->setContentsMargins(20, 0, 20, 8);
+    auto* bar = new QScrollBar(Qt::Horizontal);
+    bar->setObjectName(QStringLiteral("sideScrollBar"));
+    bar->setRange(0, 0);
+    line->addWidget(bar);
+    under->hide();
+    v->addWidget(under);
+    QScrollBar* inner = area->horizontalScrollBar();
+    QObject::connect(inner, &QScrollBar::rangeChanged, under, [under, bar, inner] {
+        bar->setRange(inner->minimum(), inner->maximum());
+        bar->setPageStep(inner->pageStep());
+        bar->setSingleStep(inner->singleStep());
+        bar->setValue(inner->value());
+        under->setVisible(inner->maximum() > inner->minimum());
+    });
+    QObject::connect(inner, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    QObject::connect(bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    return w;
+}
+
 // A card holding a title line, a divider and a grid of rows, each followed by an
 // indented divider; the header row on the quiet fill. A column with a width has
 // it whatever the rows (its header holds it, an empty table too) and stands at
 // the right; the flexible column takes the rest. Grid columns 0 and last hold
-// the rows' 20-point side margins.
+// the rows' 20-point side margins. Rows wider than the card scroll sideways
+// when `sideways`.
 struct Grid {
     Card* card = new Card(0, false);
     QGridLayout* grid = new QGridLayout;
+    QVBoxLayout* body = nullptr;  // holds the grids of rows
     int row = 0;
     std::vector<int> widths;  // 0: flexible
     int spacing = 0;
     std::shared_ptr<ColumnWidths> fitted = std::make_shared<ColumnWidths>();
 
-    Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing)
+    Grid(const QString& title, const QString& count, std::vector<int> columnWidths, int columnSpacing,
+         bool sideways = false)
         : widths(std::move(columnWidths)), spacing(columnSpacing) {
         fitted->widths.resize(widths.size());
         card->setObjectName(QStringLiteral("reportTable"));
@@ -195,8 +275,16 @@ struct Grid {
         }
         card->contentLayout()->addLayout(head);
         card->contentLayout()->addWidget(divider());
+        body = card->contentLayout();
+        if (sideways) {
+            auto* rows = new QWidget;
+            body = new QVBoxLayout(rows);
+            body->setContentsMargins(0, 0, 0, 0);
+            body->setSpacing(0);
+            card->contentLayout()->addWidget(sideScroll(rows));
+        }
         columns(grid);
-        card->contentLayout()->addLayout(grid);
+        body->addLayout(grid);
     }
     void columns(QGridLayout* layout) const {
         layout->setContentsMargins(0, 0, 0, 8);
@@ -296,8 +384,7 @@ struct Grid {
                 g.grid = new QGridLayout(part);
                 g.columns(g.grid);
                 g.row = 0;
-                QVBoxLayout* content = g.card->contentLayout();
-                content->insertWidget(content->indexOf(waiting), part);
+                g.body->insertWidget(g.body->indexOf(waiting), part);
             }
             for (const std::size_t end = std::min(count, *next + chunk); *next < end; ++*next)
                 make(g, *next);
@@ -322,7 +409,7 @@ struct Grid {
             auto* waiting = new RowsToCome;
             waiting->setMore([more, waiting] { more(waiting); });
             waiting->setFixedHeight(int(count - *next) * height + 8);
-            card->contentLayout()->addWidget(waiting);
+            body->addWidget(waiting);
         }
         row = state->row;
     }
@@ -485,7 +572,7 @@ QWidget* genericTable(const ReportTable& table, DurationStyle style) {
     std::vector<int> widths;
     for (int i = 0; i < table.headers.size(); ++i)
         widths.push_back(numeric(table, i) ? 90 : 0);
-    Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths, 8);
+    Grid g(table.title, ReportsPageModel::lineCount(int(table.rows.size())), widths, 8, true);
     // One copy, for the rows made as the page scrolls and for the next drawing to compare with.
     auto* shown = keep<TableShown>(g.card, "tableShown");
     shown->table = std::make_shared<const ReportTable>(table);

@@ -3,7 +3,8 @@
 // By hand: bench_reports 10 365 (ten years of history, a year's report; about
 // 1.5 million activities, 157 000 in the year). Last, the page over the whole
 // history up to today, left open while the recorder ticks: its first build, each
-// tick, the peak memory and what stays once the page is left. CTest runs it on
+// tick, the peak memory and what stays once the page is left; a third argument
+// names its template (bench_reports 10 365 timesheet: one column a week). CTest runs it on
 // a small history only, to prove it works; the figures are never assertions.
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
@@ -86,6 +87,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const double years = argc > 1 ? QByteArray(argv[1]).toDouble() : 10;
     const int reportDays = argc > 2 ? QByteArray(argv[2]).toInt() : 365;
+    const std::optional<ReportTemplate> pageTemplate =
+        ReportTemplates::fromRaw(argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("statement"));
+    if (!pageTemplate) {
+        std::fprintf(stderr, "unknown template %s\n", argv[3]);
+        return 2;
+    }
     const int perDay = 600;  // 40-second activities from 08:00 on weekdays
     TemporarySettings settings;
 
@@ -293,7 +300,7 @@ int main(int argc, char** argv) {
             QScrollArea area;
             area.setWidgetResizable(true);
             area.resize(1240, 900);
-            auto* view = new ReportsPage(services, ReportTemplate::statement);
+            auto* view = new ReportsPage(services, *pageTemplate);
             area.setWidget(view);
             area.show();
             ReportsPageModel& page = view->model();

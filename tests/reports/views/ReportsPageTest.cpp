@@ -1,5 +1,6 @@
 #include "LanguageScope.h"
 #include "app/ShellServices.h"
+#include "app/ui/Card.h"
 #include "app/ui/ControlStyles.h"
 #include "app/ui/Fonts.h"
 #include "app/ui/IconBadge.h"
@@ -23,6 +24,7 @@
 #include "storage/ProjectStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QFontMetricsF>
 #include <QCoreApplication>
@@ -39,7 +41,10 @@
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -904,6 +909,131 @@ TEST(ReportsPage, TheCustomPeriodsDaysShowWhole) {
             }
             EXPECT_TRUE(cut.isEmpty()) << cut.size() << " days cut in " << room << " px, such as "
                                        << cut.mid(0, 5).join(QStringLiteral(", ")).toStdString();
+        }
+    }
+}
+
+// A timesheet of any length, in the page as the window shows it (at most
+// 1120 points wide, in a column that scrolls): every column keeps its header
+// and figures whole, its table scrolls sideways inside its card, and the page,
+// filters first, keeps the width of its column.
+TEST(ReportsPage, ATimesheetOfAnyLengthScrollsSidewaysWithEveryColumnWhole) {
+    DemoPage demo(ReportTemplate::timesheet);
+    const std::vector<Activity> history = PreviewRenderer::sampleHistory();
+    const ProgramCalendar cal = Format::calendar();
+    QScrollArea column;
+    column.setWidgetResizable(true);
+    auto* block = new QWidget;
+    auto* blockLayout = new QVBoxLayout(block);
+    blockLayout->setContentsMargins(40, 44, 40, 40);
+    demo.page->setMaximumWidth(1120);
+    blockLayout->addWidget(demo.page.release());
+    blockLayout->addStretch();
+    column.setWidget(block);
+    auto* page = static_cast<ReportsPage*>(block->layout()->itemAt(0)->widget());
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto filterCard = [&] {
+        QWidget* w = page->findChild<QWidget*>(QStringLiteral("template"));
+        while (w && !qobject_cast<Card*>(w))
+            w = w->parentWidget();
+        return w;
+    };
+    const auto show = [&](int days) {
+        ReportsFilters f = page->model().filters();
+        f.customEnd = cal.startOfDay(history.back().start);
+        f.customStart = cal.addDays(f.customEnd, -days);
+        page->model().setFilters(f);
+        settle();
+    };
+    const struct {
+        const char* name;
+        int days;
+        int columns;  // at least, besides the project and the total
+    } cases[] = {{"two years", 730, 104}, {"ten years", 3650, 520}};
+    for (const int width : {1180, 960}) {
+        column.resize(width, 620);
+        column.show();
+        show(14);
+        const int filtersHeight = filterCard()->height();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(width));
+            show(c.days);
+            const ReportTable& shown = page->model().drawing().table;
+            ASSERT_GE(shown.headers.size(), c.columns + 2);
+            EXPECT_EQ(column.horizontalScrollBar()->maximum(), 0) << "the page is wider than its column";
+            EXPECT_EQ(filterCard()->height(), filtersHeight);
+            EXPECT_LE(filterCard()->width(), 1120);
+            QWidget* card = page->findChild<QWidget*>(QStringLiteral("reportTable"));
+            ASSERT_NE(card, nullptr);
+            EXPECT_LE(card->width(), 1120);
+            auto* side = card->findChild<QScrollArea*>();
+            ASSERT_NE(side, nullptr) << "no sideways scrolling";
+            auto* bar = card->findChild<QScrollBar*>(QStringLiteral("sideScrollBar"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(bar->isVisible());
+            EXPECT_GT(bar->maximum(), 0);
+            EXPECT_EQ(bar->maximum(), side->widget()->width() - side->viewport()->width());
+            // Every header and figure whole (a name may end in "…"), in full
+            // height, clear of its neighbours.
+            std::map<int, std::vector<std::pair<int, TableText*>>> rows;  // by top: left edge of the text, text
+            for (TableText* t : card->findChildren<TableText*>()) {
+                const double advance = TableText::advance(t->font(), t->shownText());
+                if (t->columnWidth() > 0)
+                    EXPECT_EQ(t->shownText(), t->text());
+                EXPECT_GE(t->width() + 0.5, advance) << t->text().toStdString();
+                const QPoint at = t->mapTo(side->widget(), QPoint());
+                EXPECT_GE(at.y(), 0);
+                EXPECT_LE(at.y() + t->height(), side->viewport()->height()) << t->text().toStdString() << " cut below";
+                const int left = t->columnWidth() > 0 ? at.x() + t->width() - int(std::ceil(advance)) : at.x();
+                if (!t->text().isEmpty())
+                    rows[at.y()].emplace_back(left, t);
+            }
+            ASSERT_EQ(rows.size(), shown.rows.size() + 2) << "the header, the projects and the total";
+            for (auto& [y, row] : rows) {
+                std::sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+                double right = -1e9;
+                for (const auto& [left, t] : row) {
+                    EXPECT_GE(left - right, 8) << t->text().toStdString() << " runs into the text before";
+                    right = left + TableText::advance(t->font(), t->shownText());
+                }
+            }
+            QStringList header;
+            for (const auto& [left, t] : rows.begin()->second)
+                header << t->text();
+            EXPECT_EQ(header, shown.headers);
+            // The bar brings the last column into view, and back the first.
+            const auto inView = [&](TableText* t) {
+                const QRect r(t->mapTo(side->viewport(), QPoint()), t->size());
+                return side->viewport()->rect().contains(r);
+            };
+            TableText* first = rows.begin()->second.front().second;
+            TableText* last = rows.begin()->second.back().second;
+            EXPECT_TRUE(inView(first));
+            EXPECT_FALSE(inView(last));
+            bar->setValue(bar->maximum());
+            EXPECT_TRUE(inView(last));
+            EXPECT_FALSE(inView(first));
+            bar->setValue(0);
+            EXPECT_TRUE(inView(first));
+            // Over the rows, the wheel moves the page; a sideways wheel, the rows.
+            const auto wheel = [&](QPoint delta) {
+                const QPointF at(side->viewport()->width() / 2, 10);
+                QWheelEvent e(at, side->viewport()->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+                // As the window system delivers it: Qt hands a synthesized one to its receiver only.
+                QSpontaneKeyEvent::setSpontaneous(&e);
+                qApp->notify(side->viewport(), &e);
+            };
+            column.verticalScrollBar()->setValue(0);
+            wheel({0, -120});
+            EXPECT_GT(column.verticalScrollBar()->value(), 0);
+            EXPECT_EQ(bar->value(), 0);
+            wheel({-120, 0});
+            EXPECT_GT(bar->value(), 0);
+            bar->setValue(0);
         }
     }
 }
