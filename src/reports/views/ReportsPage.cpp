@@ -352,8 +352,10 @@ struct Grid {
                                                          widths[std::size_t(i)], 120));
     }
     void texts(const QStringList& values, bool bold) {
+        // An empty cell is no widget: a long timesheet's weeks are mostly empty.
         for (int i = 0; i < values.size(); ++i)
-            cell(i, values[i], 13, weight(bold));
+            if (!values[i].isEmpty())
+                cell(i, values[i], 13, weight(bold));
         if (bold) {
             end(9, std::make_pair(Theme::subtle, 1.0));
         } else {
