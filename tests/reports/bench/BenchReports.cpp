@@ -4,7 +4,9 @@
 // 1.5 million activities, 157 000 in the year). Last, the page over the whole
 // history up to today, left open while the recorder ticks: its first build, each
 // tick, the peak memory and what stays once the page is left; a third argument
-// names its template (bench_reports 10 365 timesheet: one column a week). CTest runs it on
+// names its template (bench_reports 10 365 timesheet: one column a week), a fourth
+// how many projects share the work, three a week (bench_reports 10 365 timesheet 40:
+// each project works a few weeks, most of a timesheet's cells empty). CTest runs it on
 // a small history only, to prove it works; the figures are never assertions.
 #include "capture/ActivityTracker.h"
 #include "classification/Catalog.h"
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "unknown template %s\n", argv[3]);
         return 2;
     }
+    const int projectCount = std::max(3, argc > 4 ? QByteArray(argv[4]).toInt() : 3);
     const int perDay = 600;  // 40-second activities from 08:00 on weekdays
     TemporarySettings settings;
 
@@ -112,7 +115,9 @@ int main(int argc, char** argv) {
     BillingStore billing(&db);
     projects.save(Client{0, QStringLiteral("Atelier Karvel"), QStringLiteral("vospel")});
     const std::int64_t clientID = projects.clients().front().id;
-    const QStringList names{QStringLiteral("Karvel"), QStringLiteral("Lostec"), QStringLiteral("Vardel")};
+    QStringList names{QStringLiteral("Karvel"), QStringLiteral("Lostec"), QStringLiteral("Vardel")};
+    for (int k = int(names.size()); k < projectCount; ++k)
+        names << QStringLiteral("Projet %1 bis").arg(k);
     for (const QString& name : names) {
         Project p;
         p.name = name;
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
                     a.end = t + 40;
                     a.appName = i % 7 == 0 ? QStringLiteral("Firefox") : QStringLiteral("Xcode");
                     a.bundleID = QStringLiteral("org.example.app%1").arg(i % 7);
-                    a.title = names[(i / 200) % 3] + QStringLiteral(" — fichier %1").arg(i % 50);
+                    // Three projects a day, the next three each week.
+                    a.title = names[(d / 7 * 3 + i / 200) % projectCount] + QStringLiteral(" — fichier %1").arg(i % 50);
                     if (i % 7 == 0)
                         a.domain = QStringLiteral("site%1.example").arg(i % 5);
                     store.insert(a);
