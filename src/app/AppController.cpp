@@ -183,13 +183,13 @@ void AppController::createStores() {
 void AppController::launch() {
     AppLaunch::run(*this, showWindow_);
     launched_ = true;
-    if (activationPending_ && !quitting_) {
+    if (activationPending_ && !stopped()) {
         activationPending_ = false;
         showMain();
     }
     const QStringList links = std::exchange(pendingUrls_, {});
     for (const QString& link : links)
-        if (!quitting_)
+        if (!stopped())
             handleUrl(link);
 }
 

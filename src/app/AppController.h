@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -107,6 +108,10 @@ public:
     // (a second signal) ends the loops again; the first status is kept.
     void requestQuit(int status = 0);
     bool quitting() const { return quitting_; }
+    // A termination the system asked for (SIGTERM, SIGINT, SIGHUP) that the
+    // event loop has not read yet: the start-up stops at its next step and
+    // shows no window, rather than finishing first.
+    void setTerminationPending(std::function<bool()> pending) { terminationPending_ = std::move(pending); }
     // Qt's own quit (QCoreApplication::quit(), a session end from the platform) asks
     // every window to close and gives up when one refuses; from here on it is this quit.
     void catchApplicationQuit();
@@ -145,7 +150,7 @@ private:
     void startUpdater() override;
     void startSync() override;
     void showMainWindow() override { showMain(); }
-    bool stopped() const override { return quitting_; }
+    bool stopped() const override { return quitting_ || (terminationPending_ && terminationPending_()); }
 
     std::unique_ptr<Database> openDatabase();
     // No tray came while the alert waited: the user is told, once on this desktop.
@@ -186,6 +191,7 @@ private:
     bool activationPending_ = false;
     QStringList pendingUrls_;
     bool quitting_ = false;
+    std::function<bool()> terminationPending_;
     int exitStatus_ = 0;
     // Last: it goes first, its copy stopped before the database closes.
     std::unique_ptr<Backups::Daily> dailyBackup_;

@@ -27,9 +27,13 @@
 namespace {
 
 int signalPipe[2] = {-1, -1};
+// Set by the signal: the start-up, which runs before the event loop reads the
+// pipe, looks at it between its steps.
+volatile std::sig_atomic_t terminationAsked = 0;
 
 // Only an async-signal-safe write here; the quit runs on the main thread.
 void onTerminate(int) {
+    terminationAsked = 1;
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
 }
@@ -47,6 +51,7 @@ void watchTermination(AppController& controller) {
         [[maybe_unused]] auto read = ::read(signalPipe[1], bytes, sizeof bytes);
         controller.requestQuit();
     });
+    controller.setTerminationPending([] { return terminationAsked != 0; });
     struct sigaction action {};
     action.sa_handler = onTerminate;
     sigemptyset(&action.sa_mask);

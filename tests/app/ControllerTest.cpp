@@ -246,6 +246,23 @@ TEST_F(ControllerTest, anAlertThatReentersStartUpCreatesNothingTwice) {
     controller.closeCurrent();
 }
 
+// SIGTERM while the program starts (a logout, the test killing it at once):
+// the event loop reads it only once the start-up is over, so the start-up
+// stops at its next step, and a window asked for meanwhile (a second launch
+// handed over) is never built.
+TEST_F(ControllerTest, aTerminationAskedDuringTheStartUpStopsItBeforeAnyWindow) {
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "termination asked" : "none asked");
+        AppController controller(false, std::make_unique<NoAlerts>());
+        controller.setTerminationPending([&] { return asked; });
+        controller.createStores();
+        controller.activate();
+        controller.launch();
+        EXPECT_EQ(bool(controller.mainWindow()), !asked);
+        controller.closeCurrent();
+    }
+}
+
 TEST_F(ControllerTest, aNewerDatabaseEndsThroughTheNormalQuitWithStatusOne) {
     {
         Database db(folder.filePath("orvalie.sqlite"));
