@@ -2,7 +2,8 @@
 # Inside a private session bus, as the test's own user: starts a headless
 # Wayland compositor, Orvalie without a window, and two windows with app ids of
 # their own, brought to the front in turn, then closed; then waits for
-# the idle row (no input device: no input ever comes). Writes the moments it
+# the idle row (no input device: no input ever comes; under GNOME Shell the
+# test tells Mutter of input, and stops while the user is away). Writes the moments it
 # acted to $WORK/times for wayland_session.sh to check against the rows.
 # Usage: wayland_record.sh <sway|kwin|gnome|cage> <orvalie> <test window program> [kwin_wayland copy]
 # SCENARIO=titles instead renames a window brought back by another script and
@@ -204,6 +205,7 @@ gnome_sequence() {
   kill "$front_pid"
   wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 2 || echo 1)"
   sleep 2
+  go_away
   mark input
   user_input
   wait_idle
@@ -211,6 +213,8 @@ gnome_sequence() {
   mark back
   user_input
   wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 3 || echo 2)"
+  # The return is recorded: input from now on only keeps the user there.
+  stay_present
   sleep 2
   mark other_closed
   kill "$other_pid"
@@ -220,6 +224,26 @@ user_input() {
   dbus-send --session --print-reply --dest=org.gnome.Mutter.IdleMonitor /org/gnome/Mutter/IdleMonitor/Core \
     org.gnome.Mutter.IdleMonitor.ResetIdletime >/dev/null
 }
+# Mutter counts idle time from the Shell's start, and a loaded machine may take
+# longer than the threshold to start the Shell and show the windows: the user
+# gives input every few seconds, except while the test has them away, so idle
+# time begins only where the test says, however long the start took.
+present=""
+stay_present() {
+  rm -f "$WORK/away"
+  user_input
+  (while [ ! -e "$WORK/away" ]; do
+    sleep 5
+    [ -e "$WORK/away" ] || user_input || true
+  done) &
+  present=$!
+  pids+=("$present")
+}
+# No input comes from stay_present once this returns.
+go_away() {
+  touch "$WORK/away"
+  wait "$present"
+}
 
 if [ -n "${BENCH:-}" ]; then
   terminal orvalie-essai-mesure "Mesure du pas d'enregistrement"
@@ -228,6 +252,9 @@ if [ -n "${BENCH:-}" ]; then
   exit
 fi
 
+if [ "$compositor" = gnome ]; then
+  stay_present
+fi
 QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orvalie.*.info=true" "$orvalie" --no-window >"$WORK/orvalie.log" 2>&1 &
 app_pid=$!
 pids+=("$app_pid")
