@@ -206,8 +206,10 @@ gnome_sequence() {
   wait_rows "$other" "$other_title" "$([ "$other" = orvalie-essai-a ] && echo 2 || echo 1)"
   sleep 2
   go_away
+  # Mutter takes the input somewhere between these two moments.
   mark input
   user_input
+  mark input_taken
   wait_idle
   sleep 2
   mark back

@@ -167,7 +167,7 @@ no_overlap()
 idle = [r for r in rows if r[2] == "idle"]
 check(len(idle) == 1, "une ligne d'inactivité sans saisie")
 if idle and compositor == "gnome":
-    check(abs(idle[0][3] - times["input"]) <= 1.5 and times["idle_seen"] - times["input"] >= 60 - slack,
+    check(times["input"] - 1.5 <= idle[0][3] <= times["input_taken"] + 1.5 and times["idle_seen"] - times["input"] >= 60 - slack,
           "l'inactivité commence à la dernière saisie, une fois le seuil passé (%.2f s après)" % (idle[0][3] - times["input"]))
     check(times["back"] - slack <= idle[0][4] <= times["back"] + tick + slack, "l'inactivité finit au retour")
 elif idle:
