@@ -13,6 +13,22 @@ orvalie="$1"
 support="$(cd "$(dirname "$0")/../support" && pwd)"
 . "$support/firefox_keys.sh"
 
+# The newest of Firefox's rows began at or after the time `$1` the page now in
+# front was asked for, and a tick carried it, or began it, at or after the time
+# `$2` the page showed: the row the recorder keeps open for that page. A tick
+# since then reads the page; a row of an earlier page began before the ask.
+page_row() {
+  nudge
+  [ "$(sql "SELECT count(*) FROM (SELECT start, end FROM activity WHERE bundle_id = 'org.mozilla.firefox'
+            ORDER BY start DESC, id DESC LIMIT 1) WHERE start >= $1 AND end >= $2")" -gt 0 ]
+}
+# The recorder keeps a row for the page asked for at the time `$2` and now in front.
+recorded() {
+  local shown
+  shown="$(date +%s.%N)"
+  check "$1 vue par l'enregistreur" until_true 60 page_row "$2" "$shown"
+}
+
 start_recording "$orvalie"
 page accueil.html "Accueil Karvel"
 page boite.html "Boite Aulne (1)" '<script>let n = 1; setInterval(() => { document.title = "Boite Aulne (" + ++n + ")"; }, 2500);</script>'
@@ -37,29 +53,33 @@ until_true 120 shows "Boite Aulne \\(12\\)" || true
 step "compteur"
 # Another page of the excluded site typed in that tab, left by Back once the
 # recorder saw it, then another address typed a second later.
+asked="$(date +%s.%N)"
 go "$excluded/coffre.html"
 until_true 60 shows "Coffre Datte" || true
-seen "la page du coffre"
+recorded "la page du coffre" "$asked"
 step "coffre"
 sleep 1
 xdotool key --clearmodifiers alt+Left >/dev/null 2>&1
 until_true 60 shows "Boite Aulne" || true
 step "retour"
 sleep 1
+asked="$(date +%s.%N)"
 go "$ordinary/plan.html"
 until_true 60 shows "Plan Karvel" || true
-seen "la page ordinaire suivante"
+recorded "la page ordinaire suivante" "$asked"
 step "plan"
 # An ordinary page in front a few seconds, then another address.
+asked="$(date +%s.%N)"
 go "$ordinary/notes.html"
 until_true 60 shows "Notes du chantier" || true
-seen "la page brève"
+recorded "la page brève" "$asked"
 step "notes"
 sleep 2
+asked="$(date +%s.%N)"
 go "$ordinary/devis.html"
 until_true 60 shows "Devis Karvel en ligne" || true
 # Once its row has begun: the wait below covers the last page's wait too.
-seen "la dernière page"
+recorded "la dernière page" "$asked"
 step "devis"
 
 until_true 150 settled || true
