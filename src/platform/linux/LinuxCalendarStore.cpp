@@ -148,11 +148,11 @@ bool attendedBy(ICalComponent* component, const QStringList& user) {
     return !declined;
 }
 
-QStringList namesOn(GDBusConnection* bus, const char* method) {
+QStringList namesOn(GDBusConnection* bus, const char* method, GCancellable* cancellable) {
     QStringList names;
     GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                   "org.freedesktop.DBus", method, nullptr, G_VARIANT_TYPE("(as)"),
-                                                  G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+                                                  G_DBUS_CALL_FLAGS_NONE, -1, cancellable, nullptr);
     if (!reply)
         return names;
     GVariantIter* iter = nullptr;
@@ -166,9 +166,9 @@ QStringList namesOn(GDBusConnection* bus, const char* method) {
 }
 
 // The calendar registry's name on the bus, running or activatable; empty when none.
-QString registryName(GDBusConnection* bus) {
+QString registryName(GDBusConnection* bus, GCancellable* cancellable) {
     for (const char* method : {"ListNames", "ListActivatableNames"})
-        for (const QString& name : namesOn(bus, method))
+        for (const QString& name : namesOn(bus, method, cancellable))
             if (name.startsWith(registryPrefix))
                 return name;
     return {};
@@ -241,6 +241,12 @@ public:
     void open() {
         if (ensureBus())
             ensureRegistry();
+    }
+
+    // Looks at the bus and the registry again, and tells the owner what it finds.
+    void lookAgain() {
+        open();
+        report();
     }
 
     void readCalendars() {
@@ -357,7 +363,14 @@ private:
             return false;
         }
         GError* error = nullptr;
-        bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable_, &error);
+        // Finding the bus may start a program for it (D-Bus's autolaunch), which
+        // cancelling does not end.
+        uncancellable([&] { bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable_, &error); });
+        if (g_cancellable_is_cancelled(cancellable_)) {
+            g_clear_object(&bus_);
+            g_clear_error(&error);
+            return false;
+        }
         if (bus_ && g_dbus_connection_is_closed(bus_))
             g_clear_object(&bus_);  // the lost one, still held somewhere
         if (!bus_) {
@@ -372,7 +385,7 @@ private:
         }
         g_dbus_connection_set_exit_on_close(bus_, FALSE);
         g_signal_connect_swapped(bus_, "closed", G_CALLBACK(&Reader::busClosed), this);
-        registryName_ = registryName(bus_);
+        registryName_ = registryName(bus_, cancellable_);
         if (lost_) {
             lost_ = false;
             qCInfo(logFocus, "Calendriers : bus de session retrouvé");
@@ -464,7 +477,7 @@ private:
         if (starting_ || !ensureBus())
             return false;
         if (registryName_.isEmpty()) {
-            registryName_ = registryName(bus_);
+            registryName_ = registryName(bus_, cancellable_);
             if (registryName_.isEmpty()) {
                 report();
                 return false;
@@ -776,28 +789,12 @@ LinuxCalendarStore::~LinuxCalendarStore() {
         reader_->stop();
 }
 
-// Asked on a connection of its own, closed at once: the shared one belongs to
-// the reader's thread, where its loss is heard.
-LinuxCalendarStore::Session LinuxCalendarStore::probe() {
-    keepRunningWhenABusCloses();
-    Session s;
-    s.desktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GDBusConnection* bus =
-        address ? g_dbus_connection_new_for_address_sync(address,
-                                                         GDBusConnectionFlags(
-                                                             G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                                                         nullptr, nullptr, nullptr)
-                : nullptr;
-    g_free(address);
-    if (!bus)
-        return s;
-    s.bus = true;
-    s.registry = !registryName(bus).isEmpty();
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
-    return s;
+namespace {
+QString notAnsweredYet() {
+    return QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) n'a "
+                                                   "pas encore répondu\u202f: aucun rendez-vous n'est "
+                                                   "encore affiché.");
+}
 }
 
 QString LinuxCalendarStore::reason(const Session& s) {
@@ -812,10 +809,7 @@ QString LinuxCalendarStore::reason(const Session& s) {
                                                                     "ne démarre pas\u202f: aucun rendez-vous n'est "
                                                                     "affiché.");
     if (s.registry)
-        return s.open ? QString()
-                      : QCoreApplication::translate("Platform", "Le service de calendriers (Evolution Data Server) n'a "
-                                                                "pas encore répondu\u202f: aucun rendez-vous n'est "
-                                                                "encore affiché.");
+        return s.open ? QString() : notAnsweredYet();
     const QString desktop = s.desktop.isEmpty()
                                 ? QCoreApplication::translate("Platform", "bureau inconnu")
                                 : QString(s.desktop).replace(QLatin1Char(':'), QLatin1String(", "));
@@ -840,23 +834,19 @@ bool LinuxCalendarStore::attended(const QByteArray& event, const QStringList& us
     return out;
 }
 
-void LinuxCalendarStore::ensureProbed() const {
-    if (!session_)
-        session_ = probe();
-}
-
 CalendarStore::Access LinuxCalendarStore::access() const {
     QMutexLocker locker(&mutex_);
     return accessLocked();
 }
 
-// Not determined while the registry has not answered: the reader, started
-// here, asks it.
+// Not determined until the reader has told what the bus offers, nor while the
+// registry has not answered: the reader, started here, asks both. This thread
+// never waits for the bus, which a busy or hung daemon would make it do for as
+// long as it lasts, the whole program with it.
 CalendarStore::Access LinuxCalendarStore::accessLocked() const {
-    ensureProbed();
-    if (!session_->registry || !session_->failure.isEmpty())
+    if (session_ && (!session_->registry || !session_->failure.isEmpty()))
         return Access::restricted;
-    if (session_->open)
+    if (session_ && session_->open)
         return Access::fullAccess;
     startReader();
     return Access::notDetermined;
@@ -864,21 +854,23 @@ CalendarStore::Access LinuxCalendarStore::accessLocked() const {
 
 QString LinuxCalendarStore::unavailableReason() const {
     QMutexLocker locker(&mutex_);
-    ensureProbed();
+    if (!session_) {
+        startReader();
+        return notAnsweredYet();
+    }
     return reason(*session_);
 }
 
 void LinuxCalendarStore::requestAccess(std::function<void(bool granted)> done) {
     QMutexLocker locker(&mutex_);
     if (!fixedSession_) {
-        Session next = probe();
-        // What the reader learnt of the registry holds while the bus still offers it.
-        if (session_ && next.registry) {
-            next.open = session_->open;
-            next.failure = session_->failure;
-            next.timedOut = session_->timedOut;
-        }
-        session_ = next;
+        // Answered once the reader has looked again: the bus or the registry
+        // may have come or gone since it last did.
+        waiting_.push_back(std::move(done));
+        startReader();
+        Reader* reader = reader_.get();
+        reader->post([reader] { reader->lookAgain(); });
+        return;
     }
     const Access now = accessLocked();
     if (now == Access::notDetermined) {
@@ -985,14 +977,15 @@ void LinuxCalendarStore::receiveState(bool bus, bool registry, bool open, const 
     bool granted = false;
     {
         QMutexLocker locker(&mutex_);
-        ensureProbed();
-        Session next = *session_;
+        Session next = session_.value_or(Session{});
+        if (!session_)
+            next.desktop = QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
         next.bus = bus;
         next.registry = registry;
         next.open = open;
         next.failure = failure;
         next.timedOut = timedOut;
-        differs = next != *session_;
+        differs = !session_ || next != *session_;
         session_ = next;
         if (differs) {
             // Nothing read before is shown while unavailable, and all is read anew after.

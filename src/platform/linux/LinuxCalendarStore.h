@@ -47,7 +47,6 @@ public:
     QList<Event> events(double from, double to,
                         const std::optional<QStringList>& calendarIDs = std::nullopt) const override;
 
-    static Session probe();
     static QString reason(const Session& session);
     // Whether an event (an iCalendar VEVENT) takes the user's time: neither
     // cancelled nor declined by an attendee with one of the user's addresses.
@@ -67,7 +66,6 @@ private:
         bool stale = false;
     };
 
-    void ensureProbed() const;
     void startReader() const;
     // From the reader, on this object's thread.
     void receiveCalendars(const QList<Calendar>& calendars);
@@ -78,7 +76,7 @@ private:
     Access accessLocked() const;
 
     mutable QMutex mutex_;
-    mutable std::optional<Session> session_;
+    std::optional<Session> session_;  // none until the reader has told
     bool fixedSession_ = false;
     mutable std::shared_ptr<Reader> reader_;
     mutable QList<Calendar> calendars_;

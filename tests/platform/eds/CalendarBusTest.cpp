@@ -71,6 +71,11 @@ public:
         return address;
     }
 
+    // The daemon stops answering anyone, as a hung one or one a loaded machine
+    // starves does, and then answers again.
+    void pause() { ::kill(pid_t(daemon_->processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(daemon_->processId()), SIGCONT); }
+
     // The daemon and every process that owned a name on it, at once.
     void end() {
         if (!daemon_)
@@ -248,6 +253,91 @@ TEST_F(CalendarBusTest, aRegistryThatNeverStartsIsSaidOnTheCard) {
         EXPECT_FALSE(toggleOf(*card)->isEnabled()) << c.script;
         EXPECT_FALSE(source.authorized()) << c.script;
     }
+}
+
+// The session bus does not answer for a while (its daemon hung, or starved on a
+// loaded machine): asking whether calendars can be read, as the main window
+// does on the program's main thread when it opens, answers at once that it is
+// not known yet, whatever the bus does; once the bus answers again, the store
+// follows it.
+TEST_F(CalendarBusTest, aBusThatDoesNotAnswerHoldsUpNoAsker) {
+    SessionBus bus(dir_.path(), true, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+    bus.pause();
+    LinuxCalendarStore store;
+    auto asked = std::async(std::launch::async, [&] { return std::pair(store.access(), store.unavailableReason()); });
+    // Until the bus answers again, a wait for it would never end.
+    const bool answered = asked.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    bus.resume();
+    const auto [access, reason] = asked.get();
+    EXPECT_TRUE(answered) << "the store waited for the bus";
+    EXPECT_EQ(access, CalendarStore::Access::notDetermined);
+    EXPECT_EQ(reason.toStdString(), notAnswered.toStdString());
+    EXPECT_TRUE(eventually([&] { return store.access() == CalendarStore::Access::fullAccess; }))
+        << store.unavailableReason().toStdString();
+}
+
+// Nor does the store's end (the program quitting) wait for such a bus.
+TEST_F(CalendarBusTest, quittingNeverWaitsForABusThatDoesNotAnswer) {
+    SessionBus bus(dir_.path(), true, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+    bus.pause();
+    auto ended = std::async(std::launch::async, [] {
+        LinuxCalendarStore store;
+        return store.access();
+    });
+    const bool quick = ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    bus.resume();
+    EXPECT_TRUE(quick) << "the store waited for the bus";
+    EXPECT_EQ(ended.get(), CalendarStore::Access::notDetermined);
+}
+
+// Finding the bus may run D-Bus's launcher (the address "autolaunch:", or none
+// under X11), which cancelling does not stop: the store's end does not wait for
+// a launcher that takes its time.
+TEST_F(CalendarBusTest, quittingNeverWaitsForTheBusLauncher) {
+    const QString bin = dir_.filePath(QStringLiteral("bin"));
+    const QString started = dir_.filePath(QStringLiteral("started"));
+    const QString release = dir_.filePath(QStringLiteral("release"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    QFile launcher(bin + QStringLiteral("/dbus-launch"));
+    ASSERT_TRUE(launcher.open(QIODevice::WriteOnly));
+    launcher.write(QStringLiteral("#!/bin/sh\ntouch '%1'\nwhile [ ! -e '%2' ]; do sleep 0.1; done\nexit 1\n")
+                       .arg(started, release)
+                       .toUtf8());
+    launcher.close();
+    launcher.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "autolaunch:");
+    // The launcher is run only for an X display; it never reaches this one.
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":97");
+
+    auto store = std::make_unique<LinuxCalendarStore>();
+    EXPECT_EQ(store->access(), CalendarStore::Access::notDetermined);
+    const bool launched = eventually([&] { return QFile::exists(started); });
+    auto ended = std::async(std::launch::async, [&] { store.reset(); });
+    const bool quick = ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    QFile(release).open(QIODevice::WriteOnly);
+    ended.wait();
+    qputenv("PATH", path);
+    if (display.isNull())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", display);
+    ASSERT_TRUE(launched) << "the launcher never ran";
+    EXPECT_TRUE(quick) << "the store waited for the launcher";
+
+    // The process has one connection to its session bus, which every look waits
+    // for while it is being made: once the launcher has given up, a new store
+    // finds the bus.
+    SessionBus bus(dir_.path(), true, 120000);
+    ASSERT_FALSE(bus.start().isEmpty());
+    LinuxCalendarStore next;
+    next.setRetryInterval(100);
+    EXPECT_TRUE(eventually([&] { return next.access() == CalendarStore::Access::fullAccess; }))
+        << next.unavailableReason().toStdString();
 }
 
 // Quitting while the registry is being started does not wait for it.
