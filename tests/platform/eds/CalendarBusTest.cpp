@@ -315,18 +315,30 @@ TEST_F(CalendarBusTest, quittingNeverWaitsForTheBusLauncher) {
     qputenv("DISPLAY", ":97");
 
     auto store = std::make_unique<LinuxCalendarStore>();
-    EXPECT_EQ(store->access(), CalendarStore::Access::notDetermined);
+    // Asked apart, so that a store waiting for the launcher fails the test rather than holding it.
+    auto asked = std::async(std::launch::async, [&] { return store->access(); });
+    const bool answered = asked.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     const bool launched = eventually([&] { return QFile::exists(started); });
-    auto ended = std::async(std::launch::async, [&] { store.reset(); });
-    const bool quick = ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    std::future<void> ended;
+    bool quick = false;
+    if (answered) {
+        ended = std::async(std::launch::async, [&] { store.reset(); });
+        quick = ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    }
     QFile(release).open(QIODevice::WriteOnly);
-    ended.wait();
+    const CalendarStore::Access access = asked.get();
+    if (ended.valid())
+        ended.wait();
+    else
+        store.reset();
     qputenv("PATH", path);
     if (display.isNull())
         qunsetenv("DISPLAY");
     else
         qputenv("DISPLAY", display);
     ASSERT_TRUE(launched) << "the launcher never ran";
+    EXPECT_TRUE(answered) << "the store waited for the launcher when asked";
+    EXPECT_EQ(access, CalendarStore::Access::notDetermined);
     EXPECT_TRUE(quick) << "the store waited for the launcher";
 
     // The process has one connection to its session bus, which every look waits
