@@ -204,3 +204,40 @@ TEST(FirefoxPlacesCopies, ACopyMadeAgainAfterAnotherWentIsItsOwn) {
     EXPECT_EQ(pages(copies, first), QStringList{QStringLiteral("http://127.0.0.1/first")});
     EXPECT_EQ(pages(copies, second), QStringList{QStringLiteral("http://127.0.0.1/second")});
 }
+
+// The copy was made while Firefox had no journal (closed, or starting on a new
+// profile); Firefox then wrote journals and folded them back into the file
+// before the copy was looked at again: the journal now open holds only the
+// latest of what Firefox wrote, so the copy is made whole again rather than
+// following it from there.
+TEST(FirefoxPlacesCopies, JournalsFoldedBackUnseenSinceACopyWithoutOneMakeItWholeAgain) {
+    QTemporaryDir dir;
+    const QString profile = dir.filePath(QStringLiteral("p"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(profile) && QDir().mkpath(temp));
+    const QString file = FirefoxPlaces::file(profile);
+    {
+        FirefoxHistory firefox(file);
+        firefox.visit(QStringLiteral("http://127.0.0.1/accueil"), QStringLiteral("Accueil"), now);
+        ASSERT_TRUE(firefox.ok()) << qPrintable(firefox.error());
+    }
+    ASSERT_FALSE(QFile::exists(file + QStringLiteral("-wal")));
+    FirefoxPlaces::Copies copies(temp);
+    const auto pages = [&](const QString& title) {
+        QStringList out;
+        for (const FirefoxPlaces::Page& p : copies.titled(profile, {title}).value_or(std::vector<FirefoxPlaces::Page>{}))
+            out.append(p.page.url);
+        return out.join(QLatin1Char(' ')).toStdString();
+    };
+    ASSERT_EQ(pages(QStringLiteral("Accueil")), "http://127.0.0.1/accueil");
+
+    // Enough pages that the first ones' rows lie where the last journal never wrote.
+    FirefoxHistory firefox(file);
+    firefox.run("PRAGMA synchronous=OFF;");
+    for (int i = 0; i < 2000; ++i)
+        firefox.visit(QStringLiteral("http://localhost/page-%1").arg(i), QStringLiteral("Page vue %1").arg(i), now + i);
+    ASSERT_TRUE(firefox.ok()) << qPrintable(firefox.error());
+    EXPECT_EQ(pages(QStringLiteral("Page vue 0")), "http://localhost/page-0");
+    EXPECT_EQ(pages(QStringLiteral("Page vue 1999")), "http://localhost/page-1999");
+    EXPECT_EQ(FirefoxHistory::digestOf(copies.of(profile)).toStdString(), firefox.digest().toStdString());
+}
