@@ -382,7 +382,8 @@ TEST(FirefoxSession, PagesLeftAreTheOtherEntriesOfEachTabAndTheClosedTabs) {
     }));
     ASSERT_TRUE(windows);
     const std::vector<FirefoxSession::Window> expected = {
-        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis, 3, 3}, {{}, {coffre}, false, 1}};
+        {{devis}, {accueil, coffre, ferme, sansTitre}, false, 1, devis, 3, 3, {}, {ferme}},
+        {{}, {coffre}, false, 1, {}, 0, 0, {}, {coffre}}};
     EXPECT_EQ(*windows, expected);
 
     const QString left = QStringLiteral("Coffre Hetre 1188 — Mozilla Firefox");
@@ -1136,6 +1137,11 @@ TEST(LinuxWindowDetails, FollowedWindowTellsWhenItsPageGoesToAnotherSite) {
         {"another tab shown by a write past the wait for a new tab",
          {{3, {epsilon}}, {50, {}, tabs({accueil, delta, banque}, 3)}},
          {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @55"}},
+        // The page visited again stands before the tab's page in a write from
+        // before the visit: the tab showed it before, as the window did.
+        {"another page of the tab shown by a write from before the page visited again",
+         {{3, {epsilon}}, {25, {}, sessionWithHistory({{{{{epsilon, banque}, 2}}, 1}})}},
+         {"https://epsilon.example/moi @3"}},
         {"another tab shown by a write that holds the page visited among those left",
          {{3, {epsilon}}, {25, {}, sessionWithHistory({{{{{accueil, epsilon}, 1}, {{delta}, 1}, {{banque}, 1}}, 3}})}},
          {"https://epsilon.example/moi @3", "https://espace.banque-arvel.fr/compte @30"}},

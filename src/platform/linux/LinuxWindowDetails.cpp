@@ -406,7 +406,7 @@ void LinuxWindowDetails::lookUpTabs() {
             for (const FirefoxSession::Window& w : read.windows) {
                 for (const FirefoxSession::Tab& t : w.tabs)
                     followFound.held.append(t.url);
-                for (const FirefoxSession::Tab& t : w.left)
+                for (const FirefoxSession::Tab& t : w.leftLast)
                     followFound.held.append(t.url);
             }
             for (const QString& profile : read.profiles) {
@@ -614,8 +614,9 @@ void LinuxWindowDetails::followPage(const FollowFound& found) {
         // Firefox gathers a tab's pages a moment after it shows them, and
         // writes a new tab seconds later: the writes after a visit may still
         // show the page before it, until one holds the page visited (in any
-        // open tab, or left: Back from it, its tab closed), or the wait for a
-        // new tab went by. A write whose tab in front is as it was at the
+        // open tab, or left last: Back from it, its tab closed; earlier in a
+        // tab's history, it may be that tab's visit before), or the wait for
+        // a new tab went by. A write whose tab in front is as it was at the
         // write before (its history too) tells nothing new either.
         if (found.front && (found.held.contains(f.visited) || (found.readAt - f.visitedRead) * 1000 >= tabPatience))
             f.visited.clear();

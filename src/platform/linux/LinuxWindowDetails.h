@@ -129,7 +129,7 @@ private:
         std::optional<FirefoxPlaces::Page> visited;  // the latest visit of a page giving its title
         double readAt = 0;
         double writtenAt = 0;    // when Firefox wrote it, on the program's clock
-        QStringList held = {};   // every page that write holds: the open tabs' and those left
+        QStringList held = {};   // the pages that write shows: the open tabs' and those left last
     };
     // What one read settles: the addresses to answer, if any, and whether
     // there is nothing left to wait for.
